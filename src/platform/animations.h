@@ -1,0 +1,53 @@
+// platform/animations: value animations of objects, advanced with the scaled clock, so a time
+// scale of 0 freezes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class GameObject;
+class Scene;
+
+enum class Ease { Linear, InOutSine };
+
+class Animations {
+public:
+    // Moves the object to target at speed (units per second) after delay seconds. The flight
+    // starts from where the object is when the delay ends and lasts distance / speed. A new
+    // move of the same object replaces the one it had.
+    void MoveTo(GameObject* object, const Vector3& target, float speed, float delay, Ease ease = Ease::Linear);
+    // Scales the object from its current scale to target and back, endlessly, passSeconds per
+    // pass. A new pulse of the same object replaces the one it had.
+    void ScalePingPong(GameObject* object, const Vector3& target, float passSeconds);
+    // Stops the object's animations where they stand.
+    void Stop(const GameObject* object);
+    void StopAll();
+    // Animations running or waiting for their delay, on all objects.
+    int Count() const { return static_cast<int>(running_.size()); }
+    int CountOn(const GameObject* object) const;
+
+    // Advances every animation by dt seconds of scaled time; animations of objects that are
+    // gone end.
+    void Advance(float dt, const Scene& scene);
+
+private:
+    enum class Kind { Move, ScalePingPong };
+    struct Running {
+        Kind kind;
+        std::uint64_t object;
+        Vector3 from, to;
+        float delay = 0;
+        float duration = 0;  // of the move, or of one pass of the pulse
+        float elapsed = 0;
+        bool begun = false;
+        Ease ease = Ease::Linear;
+    };
+    void Replace(Running running);
+    std::vector<Running> running_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// platform/component: behaviour attached to a scene object, with the hooks the runtime calls.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class GameObject;
+
+// A condition a routine waits on; the runtime polls it once per frame.
+class WaitCondition {
+public:
+    virtual ~WaitCondition() = default;
+    // True while the routine must go on waiting.
+    virtual bool KeepWaiting() = 0;
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    // Hooks, in the order the runtime calls them. Awake runs once when the object is created
+    // (for a loaded scene: after every object of the scene exists); Start runs once before the
+    // first Update; Update once per frame while the object is active.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    // The pointer was pressed on this object (it needs a BoxCollider to be hit).
+    virtual void OnPointerDown() {}
+    // Tells the hit test that this component takes presses.
+    virtual bool HandlesPointerDown() const { return false; }
+    // The application was sent to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // The application is ending.
+    virtual void OnApplicationQuit() {}
+
+    // Runs resume between frames once wait no longer keeps waiting. The routine is dropped
+    // when this component's object is destroyed first.
+    void StartRoutine(std::unique_ptr<WaitCondition> wait, std::function<void()> resume);
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+// platform/runtime: the scene runtime the game code calls: the scene, clocks and time scale,
+// input state, animations, routines, screen, sound output, banner service and the frame loop.
+// One instance per process; the headless and SDL backends drive it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/animations.h"
+#include "platform/audio.h"
+#include "platform/banner.h"
+#include "platform/camera.h"
+#include "platform/component.h"
+#include "platform/controls.h"
+#include "platform/hit_test.h"
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+enum class Key { Escape, F11 };
+
+class Runtime {
+public:
+    static Runtime& Get();
+
+    Scene& scene() { return scene_; }
+    Animations& animations() { return animations_; }
+
+    // --- clocks ---------------------------------------------------------------------------
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Seconds since start at the time scale, and in real time.
+    double scaledTime() const { return scaledTime_; }
+    double realTime() const { return realTime_; }
+    float deltaTime() const { return deltaTime_; }
+    std::uint64_t frameCount() const { return frames_; }
+
+    // --- screen ---------------------------------------------------------------------------
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    float screenDpi() const { return screenDpi_; }
+    void SetScreen(int width, int height, float dpi);
+
+    // --- input, read by the game --------------------------------------------------------
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerPressedThisFrame() const { return pointerDownThisFrame_; }
+    bool pointerReleasedThisFrame() const { return pointerUpThisFrame_; }
+    // Pixels, origin at the lower left of the screen.
+    Vector2 pointerPosition() const { return pointerPosition_; }
+    bool keyReleasedThisFrame(Key key) const;
+    // The button that is held down under the pointer now (for pressed feedback), or 0.
+    std::uint64_t pressedButtonObject() const { return pressedButton_; }
+
+    // --- input, fed by a backend; it takes effect in the next Frame ---------------------
+    void QueuePointerDown(Vector2 screen);
+    void QueuePointerMove(Vector2 screen);
+    void QueuePointerUp();
+    void QueueKeyUp(Key key);
+
+    // --- the frame ------------------------------------------------------------------------
+    // Builds the scene with build, then awakes every component it made, in creation order.
+    void LoadScene(const std::function<void(Scene&)>& build);
+    // One frame of dt seconds of real time: clocks, input and presses, Start and Update of
+    // components, animations, routines, then destroyed objects are freed.
+    void Frame(float dt);
+
+    // --- application notifications ---------------------------------------------------
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+    // The game asks to end the application; the backend then delivers ApplicationQuit.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- cameras and hits ---------------------------------------------------------------
+    // The table camera: the first active camera marked isMain, or nullptr.
+    Camera* MainCamera() const;
+    std::vector<Camera*> Cameras() const;
+    Hit HitAtScreen(Vector2 screen) const;
+
+    // --- routines -------------------------------------------------------------------------
+    void StartRoutine(Component* owner, std::unique_ptr<WaitCondition> wait, std::function<void()> resume);
+    int routineCount() const { return static_cast<int>(routines_.size()); }
+
+    // --- buttons --------------------------------------------------------------------------
+    using ButtonAction = std::function<void(std::optional<int> argument)>;
+    void RegisterButtonAction(const std::string& name, ButtonAction action);
+    bool HasButtonAction(const std::string& name) const { return buttonActions_.count(name) != 0; }
+    // Presses a button as the pointer would: nothing when it is not interactive.
+    void PressButton(Button& button);
+
+    // --- services provided by the backend --------------------------------------------
+    AudioOutput& audio();
+    void SetAudio(std::unique_ptr<AudioOutput> audio);
+    int NewAudioChannel() { return nextChannel_++; }
+    BannerService& banner();
+    void SetBanner(std::unique_ptr<BannerService> banner);
+
+    // Everything back to its state at process start (test support).
+    void Reset();
+
+private:
+    Runtime();
+    void DispatchInput();
+    void UpdateComponents();
+    void PollRoutines();
+    void ForEachComponent(const std::function<void(Component&)>& call);
+
+    struct InputEvent {
+        enum class Type { Down, Move, Up, KeyUp } type;
+        Vector2 position;
+        Key key = Key::Escape;
+    };
+    struct Routine {
+        std::uint64_t object;
+        Component* owner;
+        std::unique_ptr<WaitCondition> wait;
+        std::function<void()> resume;
+    };
+
+    Scene scene_;
+    Animations animations_;
+    float timeScale_ = 1;
+    double scaledTime_ = 0, realTime_ = 0;
+    float deltaTime_ = 0;
+    std::uint64_t frames_ = 0;
+    int screenWidth_ = 1920, screenHeight_ = 1080;
+    float screenDpi_ = 160;
+    bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
+    Vector2 pointerPosition_;
+    std::vector<Key> keysUp_;
+    std::uint64_t pressedButton_ = 0;
+    std::vector<InputEvent> events_;
+    std::vector<Routine> routines_;
+    std::map<std::string, ButtonAction> buttonActions_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<BannerService> banner_;
+    int nextChannel_ = 0;
+    bool quitRequested_ = false;
+};
+
+// Short forms for the game code.
+inline Runtime& RuntimeInstance() { return Runtime::Get(); }
+
+}  // namespace platform
