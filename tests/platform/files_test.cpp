@@ -39,23 +39,40 @@ TEST(Files, createAppendRead) {
     EXPECT_NE(error.find("missing"), std::string::npos);
 }
 
-TEST(Files, atomicWrite_replacesWhole_andAFailureLeavesTheOldFile) {
+TEST(Files, atomicWrite_replacesTheWholeFile) {
     TempDir dir;
     const std::string path = dir.str() + "/game.xml";
     std::string error, text;
-    ASSERT_TRUE(Files::WriteAtomically(path, "first", error)) << error;
+    ASSERT_TRUE(Files::WriteAtomically(path, "first, and longer", error)) << error;
     ASSERT_TRUE(Files::WriteAtomically(path, "second", error)) << error;
     ASSERT_TRUE(Files::ReadAllText(path, text, error));
     EXPECT_EQ(text, "second");
     EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+}
 
+TEST(Files, atomicWrite_failingReplace_leavesTheTargetAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.str() + "/game.xml";
+    std::string error;
+    // A non-empty directory where the file should go: the final rename fails, also for root.
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(Files::WriteAtomically(path, "new", error));
+    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_TRUE(Files::DirectoryExists(path + "/inside"));
+    EXPECT_FALSE(Files::FileExists(path + ".tmp"));
+}
+
+TEST(Files, atomicWrite_unwritableDirectory_leavesTheOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+    TempDir dir;
+    const std::string path = dir.str() + "/game.xml";
+    std::string error, text;
+    ASSERT_TRUE(Files::WriteAtomically(path, "old", error)) << error;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(Files::WriteAtomically(path, "third", error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(Files::WriteAtomically(path, "new", error));
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     ASSERT_TRUE(Files::ReadAllText(path, text, error));
-    EXPECT_EQ(text, "second");
+    EXPECT_EQ(text, "old");
 }
 
 TEST(Files, atomicWrite_intoAMissingDirectoryFails_withoutTouchingAnything) {
