@@ -1,6 +1,20 @@
 #include "testing/state_reset.h"
 
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/cards_move.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "history/history.h"
+#include "layout/resize_screen.h"
 #include "log/debug.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/statistics.h"
+#include "scoring/time_menager.h"
+#include "ui/audio_menager.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
 #include "platform/console.h"
 #include "platform/date_time.h"
 #include "platform/files.h"
@@ -18,6 +32,21 @@ void ResetProcessState() {
     platform::LocalDateTime::SetNowForTesting(std::nullopt);
     platform::Files::SetPersistentDataPath("");
     Debug::ResetState();
+    // The game's classes.
+    General::ResetState();
+    PlayingCard::ResetState();
+    AddCards::ResetState();
+    CardsMove::ResetState();
+    History::ResetState();
+    Hint::ResetState();
+    PointsMenager::ResetState();
+    MovesMenager::ResetState();
+    TimeMenager::ResetState();
+    Statistics::ResetState();
+    ResizeScreen::ResetState();
+    AudioMenager::ResetState();
+    WindowsMenager::ResetState();
+    Settings::ResetState();
 }
 
 }  // namespace testing_support

@@ -1,0 +1,113 @@
+#include "cards/add_cards.h"
+
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "history/history.h"
+#include "layout/refresh_cards_positions.h"
+#include "log/debug.h"
+#include "platform/runtime.h"
+#include "ui/audio_menager.h"
+
+int AddCards::licz = 4;
+
+namespace {
+
+// The k-th card of deal group g, or null when the list is shorter than a dealt game's.
+PlayingCard* GroupCard(int g, int k) {
+    const size_t index = static_cast<size_t>(54 + 10 * g + k);
+    return g >= 0 && g <= 4 && index < General::Cards.size() ? General::Cards[index] : nullptr;
+}
+
+}  // namespace
+
+platform::Vector3 AddCards::StockPlace(int group, int k) {
+    const float g = static_cast<float>(group);
+    float z = 1.18f - 0.28f * g;
+    for (int i = 0; i <= k; ++i) z += 0.01f;  // added card by card, as the layout does
+    return {3.92f + 0.07f * g, 2.66f, z};
+}
+
+PlayingCard* AddCards::NextStockCard() { return GroupCard(licz, 0); }
+
+void AddCards::DealAdditionalCards() {
+    for (int g = 0; g <= 4; ++g) {
+        platform::Vector3 p(3.92f + 0.07f * static_cast<float>(g), 2.66f, 1.18f - 0.28f * static_cast<float>(g));
+        for (int k = 0; k < 10; ++k) {
+            PlayingCard* c = GroupCard(g, k);
+            if (!c) return;
+            c->IsAdditionalCard = true;
+            c->SetVisible(false);
+            p.z += 0.01f;
+            c->Instantiate(p);
+        }
+    }
+}
+
+void AddCards::OnPointerDown() {
+    if (platform::Runtime::Get().timeScale() <= 0) return;
+    PlayingCard* card = General::FindCard(gameObject()->name());
+    General::ChosenCard_Deselect();
+    Hint::Deselect();
+    if (card && card->IsAdditionalCard) {
+        AudioMenager::Put();
+        MoveAdditionalCards();
+    }
+}
+
+void AddCards::MoveAdditionalCards() {
+    if (licz >= 0 && GroupCard(licz, 9)) {
+        if (General::ChosenCard) {
+            General::ChosenCard->Deselect();
+            General::ChosenCard = nullptr;
+        }
+        PlayingCard::DelayON = true;
+        for (int k = 0; k < 10; ++k) {
+            PlayingCard* c = GroupCard(licz, k);
+            c->before = nullptr;
+            c->next = nullptr;
+            c->SetVisible(true);
+            c->MoveWithoutHistory(General::Board[static_cast<size_t>(k)]);
+            c->IsAdditionalCard = false;
+            c->GatherIfCompleateColor();
+            RefreshCardsPositions{c};
+        }
+        History::AddAdditionalCardsToStep();
+        --licz;
+    }
+    PlayingCard::DelayON = false;
+    PlayingCard::ValueForDelay = 0;
+}
+
+void AddCards::SelectForHint() {
+    if (General::Cards.empty()) return;
+    if (PlayingCard* top = NextStockCard()) top->SelectWithLoopedAnimation(top);
+}
+
+void AddCards::DeselectForHint() {
+    if (General::Cards.empty()) return;
+    if (PlayingCard* top = NextStockCard(); top && top->selected()) top->Deselect();
+}
+
+void AddCards::Return_additionalCards() {
+    if (licz + 1 > 4 || !GroupCard(licz + 1, 9)) {
+        Debug::LogError("ERROR: no deal to take back (licz " + std::to_string(licz) + ")");
+        return;
+    }
+    ++licz;
+    platform::Vector3 p(3.92f + 0.07f * static_cast<float>(licz), 2.66f, 1.18f - 0.28f * static_cast<float>(licz));
+    AudioMenager::Pick();
+    for (int k = 0; k < 10; ++k) {
+        PlayingCard* c = GroupCard(licz, k);
+        c->SetVisible(false);
+        c->IsAdditionalCard = true;
+        if (c->before) {
+            General::Board[static_cast<size_t>(k)] = c->before;
+            c->before->next = nullptr;
+            c->before = nullptr;
+        }
+        p.z += 0.01f;
+        c->SetCardPosition(p);
+        RefreshCardsPositions{General::Board[static_cast<size_t>(k)]};
+    }
+}

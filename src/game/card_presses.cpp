@@ -1,0 +1,47 @@
+// Presses on cards and on the table.
+#include "cards/playing_card.h"
+#include "game/board_menager.h"
+#include "game/cards_move.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "log/debug.h"
+#include "platform/runtime.h"
+
+bool CardsMove::SomeCardIsDraging = false;
+
+void CardsMove::OnPointerDown() {
+    if (platform::Runtime::Get().timeScale() <= 0) return;
+    PlayingCard* pressed = General::FindCard(gameObject()->name());
+    // A press on the stock only deals; the stock's own handler takes it.
+    if (pressed && pressed->IsAdditionalCard) return;
+    Hint::Deselect();
+    SomeCardIsDraging = true;
+    if (!pressed) {
+        Debug::LogWarning("Cards.Find return null");
+        return;
+    }
+    if (!General::ChosenCard) {
+        if (pressed->Visible() && !pressed->shadow() && pressed->Value() > 0) {
+            General::ChosenCard = pressed;
+            pressed->Select();
+        }
+        return;
+    }
+    PlayingCard* chosen = General::ChosenCard;
+    chosen->Deselect();
+    if (chosen->TryMove(pressed)) {
+        General::ChosenCard = nullptr;
+    } else if (pressed->TableNumber() != chosen->TableNumber() && !pressed->shadow()) {
+        General::ChosenCard = pressed;
+        pressed->Select();
+        Debug::Log("Wybrano " + pressed->ToString());
+    } else {
+        General::ChosenCard = nullptr;
+    }
+}
+
+void BoardMenager::OnPointerDown() {
+    if (platform::Runtime::Get().timeScale() <= 0) return;
+    General::ChosenCard_Deselect();
+    Hint::Deselect();
+}

@@ -1,0 +1,16 @@
+// game/cards_move: the press handler on every card and placeholder object: select a run, or
+// move the chosen run onto the pressed card's column (tap-to-move).
+#pragma once
+
+#include "platform/component.h"
+
+class CardsMove : public platform::Component {
+public:
+    // Set by every accepted press; cleared by a release while a card is chosen.
+    static bool SomeCardIsDraging;
+
+    bool HandlesPointerDown() const override { return true; }
+    void OnPointerDown() override;
+
+    static void ResetState() { SomeCardIsDraging = false; }
+};

@@ -1,0 +1,40 @@
+// The controller's per-frame step: the back key, the drag of the chosen run, and its drop.
+#include "cards/playing_card.h"
+#include "game/cards_move.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "platform/runtime.h"
+#include "ui/audio_menager.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
+
+void General::Update() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
+        if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
+        Hint::Deselect();
+        AudioMenager::Buttons();
+        if (Settings::OpenedWindow()) Settings::CloseWindow();
+        WindowsMenager::OpenStartWindow();
+        HideBanner();
+        return;
+    }
+    if (CardsMove::SomeCardIsDraging && rt.pointerHeld() && ChosenCard) {
+        if (const platform::Camera* camera = rt.MainCamera()) {
+            const platform::Ray ray = camera->ScreenPointToRay(rt.pointerPosition());
+            ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
+        }
+    }
+    if (rt.pointerReleasedThisFrame() && ChosenCard) {
+        CardsMove::SomeCardIsDraging = false;
+        PlayingCard* where = ChosenCard->BoundedCard();
+        ChosenCard->MoveSelectedReset();
+        if (!where) return;
+        const int n = ChosenCard->TableNumber();
+        if (ChosenCard->TryMove(where)) {
+            where->Deselect();
+            ChosenCard = nullptr;
+            if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)]) Board[static_cast<size_t>(n)]->Deselect();
+        }
+    }
+}

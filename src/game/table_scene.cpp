@@ -1,0 +1,107 @@
+#include "game/table_scene.h"
+
+#include <string>
+
+#include "cards/add_cards.h"
+#include "game/board_menager.h"
+#include "game/cards_move.h"
+#include "game/general.h"
+#include "layout/resize_screen.h"
+#include "platform/camera.h"
+#include "platform/controls.h"
+#include "platform/scene.h"
+#include "platform/sprite.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/time_menager.h"
+#include "ui/audio_menager.h"
+
+namespace table_scene {
+namespace {
+
+void CardLook(platform::GameObject& root, const std::string& sprite) {
+    auto* s = root.AddComponent<platform::SpriteRenderer>();
+    s->sprite = sprite;
+    s->size = {CardWidth, CardHeight};
+    root.AddComponent<platform::BoxCollider>()->size = {CardWidth, CardHeight};
+}
+
+platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at, platform::TextAlign align) {
+    platform::GameObject* o = scene.CreateObject(name);
+    o->SetPosition(at);
+    auto* label = o->AddComponent<platform::TextLabel>();
+    label->fontSize = 0.22f;
+    label->size = {2.2f, 0.35f};
+    label->align = align;
+    label->color = {1, 1, 1, 0.92f};
+    return label;
+}
+
+}  // namespace
+
+void RegisterCardTemplates(platform::Scene& scene) {
+    const char* suits[] = {"Kier", "Karo", "Pik", "Trefl"};
+    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
+    for (const char* suit : suits) {
+        for (const char* rank : ranks) {
+            const std::string name = std::string(suit) + rank;
+            // The card press handler only: a face is never a stock card.
+            scene.RegisterTemplate(name, [name](platform::GameObject& root) {
+                CardLook(root, name);
+                root.AddComponent<CardsMove>();
+            });
+        }
+    }
+    for (const char* back : {"Back1", "Back2", "Back3"}) {
+        const std::string name = back;
+        // Face-down table cards and stock cards. CardsMove comes first and leaves stock cards
+        // to AddCards, so a press that deals is never also a selection or a move target.
+        scene.RegisterTemplate(name, [name](platform::GameObject& root) {
+            CardLook(root, name);
+            root.AddComponent<CardsMove>();
+            root.AddComponent<AddCards>();
+        });
+    }
+    scene.RegisterTemplate("Bottom1", [&scene](platform::GameObject& root) {
+        // The root's sprite is the hint marker, drawn only while it pulses; the outline child
+        // always shows where the empty column is.
+        CardLook(root, "Bottom1");
+        root.GetComponent<platform::SpriteRenderer>()->enabled = false;
+        root.AddComponent<CardsMove>();
+        platform::GameObject* outline = scene.CreateObject("Outline", &root);
+        outline->SetLocalPosition({0, 0, 0.001f});
+        auto* sprite = outline->AddComponent<platform::SpriteRenderer>();
+        sprite->sprite = "Bottom1Outline";
+        sprite->size = {CardWidth, CardHeight};
+    });
+}
+
+void Build(platform::Scene& scene) {
+    RegisterCardTemplates(scene);
+
+    platform::GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    camera->isMain = true;
+    camera->depth = 0;
+    camera->backgroundColor = {0.05f, 0.25f, 0.12f, 1};
+    cameraObject->AddComponent<ResizeScreen>();
+
+    platform::GameObject* sound = scene.CreateObject("Sound");
+    sound->AddComponent<AudioMenager>();
+
+    // The table surface behind every card takes the presses on the empty table.
+    platform::GameObject* table = scene.CreateObject("Table");
+    table->SetPosition({0, 0, 20});
+    table->AddComponent<platform::BoxCollider>()->size = {12.8f, 7.2f};
+    table->AddComponent<BoardMenager>();
+
+    Label(scene, "ScoreLabel", {-4.9f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
+    Label(scene, "MovesLabel", {-2.6f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
+    Label(scene, "TimeLabel", {-0.3f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
+
+    platform::GameObject* controller = scene.CreateObject("GameController");
+    controller->AddComponent<General>();
+}
+
+}  // namespace table_scene

@@ -1,0 +1,22 @@
+// game/table_scene: the table scene as data the runtime builds: the card templates (52 faces,
+// three backs, the column placeholder) and the objects of the table (camera, controller,
+// table surface, sound, the score, moves and clock labels).
+#pragma once
+
+namespace platform {
+class Scene;
+}
+
+namespace table_scene {
+
+// The card size in table units.
+constexpr float CardWidth = 1.0f;
+constexpr float CardHeight = 1.4f;
+
+// Registers the templates of the cards: "KierA" ... "TreflK", "Back1" to "Back3", "Bottom1".
+void RegisterCardTemplates(platform::Scene& scene);
+// Creates the objects of the table. Run inside Runtime::LoadScene so that every object exists
+// before the first Awake.
+void Build(platform::Scene& scene);
+
+}  // namespace table_scene

@@ -1,0 +1,43 @@
+// hints: the useful moves of the current position, rebuilt after every change and shown one
+// after the other; an empty list with no stock deal left ends a running game as lost.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class PlayingCard;
+
+class HintElement {
+public:
+    HintElement(PlayingCard* what, PlayingCard* where) : what_(what), where_(where) {}
+    // The top card of the source column, and of the target column (or its placeholder).
+    PlayingCard* What() const { return what_; }
+    PlayingCard* Where() const { return where_; }
+
+private:
+    PlayingCard* what_;
+    PlayingCard* where_;
+};
+
+class Hint {
+public:
+    static std::vector<HintElement> AllElements;
+    static int index;
+    static bool SomeElementActive;
+
+    static void Refresh();
+    static void Reset();
+    static void CheckPosiblesMoves();
+    static bool SmartMove(PlayingCard* what, PlayingCard* where);
+    static bool SmartMove_SameColor(PlayingCard* what, PlayingCard* where);
+    static bool SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where);
+    static bool SomeMoveIsPossible();
+    static void Show();
+    static void Deselect();
+    // The element at index, or null when index is out of the list.
+    static const HintElement* GetElement(int index);
+    static void ActivateElement(const HintElement* element);
+    static void DeactivateElement(const HintElement* element);
+
+    static void ResetState();
+};

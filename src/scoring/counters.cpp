@@ -1,0 +1,117 @@
+// The three counters of the running game.
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/time_menager.h"
+
+namespace {
+
+void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
+    platform::GameObject* object = label.get();
+    if (!object) return;
+    if (auto* t = object->GetComponent<platform::TextLabel>(); t && t->text != text) {
+        t->text = text;
+        platform::Runtime::Get().scene().MarkChanged();
+    }
+}
+
+}  // namespace
+
+// --- points ---------------------------------------------------------------------------------
+int PointsMenager::Points = 1000;
+platform::ObjectHandle PointsMenager::text;
+
+void PointsMenager::ResetState() {
+    Points = 1000;
+    text = nullptr;
+}
+void PointsMenager::AddValue(int Value) {
+    Points += Value;
+    RefreshDisplayedValue();
+}
+void PointsMenager::Reset() {
+    Points = 1000;
+    RefreshDisplayedValue();
+}
+void PointsMenager::Load(int points) {
+    Points = points;
+    RefreshDisplayedValue();
+}
+void PointsMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Points) + " points"); }
+void PointsMenager::Start() {
+    text = gameObject();
+    RefreshDisplayedValue();
+}
+
+// --- moves ----------------------------------------------------------------------------------
+int MovesMenager::Moves = 0;
+platform::ObjectHandle MovesMenager::text;
+
+void MovesMenager::ResetState() {
+    Moves = 0;
+    text = nullptr;
+}
+void MovesMenager::set_add(int n) {
+    Moves += n;
+    RefreshDisplayedValue();
+    PointsMenager::AddValue(-1);
+}
+void MovesMenager::Reset() {
+    Moves = 0;
+    RefreshDisplayedValue();
+}
+void MovesMenager::Load(int moves) {
+    Moves = moves;
+    RefreshDisplayedValue();
+}
+void MovesMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Moves) + " moves"); }
+void MovesMenager::Start() {
+    text = gameObject();
+    RefreshDisplayedValue();
+}
+
+// --- clock ----------------------------------------------------------------------------------
+platform::TimeSpan TimeMenager::GameTimer;
+platform::TimeSpan TimeMenager::BeforeGamesTime;
+platform::TimeSpan TimeMenager::ContinuedGameTime;
+
+void TimeMenager::ResetState() {
+    GameTimer = BeforeGamesTime = ContinuedGameTime = platform::TimeSpan();
+}
+
+platform::TimeSpan TimeMenager::ScaledClockNow() {
+    // The runtime's clock is single precision, as the game has always read it.
+    const float seconds = static_cast<float>(platform::Runtime::Get().scaledTime());
+    return platform::TimeSpan::FromSecondsToNearestMillisecond(seconds);
+}
+
+void TimeMenager::RefreshGameTimer() { GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime; }
+
+platform::TimeSpan TimeMenager::GetTimer() {
+    RefreshGameTimer();
+    return GameTimer;
+}
+
+std::string TimeMenager::GetGameTime() {
+    RefreshGameTimer();
+    return GameTimer.ToDisplayText();
+}
+
+void TimeMenager::Reset() {
+    ContinuedGameTime = platform::TimeSpan();
+    BeforeGamesTime = ScaledClockNow();
+    platform::Runtime::Get().SetTimeScale(0);
+}
+
+void TimeMenager::ResumeTimer() { platform::Runtime::Get().SetTimeScale(1); }
+void TimeMenager::PauseTimer() { platform::Runtime::Get().SetTimeScale(0); }
+void TimeMenager::Load(platform::TimeSpan LoadedGameTime) { ContinuedGameTime = LoadedGameTime; }
+void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) { ContinuedGameTime = value; }
+
+void TimeMenager::Awake() {
+    TextTime = gameObject();
+    platform::Runtime::Get().SetTimeScale(0);
+}
+
+void TimeMenager::Update() { WriteLabel(TextTime, GetGameTime()); }

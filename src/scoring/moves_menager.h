@@ -1,0 +1,24 @@
+// scoring/moves_menager: the move counter, shown as "<n> moves". Every assignment to add also
+// takes one point off the score, whatever the number added.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object_handle.h"
+
+class MovesMenager : public platform::Component {
+public:
+    static int Moves;
+
+    static int Value() { return Moves; }
+    static int add() { return Moves; }
+    static void set_add(int n);
+    static void Reset();
+    static void Load(int moves);
+    static void RefreshDisplayedValue();
+    void Start() override;
+
+    static void ResetState();
+
+private:
+    static platform::ObjectHandle text;
+};

@@ -1,0 +1,68 @@
+// scoring/statistics: one record per variant (one, two, four suits), read from and written to
+// statistics.xml, shown in the start window; three flags tell the win window which records
+// the game just won broke.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/time_span.h"
+
+namespace platform {
+class XmlWriter;
+}
+namespace pugi {
+class xml_document;
+}
+
+class Statistics {
+public:
+    explicit Statistics(std::string type) : type(std::move(type)) {}
+
+    std::string type;
+    int GamesPlayed = 0;
+    int GamesWon = 0;
+    int HighScore = 0;
+    int AllScores = 0;
+    platform::TimeSpan BestTime;
+    platform::TimeSpan AllTime;
+    int FewestMoves = 0;
+    int AllMoves = 0;
+    int WinningStreak = 0;
+    int tmpStreak = 0;
+    bool LastGameWin = false;
+
+    static std::unique_ptr<Statistics> OneSuit;
+    static std::unique_ptr<Statistics> TwoSuits;
+    static std::unique_ptr<Statistics> FourSuits;
+    static bool NewHighScorePoint;
+    static bool NewHighScoreTime;
+    static bool NewHighScoreMove;
+    // The data directory followed by "/statistics.xml", fixed at the first use.
+    static const std::string& StatisticsPath();
+
+    // The record of a variant by its number of suits, or null for any other number.
+    static Statistics* ForGame(int suits);
+
+    static void Load();
+    // Writes the whole file; a failure is logged and reported as false, the old file stays.
+    static bool Save();
+    static void SaveObject(platform::XmlWriter& writer, const Statistics& StatObject);
+    // Reads one record; throws std::runtime_error naming a missing element.
+    static void LoadObject(const pugi::xml_document& document, Statistics& StatObject);
+    static void ResetStatistics();
+
+    void NewGameStarted();
+    void Add(int points, int moves, platform::TimeSpan gameTime, bool won);
+    static void BreakGame();
+    void SaveBreakGame(platform::TimeSpan Time, int Moves);
+    void Streak(bool won);
+    void AddGameTime(platform::TimeSpan gameTime, bool won);
+    void AddMoves(int moves);
+    void AddPoints(int points, bool won);
+    int WinsInPercent() const;
+    static void All();
+    void ActualisationSuit(const std::string& which) const;
+
+    static void ResetState();
+};

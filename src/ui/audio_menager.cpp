@@ -1,0 +1,69 @@
+#include "ui/audio_menager.h"
+
+#include "platform/audio.h"
+#include "platform/game_object.h"
+
+platform::AudioSource* AudioMenager::CardPickSound = nullptr;
+platform::AudioSource* AudioMenager::CardPutSound = nullptr;
+platform::AudioSource* AudioMenager::CardsDealSound = nullptr;
+platform::AudioSource* AudioMenager::CardsGatherSound = nullptr;
+platform::AudioSource* AudioMenager::NoHintSound = nullptr;
+platform::AudioSource* AudioMenager::ButtonPressedSound = nullptr;
+platform::AudioSource* AudioMenager::GameOverSound = nullptr;
+platform::AudioSource* AudioMenager::WinGameSound = nullptr;
+
+namespace {
+// The clips in the order of the sources.
+constexpr const char* kClips[8] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
+                                   "nohint",   "click",   "game-over",    "winfanfare"};
+}  // namespace
+
+std::array<platform::AudioSource**, 8> AudioMenager::Sources() {
+    return {&CardPickSound,   &CardPutSound,       &CardsDealSound, &CardsGatherSound,
+            &NoHintSound,     &ButtonPressedSound, &GameOverSound,  &WinGameSound};
+}
+
+void AudioMenager::ResetState() {
+    for (platform::AudioSource** source : Sources()) *source = nullptr;
+}
+
+void AudioMenager::Awake() {
+    for (platform::AudioSource** source : Sources()) *source = gameObject()->AddComponent<platform::AudioSource>();
+    InitSettingsForAllAudioSources();
+    InitClipsToAllAudioSources();
+}
+
+void AudioMenager::InitSettingsForAllAudioSources() {
+    for (platform::AudioSource** source : Sources()) AddAudioSource(*source);
+}
+
+void AudioMenager::AddAudioSource(platform::AudioSource* _audio) {
+    _audio->loop = false;
+    _audio->playOnAwake = false;
+}
+
+void AudioMenager::InitClipsToAllAudioSources() {
+    const auto sources = Sources();
+    for (size_t i = 0; i < sources.size(); ++i) (*sources[i])->SetClip(kClips[i]);
+}
+
+// Until the sound object exists nothing sounds.
+void AudioMenager::PlaySource(platform::AudioSource* source) {
+    if (source) source->Play();
+}
+
+void AudioMenager::Pick() { PlaySource(CardPickSound); }
+void AudioMenager::Put() { PlaySource(CardPutSound); }
+void AudioMenager::Deal() { PlaySource(CardsDealSound); }
+void AudioMenager::Gather() { PlaySource(CardsGatherSound); }
+void AudioMenager::NoHint() { PlaySource(NoHintSound); }
+void AudioMenager::Buttons() { PlaySource(ButtonPressedSound); }
+void AudioMenager::GameOver() { PlaySource(GameOverSound); }
+void AudioMenager::WinGame() { PlaySource(WinGameSound); }
+void AudioMenager::VolumeON() { VolumeForAll(1); }
+void AudioMenager::VolumeOFF() { VolumeForAll(0); }
+
+void AudioMenager::VolumeForAll(float Volume) {
+    for (platform::AudioSource** source : Sources())
+        if (*source) (*source)->SetVolume(Volume);
+}

@@ -1,0 +1,42 @@
+// A clean process with the whole table scene on the headless backend, started (the controller's
+// start-up has run), the data directory in a fresh temporary directory, and a seeded generator.
+// ArrangeTable lays out an exact table from short column strings for the rules tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "support/temp_dir.h"
+
+class PlayingCard;
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a new game of the variant and lets the opening deal come to rest.
+    void NewGame(int suits);
+    // Replaces the table with the given columns, bottom to top, tokens such as "KS", "10H",
+    // "#5D" (face down); suits S, H, D, C (spades, hearts, diamonds, clubs). No stock, a game
+    // of `suits` in progress, the clock running, every column spaced and shaded.
+    void ArrangeTable(const std::vector<std::string>& columns, int suits = 4);
+    // A column as text in the same form, bottom to top (empty string for an empty column).
+    static std::string ColumnText(int column);
+    // The card lying at position `fromTop` (0 = top) of a column.
+    static PlayingCard* CardAt(int column, int fromTop = 0);
+    static int ColumnLength(int column);
+
+    // Presses and drags at the logical places of cards, through the real hit test.
+    void Tap(PlayingCard* card);
+    void TapAt(float x, float y);
+    void Drag(PlayingCard* card, float toX, float toY);
+
+    platform::headless::HeadlessBackend& headless() { return *backend; }
+    std::unique_ptr<platform::headless::HeadlessBackend> backend;
+    TempDir dataDir;
+};
