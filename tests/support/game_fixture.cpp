@@ -91,8 +91,8 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits) 
     PlayingCard::ValueForDelay = 0;
     AddCards::licz = -1;
     for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board[static_cast<size_t>(c)]};
-    backend->Settle();
     TimeMenager::ResumeTimer();
+    backend->Settle();
 }
 
 std::string GameTest::ColumnText(int column) {
