@@ -68,28 +68,49 @@ void GameTest::NewGame(int suits) {
     backend->Settle();
 }
 
-void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits) {
+namespace {
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find(' ', pos);
+        const std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!word.empty()) words.push_back(word);
+    }
+    return words;
+}
+}  // namespace
+
+void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
+                            const std::vector<std::string>& stockDeals) {
     General::ClearGame();
     General::Cards.clear();
     PlayingCard::CountersReset();
     General::ChosenGame = suits;
     General::InitBoard();
     for (size_t c = 0; c < columns.size() && c < 10; ++c) {
-        std::string rest = columns[c];
-        size_t pos = 0;
-        while (pos < rest.size()) {
-            const size_t end = rest.find(' ', pos);
-            const std::string word = rest.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            pos = end == std::string::npos ? rest.size() : end + 1;
-            if (word.empty()) continue;
+        for (const std::string& word : Words(columns[c])) {
             const Token t = Parse(word);
             PlayingCard* card = General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
             card->SetVisible(t.faceUp);
             card->Instantiate(static_cast<int>(c));
         }
     }
+    // Cards that are neither on the table nor in the stock fill the list up to entry 54.
+    while (!stockDeals.empty() && General::Cards.size() < 54) General::Own(new PlayingCard(2, 2, "Karo2"));
+    const int deals = static_cast<int>(stockDeals.size());
+    for (int g = 0; g < deals; ++g) {
+        const std::vector<std::string> words = Words(stockDeals[static_cast<size_t>(deals - 1 - g)]);
+        for (int k = 0; k < 10; ++k) {
+            const Token t = Parse(k < static_cast<int>(words.size()) ? words[static_cast<size_t>(k)] : "2D");
+            PlayingCard* card = General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
+            card->IsAdditionalCard = true;
+            card->Instantiate(AddCards::StockPlace(g, k));
+        }
+    }
     PlayingCard::ValueForDelay = 0;
-    AddCards::licz = -1;
+    AddCards::licz = deals - 1;
     for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board[static_cast<size_t>(c)]};
     TimeMenager::ResumeTimer();
     backend->Settle();

@@ -22,9 +22,12 @@ protected:
     // Starts a new game of the variant and lets the opening deal come to rest.
     void NewGame(int suits);
     // Replaces the table with the given columns, bottom to top, tokens such as "KS", "10H",
-    // "#5D" (face down); suits S, H, D, C (spades, hearts, diamonds, clubs). No stock, a game
-    // of `suits` in progress, the clock running, every column spaced and shaded.
-    void ArrangeTable(const std::vector<std::string>& columns, int suits = 4);
+    // "#5D" (face down); suits S, H, D, C (spades, hearts, diamonds, clubs). A game of `suits`
+    // in progress, the clock running, every column spaced and shaded. The stock holds the
+    // given deals of ten cards each, first deal first (none: an empty stock); they lie at
+    // entries 54 and above of General::Cards as in a dealt game (at most 44 table cards).
+    void ArrangeTable(const std::vector<std::string>& columns, int suits = 4,
+                      const std::vector<std::string>& stockDeals = {});
     // A column as text in the same form, bottom to top (empty string for an empty column).
     static std::string ColumnText(int column);
     // The card lying at position `fromTop` (0 = top) of a column.

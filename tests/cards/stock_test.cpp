@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "platform/runtime.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "support/game_fixture.h"
+
+class StockTest : public GameTest {
+protected:
+    // Presses the stock's top card through the hit test.
+    void PressStock() {
+        PlayingCard* top = AddCards::NextStockCard();
+        const platform::Vector3 at = top ? top->CardPosition() : platform::Vector3(4.2f, 2.66f, 0);
+        TapAt(at.x, at.y);
+    }
+};
+
+TEST_F(StockTest, fivePresses_dealGroups4To0_kthCardToColumnK_sixthDealsNothing) {
+    NewGame(4);
+    const int moves = MovesMenager::Value(), points = PointsMenager::Value();
+    for (int deal = 0; deal < 5; ++deal) {
+        const int group = 4 - deal;
+        PressStock();
+        backend->Settle();
+        for (int k = 0; k < 10; ++k) {
+            PlayingCard* card = General::Cards[static_cast<size_t>(54 + 10 * group + k)];
+            EXPECT_EQ(General::Board[static_cast<size_t>(k)], card) << deal << "," << k;
+            EXPECT_TRUE(card->Visible());
+            EXPECT_FALSE(card->IsAdditionalCard);
+            EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
+        }
+        EXPECT_EQ(AddCards::licz, group - 1);
+    }
+    EXPECT_EQ(MovesMenager::Value(), moves);
+    EXPECT_EQ(PointsMenager::Value(), points);
+    std::vector<PlayingCard*> tops(General::Board.begin(), General::Board.end());
+    AddCards::MoveAdditionalCards();  // a sixth deal
+    EXPECT_EQ(std::vector<PlayingCard*>(General::Board.begin(), General::Board.end()), tops);
+    EXPECT_EQ(AddCards::licz, -1);
+}
+
+TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
+    NewGame(2);
+    AddCards::MoveAdditionalCards();
+    auto& animations = platform::Runtime::Get().animations();
+    EXPECT_GE(animations.Count(), 10);
+    // The first dealt card leaves first; the tenth is still at the stock after 0.05 s.
+    backend->Steps(3);
+    PlayingCard* first = General::Board[0];
+    PlayingCard* tenth = General::Board[9];
+    EXPECT_NE(first->ActiveObject->position().y, 2.66f);
+    EXPECT_NEAR(tenth->ActiveObject->position().y, 2.66f, 1e-4f);
+    EXPECT_LT(tenth->ActiveObject->position().z, 0);  // lifted in front of the table
+    EXPECT_EQ(PlayingCard::DelayON, false);
+    EXPECT_EQ(PlayingCard::ValueForDelay, 0);
+}
+
+TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
+    ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H"}, 4,
+                 {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
+    PressStock();
+    backend->Settle();
+    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(ColumnText(0), "9D");
+    EXPECT_EQ(ColumnText(1), "4H");  // dealt onto the empty column's placeholder
+    EXPECT_EQ(General::Board[1]->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));
+    EXPECT_EQ(ColumnText(2), "5H 4H");
+    EXPECT_EQ(AddCards::licz, -1);
+}
+
+TEST_F(StockTest, pressWhileTheClockIsStopped_neitherDealsNorDeselects) {
+    NewGame(4);
+    General::ChosenCard = General::Board[2];
+    platform::Runtime::Get().SetTimeScale(0);
+    PressStock();
+    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(General::ChosenCard, General::Board[2]);
+}
+
+TEST_F(StockTest, pressThatDeals_isNeverAlsoASelectionOrAMoveTarget) {
+    NewGame(4);
+    PlayingCard* chosen = General::Board[0];
+    Tap(chosen);
+    ASSERT_EQ(General::ChosenCard, chosen);
+    PressStock();
+    EXPECT_EQ(AddCards::licz, 3);
+    EXPECT_EQ(General::ChosenCard, nullptr);
+    for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->selected()) << card->ToString();
+}
