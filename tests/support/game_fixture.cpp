@@ -84,6 +84,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
                             const std::vector<std::string>& stockDeals) {
+    General::ChosenCard = nullptr;  // as a new game drops it
     General::ClearGame();
     General::Cards.clear();
     PlayingCard::CountersReset();
