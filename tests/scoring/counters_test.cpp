@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/time_menager.h"
+#include "support/game_fixture.h"
+
+class CountersTest : public GameTest {
+protected:
+    static std::string Label(const char* name) {
+        return platform::Runtime::Get().scene().Find(name)->GetComponent<platform::TextLabel>()->text;
+    }
+};
+
+TEST_F(CountersTest, labels_numberAndSuffixExactly_negativeWithAMinus) {
+    NewGame(1);
+    MovesMenager::set_add(1);
+    EXPECT_EQ(Label("MovesLabel"), "1 moves");
+    EXPECT_EQ(Label("ScoreLabel"), "999 points");
+    PointsMenager::AddValue(-1500);
+    EXPECT_EQ(Label("ScoreLabel"), "-501 points");
+    MovesMenager::set_add(5);  // one point per assignment, whatever is added
+    EXPECT_EQ(MovesMenager::Value(), 6);
+    EXPECT_EQ(PointsMenager::Value(), -502);
+}
+
+TEST_F(CountersTest, clock_stopsWithTheTimeScale_andGoesOnAfterwards) {
+    NewGame(1);
+    backend->RunSeconds(3);
+    const std::string running = Label("TimeLabel");
+    EXPECT_EQ(running.substr(0, 7), "00:00:0");
+    TimeMenager::PauseTimer();
+    const platform::TimeSpan stopped = TimeMenager::GetTimer();
+    backend->RunSeconds(5);
+    EXPECT_EQ(TimeMenager::GetTimer(), stopped);
+    EXPECT_EQ(Label("TimeLabel"), stopped.ToDisplayText());
+    TimeMenager::ResumeTimer();
+    backend->RunSeconds(2);
+    EXPECT_NEAR((TimeMenager::GetTimer() - stopped).TotalSeconds(), 2.0, 0.05);
+}
+
+TEST_F(CountersTest, twentyFiveHours_showsTheHoursComponentOnly) {
+    TimeMenager::Load(platform::TimeSpan::FromParts(1, 1, 0, 0));
+    EXPECT_EQ(TimeMenager::GetGameTime(), "01:00:00");
+}
+
+TEST_F(CountersTest, loadedTime_showsUntilResumed_thenCountsOn) {
+    // As at start-up: the clock object has stopped the time scale, nothing has run yet.
+    ASSERT_EQ(platform::Runtime::Get().timeScale(), 0);
+    TimeMenager::Load(platform::TimeSpan::FromParts(0, 0, 10, 0));
+    backend->RunSeconds(4);
+    EXPECT_EQ(Label("TimeLabel"), "00:10:00");
+    TimeMenager::ResumeTimer();
+    backend->RunSeconds(3.2f);
+    EXPECT_EQ(Label("TimeLabel"), "00:10:03");
+}
