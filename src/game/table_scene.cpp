@@ -39,7 +39,7 @@ platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::V
 
 }  // namespace
 
-void RegisterCardTemplates(platform::Scene& scene) {
+void RegisterTableTemplates(platform::Scene& scene) {
     const char* suits[] = {"Kier", "Karo", "Pik", "Trefl"};
     const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
     for (const char* suit : suits) {
@@ -62,6 +62,14 @@ void RegisterCardTemplates(platform::Scene& scene) {
             root.AddComponent<AddCards>();
         });
     }
+    for (const char* board : {"BoardGreen", "BoardBlue", "BoardViolet"}) {
+        const std::string name = board;
+        scene.RegisterTemplate(name, [name](platform::GameObject& root) {
+            auto* s = root.AddComponent<platform::SpriteRenderer>();
+            s->sprite = name;
+            s->size = {12.8f, 7.2f};
+        });
+    }
     scene.RegisterTemplate("Bottom1", [&scene](platform::GameObject& root) {
         // The root's sprite is the hint marker, drawn only while it pulses; the outline child
         // always shows where the empty column is.
@@ -77,7 +85,7 @@ void RegisterCardTemplates(platform::Scene& scene) {
 }
 
 void Build(platform::Scene& scene) {
-    RegisterCardTemplates(scene);
+    RegisterTableTemplates(scene);
 
     platform::GameObject* cameraObject = scene.CreateObject("Main Camera");
     cameraObject->SetPosition({0, 0, -10});

@@ -13,8 +13,9 @@ namespace table_scene {
 constexpr float CardWidth = 1.0f;
 constexpr float CardHeight = 1.4f;
 
-// Registers the templates of the cards: "KierA" ... "TreflK", "Back1" to "Back3", "Bottom1".
-void RegisterCardTemplates(platform::Scene& scene);
+// Registers the templates of the table: the cards "KierA" ... "TreflK", the backs "Back1" to
+// "Back3", the placeholder "Bottom1" and the backgrounds "BoardGreen", "BoardBlue", "BoardViolet".
+void RegisterTableTemplates(platform::Scene& scene);
 // Creates the objects of the table. Run inside Runtime::LoadScene so that every object exists
 // before the first Awake.
 void Build(platform::Scene& scene);

@@ -6,7 +6,7 @@
 
 #include "platform/text_forms.h"
 #include "platform/time_span.h"
-#include "support/temp_dir.h"
+#include "support/decimal_comma_locale.h"
 
 using platform::TimeSpan;
 using platform::Vector3;
@@ -79,18 +79,6 @@ void ExpectFloatForms() {
     EXPECT_EQ(v, Vector3(-0.6f, 0.625f, -0.05f));
 }
 
-// A locale that writes numbers with a decimal comma, compiled for the test when the system
-// has none installed.
-bool UseDecimalCommaLocale(const TempDir& dir) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_ALL, name)) return true;
-    // localedef may warn and still write the locale, so its exit code is not the test.
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.str() + "/de_DE.UTF-8' >/dev/null 2>&1";
-    [[maybe_unused]] const int status = std::system(command.c_str());
-    setenv("LOCPATH", dir.str().c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 }  // namespace
 
 TEST(PositionText, fourSignificantDigits_plainOrENotation) { ExpectFloatForms(); }
@@ -102,8 +90,7 @@ TEST(PositionText, sameUnderADecimalCommaLocale) {
     std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
     EXPECT_STREQ(buffer, "1,5");  // the locale is really in force
     ExpectFloatForms();
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    UseClassicLocale();
 }
 
 TEST(PositionText, parseFollowsTheReadersRules) {

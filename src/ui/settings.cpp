@@ -1,0 +1,199 @@
+#include "ui/settings.h"
+
+#include <stdexcept>
+
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "log/debug.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/text_forms.h"
+#include "platform/xml.h"
+#include "ui/audio_menager.h"
+
+platform::ObjectHandle Settings::_SettingsWindowObject;
+platform::ObjectHandle Settings::_BackgroundObject;
+bool Settings::Volume = false;
+bool Settings::BackOfCardsWasChanged = false;
+
+namespace {
+
+std::string& PathState() {
+    static std::string path;
+    return path;
+}
+
+platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+
+bool IsChoice(const std::string& name, const char* a, const char* b, const char* c) {
+    return (name == a || name == b || name == c) && Scene().HasTemplate(name);
+}
+
+}  // namespace
+
+const std::string& Settings::SettingsPath() {
+    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/settings.xml";
+    return PathState();
+}
+
+void Settings::ResetState() {
+    _SettingsWindowObject = nullptr;
+    _BackgroundObject = nullptr;
+    Volume = false;
+    BackOfCardsWasChanged = false;
+    PathState().clear();
+}
+
+void Settings::Load() {
+    bool backApplied = false, backgroundApplied = false, volumeApplied = false;
+    try {
+        std::string text, error;
+        if (!platform::Files::ReadAllText(SettingsPath(), text, error)) throw std::runtime_error(error);
+        platform::XmlForwardReader reader(text);
+        if (reader.Failed()) throw std::runtime_error(reader.Error());
+        using Type = platform::XmlForwardReader::NodeType;
+        while (reader.Read()) {
+            if (reader.Type() == Type::DocumentType)
+                throw std::runtime_error("a document type declaration is not allowed in the settings file");
+            if (reader.Type() != Type::Element) continue;
+            const std::string name(reader.Name());
+            if (name != "CardBackName" && name != "BackgroundName" && name != "Volume") continue;
+            if (!reader.Read()) break;
+            const std::string value(reader.Value());
+            if (name == "CardBackName") {
+                backApplied = IsChoice(value, "Back1", "Back2", "Back3");
+                if (backApplied) ChangeBackTo(value);
+            } else if (name == "BackgroundName") {
+                backgroundApplied = IsChoice(value, "BoardGreen", "BoardBlue", "BoardViolet");
+                if (backgroundApplied) ChangeBackgroudTo(value);
+            } else {
+                volumeApplied = !platform::TrimWhiteSpace(value).empty();
+                if (volumeApplied) {
+                    Volume = platform::ParseBoolOrFalse(value);
+                    if (Volume)
+                        AudioMenager::VolumeON();
+                    else
+                        AudioMenager::VolumeOFF();
+                }
+            }
+        }
+    } catch (const std::exception& failure) {
+        ChangeBackgroud_Green();
+        ChangeBack_Red();
+        Volume = true;
+        AudioMenager::VolumeON();
+        Save();
+        Debug::LogError(failure.what());
+        return;
+    }
+    // A readable file that lacks a setting, leaves it empty or names no template: that
+    // setting's default.
+    if (!backgroundApplied) ChangeBackgroud_Green();
+    if (!backApplied) ChangeBack_Red();
+    if (!volumeApplied) {
+        Volume = true;
+        AudioMenager::VolumeON();
+    }
+}
+
+bool Settings::Save() {
+    const std::string back = PlayingCard::CardBackName();
+    const std::string background =
+        _BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string("BoardGreen");
+    platform::XmlWriter writer;
+    writer.StartDocument();
+    writer.StartElement("Settings");
+    writer.WriteElementString("CardBackName", back);
+    writer.WriteElementString("BackgroundName", background);
+    writer.WriteElementString("Volume", platform::FormatBool(Volume));
+    writer.EndElement();
+    writer.EndDocument();
+    std::string error;
+    if (!platform::Files::CreateDirectories(platform::Files::PersistentDataPath(), error) ||
+        !platform::Files::WriteAtomically(SettingsPath(), writer.Text(), error)) {
+        Debug::LogError("ERROR: settings not saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+void Settings::InitWindow() {
+    if (OpenedWindow()) return;
+    _SettingsWindowObject = Scene().Instantiate("Settings", {0, 0, -1});
+    Button_Deactivate(PlayingCard::CardBackName());
+    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string());
+    VolumeButtonInitState(Volume);
+}
+
+void Settings::CloseWindow() {
+    if (!OpenedWindow()) return;
+    Save();
+    Scene().Destroy(_SettingsWindowObject.get());
+    _SettingsWindowObject = nullptr;
+    if (BackOfCardsWasChanged) {
+        General::RefreshBackCardsGraphicsInDiesplayedCards();
+        BackOfCardsWasChanged = false;
+    }
+}
+
+void Settings::ChangeBackTo(const std::string& name) {
+    BackOfCardsWasChanged = true;
+    PlayingCard::ChangeBack(name);
+    Button_Deactivate(name);
+}
+
+void Settings::ChangeBackgroudTo(const std::string& name) {
+    DestroyCurrentBackground();
+    _BackgroundObject = Scene().Instantiate(name, {0, 0, 10});
+    Button_Deactivate(name);
+}
+
+void Settings::ChangeVolume() {
+    Volume = !Volume;
+    if (Volume)
+        AudioMenager::VolumeON();
+    else
+        AudioMenager::VolumeOFF();
+}
+
+void Settings::DestroyCurrentBackground() {
+    if (_BackgroundObject) Scene().Destroy(_BackgroundObject.get());
+    _BackgroundObject = nullptr;
+}
+
+void Settings::Button_Deactivate(const std::string& name) {
+    if (OpenedWindow()) {
+        if (platform::GameObject* object = Scene().Find(name))
+            if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
+    }
+    const char* others[2] = {nullptr, nullptr};
+    if (name == "BoardGreen") others[0] = "BoardBlue", others[1] = "BoardViolet";
+    else if (name == "BoardBlue") others[0] = "BoardViolet", others[1] = "BoardGreen";
+    else if (name == "BoardViolet") others[0] = "BoardBlue", others[1] = "BoardGreen";
+    else if (name == "Back1") others[0] = "Back2", others[1] = "Back3";
+    else if (name == "Back2") others[0] = "Back1", others[1] = "Back3";
+    else if (name == "Back3") others[0] = "Back1", others[1] = "Back2";
+    for (const char* other : others)
+        if (other) Button_Activate(other);
+    Scene().MarkChanged();
+}
+
+void Settings::Button_Activate(const std::string& name) {
+    if (!OpenedWindow()) return;
+    if (platform::GameObject* object = Scene().Find(name))
+        if (auto* button = object->GetComponent<platform::Button>()) button->interactable = true;
+}
+
+void Settings::VolumeButtonInitState(bool State) {
+    if (!OpenedWindow()) return;
+    if (platform::GameObject* object = Scene().Find("VolumeButton")) {
+        if (auto* image = object->GetComponent<platform::Image>()) image->sprite = State ? "soundon" : "soundoff";
+        Scene().MarkChanged();
+    }
+}
+
+std::string Settings::RemoveWord(const std::string& From, const std::string& unwanted) {
+    if (unwanted.empty() || From.find(unwanted) == std::string::npos || From.size() < unwanted.size()) return From;
+    return From.substr(0, From.size() - unwanted.size());
+}
