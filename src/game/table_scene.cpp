@@ -6,6 +6,11 @@
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/general.h"
+#include "game/window_templates.h"
+#include "log/debug.h"
+#include "platform/scene_data.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
@@ -24,6 +29,26 @@ void CardLook(platform::GameObject& root, const std::string& sprite) {
     s->sprite = sprite;
     s->size = {CardWidth, CardHeight};
     root.AddComponent<platform::BoxCollider>()->size = {CardWidth, CardHeight};
+}
+
+platform::GameObject* TableButton(platform::Scene& scene, const char* name, const char* action, const char* caption,
+                                  float x) {
+    platform::GameObject* o = scene.CreateObject(name);
+    o->layer = 5;
+    o->SetPosition({x, 2.1f, -0.6f});
+    auto* image = o->AddComponent<platform::Image>();
+    image->sprite = "button";
+    image->size = {1.35f, 0.46f};
+    auto* button = o->AddComponent<platform::Button>();
+    button->action = action;
+    button->size = image->size;
+    auto* label = o->AddComponent<platform::TextLabel>();
+    label->text = caption;
+    label->fontSize = 0.2f;
+    label->size = image->size;
+    label->color = {1, 1, 1, 1};
+    label->bold = true;
+    return o;
 }
 
 platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at, platform::TextAlign align) {
@@ -86,6 +111,8 @@ void RegisterTableTemplates(platform::Scene& scene) {
 
 void Build(platform::Scene& scene) {
     RegisterTableTemplates(scene);
+    std::string error;
+    if (!platform::LoadTemplates(WindowTemplatesXml(), scene, error)) Debug::LogError("ERROR: window templates: " + error);
 
     platform::GameObject* cameraObject = scene.CreateObject("Main Camera");
     cameraObject->SetPosition({0, 0, -10});
@@ -104,9 +131,17 @@ void Build(platform::Scene& scene) {
     table->AddComponent<platform::BoxCollider>()->size = {12.8f, 7.2f};
     table->AddComponent<BoardMenager>();
 
-    Label(scene, "ScoreLabel", {-4.9f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
-    Label(scene, "MovesLabel", {-2.6f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
-    Label(scene, "TimeLabel", {-0.3f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
+    // The counters at the top left, the table's buttons between the banner and the columns:
+    // clear of the columns, the stock, the removed piles and the banner.
+    Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
+    Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
+    Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
+    TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
+    TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
+    TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
+
+    scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
+    scene.CreateObject("Buttons")->AddComponent<ButtonsActionMenager>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

@@ -6,6 +6,7 @@
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
+#include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
@@ -44,6 +45,7 @@ void ResetProcessState() {
     TimeMenager::ResetState();
     Statistics::ResetState();
     ResizeScreen::ResetState();
+    test::ResetState();
     AudioMenager::ResetState();
     WindowsMenager::ResetState();
     Settings::ResetState();

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 using platform::TimeSpan;
 
@@ -81,6 +82,8 @@ TEST_F(StatisticsTest, shareOfWins_isTruncated) {
 }
 
 TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
+    WindowsMenager::CloseActiveWindow();  // it has panels of these names too
+    platform::Runtime::Get().scene().FlushDestroyed();
     platform::Scene& scene = platform::Runtime::Get().scene();
     platform::GameObject* panel = scene.CreateObject("OneSuit");
     const char* names[] = {"GamePlayedValue", "GamesWonValue",    "PercentWonValue",   "HighScoreValue",

@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "scoring/time_menager.h"
 #include "testing/state_reset.h"
+#include "ui/windows_menager.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() { testing_support::ResetProcessState(); }
 
 void GameTest::NewGame(int suits) {
+    WindowsMenager::CloseActiveWindow();  // as the variant buttons do
     General::InitGame(suits);
     backend->Settle();
 }
@@ -84,6 +86,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
                             const std::vector<std::string>& stockDeals) {
+    WindowsMenager::CloseActiveWindow();
     General::ChosenCard = nullptr;  // as a new game drops it
     General::ClearGame();
     General::Cards.clear();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a new game of the variant and lets the opening deal come to rest.
+    // Closes the start window, starts a new game of the variant and lets the deal come to rest.
     void NewGame(int suits);
     // Replaces the table with the given columns, bottom to top, tokens such as "KS", "10H",
     // "#5D" (face down); suits S, H, D, C (spades, hearts, diamonds, clubs). A game of `suits`

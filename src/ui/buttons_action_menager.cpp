@@ -1,0 +1,205 @@
+#include "ui/buttons_action_menager.h"
+
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "history/history.h"
+#include "layout/refresh_cards_positions.h"
+#include "log/debug.h"
+#include "platform/runtime.h"
+#include "scoring/statistics.h"
+#include "scoring/time_menager.h"
+#include "ui/audio_menager.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
+
+namespace {
+bool Playing() { return platform::Runtime::Get().timeScale() > 0; }
+}  // namespace
+
+void ButtonsActionMenager::Awake() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    auto plain = [&rt](const char* name, void (*action)()) {
+        rt.RegisterButtonAction(name, [action](std::optional<int>) { action(); });
+    };
+    auto numbered = [&rt](const char* name, void (*action)(int)) {
+        rt.RegisterButtonAction(name, [action](std::optional<int> argument) { action(argument.value_or(0)); });
+    };
+    plain("NewGame", NewGame);
+    plain("SureForNewGame", SureForNewGame);
+    plain("AreYouSureNewGameFromGameOverWindow", AreYouSureNewGameFromGameOverWindow);
+    numbered("ChoseColors", ChoseColors);
+    plain("ContinueFromStartMenu", ContinueFromStartMenu);
+    plain("Continue", Continue);
+    plain("Pause", Pause);
+    plain("RestartWindowFromPause", RestartWindowFromPause);
+    plain("Restart", Restart);
+    plain("GiveUp", GiveUp);
+    plain("Menu", Menu);
+    plain("Abort", Abort);
+    plain("GameOver", GameOver);
+    plain("Setting", Setting);
+    plain("MenuInSettings", MenuInSettings);
+    numbered("ChoseBackground", ChoseBackground);
+    numbered("ChoseBack", ChoseBack);
+    plain("ChangeVolume", ChangeVolume);
+    plain("ResetStatistics", ResetStatistics);
+    plain("YesReset", YesReset);
+    plain("NoReset", NoReset);
+    plain("HistoryBack", HistoryBack);
+    plain("HintShow", HintShow);
+}
+
+void ButtonsActionMenager::NewGame() {
+    Debug::Log("New Game");
+    AudioMenager::Buttons();
+    General::HideBanner();
+    if (General::ChosenGame <= 0)
+        WindowsMenager::OpenSelectGameWindow();
+    else
+        WindowsMenager::OpenAreYouSureNewGame();
+}
+
+void ButtonsActionMenager::SureForNewGame() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenSelectGameWindow();
+}
+
+void ButtonsActionMenager::AreYouSureNewGameFromGameOverWindow() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenAreYouSureNewGameFromGameOver();
+}
+
+void ButtonsActionMenager::ChoseColors(int Game) {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    Statistics::BreakGame();
+    General::InitGame(Game);
+    General::ShowBanner();
+}
+
+void ButtonsActionMenager::ContinueFromStartMenu() {
+    if (General::ChosenGame < 1) return;
+    Continue();
+    Hint::Refresh();
+}
+
+void ButtonsActionMenager::Continue() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    if (General::GameWasLoaded) {
+        Debug::Log("RefreshBoard");
+        General::GameWasLoaded = false;
+        RefreshCardsPositions::AllBoard();
+    }
+    if (PlayingCard::anomalies) PlayingCard::Repairer();
+}
+
+void ButtonsActionMenager::Pause() {
+    AudioMenager::Buttons();
+    General::HideBanner();
+    WindowsMenager::OpenPauseWindow();
+}
+
+void ButtonsActionMenager::RestartWindowFromPause() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenSureForRestartFromPause();
+}
+
+void ButtonsActionMenager::Restart() {
+    AudioMenager::Buttons();
+    Statistics::BreakGame();
+    General::Restart();
+    General::ShowBanner();
+}
+
+void ButtonsActionMenager::GiveUp() {
+    Statistics::BreakGame();
+    General::ChosenGame = -1;
+    AudioMenager::Buttons();
+    WindowsMenager::OpenStartWindow();
+    General::HideBanner();
+}
+
+void ButtonsActionMenager::Menu() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenStartWindow();
+    General::HideBanner();
+}
+
+void ButtonsActionMenager::Abort() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenLastWindow();
+}
+
+void ButtonsActionMenager::GameOver() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenGameOverWindow();
+}
+
+void ButtonsActionMenager::Setting() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenSettingsWindow();
+}
+
+void ButtonsActionMenager::MenuInSettings() {
+    AudioMenager::Buttons();
+    Settings::CloseWindow();
+    WindowsMenager::OpenStartWindow();
+}
+
+void ButtonsActionMenager::ChoseBackground(int BackgroundNumber) {
+    AudioMenager::Buttons();
+    if (BackgroundNumber == 1)
+        Settings::ChangeBackgroud_Green();
+    else if (BackgroundNumber == 2)
+        Settings::ChangeBackgroud_Blue();
+    else
+        Settings::ChangeBackgroud_Violet();
+}
+
+void ButtonsActionMenager::ChoseBack(int BackNumber) {
+    AudioMenager::Buttons();
+    if (BackNumber == 1)
+        Settings::ChangeBack_Red();
+    else if (BackNumber == 2)
+        Settings::ChangeBack_Blue();
+    else
+        Settings::ChangeBack_Purple();
+}
+
+void ButtonsActionMenager::ChangeVolume() {
+    Settings::ChangeVolume();
+    Settings::VolumeButtonUpdateImage();
+    AudioMenager::Buttons();
+}
+
+void ButtonsActionMenager::ResetStatistics() {
+    AudioMenager::Buttons();
+    WindowsMenager::PopUpResetStatistics();
+}
+
+void ButtonsActionMenager::YesReset() {
+    AudioMenager::Buttons();
+    Statistics::ResetStatistics();
+    WindowsMenager::CloseActivePopUp();
+    Statistics::All();  // the panels under the pop-up show the emptied statistics at once
+}
+
+void ButtonsActionMenager::NoReset() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActivePopUp();
+}
+
+void ButtonsActionMenager::HistoryBack() {
+    if (!Playing()) return;
+    Debug::Log("HistoryBack");
+    History::Back();
+}
+
+void ButtonsActionMenager::HintShow() {
+    if (!Playing()) return;
+    Hint::Show();
+}

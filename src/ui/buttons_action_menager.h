@@ -1,0 +1,35 @@
+// ui/buttons_action_menager: the actions of every button of the menus, the question windows,
+// the settings window and the playing table. Its Awake binds them by name, so that a button
+// of a window template calls its action through the runtime.
+#pragma once
+
+#include "platform/component.h"
+
+class ButtonsActionMenager : public platform::Component {
+public:
+    void Awake() override;
+
+    static void NewGame();
+    static void SureForNewGame();
+    static void AreYouSureNewGameFromGameOverWindow();
+    static void ChoseColors(int Game);
+    static void ContinueFromStartMenu();
+    static void Continue();
+    static void Pause();
+    static void RestartWindowFromPause();
+    static void Restart();
+    static void GiveUp();
+    static void Menu();
+    static void Abort();
+    static void GameOver();
+    static void Setting();
+    static void MenuInSettings();
+    static void ChoseBackground(int BackgroundNumber);
+    static void ChoseBack(int BackNumber);
+    static void ChangeVolume();
+    static void ResetStatistics();
+    static void YesReset();
+    static void NoReset();
+    static void HistoryBack();
+    static void HintShow();
+};

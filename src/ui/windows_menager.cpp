@@ -1,0 +1,183 @@
+#include "ui/windows_menager.h"
+
+#include "game/general.h"
+#include "log/debug.h"
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/statistics.h"
+#include "scoring/time_menager.h"
+#include "ui/settings.h"
+
+platform::ObjectHandle WindowsMenager::_ActiveWindow;
+platform::ObjectHandle WindowsMenager::_ActivePopUp;
+WindowsMenager* WindowsMenager::instance = nullptr;
+const platform::Vector3 WindowsMenager::HidenPosition{0, 0, -20};
+const platform::Vector3 WindowsMenager::VisiblePosition{0, 0, -4};
+const platform::Vector3 WindowsMenager::VisiblePopUpPosition{0, 0, -7};
+int WindowsMenager::NumberOfPerforms = 0;
+std::string WindowsMenager::LastWindowName;
+const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
+
+namespace {
+platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+
+std::string TemplateName(const platform::GameObject* object) {
+    if (!object) return "";
+    const std::string& name = object->name();
+    return name.substr(0, name.find('('));
+}
+}  // namespace
+
+WaitForSecondsRealTime::WaitForSecondsRealTime(float time)
+    : waitTime(platform::Runtime::Get().realTime() + static_cast<double>(time)) {}
+
+bool WaitForSecondsRealTime::KeepWaiting() { return platform::Runtime::Get().realTime() < waitTime; }
+
+void WindowsMenager::ResetState() {
+    _ActiveWindow = nullptr;
+    _ActivePopUp = nullptr;
+    instance = nullptr;
+    NumberOfPerforms = 0;
+    LastWindowName.clear();
+}
+
+void WindowsMenager::Awake() {
+    instance = this;
+    NumberOfPerforms = 0;
+}
+
+std::string WindowsMenager::ActiveWindowName() { return TemplateName(_ActiveWindow.get()); }
+std::string WindowsMenager::ActivePopUpName() { return TemplateName(_ActivePopUp.get()); }
+
+bool WindowsMenager::Create(const std::string& T) {
+    CloseActiveWindow();
+    if (!Scene().HasTemplate(T)) {
+        Debug::LogError("ERROR: there is no window template " + T);
+        return false;
+    }
+    _ActiveWindow = Scene().Instantiate(T, HidenPosition);
+    return true;
+}
+
+void WindowsMenager::Open(const std::string& T) {
+    if (Create(T)) ShowWindow();
+}
+
+void WindowsMenager::OpenStartWindow() {
+    if (IsThisActiveWindow("StartWindow")) return;
+    if (!Create("StartWindow")) return;
+    if (General::ChosenGame <= 0) Button_Deactivate("Continue");
+    Statistics::All();
+    ShowWindow();
+}
+
+void WindowsMenager::OpenWinGameWindow() {
+    if (!Create("WinGame")) return;
+    UpdateStatistics(_ActiveWindow.get());
+    ShowWindow();
+}
+
+void WindowsMenager::OpenLastWindow() {
+    const std::string last = LastWindowName;
+    CloseActiveWindow();
+    if (last.empty()) return;
+    if (!Scene().HasTemplate(last)) {
+        Debug::LogError("ERROR: there is no window template " + last);
+        return;
+    }
+    _ActiveWindow = Scene().Instantiate(last, HidenPosition);
+    ShowWindow();
+}
+
+void WindowsMenager::OpenSettingsWindow() {
+    CloseActiveWindow();
+    Settings::InitWindow();
+}
+
+void WindowsMenager::CloseActiveWindow() {
+    platform::GameObject* window = _ActiveWindow.get();
+    if (!window) return;
+    LastWindowName = TemplateName(window);
+    Scene().Destroy(window);
+    _ActiveWindow = nullptr;
+}
+
+void WindowsMenager::PopUpResetStatistics() {
+    CloseActivePopUp();
+    if (!Scene().HasTemplate("AreYouSureRestartAllStatistics")) {
+        Debug::LogError("ERROR: there is no window template AreYouSureRestartAllStatistics");
+        return;
+    }
+    _ActivePopUp = Scene().Instantiate("AreYouSureRestartAllStatistics", VisiblePopUpPosition);
+}
+
+void WindowsMenager::CloseActivePopUp() {
+    if (platform::GameObject* popUp = _ActivePopUp.get()) Scene().Destroy(popUp);
+    _ActivePopUp = nullptr;
+}
+
+void WindowsMenager::ShowWindow() { ShowRoutine(); }
+
+void WindowsMenager::ShowRoutine() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    const int n = rt.animations().Count();
+    if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
+        ++NumberOfPerforms;
+        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(0.1f), [] { ShowWindow(); });
+        return;
+    }
+    platform::GameObject* window = _ActiveWindow.get();
+    if (!window) return;
+    window->SetPosition(VisiblePosition);
+    rt.SetTimeScale(0);
+    NumberOfPerforms = 0;
+    if (n >= 1) rt.animations().StopAll();
+}
+
+void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
+    if (!StatisticsObject) return;
+    for (platform::GameObject* object : StatisticsObject->Hierarchy()) {
+        const std::string& name = object->name();
+        auto setText = [&](const std::string& text) {
+            if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;
+        };
+        if (name == "highscorecup") {
+            if (Statistics::NewHighScoreMove || Statistics::NewHighScorePoint || Statistics::NewHighScoreTime) {
+                if (auto* image = object->GetComponent<platform::Image>()) image->enabled = true;
+                if (auto* sprite = object->GetComponent<platform::SpriteRenderer>()) sprite->enabled = true;
+            }
+        } else if (name == "ScoreValue") {
+            setText(std::to_string(PointsMenager::Value()));
+            if (Statistics::NewHighScorePoint) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "TimeValue") {
+            setText(TimeMenager::GetGameTime());
+            if (Statistics::NewHighScoreTime) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "MovesValue") {
+            setText(std::to_string(MovesMenager::Value()));
+            if (Statistics::NewHighScoreMove) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        }
+    }
+    Scene().MarkChanged();
+}
+
+void WindowsMenager::ChangeTextColorForCurrentAndParent(platform::GameObject* current, const platform::Color& color) {
+    if (!current) return;
+    if (auto* label = current->GetComponent<platform::TextLabel>()) label->color = color;
+    if (current->parent())
+        if (auto* label = current->parent()->GetComponent<platform::TextLabel>()) label->color = color;
+}
+
+void WindowsMenager::Button_Deactivate(const std::string& name) {
+    if (!_ActiveWindow) return;
+    if (platform::GameObject* object = Scene().Find(name))
+        if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
+    Scene().MarkChanged();
+}
+
+bool WindowsMenager::IsThisActiveWindow(const std::string& name) {
+    platform::GameObject* window = _ActiveWindow.get();
+    return window && window->name().find(name) != std::string::npos;
+}
