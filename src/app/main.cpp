@@ -1,26 +1,168 @@
-// spider-patience: the program. Until the desktop front end exists it runs the headless
-// runtime and says so.
+// spider-patience: the program. Parses the command line, picks the backend (a window, or the
+// headless runtime), builds the table scene and runs it.
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
 
+#include "app/script_player.h"
+#include "game/table_scene.h"
+#include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/text_forms.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+const char* kUsage =
+    "usage: spider-patience [options]\n"
+    "  --data-dir DIR   keep game.xml, settings.xml, statistics.xml and Logs/ in DIR\n"
+    "                   (default: $XDG_DATA_HOME/spider-patience or ~/.local/share/spider-patience)\n"
+    "  --window WxH     window size in screen points (default 1280x720)\n"
+    "  --fullscreen     start in full screen (F11 switches)\n"
+    "  --software       draw with the software renderer\n"
+    "  --seed N         seed the shuffle, so that a deal can be replayed\n"
+    "  --headless       run without a window (until SIGTERM, or through a script)\n"
+    "  --script FILE    play the commands of FILE (- for standard input)\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
+
+struct Options {
+    std::string dataDir;
+    int width = 1280, height = 720;
+    bool fullscreen = false, software = false, headless = false;
+    bool seeded = false;
+    std::uint64_t seed = 0;
+    std::string script;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "spider-patience: %s (try --help)\n", message.c_str());
+    return 2;
+}
+
+// Returns -1 when the program should go on, otherwise its exit code.
+int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
             std::printf("spider-patience %s\n", SPIDER_VERSION);
             return 0;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return Fail("--data-dir needs a directory");
+        } else if (arg == "--window") {
+            if (!value(v)) return Fail("--window needs a size such as 1280x720");
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !platform::TryParseInt(v.substr(0, x), w) ||
+                !platform::TryParseInt(v.substr(x + 1), h) || w < 320 || h < 180 || w > 16384 || h > 16384)
+                return Fail("bad window size \"" + v + "\"");
+            o.width = w;
+            o.height = h;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--software") {
+            o.software = true;
+        } else if (arg == "--seed") {
+            int seed = 0;
+            if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
+            o.seeded = true;
+            o.seed = static_cast<std::uint64_t>(seed);
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--script") {
+            if (!value(o.script) || o.script.empty()) return Fail("--script needs a file");
+        } else {
+            return Fail("unknown option \"" + arg + "\"");
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: spider-patience [--version] [--help]\n");
-            return 0;
-        }
-        std::fprintf(stderr, "spider-patience: unknown option %s\n", argv[i]);
-        return 2;
     }
-    std::printf("spider-patience %s: the desktop window is not built yet; ran the headless runtime for one second.\n",
-                SPIDER_VERSION);
-    platform::headless::HeadlessBackend backend;
-    backend.RunSeconds(1.f);
+    return -1;
+}
+
+std::atomic<bool> stopRequested{false};
+void OnSignal(int) { stopRequested = true; }
+
+int RunScript(const std::string& path, app::FrameDriver& driver) {
+    if (path == "-") return app::PlayScript(std::cin, driver, std::cout, std::cerr);
+    std::ifstream file(path);
+    if (!file) return Fail("cannot read the script \"" + path + "\"");
+    return app::PlayScript(file, driver, std::cout, std::cerr);
+}
+
+class WindowDriver : public app::FrameDriver {
+public:
+    explicit WindowDriver(platform::sdl::SdlBackend& backend) : backend_(backend) {}
+    bool Frame(float dt) override {
+        if (backend_.ScriptedFrame(dt)) return true;
+        platform::Runtime::Get().ApplicationQuit();
+        ended = true;
+        return false;
+    }
+    platform::Vector2 ScreenPointOf(const platform::Vector3& table) override { return backend_.ScreenPointOf(table); }
+    bool Screenshot(const std::string& path, std::string& error) override { return backend_.Screenshot(path, error); }
+    bool ended = false;
+
+private:
+    platform::sdl::SdlBackend& backend_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int code = Parse(argc, argv, options); code >= 0) return code;
+    if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);
+    if (options.seeded) platform::Random::Seed(options.seed);
+
+    if (options.headless) {
+        platform::headless::HeadlessBackend backend(options.width, options.height, 160);
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        app::HeadlessDriver driver;
+        if (!options.script.empty()) return RunScript(options.script, driver);
+        std::signal(SIGTERM, OnSignal);
+        std::signal(SIGINT, OnSignal);
+        while (!stopRequested) {
+            if (!driver.Frame(platform::headless::HeadlessBackend::FrameStep)) return 0;
+            usleep(16667);
+        }
+        platform::Runtime::Get().ApplicationQuit();
+        return 0;
+    }
+
+    platform::sdl::SdlBackend backend;
+    platform::sdl::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.software = options.software;
+    std::string error;
+    if (!backend.Open(window, error)) {
+        std::fprintf(stderr, "spider-patience: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
+    platform::Runtime::Get().LoadScene(table_scene::Build);
+    if (!options.script.empty()) {
+        WindowDriver driver(backend);
+        const int code = RunScript(options.script, driver);
+        if (code != 0 || driver.ended) return code;
+    }
+    backend.Run();
     return 0;
 }

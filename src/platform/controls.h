@@ -16,7 +16,7 @@ class TextLabel : public Component {
 public:
     std::string text;
     Color color{0.1f, 0.1f, 0.1f, 1};
-    float fontSize = 0.3f;  // cap height in table units
+    float fontSize = 0.3f;  // font size (em) in table units
     Vector2 size{4, 0.5f};  // the box the text is laid out in
     TextAlign align = TextAlign::Center;
     bool bold = false;

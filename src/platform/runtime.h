@@ -30,6 +30,7 @@ public:
     static Runtime& Get();
 
     Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
     Animations& animations() { return animations_; }
 
     // --- clocks ---------------------------------------------------------------------------
@@ -99,6 +100,7 @@ public:
     void SetAudio(std::unique_ptr<AudioOutput> audio);
     int NewAudioChannel() { return nextChannel_++; }
     BannerService& banner();
+    const BannerService& banner() const { return *banner_; }
     void SetBanner(std::unique_ptr<BannerService> banner);
 
     // Everything back to its state at process start (test support).

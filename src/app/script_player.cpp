@@ -1,0 +1,273 @@
+#include "app/script_player.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "hints/hint.h"
+#include "platform/camera.h"
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "platform/text_forms.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+#include "scoring/time_menager.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
+
+namespace app {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct ScriptError {
+    std::string message;
+};
+
+class Player {
+public:
+    Player(FrameDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
+
+    // False once the program has ended by itself.
+    bool Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!driver_.Frame(kFrame)) return false;
+        return true;
+    }
+
+    bool Run(const std::vector<std::string>& words) {
+        platform::Runtime& rt = platform::Runtime::Get();
+        const std::string& command = words[0];
+        auto number = [&](size_t i) {
+            if (i >= words.size()) throw ScriptError{"\"" + command + "\" needs more numbers"};
+            float v = 0;
+            if (!platform::TryParseFloat(words[i], v)) throw ScriptError{"\"" + words[i] + "\" is not a number"};
+            return v;
+        };
+        auto arguments = [&](size_t n) {
+            if (words.size() != n + 1)
+                throw ScriptError{"\"" + command + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s")};
+        };
+        auto point = [&](size_t i) { return driver_.ScreenPointOf({number(i), number(i + 1), 0}); };
+        if (command == "down") {
+            arguments(2);
+            rt.QueuePointerDown(point(1));
+            return Frames(1);
+        }
+        if (command == "move") {
+            arguments(2);
+            rt.QueuePointerMove(point(1));
+            return Frames(1);
+        }
+        if (command == "up") {
+            arguments(0);
+            rt.QueuePointerUp();
+            return Frames(1);
+        }
+        if (command == "tap") {
+            arguments(2);
+            rt.QueuePointerDown(point(1));
+            if (!Frames(1)) return false;
+            rt.QueuePointerUp();
+            return Frames(1);
+        }
+        if (command == "drag") {
+            arguments(4);
+            const float x1 = number(1), y1 = number(2), x2 = number(3), y2 = number(4);
+            rt.QueuePointerDown(driver_.ScreenPointOf({x1, y1, 0}));
+            if (!Frames(2)) return false;
+            for (int i = 1; i <= 8; ++i) {
+                const float t = static_cast<float>(i) / 8;
+                rt.QueuePointerMove(driver_.ScreenPointOf({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0}));
+                if (!Frames(1)) return false;
+            }
+            if (!Frames(1)) return false;
+            rt.QueuePointerUp();
+            return Frames(1);
+        }
+        if (command == "click" || command == "action") {
+            if (words.size() < 2 || words.size() > (command == "action" ? 3u : 2u))
+                throw ScriptError{"\"" + command + "\" needs a name"};
+            std::optional<int> argument;
+            if (words.size() == 3) argument = static_cast<int>(number(2));
+            platform::GameObject* target = nullptr;
+            for (platform::GameObject* o : rt.scene().Objects()) {
+                const auto* b = o->GetComponent<platform::Button>();
+                if (!b || !b->interactable || !o->activeInHierarchy()) continue;
+                const bool matches = command == "click" ? o->name() == words[1]
+                                                        : b->action == words[1] && (!argument || b->argument == argument);
+                if (!matches) continue;
+                // Shown: the press at its centre reaches it.
+                const platform::Vector2 at = driver_.ScreenPointOf(o->position());
+                if (rt.HitAtScreen(at).object != o) continue;
+                target = o;
+                break;
+            }
+            if (!target) throw ScriptError{"no shown, interactive button " + words[1]};
+            rt.QueuePointerDown(driver_.ScreenPointOf(target->position()));
+            if (!Frames(1)) return false;
+            rt.QueuePointerUp();
+            return Frames(1);
+        }
+        if (command == "key") {
+            arguments(1);
+            if (words[1] != "escape") throw ScriptError{"unknown key " + words[1]};
+            rt.QueueKeyUp(platform::Key::Escape);
+            return Frames(1);
+        }
+        if (command == "frames") {
+            arguments(1);
+            return Frames(static_cast<int>(number(1)));
+        }
+        if (command == "seconds") {
+            arguments(1);
+            return Frames(static_cast<int>(std::lround(number(1) / kFrame)));
+        }
+        if (command == "settle") {
+            arguments(0);
+            for (int i = 0; i < 600 && rt.animations().Count() > 0; ++i)
+                if (!Frames(1)) return false;
+            return true;
+        }
+        if (command == "pause" || command == "resume") {
+            arguments(0);
+            rt.ApplicationPause(command == "pause");
+            return true;
+        }
+        if (command == "quit") {
+            arguments(0);
+            rt.ApplicationQuit();
+            return false;
+        }
+        if (command == "dump") {
+            arguments(0);
+            out_ << DumpState() << std::endl;
+            return true;
+        }
+        if (command == "screenshot") {
+            arguments(1);
+            std::string error;
+            if (!driver_.Screenshot(words[1], error)) throw ScriptError{"no screenshot: " + error};
+            return true;
+        }
+        throw ScriptError{"unknown command \"" + command + "\""};
+    }
+
+private:
+    FrameDriver& driver_;
+    std::ostream& out_;
+};
+
+std::string Quote(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Vector(const platform::Vector3& v) {
+    return "[" + platform::FormatFloat4(v.x) + ", " + platform::FormatFloat4(v.y) + ", " + platform::FormatFloat4(v.z) + "]";
+}
+
+}  // namespace
+
+bool FrameDriver::Screenshot(const std::string&, std::string& error) {
+    error = "the headless runtime has no pixels";
+    return false;
+}
+
+bool HeadlessDriver::Frame(float dt) {
+    platform::Runtime& rt = platform::Runtime::Get();
+    rt.Frame(dt);
+    if (rt.quitRequested()) {
+        rt.ApplicationQuit();
+        return false;
+    }
+    return true;
+}
+
+platform::Vector2 HeadlessDriver::ScreenPointOf(const platform::Vector3& table) {
+    const platform::Camera* camera = platform::Runtime::Get().MainCamera();
+    return camera ? camera->WorldToScreenPoint(table) : platform::Vector2{};
+}
+
+std::string DumpState() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    std::ostringstream j;
+    const std::string window = WindowsMenager::ActiveWindowName();
+    const std::string popup = WindowsMenager::ActivePopUpName();
+    j << "{\"window\": " << (window.empty() ? "null" : Quote(window)) << ", \"popup\": "
+      << (popup.empty() ? "null" : Quote(popup)) << ", \"settings\": " << (Settings::OpenedWindow() ? "true" : "false")
+      << ", \"timeScale\": " << platform::FormatFloat4(rt.timeScale()) << ", \"chosenGame\": " << General::ChosenGame
+      << ", \"columns\": [";
+    for (size_t c = 0; c < 10; ++c) {
+        if (c) j << ", ";
+        std::vector<PlayingCard*> cards;
+        for (PlayingCard* card = General::Board[c]; card && card->Value() > 0 && cards.size() < 120; card = card->before)
+            cards.insert(cards.begin(), card);
+        j << "[";
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const PlayingCard* card = cards[i];
+            const platform::GameObject* object = card->ActiveObject.get();
+            j << (i ? ", " : "") << "{\"id\": " << Quote(card->ID()) << ", \"value\": " << card->Value()
+              << ", \"suit\": " << card->Color() << ", \"up\": " << (card->Visible() ? "true" : "false")
+              << ", \"shadow\": " << (card->shadow() ? "true" : "false") << ", \"pos\": " << Vector(card->CardPosition())
+              << ", \"obj\": " << (object ? Vector(object->position()) : "null") << "}";
+        }
+        j << "]";
+    }
+    j << "], \"stock\": [";
+    bool firstGroup = true;
+    for (int g = AddCards::licz; g >= 0; --g) {
+        j << (firstGroup ? "" : ", ") << "[";
+        firstGroup = false;
+        for (int k = 0; k < 10; ++k) {
+            const size_t index = static_cast<size_t>(54 + 10 * g + k);
+            j << (k ? ", " : "") << (index < General::Cards.size() ? Quote(General::Cards[index]->ID()) : "null");
+        }
+        j << "]";
+    }
+    const auto* banner = dynamic_cast<const platform::LocalBannerService*>(&rt.banner());
+    const bool bannerShown = General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
+    const std::string background =
+        Settings::_BackgroundObject ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)") : "";
+    j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
+      << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
+      << ", \"clock\": " << Quote(TimeMenager::GetGameTime()) << ", \"hints\": " << Hint::AllElements.size()
+      << ", \"banner\": " << (bannerShown ? "true" : "false") << ", \"volume\": " << (Settings::Volume ? "true" : "false")
+      << ", \"back\": " << Quote(PlayingCard::CardBackName()) << ", \"background\": " << Quote(background)
+      << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
+      << ", \"animations\": " << rt.animations().Count() << "}";
+    return j.str();
+}
+
+int PlayScript(std::istream& script, FrameDriver& driver, std::ostream& out, std::ostream& err) {
+    Player player(driver, out);
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string w; words >> w;) parts.push_back(w);
+        if (parts.empty()) continue;
+        try {
+            if (!player.Run(parts)) return 0;
+        } catch (const ScriptError& e) {
+            err << "script line " << number << ": " << e.message << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,492 @@
+#include "looks/looks.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace looks {
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb kRed{0.78, 0.07, 0.16};
+constexpr Rgb kBlack{0.1, 0.1, 0.13};
+constexpr Rgb kPaper{0.995, 0.985, 0.965};
+constexpr Rgb kGold{0.86, 0.68, 0.2};
+
+void Source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -Pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, Pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, Pi / 2, Pi);
+    cairo_arc(cr, x + r, y + r, r, Pi, 3 * Pi / 2);
+    cairo_close_path(cr);
+}
+
+// Text centred on (cx, cy) by its ink, px the height of a capital in pixels.
+void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold, Rgb color,
+           bool condensed = false) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, px * 1.37 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    Source(cr, color);
+    cairo_move_to(cr, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+}
+
+const char* SuitGlyph(int suit) {
+    switch (suit) {
+        case 1: return "\u2663";  // clubs
+        case 2: return "\u2666";  // diamonds
+        case 3: return "\u2665";  // hearts
+        default: return "\u2660";  // spades
+    }
+}
+
+Rgb SuitColor(int suit) { return suit == 2 || suit == 3 ? kRed : kBlack; }
+
+void CardBody(cairo_t* cr, double w, double h, Rgb fill) {
+    const double r = w * 0.08;
+    RoundedRect(cr, 0.75, 0.75, w - 1.5, h - 1.5, r);
+    Source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, std::max(1.0, w / 110));
+    cairo_set_source_rgba(cr, 0.35, 0.35, 0.38, 0.9);
+    cairo_stroke(cr);
+}
+
+// A crown over a head and shoulders in the suit's colours: our own court figure.
+void CourtFigure(cairo_t* cr, double x, double y, double w, double h, int suit, int rank) {
+    const Rgb ink = SuitColor(suit);
+    const Rgb robe = suit == 2 || suit == 3 ? Rgb{0.72, 0.1, 0.16} : Rgb{0.14, 0.22, 0.48};
+    const Rgb trim = kGold;
+    // Frame.
+    RoundedRect(cr, x, y, w, h, w * 0.06);
+    cairo_pattern_t* bg = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(bg, 0, 1.0, 0.97, 0.88);
+    cairo_pattern_add_color_stop_rgb(bg, 1, 0.96, 0.9, 0.76);
+    cairo_set_source(cr, bg);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(bg);
+    Source(cr, ink, 0.8);
+    cairo_set_line_width(cr, std::max(1.0, w / 70));
+    cairo_stroke(cr);
+    const double cx = x + w / 2;
+    // Shoulders and robe.
+    cairo_move_to(cr, x + w * 0.12, y + h * 0.98);
+    cairo_curve_to(cr, x + w * 0.14, y + h * 0.62, x + w * 0.3, y + h * 0.55, cx, y + h * 0.55);
+    cairo_curve_to(cr, x + w * 0.7, y + h * 0.55, x + w * 0.86, y + h * 0.62, x + w * 0.88, y + h * 0.98);
+    cairo_close_path(cr);
+    Source(cr, robe);
+    cairo_fill(cr);
+    // A sash in gold with the suit on it.
+    cairo_move_to(cr, x + w * 0.3, y + h * 0.58);
+    cairo_line_to(cr, x + w * 0.42, y + h * 0.58);
+    cairo_line_to(cr, x + w * 0.72, y + h * 0.98);
+    cairo_line_to(cr, x + w * 0.58, y + h * 0.98);
+    cairo_close_path(cr);
+    Source(cr, trim);
+    cairo_fill(cr);
+    Glyph(cr, SuitGlyph(suit), x + w * 0.28, y + h * 0.8, h * 0.13, false, {1, 1, 1});
+    // Head.
+    cairo_arc(cr, cx, y + h * 0.42, w * 0.17, 0, 2 * Pi);
+    cairo_set_source_rgb(cr, 0.98, 0.84, 0.7);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.45, 0.3, 0.2, 0.8);
+    cairo_set_line_width(cr, std::max(1.0, w / 90));
+    cairo_stroke(cr);
+    // Eyes and a smile.
+    cairo_set_source_rgb(cr, 0.2, 0.15, 0.1);
+    cairo_arc(cr, cx - w * 0.06, y + h * 0.41, w * 0.018, 0, 2 * Pi);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + w * 0.06, y + h * 0.41, w * 0.018, 0, 2 * Pi);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, y + h * 0.44, w * 0.07, 0.2 * Pi, 0.8 * Pi);
+    cairo_stroke(cr);
+    // Headwear: a five-point crown for the King, a three-point crown with pearls for the Queen,
+    // a feathered cap for the Jack.
+    const double top = y + h * 0.1, base = y + h * 0.31;
+    if (rank == 13) {
+        cairo_move_to(cr, cx - w * 0.2, base);
+        for (int i = 0; i <= 8; ++i) {
+            const double px = cx - w * 0.2 + w * 0.4 * i / 8;
+            cairo_line_to(cr, px, i % 2 == 0 ? top : base - h * 0.08);
+        }
+        cairo_line_to(cr, cx + w * 0.2, base);
+        cairo_close_path(cr);
+        Source(cr, trim);
+        cairo_fill(cr);
+    } else if (rank == 12) {
+        cairo_move_to(cr, cx - w * 0.17, base);
+        cairo_line_to(cr, cx - w * 0.17, top + h * 0.06);
+        cairo_line_to(cr, cx - w * 0.06, base - h * 0.07);
+        cairo_line_to(cr, cx, top);
+        cairo_line_to(cr, cx + w * 0.06, base - h * 0.07);
+        cairo_line_to(cr, cx + w * 0.17, top + h * 0.06);
+        cairo_line_to(cr, cx + w * 0.17, base);
+        cairo_close_path(cr);
+        Source(cr, trim);
+        cairo_fill(cr);
+        for (double px : {cx - w * 0.17, cx, cx + w * 0.17}) {
+            cairo_arc(cr, px, px == cx ? top : top + h * 0.06, w * 0.03, 0, 2 * Pi);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_fill(cr);
+        }
+    } else {
+        cairo_move_to(cr, cx - w * 0.2, base);
+        cairo_curve_to(cr, cx - w * 0.2, top, cx + w * 0.2, top, cx + w * 0.2, base);
+        cairo_close_path(cr);
+        Source(cr, robe);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx + w * 0.08, top + h * 0.05);
+        cairo_curve_to(cr, cx + w * 0.3, top - h * 0.04, cx + w * 0.38, top + h * 0.02, cx + w * 0.36, top + h * 0.1);
+        cairo_set_line_width(cr, std::max(1.5, w / 40));
+        Source(cr, trim);
+        cairo_stroke(cr);
+    }
+}
+
+void CardFace(cairo_t* cr, double w, double h, int suit, int rank) {
+    CardBody(cr, w, h, kPaper);
+    const Rgb ink = SuitColor(suit);
+    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    // The index: rank and suit on one line at the top, readable on the narrowest strip.
+    const double indexPx = h * 0.105;
+    const double top = h * 0.03 + indexPx / 2 + h * 0.01;
+    const std::string rankText = ranks[rank];
+    const double rankWidth = (rankText.size() > 1 ? 1.25 : 0.78) * indexPx;
+    Glyph(cr, rankText, w * 0.07 + rankWidth / 2, top, indexPx, true, ink, rankText.size() > 1);
+    Glyph(cr, SuitGlyph(suit), w * 0.07 + rankWidth + indexPx * 0.62, top, indexPx * 0.95, false, ink);
+    Glyph(cr, SuitGlyph(suit), w * 0.88, top, indexPx * 0.8, false, ink);
+    // The bottom corner, upside down.
+    cairo_save(cr);
+    cairo_translate(cr, w, h);
+    cairo_rotate(cr, Pi);
+    Glyph(cr, rankText, w * 0.07 + rankWidth / 2, top, indexPx * 0.8, true, ink, rankText.size() > 1);
+    cairo_restore(cr);
+
+    const double areaTop = h * 0.2, areaBottom = h * 0.93, areaLeft = w * 0.2, areaRight = w * 0.8;
+    if (rank >= 11) {
+        CourtFigure(cr, w * 0.16, areaTop, w * 0.68, areaBottom - areaTop - h * 0.03, suit, rank);
+        return;
+    }
+    if (rank == 1) {
+        Glyph(cr, SuitGlyph(suit), w / 2, h * 0.56, h * (suit == 4 ? 0.36 : 0.3), false, ink);
+        return;
+    }
+    struct Pip {
+        double x, y;
+    };
+    static const std::map<int, std::vector<Pip>> layouts = {
+        {2, {{0.5, 0}, {0.5, 1}}},
+        {3, {{0.5, 0}, {0.5, 0.5}, {0.5, 1}}},
+        {4, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {5, {{0, 0}, {1, 0}, {0.5, 0.5}, {0, 1}, {1, 1}}},
+        {6, {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}}},
+        {7, {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}}},
+        {8, {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0.5, 0.75}, {0, 1}, {1, 1}}},
+        {9, {{0, 0}, {1, 0}, {0, 1 / 3.0}, {1, 1 / 3.0}, {0.5, 0.5}, {0, 2 / 3.0}, {1, 2 / 3.0}, {0, 1}, {1, 1}}},
+        {10,
+         {{0, 0}, {1, 0}, {0.5, 1 / 6.0}, {0, 1 / 3.0}, {1, 1 / 3.0}, {0, 2 / 3.0}, {1, 2 / 3.0}, {0.5, 5 / 6.0}, {0, 1}, {1, 1}}},
+    };
+    const double pipPx = h * (rank <= 6 ? 0.13 : 0.115);
+    const double y0 = areaTop + pipPx * 0.6, y1 = areaBottom - pipPx * 0.6;
+    for (const Pip& p : layouts.at(rank)) {
+        const double px = areaLeft + (areaRight - areaLeft) * p.x;
+        const double py = y0 + (y1 - y0) * p.y;
+        if (p.y > 0.55) {
+            cairo_save(cr);
+            cairo_translate(cr, px, py);
+            cairo_rotate(cr, Pi);
+            Glyph(cr, SuitGlyph(suit), 0, 0, pipPx, false, ink);
+            cairo_restore(cr);
+        } else {
+            Glyph(cr, SuitGlyph(suit), px, py, pipPx, false, ink);
+        }
+    }
+}
+
+void CardBack(cairo_t* cr, double w, double h, Rgb base) {
+    CardBody(cr, w, h, {0.98, 0.98, 0.98});
+    // A narrow margin, so that the colour shows on the thin strip of a covered card.
+    const double m = w * 0.035;
+    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, w * 0.05);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, w, h);
+    cairo_pattern_add_color_stop_rgb(fill, 0, base.r * 1.15, base.g * 1.15, base.b * 1.15);
+    cairo_pattern_add_color_stop_rgb(fill, 1, base.r * 0.8, base.g * 0.8, base.b * 0.8);
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // A lattice of fine diagonal lines.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+    cairo_set_line_width(cr, std::max(1.0, w / 90));
+    const double step = w / 7;
+    for (double d = -h; d < w + h; d += step) {
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + h, h);
+        cairo_move_to(cr, d + h, 0);
+        cairo_line_to(cr, d, h);
+    }
+    cairo_stroke(cr);
+    // A medallion in the middle.
+    cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * Pi);
+    Source(cr, base, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_set_line_width(cr, std::max(1.0, w / 60));
+    cairo_stroke(cr);
+    Glyph(cr, "\u2660", w / 2, h / 2, w * 0.2, false, {1, 1, 1});
+    cairo_restore(cr);
+}
+
+void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // A faint felt grain.
+    unsigned state = 12345;
+    const int dots = static_cast<int>(w * h / 90);
+    for (int i = 0; i < dots; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double x = (state >> 8) % 100000 / 100000.0 * w;
+        state = state * 1664525u + 1013904223u;
+        const double y = (state >> 8) % 100000 / 100000.0 * h;
+        const bool light = (state >> 4) & 1;
+        cairo_set_source_rgba(cr, light ? 1 : 0, light ? 1 : 0, light ? 1 : 0, 0.035);
+        cairo_rectangle(cr, x, y, 1, 1);
+        cairo_fill(cr);
+    }
+}
+
+void Speaker(cairo_t* cr, double w, double h, bool on) {
+    const double s = std::min(w, h);
+    cairo_translate(cr, (w - s) / 2, (h - s) / 2);
+    RoundedRect(cr, s * 0.04, s * 0.04, s * 0.92, s * 0.92, s * 0.2);
+    cairo_set_source_rgb(cr, 0.18, 0.49, 0.36);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, s * 0.2, s * 0.4);
+    cairo_line_to(cr, s * 0.34, s * 0.4);
+    cairo_line_to(cr, s * 0.52, s * 0.24);
+    cairo_line_to(cr, s * 0.52, s * 0.76);
+    cairo_line_to(cr, s * 0.34, s * 0.6);
+    cairo_line_to(cr, s * 0.2, s * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (on) {
+        cairo_arc(cr, s * 0.52, s * 0.5, s * 0.14, -Pi / 4, Pi / 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, s * 0.52, s * 0.5, s * 0.26, -Pi / 4, Pi / 4);
+        cairo_stroke(cr);
+    } else {
+        cairo_move_to(cr, s * 0.62, s * 0.38);
+        cairo_line_to(cr, s * 0.82, s * 0.62);
+        cairo_move_to(cr, s * 0.82, s * 0.38);
+        cairo_line_to(cr, s * 0.62, s * 0.62);
+        cairo_stroke(cr);
+    }
+}
+
+void Cup(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.8, 0.6, 0.1);
+    cairo_pattern_add_color_stop_rgb(g, 0.45, 1, 0.9, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.55, 0.1);
+    cairo_set_source(cr, g);
+    cairo_move_to(cr, w * 0.22, h * 0.1);
+    cairo_line_to(cr, w * 0.78, h * 0.1);
+    cairo_curve_to(cr, w * 0.78, h * 0.5, w * 0.62, h * 0.6, w * 0.55, h * 0.62);
+    cairo_line_to(cr, w * 0.55, h * 0.76);
+    cairo_line_to(cr, w * 0.7, h * 0.9);
+    cairo_line_to(cr, w * 0.3, h * 0.9);
+    cairo_line_to(cr, w * 0.45, h * 0.76);
+    cairo_line_to(cr, w * 0.45, h * 0.62);
+    cairo_curve_to(cr, w * 0.38, h * 0.6, w * 0.22, h * 0.5, w * 0.22, h * 0.1);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, w * 0.06);
+    cairo_arc(cr, w * 0.22, h * 0.28, w * 0.13, Pi / 2, 3 * Pi / 2);
+    cairo_stroke(cr);
+    cairo_arc_negative(cr, w * 0.78, h * 0.28, w * 0.13, Pi / 2, -Pi / 2);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+}
+
+bool ParseFace(const std::string& name, int& suit, int& rank) {
+    static const std::pair<const char*, int> suits[] = {{"Kier", 3}, {"Karo", 2}, {"Pik", 4}, {"Trefl", 1}};
+    for (const auto& [prefix, number] : suits) {
+        const size_t n = std::strlen(prefix);
+        if (name.compare(0, n, prefix) != 0) continue;
+        const std::string r = name.substr(n);
+        suit = number;
+        if (r == "A") rank = 1;
+        else if (r == "J") rank = 11;
+        else if (r == "D") rank = 12;
+        else if (r == "K") rank = 13;
+        else if (!r.empty() && r.size() <= 2 && std::isdigit(static_cast<unsigned char>(r[0]))) rank = std::atoi(r.c_str());
+        else return false;
+        return rank >= 1 && rank <= 13;
+    }
+    return false;
+}
+
+bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
+    int suit = 0, rank = 0;
+    if (ParseFace(name, suit, rank)) {
+        CardFace(cr, w, h, suit, rank);
+        return true;
+    }
+    if (name == "Back1") CardBack(cr, w, h, {0.72, 0.12, 0.14});
+    else if (name == "Back2") CardBack(cr, w, h, {0.13, 0.33, 0.7});
+    else if (name == "Back3") CardBack(cr, w, h, {0.45, 0.2, 0.6});
+    else if (name == "BoardGreen") Board(cr, w, h, {0.16, 0.5, 0.3}, {0.06, 0.26, 0.15});
+    else if (name == "BoardBlue") Board(cr, w, h, {0.14, 0.36, 0.6}, {0.05, 0.16, 0.32});
+    else if (name == "BoardViolet") Board(cr, w, h, {0.42, 0.24, 0.56}, {0.2, 0.09, 0.28});
+    else if (name == "Bottom1") {
+        RoundedRect(cr, w * 0.04, w * 0.04, w * 0.92, h - w * 0.08, w * 0.08);
+        cairo_set_source_rgba(cr, 1, 0.86, 0.3, 0.25);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 0.86, 0.3, 0.95);
+        cairo_set_line_width(cr, std::max(2.0, w / 25));
+        cairo_stroke(cr);
+    } else if (name == "Bottom1Outline") {
+        RoundedRect(cr, w * 0.03, w * 0.03, w * 0.94, h - w * 0.06, w * 0.08);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+        cairo_set_line_width(cr, std::max(1.0, w / 60));
+        const double dash[] = {w / 14, w / 20};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_stroke(cr);
+    } else if (name == "panel") {
+        const double r = std::min(w, h) * 0.06;
+        RoundedRect(cr, 3, 5, w - 6, h - 7, r);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        cairo_fill(cr);
+        RoundedRect(cr, 2, 2, w - 6, h - 7, r);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.99, 0.96, 0.89);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.87, 0.74);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        Source(cr, kGold);
+        cairo_set_line_width(cr, std::max(2.0, h / 120));
+        cairo_stroke(cr);
+    } else if (name == "button") {
+        const double r = h * 0.3;
+        RoundedRect(cr, 1, 1, w - 2, h - 2, r);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.27, 0.6, 0.44);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.13, 0.4, 0.28);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_source_rgba(cr, 0.06, 0.22, 0.14, 0.9);
+        cairo_set_line_width(cr, std::max(1.0, h / 30));
+        cairo_stroke(cr);
+        RoundedRect(cr, 3, 3, w - 6, h * 0.42, r * 0.8);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+        cairo_fill(cr);
+    } else if (name == "choice" || name == "choice:selected") {
+        const bool chosen = name == "choice:selected";
+        RoundedRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.12);
+        cairo_set_source_rgba(cr, 1, 1, 1, chosen ? 0.6 : 0.35);
+        cairo_fill_preserve(cr);
+        if (chosen)
+            Source(cr, kGold);
+        else
+            cairo_set_source_rgba(cr, 0.4, 0.35, 0.3, 0.5);
+        cairo_set_line_width(cr, chosen ? std::max(3.0, h / 18) : std::max(1.0, h / 60));
+        cairo_stroke(cr);
+    } else if (name == "cup") Cup(cr, w, h);
+    else if (name == "soundon") Speaker(cr, w, h, true);
+    else if (name == "soundoff") Speaker(cr, w, h, false);
+    else if (name == "banner") {
+        RoundedRect(cr, 0, 0, w, h, h * 0.12);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+        cairo_fill(cr);
+    } else return false;
+    return true;
+}
+
+void ToBitmap(cairo_surface_t* surface, Bitmap& out) {
+    cairo_surface_flush(surface);
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)], data + y * stride,
+                    static_cast<size_t>(out.width) * 4);
+}
+
+}  // namespace
+
+bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    const bool known = Paint(cr, name, width, height);
+    cairo_destroy(cr);
+    if (known) ToBitmap(surface, out);
+    cairo_surface_destroy(surface);
+    return known;
+}
+
+Bitmap DrawText(const std::string& text, const TextStyle& style) {
+    const int w = std::max(style.boxWidth, 1), h = std::max(style.boxHeight, 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, "DejaVu Sans");
+    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, style.pixelSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, w * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    pango_layout_set_alignment(layout, style.align == Align::Left    ? PANGO_ALIGN_LEFT
+                                       : style.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                     : PANGO_ALIGN_CENTER);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    cairo_set_source_rgba(cr, style.r, style.g, style.b, style.a);
+    cairo_move_to(cr, 0, (h - logical.height) / 2.0);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    Bitmap out;
+    ToBitmap(surface, out);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+}  // namespace looks

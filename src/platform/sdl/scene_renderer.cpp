@@ -1,0 +1,236 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "looks/looks.h"
+#include "platform/camera.h"
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "platform/sprite.h"
+
+namespace platform::sdl {
+namespace {
+
+// One thing to draw, in table space.
+struct Drawable {
+    float z;
+    size_t order;  // creation order, then sprite before text
+    const GameObject* object;
+    enum class Kind { Sprite, Image, Text } kind;
+};
+
+// Maps table points to pixels of the renderer's output for one camera.
+struct View {
+    float left, top, width, height;  // the viewport in output pixels, top-left origin
+    float eyeX, eyeY, halfW, halfH;
+    float PxPerUnit() const { return height / (2 * halfH); }
+    SDL_FRect Rect(const Vector3& centre, float w, float h) const {
+        const float px = PxPerUnit();
+        const float cx = left + (centre.x - eyeX + halfW) / (2 * halfW) * width;
+        const float cy = top + (1 - (centre.y - eyeY + halfH) / (2 * halfH)) * height;
+        return {cx - w * px / 2, cy - h * px / 2, w * px, h * px};
+    }
+};
+
+std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+}
+
+SDL_Texture* SceneRenderer::Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        looks::Bitmap bitmap;
+        Entry entry;
+        entry.text = text;
+        if (draw(bitmap) && bitmap.width > 0) {
+            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              bitmap.width, bitmap.height);
+            if (entry.texture) {
+                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+                // The pixels carry premultiplied alpha.
+                SDL_SetTextureBlendMode(entry.texture,
+                                        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                                   SDL_BLENDOPERATION_ADD));
+                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            }
+        }
+        it = cache_.emplace(key, entry).first;
+    }
+    it->second.usedInFrame = frame_;
+    return it->second.texture;
+}
+
+void SceneRenderer::Sweep() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
+        if (it->second.text && it->second.usedInFrame + 2 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::Draw(const Runtime& runtime) {
+    ++frame_;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    for (const Camera* camera : runtime.Cameras()) {
+        View view;
+        view.left = camera->rect.x * static_cast<float>(outW);
+        view.width = camera->rect.width * static_cast<float>(outW);
+        view.height = camera->rect.height * static_cast<float>(outH);
+        view.top = static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
+        const Vector3 eye = camera->gameObject()->position();
+        view.eyeX = eye.x;
+        view.eyeY = eye.y;
+        view.halfH = camera->orthographicSize;
+        view.halfW = view.height > 0 ? camera->orthographicSize * view.width / view.height : 0;
+        const SDL_Rect clip{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+                            static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (camera->clearFlags == CameraClear::SolidColor) {
+            const Color c = camera->backgroundColor;
+            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                                   static_cast<Uint8>(c.b * 255), 255);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+        if (camera->cullingMask == 0 || view.height <= 0) continue;
+
+        std::vector<Drawable> drawables;
+        const auto& objects = runtime.scene().Objects();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const GameObject* o = objects[i];
+            if (!o->activeInHierarchy() || !camera->DrawsLayer(o->layer)) continue;
+            const float z = o->position().z;
+            if (!camera->InDepthRange(z)) continue;
+            if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->enabled && !s->sprite.empty())
+                drawables.push_back({z, i * 3, o, Drawable::Kind::Sprite});
+            if (auto* im = o->GetComponent<Image>(); im && im->enabled && !im->sprite.empty())
+                drawables.push_back({z, i * 3 + 1, o, Drawable::Kind::Image});
+            if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
+                drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
+        }
+        // Far to near; at equal depth, what was made later is drawn on top.
+        std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
+            return a.z != b.z ? a.z > b.z : a.order < b.order;
+        });
+
+        const float px = view.PxPerUnit();
+        for (const Drawable& d : drawables) {
+            const Vector3 scale = d.object->lossyScale();
+            const Vector3 at = d.object->position();
+            if (d.kind == Drawable::Kind::Text) {
+                const TextLabel* t = d.object->GetComponent<TextLabel>();
+                const float w = t->size.x * std::fabs(scale.x), h = t->size.y * std::fabs(scale.y);
+                const int boxW = static_cast<int>(std::ceil(w * px)), boxH = static_cast<int>(std::ceil(h * px));
+                looks::TextStyle style;
+                style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
+                style.bold = t->bold;
+                style.r = t->color.r;
+                style.g = t->color.g;
+                style.b = t->color.b;
+                style.a = t->color.a;
+                style.boxWidth = boxW;
+                style.boxHeight = boxH;
+                style.align = t->align == TextAlign::Left ? looks::Align::Left
+                              : t->align == TextAlign::Right ? looks::Align::Right
+                                                             : looks::Align::Center;
+                const bool dimmed = d.object->GetComponent<Button>() && !d.object->GetComponent<Button>()->interactable;
+                const std::string key = "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" + (t->bold ? "b" : "") +
+                                        "|" + Number(t->color.r * 255) + "," + Number(t->color.g * 255) + "," +
+                                        Number(t->color.b * 255) + "," + Number(t->color.a * 255) + "|" +
+                                        std::to_string(boxW) + "x" + std::to_string(boxH) + "|" +
+                                        std::to_string(static_cast<int>(t->align));
+                SDL_Texture* texture = Cached(key, true, [&](looks::Bitmap& out) {
+                    out = looks::DrawText(t->text, style);
+                    return true;
+                });
+                if (!texture) continue;
+                const Uint8 a = dimmed ? 150 : 255;
+                SDL_SetTextureColorMod(texture, a, a, a);
+                SDL_SetTextureAlphaMod(texture, a);
+                const SDL_FRect r = view.Rect(at, w, h);
+                SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+                continue;
+            }
+            std::string sprite;
+            Vector2 size;
+            Color tint;
+            if (d.kind == Drawable::Kind::Sprite) {
+                const SpriteRenderer* s = d.object->GetComponent<SpriteRenderer>();
+                sprite = s->sprite;
+                size = s->size;
+                tint = s->color;
+            } else {
+                const Image* im = d.object->GetComponent<Image>();
+                sprite = im->sprite;
+                size = im->size;
+                tint = im->color;
+                if (const Button* b = d.object->GetComponent<Button>()) {
+                    if (!b->interactable) {
+                        // A chosen choice shows as chosen; any other button as out of use.
+                        if (sprite == "choice")
+                            sprite = "choice:selected";
+                        else
+                            tint = {tint.r * 0.62f, tint.g * 0.62f, tint.b * 0.62f, tint.a * 0.8f};
+                    } else if (runtime.pressedButtonObject() == d.object->id()) {
+                        tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+                    }
+                }
+            }
+            const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+            const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
+            const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
+            SDL_Texture* texture = Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
+                                          [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
+            if (!texture) continue;
+            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * tint.a * 255),
+                                   static_cast<Uint8>(tint.g * tint.a * 255), static_cast<Uint8>(tint.b * tint.a * 255));
+            SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));
+            const SDL_FRect r = view.Rect(at, w, h);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        }
+
+        // The banner, where the advertising service puts it: top centre of the screen.
+        if (camera->isMain) {
+            if (auto* service = dynamic_cast<const LocalBannerService*>(&runtime.banner())) {
+                if (!service->views().empty() && service->views()[0]->visible) {
+                    const auto& banner = *service->views()[0];
+                    const float dpToPx = runtime.screenDpi() / 160.f;
+                    const float bw = static_cast<float>(banner.size.width) * dpToPx;
+                    const float bh = static_cast<float>(banner.size.height) * dpToPx;
+                    const SDL_FRect r{view.left + (view.width - bw) / 2, view.top, bw, bh};
+                    const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
+                    if (SDL_Texture* texture = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
+                                                      [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); })) {
+                        SDL_SetTextureColorMod(texture, 255, 255, 255);
+                        SDL_SetTextureAlphaMod(texture, 255);
+                        SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+                    }
+                }
+            }
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Sweep();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,72 @@
+// platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
+// (software as the fallback), mouse and touch as the pointer, Escape and the Android back key
+// as the back key, F11 for full screen, sound through SDL2_mixer, and application pause,
+// resume and quit. It draws only when something changed or moves, so an idle table costs
+// almost no processor time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace platform {
+class Scene;
+}
+
+namespace platform::sdl {
+
+class SceneRenderer;
+
+struct WindowOptions {
+    int width = 1280;         // window size in screen points
+    int height = 720;
+    bool fullscreen = false;
+    bool software = false;    // force the software renderer
+    std::string title = "Spider Patience";
+};
+
+class SdlBackend {
+public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and the sound, and takes over the process's runtime. False with a
+    // description in error when no window can be made.
+    bool Open(const WindowOptions& options, std::string& error);
+    // Runs the application until it ends (window closed, SIGTERM/SIGINT, or the game asks to
+    // end); the quit notification always goes out first, so that the game is saved.
+    void Run();
+
+    // One frame for scripted runs: events are drained (a close request ends the run), the
+    // runtime steps dt, and the frame is drawn and presented. False once the run should end.
+    bool ScriptedFrame(float dt);
+    // Saves what is on the screen as a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
+    // The output pixel under a table point (top-left origin), for scripted presses.
+    Vector2 ScreenPointOf(const Vector3& table) const;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    bool HandleEvent(const SDL_Event& event);  // false: the application ends
+    void UpdateScreenSize();
+    void Render();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+    float pointScale_ = 1;  // output pixels per window point (high-density displays)
+    std::uint64_t drawnChanges_ = ~0ull;
+    bool quitDelivered_ = false;
+};
+
+}  // namespace platform::sdl
