@@ -250,6 +250,8 @@ std::string DumpState() {
 
 int PlayScript(std::istream& script, FrameDriver& driver, std::ostream& out, std::ostream& err) {
     Player player(driver, out);
+    // The first frame starts the program (the start-up handlers run in it).
+    if (!driver.Frame(kFrame)) return 0;
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {

@@ -174,13 +174,20 @@ void SdlBackend::Run() {
 bool SdlBackend::ScriptedFrame(float dt) {
     Runtime& rt = Runtime::Get();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) return false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-    }
+    while (SDL_PollEvent(&event))
+        if (!HandleEvent(event)) return false;
     rt.Frame(dt);
     Render();
     return !rt.quitRequested();
+}
+
+std::uint32_t SdlBackend::PixelAt(int x, int y) {
+    sceneRenderer_->Draw(Runtime::Get());
+    Uint32 pixel = 0;
+    const SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_RenderPresent(renderer_);
+    return pixel;
 }
 
 bool SdlBackend::Screenshot(const std::string& path, std::string& error) {

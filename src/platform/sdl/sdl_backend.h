@@ -5,6 +5,7 @@
 // almost no processor time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,9 +46,11 @@ public:
     // end); the quit notification always goes out first, so that the game is saved.
     void Run();
 
-    // One frame for scripted runs: events are drained (a close request ends the run), the
-    // runtime steps dt, and the frame is drawn and presented. False once the run should end.
+    // One frame of dt seconds for scripted runs and tests: the events are handled as in Run,
+    // the runtime steps, and the frame is drawn and presented. False once the run should end.
     bool ScriptedFrame(float dt);
+    // Draws the current frame and reads one of its pixels (ARGB, top-left origin).
+    std::uint32_t PixelAt(int x, int y);
     // Saves what is on the screen as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     // The output pixel under a table point (top-left origin), for scripted presses.

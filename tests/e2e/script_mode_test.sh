@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The headless script mode of the real program: a script that plays moves, dumps and quits
+# (the game is saved); a bad line stops with exit code 2 and names the line.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+out=$("$program" --headless --seed 3 --data-dir "$data" --script "$here/three_moves.script")
+python3 - "$out" <<'PY'
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["chosenGame"] == 1, state["chosenGame"]
+assert state["moves"] == 3 and state["points"] == 997, (state["moves"], state["points"])
+values = lambda c: [card["value"] for card in state["columns"][c] if card["up"]]
+assert values(0)[-2:] == [7, 6], values(0)
+assert values(4)[-2:] == [6, 5], values(4)
+assert values(7)[-2:] == [2, 1], values(7)
+assert state["window"] is None and state["timeScale"] == 1 and state["banner"] is True
+PY
+grep -q '<Moves>3</Moves>' "$data/game.xml" || { echo "quit did not save the game"; exit 1; }
+
+# Starting again offers the game: the start window, and the same table.
+again=$(printf 'dump\n' | "$program" --headless --data-dir "$data" --script -)
+python3 - "$out" "$again" <<'PY'
+import json, sys
+before, after = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+assert after["window"] == "StartWindow" and after["chosenGame"] == 1
+ids = lambda s: [[card["id"] for card in column] for column in s["columns"]]
+assert ids(before) == ids(after), "the reloaded table differs"
+PY
+
+# A bad line names itself and stops with code 2.
+set +e
+err=$(printf 'frames 2\nsettle\nfly to the moon\ndump\n' | "$program" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "bad line gave exit code $code"; exit 1; }
+[[ "$err" == *"script line 3"* ]] || { echo "the error does not name the line: $err"; exit 1; }
+
+# Unknown options and bad values: one line, exit code 2.
+for args in "--frobnicate" "--window 12x" "--seed -4" "--data-dir"; do
+  set +e
+  # shellcheck disable=SC2086
+  msg=$("$program" $args 2>&1)
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || { echo "\"$args\" gave exit code $code"; exit 1; }
+  [ "$(printf '%s\n' "$msg" | wc -l)" -eq 1 ] || { echo "\"$args\" printed more than one line"; exit 1; }
+done
+
+# The back key on the start window ends the program; the rest of the script is skipped.
+printf 'key escape\nfly to the moon\n' | "$program" --headless --data-dir "$data" --script -
+echo "script mode: ok"

@@ -1,0 +1,120 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "game/table_scene.h"
+#include "layout/resize_screen.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_backend.h"
+#include "support/temp_dir.h"
+#include "testing/state_reset.h"
+#include "ui/audio_menager.h"
+#include "ui/windows_menager.h"
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::ResetProcessState();
+        platform::Files::SetPersistentDataPath(dataDir.str());
+        audioFile = dataDir.str() + "/audio.raw";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        backend = std::make_unique<platform::sdl::SdlBackend>();
+        platform::sdl::WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        std::string error;
+        ASSERT_TRUE(backend->Open(options, error)) << error;
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        Frames(2);
+    }
+    void TearDown() override {
+        backend.reset();
+        testing_support::ResetProcessState();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) backend->ScriptedFrame(1.f / 60);
+    }
+    void Settle() {
+        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+    }
+    Uint32 Pixel(int x, int y) { return backend->PixelAt(x, y); }
+    // Sends a mouse button event at a table point, as the system would.
+    void Mouse(Uint32 type, const platform::Vector3& table) {
+        const platform::Vector2 screen = backend->ScreenPointOf(table);
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(screen.x);
+        e.button.y = static_cast<Sint32>(platform::Runtime::Get().screenHeight() - screen.y);
+        SDL_PushEvent(&e);
+    }
+
+    TempDir dataDir;
+    std::string audioFile;
+    std::unique_ptr<platform::sdl::SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard) {
+    WindowsMenager::CloseActiveWindow();
+    General::InitGame(2);
+    Settle();
+    Frames(1);
+    // Drawn pixels: the felt is green, a face-up card is paper white.
+    PlayingCard* top = General::Board[4];
+    const platform::Vector2 at = backend->ScreenPointOf(top->CardPosition());
+    // Inside the card's left margin, clear of pips and corners (100 pixels a table unit).
+    const Uint32 card = Pixel(static_cast<int>(at.x) - 44, 720 - static_cast<int>(at.y));
+    const Uint32 felt = Pixel(640, 650);
+    EXPECT_GT((card >> 16) & 0xFF, 230u);
+    EXPECT_GT((card >> 8) & 0xFF, 230u);
+    EXPECT_GT((felt >> 8) & 0xFF, (felt >> 16) & 0xFF);  // more green than red
+    // The press goes through the same hit test as the headless runtime's.
+    Mouse(SDL_MOUSEBUTTONDOWN, top->CardPosition());
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, top->CardPosition());
+    Frames(1);
+    EXPECT_EQ(General::ChosenCard, top);
+}
+
+TEST_F(SdlBackendTest, resizingTheWindow_refitsTheViewport) {
+    EXPECT_EQ(ResizeScreen::Width(), 1280);
+    EXPECT_EQ(ResizeScreen::Height(), 720);
+    SDL_SetWindowSize(backend->window(), 1000, 1000);
+    Frames(3);
+    EXPECT_EQ(platform::Runtime::Get().screenWidth(), 1000);
+    EXPECT_EQ(ResizeScreen::Width(), 1000);
+    EXPECT_EQ(ResizeScreen::Height(), 563);
+}
+
+namespace {
+long PeakOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    long peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        peak = std::max(peak, std::labs(s));
+    }
+    return peak;
+}
+}  // namespace
+
+TEST_F(SdlBackendTest, soundOff_isSilentInTheAudioOutput_soundOnIsNot) {
+    AudioMenager::VolumeOFF();
+    AudioMenager::WinGame();
+    SDL_Delay(400);
+    EXPECT_EQ(PeakOf(audioFile), 0);
+    AudioMenager::VolumeON();
+    AudioMenager::WinGame();
+    SDL_Delay(400);
+    EXPECT_GT(PeakOf(audioFile), 5000);
+}
