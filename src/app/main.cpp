@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         WindowDriver driver(backend);
         const int code = RunScript(options.script, driver);
-        if (code != 0 || driver.ended) return code;
+        if (code != 0 || driver.ended || platform::Runtime::Get().quitRequested()) return code;
     }
     backend.Run();
     return 0;

@@ -142,11 +142,30 @@ public:
         if (command == "quit") {
             arguments(0);
             rt.ApplicationQuit();
+            rt.RequestQuit();  // the program ends here, also with a window
             return false;
         }
         if (command == "dump") {
             arguments(0);
             out_ << DumpState() << std::endl;
+            return true;
+        }
+        if (command == "autoplay") {
+            // A fixed policy: the first hint, else a deal; each action then settles.
+            arguments(1);
+            const int actions = static_cast<int>(number(1));
+            for (int i = 0; i < actions && General::ChosenGame > 0 && rt.timeScale() > 0; ++i) {
+                if (!Hint::AllElements.empty()) {
+                    const HintElement& e = Hint::AllElements.front();
+                    e.What()->TryMove(e.Where());
+                } else if (AddCards::AvailableCards()) {
+                    AddCards::MoveAdditionalCards();
+                } else {
+                    break;
+                }
+                for (int f = 0; f < 600 && rt.animations().Count() > 0; ++f)
+                    if (!Frames(1)) return false;
+            }
             return true;
         }
         if (command == "screenshot") {

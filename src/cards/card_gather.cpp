@@ -54,7 +54,12 @@ void PlayingCard::Gather() {
     // The undo needs to know what this removal did, also when a stock deal caused it.
     History::NoteGather(this, turnsUp);
     ++GatherCounter;
-    if (AllCardsGather()) General::WinGame();
+    if (!AllCardsGather()) return;
+    // The winning move is counted before the results are taken (see TryMove).
+    if (MoveInProgress)
+        WinPending = true;
+    else
+        General::WinGame();
 }
 
 void PlayingCard::UnGather(PlayingCard* Card) {

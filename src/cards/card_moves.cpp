@@ -46,8 +46,14 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     PlayingCard* m = t->_Value < 1 ? s->FindMovable() : s->FindMovable(t);
     if (!m || !m->before) return false;
     PlayingCard* u = m->before;
+    MoveInProgress = true;
     m->Move(t);
+    MoveInProgress = false;
     MovesMenager::set_add(1);
+    if (WinPending) {
+        WinPending = false;
+        General::WinGame();
+    }
     if (!u->_visible && u->_Value >= 1) {
         Debug::Log("Zmiana na VISIBLE");
         u->SetVisible(true);

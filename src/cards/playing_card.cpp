@@ -16,6 +16,8 @@ int PlayingCard::num = 0;
 std::string PlayingCard::_back;
 std::string PlayingCard::Bottom;
 int PlayingCard::GatherCounter = 0;
+bool PlayingCard::MoveInProgress = false;
+bool PlayingCard::WinPending = false;
 
 void PlayingCard::ResetState() {
     anomalies = false;
@@ -25,6 +27,8 @@ void PlayingCard::ResetState() {
     _back.clear();
     Bottom.clear();
     GatherCounter = 0;
+    MoveInProgress = false;
+    WinPending = false;
 }
 
 PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {

@@ -131,6 +131,9 @@ public:
     static std::string _back;
     static std::string Bottom;
     static int GatherCounter;
+    // A player's move is being carried out; a win it causes waits until the move is counted.
+    static bool MoveInProgress;
+    static bool WinPending;
 
     // Back to the values at process start (test support).
     static void ResetState();

@@ -477,8 +477,18 @@ Bitmap DrawText(const std::string& text, const TextStyle& style) {
     pango_layout_set_text(layout, text.c_str(), -1);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
+    const double top = (h - logical.height) / 2.0;
+    // Light text gets a soft dark rim, so that it reads on light panels as on the felt.
+    if (0.3 * style.r + 0.59 * style.g + 0.11 * style.b > 0.75) {
+        cairo_move_to(cr, 0, top);
+        pango_cairo_layout_path(cr, layout);
+        cairo_set_source_rgba(cr, 0.25, 0.18, 0.05, 0.55 * style.a);
+        cairo_set_line_width(cr, std::max(1.5, style.pixelSize / 9));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
     cairo_set_source_rgba(cr, style.r, style.g, style.b, style.a);
-    cairo_move_to(cr, 0, (h - logical.height) / 2.0);
+    cairo_move_to(cr, 0, top);
     pango_cairo_show_layout(cr, layout);
     pango_font_description_free(font);
     g_object_unref(layout);

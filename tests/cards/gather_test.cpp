@@ -2,6 +2,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
@@ -76,6 +77,9 @@ TEST_F(GatherTest, eighthRemoval_winsExactlyOnce) {
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
     EXPECT_EQ(Statistics::OneSuit->GamesWon, wonBefore + 1);
     EXPECT_EQ(General::ChosenGame, -1);
+    // The results include the winning move itself.
+    EXPECT_EQ(Statistics::OneSuit->FewestMoves, MovesMenager::Value());
+    EXPECT_EQ(Statistics::OneSuit->HighScore, PointsMenager::Value());
 }
 
 TEST_F(GatherTest, unGather_bringsTheThirteenBackOntoTheColumnsTop) {
