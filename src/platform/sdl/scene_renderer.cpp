@@ -13,15 +13,6 @@
 #include "platform/sprite.h"
 
 namespace platform::sdl {
-namespace {
-
-// One thing to draw, in table space.
-struct Drawable {
-    float z;
-    size_t order;  // creation order, then sprite before text
-    const GameObject* object;
-    enum class Kind { Sprite, Image, Text } kind;
-};
 
 // Maps table points to pixels of the renderer's output for one camera.
 struct View {
@@ -34,6 +25,16 @@ struct View {
         const float cy = top + (1 - (centre.y - eyeY + halfH) / (2 * halfH)) * height;
         return {cx - w * px / 2, cy - h * px / 2, w * px, h * px};
     }
+};
+
+namespace {
+
+// One thing to draw, in table space.
+struct Drawable {
+    float z;
+    size_t order;  // creation order, then sprite before text
+    const GameObject* object;
+    enum class Kind { Sprite, Image, Text, Banner } kind;
 };
 
 std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
@@ -84,6 +85,24 @@ void SceneRenderer::Sweep() {
     }
 }
 
+void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
+    // Where the advertising service puts it: the top centre of the table.
+    const auto* service = dynamic_cast<const LocalBannerService*>(&runtime.banner());
+    if (!service || service->views().empty() || !service->views()[0]->visible) return;
+    const auto& banner = *service->views()[0];
+    const float dpToPx = runtime.screenDpi() / 160.f;
+    const float bw = static_cast<float>(banner.size.width) * dpToPx;
+    const float bh = static_cast<float>(banner.size.height) * dpToPx;
+    const SDL_FRect r{view.left + (view.width - bw) / 2, view.top, bw, bh};
+    const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
+    SDL_Texture* texture = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
+                                  [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); });
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+}
+
 void SceneRenderer::Draw(const Runtime& runtime) {
     ++frame_;
     int outW = 0, outH = 0;
@@ -128,6 +147,8 @@ void SceneRenderer::Draw(const Runtime& runtime) {
             if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
                 drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
         }
+        // The banner lies over the table but under the windows (shown at depth -4).
+        if (camera->isMain) drawables.push_back({-3.9f, 0, nullptr, Drawable::Kind::Banner});
         // Far to near; at equal depth, what was made later is drawn on top.
         std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
             return a.z != b.z ? a.z > b.z : a.order < b.order;
@@ -135,6 +156,10 @@ void SceneRenderer::Draw(const Runtime& runtime) {
 
         const float px = view.PxPerUnit();
         for (const Drawable& d : drawables) {
+            if (d.kind == Drawable::Kind::Banner) {
+                DrawBanner(runtime, view);
+                continue;
+            }
             const Vector3 scale = d.object->lossyScale();
             const Vector3 at = d.object->position();
             if (d.kind == Drawable::Kind::Text) {
@@ -209,25 +234,6 @@ void SceneRenderer::Draw(const Runtime& runtime) {
             SDL_RenderCopyF(renderer_, texture, nullptr, &r);
         }
 
-        // The banner, where the advertising service puts it: top centre of the screen.
-        if (camera->isMain) {
-            if (auto* service = dynamic_cast<const LocalBannerService*>(&runtime.banner())) {
-                if (!service->views().empty() && service->views()[0]->visible) {
-                    const auto& banner = *service->views()[0];
-                    const float dpToPx = runtime.screenDpi() / 160.f;
-                    const float bw = static_cast<float>(banner.size.width) * dpToPx;
-                    const float bh = static_cast<float>(banner.size.height) * dpToPx;
-                    const SDL_FRect r{view.left + (view.width - bw) / 2, view.top, bw, bh};
-                    const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
-                    if (SDL_Texture* texture = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
-                                                      [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); })) {
-                        SDL_SetTextureColorMod(texture, 255, 255, 255);
-                        SDL_SetTextureAlphaMod(texture, 255);
-                        SDL_RenderCopyF(renderer_, texture, nullptr, &r);
-                    }
-                }
-            }
-        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     Sweep();

@@ -20,6 +20,8 @@ class Runtime;
 
 namespace platform::sdl {
 
+struct View;
+
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -40,6 +42,7 @@ private:
     };
     // The texture under key, drawn by draw the first time it is asked for.
     SDL_Texture* Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw);
+    void DrawBanner(const Runtime& runtime, const View& view);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 
