@@ -1,5 +1,10 @@
 // The controller's per-frame step: the back key, the drag of the chosen run, and its drop.
+#include <cassert>
+
 #include "cards/playing_card.h"
+#include "game/table_invariants.h"
+#include "log/debug.h"
+#include "platform/console.h"
 #include "game/cards_move.h"
 #include "game/general.h"
 #include "hints/hint.h"
@@ -10,6 +15,15 @@
 
 void General::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
+#ifndef NDEBUG
+    // Debug builds check the table after every action (actions happen before this step).
+    if (ChosenGame > 0 && Cards.size() == 114) {
+        if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
+            platform::Console::Error("broken table: " + wrong);
+            assert(!"the table is inconsistent");
+        }
+    }
+#endif
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();

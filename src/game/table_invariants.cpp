@@ -38,6 +38,13 @@ std::string Check() {
         }
         if (General::Board[static_cast<size_t>(column)] != card)
             return "the top of column " + std::to_string(column) + " is not its last card";
+        // Shading as the column spacing leaves it: the top run bright, face-up cards below it dark.
+        bool inTopRun = true;
+        for (const PlayingCard* c = card; c->Value() >= 1; c = c->before) {
+            if (inTopRun && c->shadow()) return c->ToString() + " lies in the top run but is shaded";
+            if (!inTopRun && c->Visible() && !c->shadow()) return c->ToString() + " lies below the top run but is bright";
+            if (!PlayingCard::CanPutWithColor(c, c->before)) inTopRun = false;
+        }
     }
     if (AddCards::licz < -1 || AddCards::licz > 4) return "the stock counter is " + std::to_string(AddCards::licz);
     for (int i = 54; i < 104; ++i) {

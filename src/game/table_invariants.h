@@ -10,7 +10,8 @@ namespace table_invariants {
 // 104 cards and 10 placeholders; every card in exactly one place (a column chain, the stock,
 // a removed suit); before the inverse of next along each chain; Board[c] the top of chain c;
 // the column numbers matching; the stock groups matching licz; GatherCounter matching the
-// removed suits; no face-down card above a face-up one in a column.
+// removed suits; no face-down card above a face-up one in a column; the top run of every
+// column bright and the face-up cards below it shaded.
 std::string Check();
 
 }  // namespace table_invariants

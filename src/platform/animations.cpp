@@ -58,6 +58,11 @@ int Animations::CountOn(const GameObject* object) const {
         std::count_if(running_.begin(), running_.end(), [&](const Running& r) { return r.object == object->id(); }));
 }
 
+int Animations::CountMoving() const {
+    return static_cast<int>(
+        std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.kind == Kind::Move; }));
+}
+
 void Animations::Advance(float dt, const Scene& scene) {
     if (dt < 0) dt = 0;
     // Work on a copy: moving an object never starts or stops animations, but keep it safe.

@@ -29,6 +29,8 @@ public:
     // Animations running or waiting for their delay, on all objects.
     int Count() const { return static_cast<int>(running_.size()); }
     int CountOn(const GameObject* object) const;
+    // Moves only (running or waiting), without the endless pulses.
+    int CountMoving() const;
 
     // Advances every animation by dt seconds of scaled time; animations of objects that are
     // gone end.
