@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,25 @@ std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+long long& FullDiskBudget() {
+    static long long budget = -1;
+    return budget;
+}
+
 bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        size_t chunk = data.size() - done;
+        long long& budget = FullDiskBudget();
+        if (budget >= 0) {
+            if (budget == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            chunk = std::min<size_t>(chunk, static_cast<size_t>(budget));
+            budget -= static_cast<long long>(chunk);
+        }
+        const ssize_t n = ::write(fd, data.data() + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -54,6 +70,8 @@ std::string Files::PersistentDataPath() {
 }
 
 void Files::SetPersistentDataPath(const std::string& path) { OverridePath() = path; }
+
+void Files::SimulateFullDiskAfter(long long bytes) { FullDiskBudget() = bytes; }
 
 bool Files::FileExists(const std::string& path) {
     struct stat st {};

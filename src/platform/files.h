@@ -27,6 +27,10 @@ public:
     // which is flushed to disk and then renamed over the old file. If anything fails on the
     // way, the old file is left as it was.
     static bool WriteAtomically(const std::string& path, const std::string& contents, std::string& error);
+
+    // Makes writes fail as on a full disk once `bytes` more bytes have been written
+    // (tests); a negative number turns the fault off.
+    static void SimulateFullDiskAfter(long long bytes);
 };
 
 }  // namespace platform

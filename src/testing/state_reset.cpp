@@ -32,6 +32,7 @@ void ResetProcessState() {
     platform::Console::SetSink({});
     platform::LocalDateTime::SetNowForTesting(std::nullopt);
     platform::Files::SetPersistentDataPath("");
+    platform::Files::SimulateFullDiskAfter(-1);
     Debug::ResetState();
     // The game's classes.
     General::ResetState();
