@@ -1,5 +1,7 @@
 #include "app/script_player.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -148,6 +150,21 @@ public:
         if (command == "dump") {
             arguments(0);
             out_ << DumpState() << std::endl;
+            return true;
+        }
+        if (command == "timeframes") {
+            // N frames, timed: what a frame costs, drawing included when there is a window.
+            arguments(1);
+            const int n = std::max(1, static_cast<int>(number(1)));
+            double total = 0, longest = 0;
+            for (int i = 0; i < n; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                if (!driver_.Frame(kFrame)) return false;
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                total += ms;
+                longest = std::max(longest, ms);
+            }
+            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << std::endl;
             return true;
         }
         if (command == "autoplay") {

@@ -53,6 +53,7 @@ TEST_F(CardRecordTest, compareTo_byShuffleId_nullSortsFirst_placeholdersLast) {
     EXPECT_EQ(b.CompareTo(&a), 1);
     EXPECT_EQ(a.CompareTo(nullptr), 1);
     General::Cards.clear();  // a and b live on the stack
+    PlayingCard::CountersReset();
     NewGame(1);
     EXPECT_EQ(General::Cards[103]->CompareTo(General::Cards[104]), -1);
 }

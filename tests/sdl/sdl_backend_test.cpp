@@ -26,7 +26,6 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
         backend = std::make_unique<platform::sdl::SdlBackend>();
         platform::sdl::WindowOptions options;
         options.width = 1280;

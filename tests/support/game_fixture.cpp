@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <algorithm>
+
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
@@ -101,8 +103,9 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
             card->Instantiate(static_cast<int>(c));
         }
     }
-    // Cards that are neither on the table nor in the stock fill the list up to entry 54.
-    while (!stockDeals.empty() && General::Cards.size() < 54) General::Own(new PlayingCard(2, 2, "Karo2"));
+    // Cards that are neither on the table nor in the stock fill the list up to entry 54
+    // (the ten placeholders, at its start for now, move to its end below).
+    while (!stockDeals.empty() && General::Cards.size() < 64) General::Own(new PlayingCard(2, 2, "Karo2"));
     const int deals = static_cast<int>(stockDeals.size());
     for (int g = 0; g < deals; ++g) {
         const std::vector<std::string> words = Words(stockDeals[static_cast<size_t>(deals - 1 - g)]);
@@ -113,6 +116,8 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
             card->Instantiate(AddCards::StockPlace(g, k));
         }
     }
+    // The placeholders go behind the cards, as in a dealt game.
+    std::rotate(General::Cards.begin(), General::Cards.begin() + 10, General::Cards.end());
     PlayingCard::ValueForDelay = 0;
     AddCards::licz = deals - 1;
     for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board[static_cast<size_t>(c)]};

@@ -25,7 +25,8 @@ protected:
     // "#5D" (face down); suits S, H, D, C (spades, hearts, diamonds, clubs). A game of `suits`
     // in progress, the clock running, every column spaced and shaded. The stock holds the
     // given deals of ten cards each, first deal first (none: an empty stock); they lie at
-    // entries 54 and above of General::Cards as in a dealt game (at most 44 table cards).
+    // entries 54 and above of General::Cards as in a dealt game (at most 54 table cards), and
+    // the placeholders are its last ten entries.
     void ArrangeTable(const std::vector<std::string>& columns, int suits = 4,
                       const std::vector<std::string>& stockDeals = {});
     // A column as text in the same form, bottom to top (empty string for an empty column).

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -115,6 +119,13 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
 void SdlBackend::Render() {
     sceneRenderer_->Draw(Runtime::Get());
     SDL_RenderPresent(renderer_);
+    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {
+        // For the measurements: the wall clock at the first frame on the screen.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    }
+    firstFrameReported_ = true;
     drawnChanges_ = Runtime::Get().scene().changeCount();
 }
 

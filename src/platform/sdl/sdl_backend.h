@@ -70,6 +70,7 @@ private:
     float pointScale_ = 1;  // output pixels per window point (high-density displays)
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
+    bool firstFrameReported_ = false;
 };
 
 }  // namespace platform::sdl

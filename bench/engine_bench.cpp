@@ -1,0 +1,225 @@
+// The engine's costs: a move with its re-spacing and hint refresh, the hint search, a deal
+// and its undo, a column's spacing, the saved game, statistics and settings files, a frame of
+// the headless runtime, an opening deal, and whole games played by a fixed policy.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "game/table_scene.h"
+#include "hints/hint.h"
+#include "history/history.h"
+#include "layout/refresh_cards_positions.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "scoring/statistics.h"
+#include "testing/state_reset.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
+
+namespace {
+
+// The whole table scene, started, with its files in a temporary directory.
+class Table {
+public:
+    Table() : dir_(std::filesystem::temp_directory_path() / ("spider-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_);
+        testing_support::ResetProcessState();
+        platform::Files::SetPersistentDataPath(dir_.string());
+        backend_ = std::make_unique<platform::headless::HeadlessBackend>();
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        backend_->Step();
+        WindowsMenager::CloseActiveWindow();
+    }
+    ~Table() {
+        testing_support::ResetProcessState();
+        std::filesystem::remove_all(dir_);
+    }
+    platform::headless::HeadlessBackend& backend() { return *backend_; }
+    void Settle() {
+        while (platform::Runtime::Get().animations().Count() > 0) backend_->Step(0.1f);
+    }
+    // A seeded game played on by the fixed policy for `actions` actions.
+    void MidGame(int suits, int actions, unsigned seed = 5) {
+        platform::Random::Seed(seed);
+        General::InitGame(suits);
+        for (int i = 0; i < actions; ++i) PolicyStep();
+        platform::Runtime::Get().animations().StopAll();
+    }
+    // The first hint, else a deal; false when neither is left.
+    static bool PolicyStep() {
+        if (!Hint::AllElements.empty()) {
+            const HintElement e = Hint::AllElements.front();
+            return e.What()->TryMove(e.Where());
+        }
+        if (!AddCards::AvailableCards()) return false;
+        AddCards::MoveAdditionalCards();
+        return true;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<platform::headless::HeadlessBackend> backend_;
+};
+
+void BM_MoveWithRespacingAndHints(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 12);
+    for (auto _ : state) {
+        if (Hint::AllElements.empty()) {
+            state.SkipWithError("no move on the table");
+            break;
+        }
+        const HintElement e = Hint::AllElements.front();
+        benchmark::DoNotOptimize(e.What()->TryMove(e.Where()));
+        state.PauseTiming();
+        History::Back();
+        platform::Runtime::Get().animations().StopAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveWithRespacingAndHints);
+
+// Lays the cards of every other column onto column 0: one column of about fifty cards.
+void OneLongColumn() {
+    for (int c = 1; c < 10; ++c) {
+        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+    }
+}
+
+void BM_HintRefresh(benchmark::State& state) {
+    Table table;
+    const int kind = static_cast<int>(state.range(0));
+    table.MidGame(4, kind == 1 ? 12 : 0);
+    if (kind == 2) OneLongColumn();
+    Hint::Refresh();
+    const size_t hints = Hint::AllElements.size();
+    for (auto _ : state) Hint::Refresh();
+    state.SetLabel(std::string(kind == 0 ? "opening" : kind == 1 ? "mid-game" : "long column") + ", " +
+                   std::to_string(hints) + " hints");
+}
+BENCHMARK(BM_HintRefresh)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_DealAndUndo(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 0);
+    for (auto _ : state) {
+        AddCards::MoveAdditionalCards();
+        History::Back();
+        platform::Runtime::Get().animations().StopAll();
+    }
+}
+BENCHMARK(BM_DealAndUndo);
+
+void BM_SpacingOf30CardColumn(benchmark::State& state) {
+    Table table;
+    table.MidGame(1, 0);
+    // Thirty cards on column 0: those of columns 1 to 4 laid onto it.
+    for (int c = 1; c <= 4; ++c) {
+        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+    }
+    for (auto _ : state) {
+        // Alternate the recorded positions so that every pass places cards.
+        General::Board[0]->_position.y += 0.5f;
+        RefreshCardsPositions{General::Board[0]};
+        platform::Runtime::Get().animations().StopAll();
+    }
+}
+BENCHMARK(BM_SpacingOf30CardColumn);
+
+void BM_SaveFullGame(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 300);
+    while (History::StepsHistory.size() < 300) {
+        History::AddAdditionalCardsToStep();  // padding: the file size of a long game
+    }
+    for (auto _ : state) General::SaveGame();
+    state.SetLabel(std::to_string(History::StepsHistory.size()) + " undo steps");
+}
+BENCHMARK(BM_SaveFullGame);
+
+void BM_LoadFullGame(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 300);
+    while (History::StepsHistory.size() < 300) History::AddAdditionalCardsToStep();
+    General::SaveGame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        General::ClearGame();
+        General::Cards.clear();
+        General::ChosenGame = -1;
+        state.ResumeTiming();
+        General::LoadGame();
+    }
+    state.SetLabel(General::ChosenGame > 0 ? "accepted" : "REJECTED");
+}
+BENCHMARK(BM_LoadFullGame);
+
+void BM_StatisticsLoadSave(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) {
+        Statistics::Save();
+        Statistics::Load();
+    }
+}
+BENCHMARK(BM_StatisticsLoadSave);
+
+void BM_SettingsLoadSave(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) {
+        Settings::Save();
+        Settings::Load();
+    }
+}
+BENCHMARK(BM_SettingsLoadSave);
+
+void BM_HeadlessFrameWithAWindow(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 10);
+    WindowsMenager::OpenPauseWindow();
+    table.Settle();
+    for (auto _ : state) table.backend().Step();
+}
+BENCHMARK(BM_HeadlessFrameWithAWindow);
+
+void BM_OpeningDealToRest(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) {
+        General::InitGame(4);
+        while (platform::Runtime::Get().animations().Count() > 0) table.backend().Step();
+    }
+}
+BENCHMARK(BM_OpeningDealToRest)->Unit(benchmark::kMillisecond);
+
+void BM_SelfPlay(benchmark::State& state) {
+    Table table;
+    const int suits = static_cast<int>(state.range(0));
+    long long games = 0, moves = 0, won = 0;
+    unsigned seed = 1;
+    for (auto _ : state) {
+        platform::Random::Seed(seed++);
+        General::InitGame(suits);
+        int steps = 0;
+        while (General::ChosenGame > 0 && steps < 2000 && Table::PolicyStep()) ++steps;
+        platform::Runtime::Get().animations().StopAll();
+        moves += steps;
+        won += General::ChosenGame < 0 ? 1 : 0;
+        ++games;
+    }
+    state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["won"] = static_cast<double>(won);
+}
+BENCHMARK(BM_SelfPlay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
