@@ -27,7 +27,8 @@ const char* kUsage =
     "                   (default: $XDG_DATA_HOME/spider-patience or ~/.local/share/spider-patience)\n"
     "  --window WxH     window size in screen points (default 1280x720)\n"
     "  --fullscreen     start in full screen (F11 switches)\n"
-    "  --software       draw with the software renderer\n"
+    "  --accelerated    draw with the GPU (default: the software renderer)\n"
+    "  --software       draw with the software renderer (the default)\n"
     "  --seed N         seed the shuffle, so that a deal can be replayed\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
@@ -37,7 +38,7 @@ const char* kUsage =
 struct Options {
     std::string dataDir;
     int width = 1280, height = 720;
-    bool fullscreen = false, software = false, headless = false;
+    bool fullscreen = false, accelerated = false, headless = false;
     bool seeded = false;
     std::uint64_t seed = 0;
     std::string script;
@@ -78,7 +79,9 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--software") {
-            o.software = true;
+            o.accelerated = false;
+        } else if (arg == "--accelerated") {
+            o.accelerated = true;
         } else if (arg == "--seed") {
             int seed = 0;
             if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
-    window.software = options.software;
+    window.accelerated = options.accelerated;
     std::string error;
     if (!backend.Open(window, error)) {
         std::fprintf(stderr, "spider-patience: %s\n", error.c_str());

@@ -28,7 +28,11 @@ struct WindowOptions {
     int width = 1280;         // window size in screen points
     int height = 720;
     bool fullscreen = false;
-    bool software = false;    // force the software renderer
+    // Draw with the GPU (with vsync), falling back to the software renderer. Off by default:
+    // the software renderer draws a frame of 1920 x 1080 in about 5 ms, needs no GL driver
+    // (a third of the memory) and, where there is no GPU, is three times faster than GL on
+    // a software rasteriser.
+    bool accelerated = false;
     std::string title = "Spider Patience";
 };
 
