@@ -41,13 +41,23 @@ std::string Number(float v) { return std::to_string(static_cast<int>(std::lround
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      // The pixels carry premultiplied alpha.
+      premultiplied_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD)) {}
+
+void SceneRenderer::SetBlend(const Entry& entry, float alpha) {
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : premultiplied_);
+}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* SceneRenderer::Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw) {
+const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text,
+                                                  const std::function<bool(looks::Bitmap&)>& draw) {
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         looks::Bitmap bitmap;
@@ -58,19 +68,16 @@ SDL_Texture* SceneRenderer::Cached(const std::string& key, bool text, const std:
                                               bitmap.width, bitmap.height);
             if (entry.texture) {
                 SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
-                // The pixels carry premultiplied alpha.
-                SDL_SetTextureBlendMode(entry.texture,
-                                        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                                   SDL_BLENDOPERATION_ADD));
+                SDL_SetTextureBlendMode(entry.texture, premultiplied_);
                 SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+                entry.opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                                           [](std::uint32_t p) { return (p >> 24) == 0xFF; });
             }
         }
         it = cache_.emplace(key, entry).first;
     }
     it->second.usedInFrame = frame_;
-    return it->second.texture;
+    return it->second;
 }
 
 void SceneRenderer::Sweep() {
@@ -95,9 +102,11 @@ void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
     const float bh = static_cast<float>(banner.size.height) * dpToPx;
     const SDL_FRect r{view.left + (view.width - bw) / 2, view.top, bw, bh};
     const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
-    SDL_Texture* texture = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
-                                  [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); });
+    const Entry& entry = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
+                                [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); });
+    SDL_Texture* texture = entry.texture;
     if (!texture) return;
+    SetBlend(entry, 0);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_RenderCopyF(renderer_, texture, nullptr, &r);
@@ -184,11 +193,13 @@ void SceneRenderer::Draw(const Runtime& runtime) {
                                         Number(t->color.b * 255) + "," + Number(t->color.a * 255) + "|" +
                                         std::to_string(boxW) + "x" + std::to_string(boxH) + "|" +
                                         std::to_string(static_cast<int>(t->align));
-                SDL_Texture* texture = Cached(key, true, [&](looks::Bitmap& out) {
+                const Entry& entry = Cached(key, true, [&](looks::Bitmap& out) {
                     out = looks::DrawText(t->text, style);
                     return true;
                 });
+                SDL_Texture* texture = entry.texture;
                 if (!texture) continue;
+                SetBlend(entry, 0);
                 const Uint8 a = dimmed ? 150 : 255;
                 SDL_SetTextureColorMod(texture, a, a, a);
                 SDL_SetTextureAlphaMod(texture, a);
@@ -224,9 +235,11 @@ void SceneRenderer::Draw(const Runtime& runtime) {
             const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
             const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
             const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
-            SDL_Texture* texture = Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
-                                          [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
+            const Entry& entry = Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
+                                        [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
+            SDL_Texture* texture = entry.texture;
             if (!texture) continue;
+            SetBlend(entry, tint.a);
             SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * tint.a * 255),
                                    static_cast<Uint8>(tint.g * tint.a * 255), static_cast<Uint8>(tint.b * tint.a * 255));
             SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <SDL_blendmode.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -39,14 +41,19 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t usedInFrame = 0;
         bool text = false;
+        bool opaque = false;  // every pixel opaque: drawn by plain copy, without blending
     };
     // The texture under key, drawn by draw the first time it is asked for.
-    SDL_Texture* Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw);
+    // (Its texture is null when the looks have no such picture.)
+    const Entry& Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw);
+    // Copies an opaque texture drawn at full alpha plainly; blends everything else.
+    void SetBlend(const Entry& entry, float alpha);
     void DrawBanner(const Runtime& runtime, const View& view);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 
     SDL_Renderer* renderer_;
+    SDL_BlendMode premultiplied_;
     std::unordered_map<std::string, Entry> cache_;
     std::uint64_t frame_ = 0;
 };
