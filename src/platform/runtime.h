@@ -146,7 +146,4 @@ private:
     bool quitRequested_ = false;
 };
 
-// Short forms for the game code.
-inline Runtime& RuntimeInstance() { return Runtime::Get(); }
-
 }  // namespace platform
