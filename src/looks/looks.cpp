@@ -426,9 +426,11 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
     else if (name == "soundon") Speaker(cr, w, h, true);
     else if (name == "soundoff") Speaker(cr, w, h, false);
     else if (name == "banner") {
+        // Where the advertising service shows its banner; the local service serves none.
         RoundedRect(cr, 0, 0, w, h, h * 0.12);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
         cairo_fill(cr);
+        Glyph(cr, "advertisement", w / 2, h / 2, h * 0.14, false, {0.75, 0.8, 0.76});
     } else return false;
     return true;
 }

@@ -76,6 +76,11 @@ TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard
     EXPECT_GT((card >> 16) & 0xFF, 230u);
     EXPECT_GT((card >> 8) & 0xFF, 230u);
     EXPECT_GT((felt >> 8) & 0xFF, (felt >> 16) & 0xFF);  // more green than red
+    // The see-through part of a label's box shows the felt, not black.
+    const platform::Vector2 besideLabel = backend->ScreenPointOf({-3.75f, 3.3f, 0});
+    const Uint32 behind = Pixel(static_cast<int>(besideLabel.x), 720 - static_cast<int>(besideLabel.y));
+    EXPECT_GT((behind >> 8) & 0xFF, 60u);
+    EXPECT_GT((behind >> 8) & 0xFF, (behind >> 16) & 0xFF);
     // The press goes through the same hit test as the headless runtime's.
     Mouse(SDL_MOUSEBUTTONDOWN, top->CardPosition());
     Frames(1);

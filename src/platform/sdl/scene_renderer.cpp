@@ -41,15 +41,10 @@ std::string Number(float v) { return std::to_string(static_cast<int>(std::lround
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer),
-      // The pixels carry premultiplied alpha.
-      premultiplied_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 void SceneRenderer::SetBlend(const Entry& entry, float alpha) {
-    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : premultiplied_);
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -67,8 +62,16 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
             entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                               bitmap.width, bitmap.height);
             if (entry.texture) {
+                // The looks draw with premultiplied alpha; every renderer (the software one
+                // included) blends straight alpha, so the colours are divided back.
+                for (std::uint32_t& p : bitmap.pixels) {
+                    const std::uint32_t a = p >> 24;
+                    if (a == 0 || a == 255) continue;
+                    auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a); };
+                    p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+                }
                 SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
-                SDL_SetTextureBlendMode(entry.texture, premultiplied_);
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
                 entry.opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
                                            [](std::uint32_t p) { return (p >> 24) == 0xFF; });
@@ -200,9 +203,8 @@ void SceneRenderer::Draw(const Runtime& runtime) {
                 SDL_Texture* texture = entry.texture;
                 if (!texture) continue;
                 SetBlend(entry, 0);
-                const Uint8 a = dimmed ? 150 : 255;
-                SDL_SetTextureColorMod(texture, a, a, a);
-                SDL_SetTextureAlphaMod(texture, a);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, dimmed ? 150 : 255);
                 const SDL_FRect r = view.Rect(at, w, h);
                 SDL_RenderCopyF(renderer_, texture, nullptr, &r);
                 continue;
@@ -240,8 +242,8 @@ void SceneRenderer::Draw(const Runtime& runtime) {
             SDL_Texture* texture = entry.texture;
             if (!texture) continue;
             SetBlend(entry, tint.a);
-            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * tint.a * 255),
-                                   static_cast<Uint8>(tint.g * tint.a * 255), static_cast<Uint8>(tint.b * tint.a * 255));
+            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255),
+                                   static_cast<Uint8>(tint.b * 255));
             SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));
             const SDL_FRect r = view.Rect(at, w, h);
             SDL_RenderCopyF(renderer_, texture, nullptr, &r);

@@ -8,8 +8,6 @@
 #include <string>
 #include <unordered_map>
 
-#include <SDL_blendmode.h>
-
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -53,7 +51,6 @@ private:
     void Sweep();
 
     SDL_Renderer* renderer_;
-    SDL_BlendMode premultiplied_;
     std::unordered_map<std::string, Entry> cache_;
     std::uint64_t frame_ = 0;
 };
