@@ -19,11 +19,13 @@ struct View {
     float left, top, width, height;  // the viewport in output pixels, top-left origin
     float eyeX, eyeY, halfW, halfH;
     float PxPerUnit() const { return height / (2 * halfH); }
-    SDL_FRect Rect(const Vector3& centre, float w, float h) const {
-        const float px = PxPerUnit();
+    // The pixel rectangle of a texture of pw x ph pixels centred on a table point: whole pixels
+    // of the texture's own size, so that it is copied without scaling (the fast path).
+    SDL_Rect Rect(const Vector3& centre, int pw, int ph) const {
         const float cx = left + (centre.x - eyeX + halfW) / (2 * halfW) * width;
         const float cy = top + (1 - (centre.y - eyeY + halfH) / (2 * halfH)) * height;
-        return {cx - w * px / 2, cy - h * px / 2, w * px, h * px};
+        return {static_cast<int>(std::lround(cx - static_cast<float>(pw) / 2)),
+                static_cast<int>(std::lround(cy - static_cast<float>(ph) / 2)), pw, ph};
     }
 };
 
@@ -103,8 +105,9 @@ void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
     const float dpToPx = runtime.screenDpi() / 160.f;
     const float bw = static_cast<float>(banner.size.width) * dpToPx;
     const float bh = static_cast<float>(banner.size.height) * dpToPx;
-    const SDL_FRect r{view.left + (view.width - bw) / 2, view.top, bw, bh};
     const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
+    const SDL_Rect r{static_cast<int>(std::lround(view.left + (view.width - static_cast<float>(iw)) / 2)),
+                     static_cast<int>(std::lround(view.top)), iw, ih};
     const Entry& entry = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
                                 [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); });
     SDL_Texture* texture = entry.texture;
@@ -112,7 +115,7 @@ void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
     SetBlend(entry, 0);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+    SDL_RenderCopy(renderer_, texture, nullptr, &r);
 }
 
 void SceneRenderer::Draw(const Runtime& runtime) {
@@ -205,8 +208,8 @@ void SceneRenderer::Draw(const Runtime& runtime) {
                 SetBlend(entry, 0);
                 SDL_SetTextureColorMod(texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(texture, dimmed ? 150 : 255);
-                const SDL_FRect r = view.Rect(at, w, h);
-                SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+                const SDL_Rect r = view.Rect(at, boxW, boxH);
+                SDL_RenderCopy(renderer_, texture, nullptr, &r);
                 continue;
             }
             std::string sprite;
@@ -245,8 +248,8 @@ void SceneRenderer::Draw(const Runtime& runtime) {
             SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255),
                                    static_cast<Uint8>(tint.b * 255));
             SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));
-            const SDL_FRect r = view.Rect(at, w, h);
-            SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+            const SDL_Rect r = view.Rect(at, pw, ph);
+            SDL_RenderCopy(renderer_, texture, nullptr, &r);
         }
 
     }
