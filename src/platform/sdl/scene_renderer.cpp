@@ -118,13 +118,39 @@ void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
     SDL_RenderCopy(renderer_, texture, nullptr, &r);
 }
 
-void SceneRenderer::Draw(const Runtime& runtime) {
+bool SceneRenderer::DrawChangedTexts(const Runtime& runtime) {
+    SDL_Rect region{0, 0, 0, 0};
+    bool any = false;
+    for (const GameObject* o : runtime.scene().Objects()) {
+        const TextLabel* t = o->GetComponent<TextLabel>();
+        if (!t || !o->activeInHierarchy()) continue;
+        const auto it = drawnTexts_.find(o->id());
+        if (it == drawnTexts_.end()) {
+            if (t->text.empty()) continue;
+            return false;  // never drawn: its place is not known
+        }
+        if (it->second.text == t->text) continue;
+        const SDL_Rect r{it->second.x, it->second.y, it->second.w, it->second.h};
+        if (any)
+            SDL_UnionRect(&region, &r, &region);
+        else
+            region = r;
+        any = true;
+    }
+    if (any) DrawScene(runtime, &region);
+    return true;
+}
+
+void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
     ++frame_;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!region) {
+        drawnTexts_.clear();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     for (const Camera* camera : runtime.Cameras()) {
         View view;
@@ -137,8 +163,10 @@ void SceneRenderer::Draw(const Runtime& runtime) {
         view.eyeY = eye.y;
         view.halfH = camera->orthographicSize;
         view.halfW = view.height > 0 ? camera->orthographicSize * view.width / view.height : 0;
-        const SDL_Rect clip{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
-                            static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+        SDL_Rect clip{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+        // A partial drawing touches only the region (the rest of the window keeps its pixels).
+        if (region && !SDL_IntersectRect(&clip, region, &clip)) continue;
         SDL_RenderSetClipRect(renderer_, &clip);
         if (camera->clearFlags == CameraClear::SolidColor) {
             const Color c = camera->backgroundColor;
@@ -210,6 +238,7 @@ void SceneRenderer::Draw(const Runtime& runtime) {
                 SDL_SetTextureAlphaMod(texture, dimmed ? 150 : 255);
                 const SDL_Rect r = view.Rect(at, boxW, boxH);
                 SDL_RenderCopy(renderer_, texture, nullptr, &r);
+                drawnTexts_[d.object->id()] = {t->text, r.x, r.y, r.w, r.h};
                 continue;
             }
             std::string sprite;

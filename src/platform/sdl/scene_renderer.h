@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace looks {
 struct Bitmap;
@@ -30,7 +31,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws one frame of the runtime's scene (without presenting it).
-    void Draw(const Runtime& runtime);
+    void Draw(const Runtime& runtime) { DrawScene(runtime, nullptr); }
+    // Draws again only where label texts changed since they were last drawn (the clock's
+    // second). False when that is not enough: a label the last drawing did not show.
+    bool DrawChangedTexts(const Runtime& runtime);
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
 
@@ -46,12 +50,19 @@ private:
     const Entry& Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw);
     // Copies an opaque texture drawn at full alpha plainly; blends everything else.
     void SetBlend(const Entry& entry, float alpha);
+    void DrawScene(const Runtime& runtime, const SDL_Rect* region);
     void DrawBanner(const Runtime& runtime, const View& view);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
+    // What each label showed at the last drawing, and where.
+    struct DrawnText {
+        std::string text;
+        int x, y, w, h;
+    };
+    std::unordered_map<std::uint64_t, DrawnText> drawnTexts_;
     std::uint64_t frame_ = 0;
 };
 

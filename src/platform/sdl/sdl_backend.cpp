@@ -54,6 +54,8 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     Runtime& rt = Runtime::Get();
     rt.Reset();
     rt.SetAudio(std::make_unique<SdlAudioOutput>());
@@ -147,6 +149,7 @@ void SdlBackend::Run() {
         // until the next second of the running clock.
         const bool busy = rt.animations().Count() > 0 || rt.pointerHeld() || rt.routineCount() > 0;
         SDL_Event event;
+        bool clockTick = false;  // woken by the clock alone: only label texts can change
         if (busy) {
             while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
         } else {
@@ -158,6 +161,8 @@ void SdlBackend::Run() {
             if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
                 running = HandleEvent(event);
                 while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
+            } else {
+                clockTick = true;
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -166,7 +171,12 @@ void SdlBackend::Run() {
         rt.Frame(dt);
         if (rt.quitRequested()) running = false;
         if (!running) break;
-        if (rt.scene().changeCount() != drawnChanges_ || busy) {
+        if (clockTick && rt.scene().changeCount() != drawnChanges_ && software_ &&
+            sceneRenderer_->DrawChangedTexts(rt)) {
+            // The software renderer keeps its pixels between frames: redraw the clock only.
+            SDL_RenderPresent(renderer_);
+            drawnChanges_ = rt.scene().changeCount();
+        } else if (rt.scene().changeCount() != drawnChanges_ || busy) {
             const Uint64 before = SDL_GetPerformanceCounter();
             Render();
             // The software renderer has no vsync: keep to about 60 frames a second.

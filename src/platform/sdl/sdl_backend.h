@@ -75,6 +75,7 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
+    bool software_ = false;  // the software renderer: partial redraws keep the rest
 };
 
 }  // namespace platform::sdl
