@@ -4,24 +4,18 @@
 # the end of the program) -> game.xml holds the move -> a new start offers the same game.
 # Exits 77 (skipped) where no X server can be started.
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 program=$1
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "skipped: Xvfb or xdotool missing"; exit 77; }
 data=$(mktemp -d)
-display=""
 cleanup() {
   [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$data"
 }
 trap cleanup EXIT
-for n in $(seq 91 99); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 0.5
-  if kill -0 "$xvfb" 2>/dev/null; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "skipped: no X server could be started"; exit 77; }
+start_xvfb 91 99 || { echo "skipped: no X server could be started"; exit 77; }
 export DISPLAY=$display
 
 SDL_AUDIODRIVER=dummy "$program" --data-dir "$data" --seed 3 --window 1280x720 --software &

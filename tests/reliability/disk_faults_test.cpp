@@ -28,11 +28,7 @@ protected:
     }
     // A fresh process reads the files: is the game offered, and consistent?
     bool LoadsCleanly() {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        backend = std::make_unique<platform::headless::HeadlessBackend>();
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        backend->Step();
+        StartProgram();
         return General::ChosenGame > 0 && table_invariants::Check().empty();
     }
 };

@@ -60,11 +60,7 @@ protected:
     }
     void ReloadInANewProcess() {
         General::SaveGame();
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        backend = std::make_unique<platform::headless::HeadlessBackend>();
-        rt().LoadScene(table_scene::Build);
-        backend->Step();
+        StartProgram();
         ClickAction("ContinueFromStartMenu");
     }
     void StartIfNoGame(std::mt19937& r) {
@@ -170,12 +166,8 @@ TEST_F(RandomPlayTest, thousandsOfSeededActionSequences_keepTheTableConsistent) 
     const int sequences = 1000, actions = 30;
     int played = 0, moves = 0, reloads = 0;
     for (std::uint32_t seed = 1; seed <= sequences; ++seed) {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
         std::filesystem::remove(dataDir.str() + "/game.xml");
-        backend = std::make_unique<platform::headless::HeadlessBackend>();
-        rt().LoadScene(table_scene::Build);
-        backend->Step();
+        StartProgram();
         std::vector<int> done;
         const std::string wrong = Play(seed, actions, done);
         played += static_cast<int>(done.size());

@@ -46,16 +46,8 @@ protected:
     // A fresh process: nothing but the files in the data directory carries over. Its error
     // lines are collected in errors.
     void Restart() {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
         errors.clear();
-        Debug::isDebugBuild = true;
-        platform::Console::SetSink([this](platform::ConsoleLevel level, const std::string& text) {
-            if (level == platform::ConsoleLevel::Error) errors.push_back(text);
-        });
-        backend = std::make_unique<platform::headless::HeadlessBackend>();
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        backend->Step();
+        StartProgram([this] { CaptureErrors(); });
     }
     // Plays a few moves and deals of a seeded game, with undo steps of every kind.
     void PlaySome() {

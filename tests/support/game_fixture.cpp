@@ -56,10 +56,15 @@ std::string Text(const PlayingCard* card) {
 }  // namespace
 
 void GameTest::SetUp() {
+    StartProgram([] { platform::Random::Seed(20261223); });
+}
+
+void GameTest::StartProgram(const std::function<void()>& beforeStart) {
+    backend.reset();
     testing_support::ResetProcessState();
     platform::Files::SetPersistentDataPath(dataDir.str());
     backend = std::make_unique<platform::headless::HeadlessBackend>();
-    platform::Random::Seed(20261223);
+    if (beforeStart) beforeStart();
     platform::Runtime::Get().LoadScene(table_scene::Build);
     backend->Step();
 }

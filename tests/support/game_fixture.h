@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A fresh process on the same data directory: every class reset, the table scene built and
+    // started (settings, statistics and the saved game read from the files). `beforeStart` runs
+    // after the reset, before the start-up (to capture its log lines, say).
+    void StartProgram(const std::function<void()>& beforeStart = {});
     // Closes the start window, starts a new game of the variant and lets the deal come to rest.
     void NewGame(int suits);
     // Replaces the table with the given columns, bottom to top, tokens such as "KS", "10H",

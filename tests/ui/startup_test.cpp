@@ -16,12 +16,7 @@
 class StartUpTest : public GameTest {
 protected:
     void RestartProgram(bool failingBanner = false) {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        backend = std::make_unique<platform::headless::HeadlessBackend>();
-        backend->banner().failNextCreate = failingBanner;
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        backend->Step();
+        StartProgram([&] { backend->banner().failNextCreate = failingBanner; });
     }
 };
 
