@@ -1,11 +1,13 @@
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
 // (software as the fallback), mouse and touch as the pointer, Escape and the Android back key
 // as the back key, F11 for full screen, sound through SDL2_mixer, and application pause,
-// resume and quit. It draws only when something changed or moves, so an idle table costs
-// almost no processor time.
+// resume and quit. Frames are paced to the display's refresh rate and drawn only where
+// something changed; with nothing moving the program sleeps until an event (or the clock's
+// next second), so an idle table costs almost no processor time.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ namespace platform::sdl {
 class SceneRenderer;
 
 struct WindowOptions {
-    int width = 1280;         // window size in screen points
+    int width = 1280;  // window size in screen points
     int height = 720;
     bool fullscreen = false;
     // Draw with the GPU (with vsync), falling back to the software renderer. Off by default:
@@ -37,7 +39,7 @@ struct WindowOptions {
 };
 
 class SdlBackend {
-public:
+  public:
     SdlBackend();
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
@@ -63,10 +65,13 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
+    // Draws what changed and puts just those rectangles on the screen.
     void Render();
+    // Waits, handling the events that come, until the next display refresh may be drawn.
+    bool WaitForRefresh();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,7 +80,11 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
-    bool software_ = false;  // the software renderer: partial redraws keep the rest
+    bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
+    bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
+    std::uint64_t refreshPeriod_ = 0;  // performance-counter ticks between display refreshes
+    std::uint64_t lastFrame_ = 0;      // when the last frame was stepped
+    std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
 };
 
 }  // namespace platform::sdl
