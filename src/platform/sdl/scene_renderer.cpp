@@ -62,6 +62,41 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255);
 }
 
+// Multiplies the colours of a premultiplied bitmap by a tint, as colour modulation would.
+void Tint(looks::Bitmap& bitmap, Uint8 r, Uint8 g, Uint8 b) {
+    for (std::uint32_t& p : bitmap.pixels) {
+        const std::uint32_t cr = ((p >> 16) & 0xFF) * r / 255, cg = ((p >> 8) & 0xFF) * g / 255,
+                            cb = (p & 0xFF) * b / 255;
+        p = (p & 0xFF000000u) | (cr << 16) | (cg << 8) | cb;
+    }
+}
+
+// The opaque rectangle around the picture's centre: the widest run of opaque pixels through
+// the middle row, grown up and down while every pixel of it stays opaque. Empty when the
+// centre is not opaque (a text, a shadow).
+SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
+    const int w = bitmap.width, h = bitmap.height;
+    auto opaque = [&](int x, int y) {
+        return (bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                              static_cast<size_t>(x)] >>
+                24) == 0xFF;
+    };
+    const int cy = h / 2;
+    int x0 = w / 2, x1 = w / 2;
+    if (!opaque(x0, cy)) return {0, 0, 0, 0};
+    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+    while (x1 < w && opaque(x1, cy)) ++x1;
+    auto rowOpaque = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+    while (y1 < h && rowOpaque(y1)) ++y1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Same(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -93,15 +128,11 @@ void Merge(std::vector<SDL_Rect>& rects) {
 }  // namespace
 
 bool SceneRenderer::Item::operator==(const Item& o) const {
-    if (key != o.key || texture != o.texture || r != o.r || g != o.g || b != o.b || a != o.a ||
-        z != o.z || order != o.order || scaled != o.scaled || !Same(clip, o.clip) ||
-        pieceCount != o.pieceCount)
-        return false;
-    for (int i = 0; i < pieceCount; ++i)
-        if (!Same(pieces[i].src, o.pieces[i].src) || !Same(pieces[i].dst, o.pieces[i].dst) ||
-            pieces[i].blend != o.pieces[i].blend)
-            return false;
-    return true;
+    // The pieces are left out: they differ from the whole only where nearer opaque bodies
+    // cover them, and those pixels come from the bodies (which are compared themselves).
+    return key == o.key && texture == o.texture && r == o.r && g == o.g && b == o.b && a == o.a &&
+           z == o.z && order == o.order && scaled == o.scaled && Same(clip, o.clip) &&
+           Same(bounds, o.bounds);
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -118,9 +149,12 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
         Entry entry;
         entry.text = text;
         if (draw(bitmap) && bitmap.width > 0) {
-            entry.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  bitmap.width, bitmap.height);
+            const int w = bitmap.width, h = bitmap.height;
+            // Streaming, not static: the software renderer would run-length encode a static
+            // texture anew whenever its blend mode changes, and the body and the edges of a
+            // picture are copied with different modes.
+            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, w, h);
             if (entry.texture) {
                 // The looks draw with premultiplied alpha; every renderer (the software one
                 // included) blends straight alpha, so the colours are divided back.
@@ -132,27 +166,12 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
                     };
                     p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
                 }
-                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), w * 4);
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-                entry.width = bitmap.width;
-                entry.height = bitmap.height;
-                // The longest run of wholly opaque rows (a card without its rounded corners).
-                int runStart = 0;
-                for (int y = 0; y <= bitmap.height; ++y) {
-                    bool opaque = y < bitmap.height;
-                    for (int x = 0; opaque && x < bitmap.width; ++x)
-                        opaque = (bitmap.pixels[static_cast<size_t>(y) *
-                                                    static_cast<size_t>(bitmap.width) +
-                                                static_cast<size_t>(x)] >>
-                                  24) == 0xFF;
-                    if (opaque) continue;
-                    if (y - runStart > entry.bodyBottom - entry.bodyTop) {
-                        entry.bodyTop = runStart;
-                        entry.bodyBottom = y;
-                    }
-                    runStart = y + 1;
-                }
+                entry.width = w;
+                entry.height = h;
+                entry.body = OpaqueBody(bitmap);
             }
         }
         it = cache_.emplace(key, entry).first;
@@ -173,11 +192,11 @@ void SceneRenderer::Sweep() {
     }
 }
 
-bool SceneRenderer::Uncovered(SDL_Rect& rect) const {
+bool SceneRenderer::Uncovered(SDL_Rect& rect, const std::vector<SDL_Rect>& covers) const {
     if (!cheapSprites_) return rect.w > 0 && rect.h > 0;
     // Two passes: a cover can reach the edge only after another one has cut the rectangle.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const SDL_Rect& c : covers_) {
+        for (const SDL_Rect& c : covers) {
             if (rect.w <= 0 || rect.h <= 0) return false;
             const int cx1 = c.x + c.w, cy1 = c.y + c.h, rx1 = rect.x + rect.w,
                       ry1 = rect.y + rect.h;
@@ -210,55 +229,64 @@ void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_
     item.b = b;
     item.clip = rect;
     SDL_Rect visible = rect;
-    if (!Uncovered(visible)) return;
+    if (!Uncovered(visible, covers_)) return;
     item.pieces[0] = {visible, visible, false};
     item.pieceCount = 1;
     item.extent = visible;
+    item.bounds = rect;
     items_.push_back(item);
     covers_.push_back(rect);
 }
 
 void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                                   const std::function<const Entry&()>& entryOf, std::uint8_t r,
-                                   std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+                                   const std::function<const Entry&()>& entryOf, std::uint8_t a) {
     SDL_Rect shown;
-    if (!SDL_IntersectRect(&rect, &clip, &shown) || !Uncovered(shown))
-        return;  // nothing of it shows
+    if (!SDL_IntersectRect(&rect, &clip, &shown)) return;
+    // Only the covers over the sprite matter for its parts.
+    nearCovers_.clear();
+    for (const SDL_Rect& c : covers_)
+        if (SDL_HasIntersection(&c, &shown)) nearCovers_.push_back(c);
+    if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
     const Entry& entry = entryOf();
     if (!entry.texture) return;
     Item item;
     item.key = key;
     item.texture = entry.texture;
-    item.r = r;
-    item.g = g;
-    item.b = b;
     item.a = a;
     item.clip = clip;
     item.scaled = entry.width != rect.w || entry.height != rect.h;
-    auto add = [&](int top, int bottom, bool blend) {
-        SDL_Rect dst{rect.x, rect.y + top, rect.w, bottom - top};
-        if (!SDL_IntersectRect(&dst, &clip, &dst) || !Uncovered(dst)) return;
+    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows.
+    auto add = [&](int x, int y, int w, int h, bool blend) {
+        SDL_Rect dst{rect.x + x, rect.y + y, w, h};
+        if (w <= 0 || h <= 0 || !SDL_IntersectRect(&dst, &clip, &dst) ||
+            !Uncovered(dst, nearCovers_))
+            return;
         const SDL_Rect src{dst.x - rect.x, dst.y - rect.y, dst.w, dst.h};
         item.pieces[item.pieceCount++] = {src, dst, blend};
     };
-    const bool opaqueBody = a == 255 && entry.bodyBottom > entry.bodyTop;
+    const SDL_Rect& b = entry.body;
+    const bool opaqueBody = cheapSprites_ && a == 255 && !item.scaled && b.w > 0 && b.h > 0;
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {{0, 0, entry.width, entry.height}, rect, true};
-    } else if (!cheapSprites_ || !opaqueBody) {
-        add(0, rect.h, !(opaqueBody && entry.bodyTop == 0 && entry.bodyBottom == rect.h));
+    } else if (!opaqueBody) {
+        add(0, 0, rect.w, rect.h, true);
     } else {
-        add(0, entry.bodyTop, true);
-        add(entry.bodyTop, entry.bodyBottom, false);
-        add(entry.bodyBottom, rect.h, true);
+        // The rows above and below the body, the columns beside it, blended; the body copied.
+        add(0, 0, rect.w, b.y, true);
+        add(0, b.y, b.x, b.h, true);
+        add(b.x, b.y, b.w, b.h, false);
+        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true);
+        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true);
     }
     if (item.pieceCount == 0) return;
     item.extent = item.pieces[0].dst;
     for (int i = 1; i < item.pieceCount; ++i)
         SDL_UnionRect(&item.extent, &item.pieces[i].dst, &item.extent);
     if (item.scaled) SDL_IntersectRect(&item.extent, &clip, &item.extent);
+    SDL_IntersectRect(&rect, &clip, &item.bounds);
     items_.push_back(item);
-    if (cheapSprites_ && opaqueBody && !item.scaled) {
-        SDL_Rect body{rect.x, rect.y + entry.bodyTop, rect.w, entry.bodyBottom - entry.bodyTop};
+    if (opaqueBody) {
+        SDL_Rect body{rect.x + b.x, rect.y + b.y, b.w, b.h};
         if (SDL_IntersectRect(&body, &clip, &body)) covers_.push_back(body);
     }
 }
@@ -340,7 +368,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
                                               return looks::DrawSprite("banner", iw, ih, out);
                                           });
                         },
-                        255, 255, 255, 255);
+                        255);
                 } else if (d.kind == Drawable::Kind::Text) {
                     const Vector3 scale = d.object->lossyScale();
                     const TextLabel* t = d.object->GetComponent<TextLabel>();
@@ -378,7 +406,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
                                 return true;
                             });
                         },
-                        255, 255, 255, dimmed ? 150 : 255);
+                        dimmed ? 150 : 255);
                 } else {
                     std::string sprite;
                     Vector2 size;
@@ -410,17 +438,25 @@ void SceneRenderer::Build(const Runtime& runtime) {
                     const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
                     const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
                     const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
+                    // A colour tint (a shaded card) is drawn into a texture of its own: copies
+                    // without colour modulation take the software renderer's fast path.
+                    const Uint8 tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b);
+                    const bool tinted = tr != 255 || tg != 255 || tb != 255;
+                    std::string key = sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph);
+                    if (tinted)
+                        key += "#" + std::to_string(tr) + "," + std::to_string(tg) + "," +
+                               std::to_string(tb);
                     AddTextureItem(
                         ObjectKey(d.object->id(), d.kind, ci),
                         view.Rect(d.object->position(), pw, ph), clip,
                         [&]() -> const Entry& {
-                            return Cached(
-                                sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
-                                [&](looks::Bitmap& out) {
-                                    return looks::DrawSprite(sprite, pw, ph, out);
-                                });
+                            return Cached(key, false, [&](looks::Bitmap& out) {
+                                if (!looks::DrawSprite(sprite, pw, ph, out)) return false;
+                                if (tinted) Tint(out, tr, tg, tb);
+                                return true;
+                            });
                         },
-                        Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
+                        Byte(tint.a));
                 }
                 if (items_.size() > before) {
                     items_.back().z = d.z;
@@ -453,7 +489,6 @@ void SceneRenderer::Paint(const SDL_Rect& region) {
             }
             SDL_SetTextureBlendMode(item.texture,
                                     p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
             SDL_SetTextureAlphaMod(item.texture, item.a);
             if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
@@ -496,11 +531,11 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
                 const Item* old = it->second;
                 before.erase(it);
                 if (*old == item) continue;
-                changed_.push_back(old->extent);
+                changed_.push_back(old->bounds);
             }
-            changed_.push_back(item.extent);
+            changed_.push_back(item.bounds);
         }
-        for (const auto& [key, old] : before) changed_.push_back(old->extent);
+        for (const auto& [key, old] : before) changed_.push_back(old->bounds);
         changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                       [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
                        changed_.end());

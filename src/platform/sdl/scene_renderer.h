@@ -4,11 +4,13 @@
 //
 // Each frame is first turned into a list of pieces to copy (the display list). Comparing it
 // with the last drawn list gives the rectangles that changed, and only those are drawn again.
-// A sprite with transparent rounded corners is copied as an opaque body plus two blended
-// strips, and the parts of a sprite that opaque bodies drawn after it cover wholly are left out.
+// A sprite with transparent rounded corners is copied as an opaque body plus the blended
+// strips around it, and the parts of a sprite that opaque bodies drawn after it cover wholly are
+// left out.
 #pragma once
 
 #include <SDL_rect.h>
+#include <SDL_render.h>
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,6 @@
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace looks {
 struct Bitmap;
@@ -58,10 +59,10 @@ class SceneRenderer {
         std::uint64_t usedInFrame = 0;
         bool text = false;
         int width = 0, height = 0;
-        // The longest band of rows in which every pixel is opaque: copied without blending.
-        int bodyTop = 0, bodyBottom = 0;
+        SDL_Rect body{0, 0, 0,
+                      0};  // wholly opaque: copied without blending, and covers what lies under it
     };
-    // One copy of part of a texture (or a filled rectangle when the item has no texture).
+    // One copy of part of the item's texture (or a filled rectangle when it has none).
     struct Piece {
         SDL_Rect src, dst;
         bool blend;
@@ -76,9 +77,10 @@ class SceneRenderer {
                      a = 255;  // colour and alpha modulation, or the fill
         bool scaled = false;   // the texture's size differs from the rectangle: one piece, clipped
         SDL_Rect clip{};       // the camera's viewport
-        SDL_Rect extent{};     // the union of the pieces
+        SDL_Rect bounds{};     // where it is (inside the viewport)
+        SDL_Rect extent{};     // the union of the pieces, what of it shows
         int pieceCount = 0;
-        Piece pieces[3];
+        Piece pieces[5];
         bool operator==(const Item& other) const;
     };
 
@@ -91,13 +93,12 @@ class SceneRenderer {
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
     void AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                        const std::function<const Entry&()>& entry, std::uint8_t r, std::uint8_t g,
-                        std::uint8_t b, std::uint8_t a);
+                        const std::function<const Entry&()>& entry, std::uint8_t a);
     void AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b);
     // Cuts from the rectangle what the covers hide wholly across its width or height. False
     // when nothing is left.
-    bool Uncovered(SDL_Rect& rect) const;
+    bool Uncovered(SDL_Rect& rect, const std::vector<SDL_Rect>& covers) const;
     // Draws the items, far to near, inside the region.
     void Paint(const SDL_Rect& region);
     // Drops text textures no longer shown, so a running clock does not pile them up.
@@ -105,8 +106,9 @@ class SceneRenderer {
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
-    std::vector<Item> items_, drawn_;  // this frame's display list and the one on the screen
-    std::vector<SDL_Rect> covers_;     // opaque bodies of the items added so far
+    std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
+    std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
+    std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
