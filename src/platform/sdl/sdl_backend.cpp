@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -30,6 +31,10 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+    // Pictures are drawn in large buffers that live for a moment (a table background is as
+    // big as the window): keep them out of the heap, so that their memory goes back at once
+    // instead of staying resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer draws into the window's own framebuffer, without any GL driver.
