@@ -245,7 +245,9 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
     // Only the covers over the sprite matter for its parts.
     nearCovers_.clear();
     for (const SDL_Rect& c : covers_)
-        if (SDL_HasIntersection(&c, &shown)) nearCovers_.push_back(c);
+        if (c.x < shown.x + shown.w && shown.x < c.x + c.w && c.y < shown.y + shown.h &&
+            shown.y < c.y + c.h)
+            nearCovers_.push_back(c);
     if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
     const Entry& entry = entryOf();
     if (!entry.texture) return;
@@ -522,8 +524,8 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
         changed_.push_back(output);
     } else {
         // What appeared, went or changed: where it was and where it is.
-        std::unordered_map<std::uint64_t, const Item*> before;
-        before.reserve(drawn_.size() * 2);
+        std::unordered_map<std::uint64_t, const Item*>& before = before_;
+        before.clear();
         for (const Item& item : drawn_) before.emplace(item.key, &item);
         for (const Item& item : items_) {
             const auto it = before.find(item.key);

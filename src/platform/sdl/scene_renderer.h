@@ -110,6 +110,8 @@ class SceneRenderer {
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
+    std::unordered_map<std::uint64_t, const Item*>
+        before_;  // the drawn items by key, while comparing
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
     bool cheapSprites_ = true;
