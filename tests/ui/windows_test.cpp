@@ -204,15 +204,18 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
     backend->Settle();
-    // Give up from the pause window.
+    // Give up from the pause window, with its question.
     ASSERT_TRUE(Click("PauseButton"));
     ASSERT_TRUE(Click("GiveUpButton"));
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForGiveUpFromPause");
+    EXPECT_EQ(General::ChosenGame, 2);
+    ASSERT_TRUE(Click("YesButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     EXPECT_EQ(General::ChosenGame, -1);
     EXPECT_FALSE(ButtonOf("Continue")->interactable);
     EXPECT_FALSE(BannerVisible());
     const auto heard = backend->audio().Heard();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "click"), 9);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "click"), 10);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "dealingcards"), 2);
 }
 
