@@ -256,7 +256,9 @@ void General::ChosenCard_Deselect() {
     ChosenCard = nullptr;
 }
 
-bool General::TableTakesPresses() { return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0; }
+bool General::TableTakesPresses() {
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+}
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {
     for (PlayingCard* card : Cards)

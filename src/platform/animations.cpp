@@ -65,8 +65,9 @@ int Animations::CountMoving() const {
 
 bool Animations::IsMoving(const GameObject* object) const {
     if (!object) return false;
-    return std::any_of(running_.begin(), running_.end(),
-                       [&](const Running& r) { return r.kind == Kind::Move && r.object == object->id(); });
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.kind == Kind::Move && r.object == object->id();
+    });
 }
 
 void Animations::Advance(float dt, const Scene& scene) {

@@ -176,13 +176,16 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
             }
         } else if (name == "ScoreValue") {
             setText(results.score);
-            if (results.pointRecord) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            if (results.pointRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         } else if (name == "TimeValue") {
             setText(results.time);
-            if (results.timeRecord) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            if (results.timeRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         } else if (name == "MovesValue") {
             setText(results.moves);
-            if (results.moveRecord) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            if (results.moveRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         }
     }
     Scene().MarkChanged();
