@@ -51,9 +51,25 @@ cp -a "$tmp/stage/usr" "$tmp/elsewhere/"
 rm -rf "$tmp/stage"
 cp "$source/tests/e2e/three_moves.script" "$tmp/three_moves.script"
 program=$tmp/elsewhere/usr/games/spider-patience
-run() { (cd "$tmp/cwd" && env -i HOME="$tmp/home" PATH=/usr/bin:/bin "$@"); }
+# The sanitizer build's options pass through; its leak check cannot work under strace.
+keep=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!name:-}" ] && keep+=("$name=${!name}"); done
+run() { (cd "$tmp/cwd" && env -i HOME="$tmp/home" PATH=/usr/bin:/bin "${keep[@]}" "$@"); }
+# Some containers forbid tracing; then the trace stays empty and only the hidden run checks.
+can_trace=1
+strace -f -qq -o /dev/null true 2>/dev/null || can_trace=0
+traced() {
+  local trace=$1
+  shift
+  : >"$trace"
+  if [ "$can_trace" = 1 ]; then
+    run env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -e trace=%file -o "$trace" "$@"
+  else
+    run "$@"
+  fi
+}
 
-run strace -f -qq -e trace=%file -o "$tmp/trace" \
+traced "$tmp/trace" \
   "$program" --headless --seed 3 --data-dir "$tmp/data" --script "$tmp/three_moves.script" >"$tmp/dump.json"
 python3 - "$tmp/dump.json" <<'PY'
 import json, sys
@@ -64,8 +80,7 @@ grep -q '<Moves>3</Moves>' "$tmp/data/game.xml" || { echo "the installed program
 
 # The window, drawn offscreen: cards and texts need the fonts, which come from the system.
 printf 'frames 5\nscreenshot %s\nquit\n' "$tmp/shot.png" >"$tmp/shot.script"
-run env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy strace -f -qq -e trace=%file -o "$tmp/trace-window" \
-  "$program" --data-dir "$tmp/data" --script "$tmp/shot.script"
+traced "$tmp/trace-window" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --data-dir "$tmp/data" --script "$tmp/shot.script"
 [ -s "$tmp/shot.png" ] || { echo "the installed program drew no picture"; exit 1; }
 
 for trace in "$tmp/trace" "$tmp/trace-window"; do
@@ -84,5 +99,8 @@ if unshare -rm true 2>/dev/null; then
     "$build" "$source" "$program" --headless --seed 3 --data-dir "$tmp/data" --script "$tmp/three_moves.script" \
     >"$tmp/dump-hidden.json"
   cmp -s "$tmp/dump.json" "$tmp/dump-hidden.json" || { echo "with the folders hidden the game differs"; exit 1; }
+elif [ "$can_trace" = 0 ]; then
+  echo "install: neither strace nor unshare works here, so the folders were not checked"
+  exit 77
 fi
 echo "install: ok"
