@@ -2,6 +2,7 @@
 // and its undo, a column's spacing, the saved game, statistics and settings files, a frame of
 // the headless runtime, an opening deal, and whole games played by a fixed policy.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,10 +27,8 @@ namespace {
 
 // The whole table scene, started, with its files in a temporary directory.
 class Table {
-  public:
-    Table()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("spider-bench-" + std::to_string(getpid()))) {
+public:
+    Table() : dir_(std::filesystem::temp_directory_path() / ("spider-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir_);
         testing_support::ResetProcessState();
         platform::Files::SetPersistentDataPath(dir_.string());
@@ -64,7 +63,7 @@ class Table {
         return true;
     }
 
-  private:
+private:
     std::filesystem::path dir_;
     std::unique_ptr<platform::headless::HeadlessBackend> backend_;
 };
@@ -103,10 +102,8 @@ void BM_HintRefresh(benchmark::State& state) {
     Hint::Refresh();
     const size_t hints = Hint::AllElements.size();
     for (auto _ : state) Hint::Refresh();
-    state.SetLabel(std::string(kind == 0   ? "opening"
-                               : kind == 1 ? "mid-game"
-                                           : "long column") +
-                   ", " + std::to_string(hints) + " hints");
+    state.SetLabel(std::string(kind == 0 ? "opening" : kind == 1 ? "mid-game" : "long column") + ", " +
+                   std::to_string(hints) + " hints");
 }
 BENCHMARK(BM_HintRefresh)->Arg(0)->Arg(1)->Arg(2);
 
@@ -217,10 +214,8 @@ void BM_SelfPlay(benchmark::State& state) {
         won += General::ChosenGame < 0 ? 1 : 0;
         ++games;
     }
-    state.counters["games/s"] =
-        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
-    state.counters["moves/s"] =
-        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["won"] = static_cast<double>(won);
 }
 BENCHMARK(BM_SelfPlay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,7 @@ namespace platform::sdl {
 struct View;
 
 class SceneRenderer {
-  public:
+public:
     explicit SceneRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -53,7 +53,7 @@ class SceneRenderer {
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
 
-  private:
+private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t usedInFrame = 0;

@@ -16,7 +16,7 @@ struct Mix_Chunk;
 namespace platform::sdl {
 
 class SdlAudioOutput : public AudioOutput {
-  public:
+public:
     // Opens nothing yet: the device waits for the first audible sound.
     SdlAudioOutput();
     ~SdlAudioOutput() override;
@@ -34,7 +34,7 @@ class SdlAudioOutput : public AudioOutput {
     // Closes the device when it is silent and closeAt has passed (now in SDL ticks).
     void CloseIfSilent(std::uint64_t now);
 
-  private:
+private:
     struct Clip {
         std::string name;
         std::vector<std::int16_t>

@@ -1,14 +1,17 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL.h>
 #include <cairo.h>
 #include <malloc.h>
+
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "platform/camera.h"
@@ -45,16 +48,14 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
-    if (options.accelerated)
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (options.accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -81,8 +82,7 @@ void SdlBackend::UpdateScreenSize() {
     float dpi = 96;
     const int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-        dpi = ddpi;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
     Runtime::Get().SetScreen(outW, outH, dpi * pointScale_);
     SDL_DisplayMode mode;
     const int hz =
@@ -99,27 +99,24 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         return Vector2{x * pointScale_, static_cast<float>(rt.screenHeight()) - y * pointScale_};
     };
     switch (e.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
+            // A press means the window is in front again, should its window manager not say so.
+            if (rt.applicationPaused()) rt.ApplicationPause(false);
             if (e.button.button == SDL_BUTTON_LEFT)
-                rt.QueuePointerDown(
-                    toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                rt.QueuePointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
-            rt.QueuePointerMove(
-                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            rt.QueuePointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                rt.QueuePointerMove(
-                    toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                rt.QueuePointerMove(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 rt.QueuePointerUp();
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                rt.QueueKeyUp(Key::Escape);
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -128,41 +125,30 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    UpdateScreenSize();
-                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    hidden_ = true;
-                    rt.ApplicationPause(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    hidden_ = false;
-                    sceneRenderer_->Invalidate();
-                    rt.ApplicationPause(false);
-                    break;
                 case SDL_WINDOWEVENT_HIDDEN:
                     hidden_ = true;
+                    if (!rt.applicationPaused()) rt.ApplicationPause(true);
                     break;
+                case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    sceneRenderer_->Invalidate();
+                    if (rt.applicationPaused()) rt.ApplicationPause(false);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     hidden_ = false;
                     sceneRenderer_->Invalidate();
                     drawnChanges_ = ~0ull;
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            rt.ApplicationPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            rt.ApplicationPause(false);
-            break;
-        case SDL_APP_TERMINATING:
-            return false;
-        default:
-            break;
+        case SDL_APP_WILLENTERBACKGROUND: rt.ApplicationPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: rt.ApplicationPause(false); break;
+        case SDL_APP_TERMINATING: return false;
+        default: break;
     }
     return true;
 }
@@ -196,8 +182,7 @@ void SdlBackend::Render() {
         // For the measurements: the wall clock at the first frame on the screen.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(stderr, "first-frame %lld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
     firstFrameReported_ = true;
 }
@@ -242,7 +227,7 @@ void SdlBackend::Run() {
             running = WaitForRefresh();
         } else {
             std::int64_t timeout = -1;
-            if (rt.timeScale() > 0 && !hidden_) {
+            if (rt.timeScale() > 0 && !hidden_ && !rt.applicationPaused()) {
                 const double t = rt.scaledTime();
                 timeout =
                     static_cast<std::int64_t>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
@@ -267,9 +252,9 @@ void SdlBackend::Run() {
         if (!running) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
-        // Long pauses are cut short for the animations, but not after a hidden spell, so that
-        // the running clock keeps the time that passed.
-        if (!fromHidden) elapsed = std::min(2.0, elapsed);
+        // Long waits are cut short for the animations; the time spent hidden does not count
+        // (the application was paused, and its clock stood still).
+        elapsed = fromHidden ? 0 : std::min(2.0, elapsed);
         last = now;
         lastFrame_ = now;
         rt.Frame(static_cast<float>(elapsed));
@@ -312,15 +297,14 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     sceneRenderer_->Draw(Runtime::Get());
     SDL_RenderFlush(renderer_);
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
-        0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
         error = SDL_GetError();
         return false;
     }
     SDL_RenderPresent(renderer_);
     for (Uint32& p : pixels) p |= 0xFF000000u;  // the screen is opaque
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {

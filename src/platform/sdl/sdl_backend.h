@@ -27,7 +27,7 @@ namespace platform::sdl {
 class SceneRenderer;
 
 struct WindowOptions {
-    int width = 1280;  // window size in screen points
+    int width = 1280;         // window size in screen points
     int height = 720;
     bool fullscreen = false;
     // Draw with the GPU (with vsync), falling back to the software renderer. Off by default:
@@ -39,7 +39,7 @@ struct WindowOptions {
 };
 
 class SdlBackend {
-  public:
+public:
     SdlBackend();
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
@@ -65,7 +65,7 @@ class SdlBackend {
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-  private:
+private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
     // Draws what changed and puts just those rectangles on the screen.
