@@ -25,6 +25,11 @@ void General::Update() {
     }
 #endif
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
+        if (WindowsMenager::IsThisActiveWindow("Help")) {  // back to where the help was opened
+            AudioMenager::Buttons();
+            WindowsMenager::CloseHelpWindow();
+            return;
+        }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();
         AudioMenager::Buttons();

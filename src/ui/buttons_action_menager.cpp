@@ -48,6 +48,8 @@ void ButtonsActionMenager::Awake() {
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
     plain("HintShow", HintShow);
+    plain("Help", Help);
+    plain("CloseHelp", CloseHelp);
 }
 
 void ButtonsActionMenager::NewGame() {
@@ -202,4 +204,21 @@ void ButtonsActionMenager::HistoryBack() {
 void ButtonsActionMenager::HintShow() {
     if (!Playing()) return;
     Hint::Show();
+}
+
+void ButtonsActionMenager::HistoryRedo() {
+    if (!Playing()) return;
+    Debug::Log("HistoryRedo");
+    Hint::Deselect();
+    History::Redo();
+}
+
+void ButtonsActionMenager::Help() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenHelpWindow();
+}
+
+void ButtonsActionMenager::CloseHelp() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseHelpWindow();
 }

@@ -19,6 +19,7 @@ const platform::Vector3 WindowsMenager::VisiblePosition{0, 0, -4};
 const platform::Vector3 WindowsMenager::VisiblePopUpPosition{0, 0, -7};
 int WindowsMenager::NumberOfPerforms = 0;
 std::string WindowsMenager::LastWindowName;
+std::string WindowsMenager::HelpCameFrom;
 const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
 
 namespace {
@@ -42,6 +43,7 @@ void WindowsMenager::ResetState() {
     instance = nullptr;
     NumberOfPerforms = 0;
     LastWindowName.clear();
+    HelpCameFrom.clear();
 }
 
 void WindowsMenager::Awake() {
@@ -90,6 +92,30 @@ void WindowsMenager::OpenLastWindow() {
     }
     _ActiveWindow = Scene().Instantiate(last, HidenPosition);
     ShowWindow();
+}
+
+void WindowsMenager::OpenHelpWindow() {
+    if (IsThisActiveWindow("Help")) return;
+    HelpCameFrom = ActiveWindowName();
+    if (HelpCameFrom.empty()) General::HideBanner();
+    Open("Help");
+}
+
+void WindowsMenager::CloseHelpWindow() {
+    if (!IsThisActiveWindow("Help")) return;
+    const std::string back = HelpCameFrom;
+    HelpCameFrom.clear();
+    if (back == "StartWindow") {
+        OpenStartWindow();
+    } else if (!back.empty()) {
+        Open(back);
+    } else {
+        CloseActiveWindow();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        }
+    }
 }
 
 void WindowsMenager::OpenSettingsWindow() {

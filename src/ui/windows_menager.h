@@ -40,6 +40,11 @@ public:
     static void OpenGameOverWindow() { Open("GameOver"); }
     static void OpenWinGameWindow();
     static void OpenLastWindow();
+    // The help window, over the window in front or over the table; closing it goes back there
+    // (to the table: the game runs on).
+    static void OpenHelpWindow();
+    static void CloseHelpWindow();
+    static std::string HelpCameFrom;  // the window's template name; empty: the table
     static void OpenSettingsWindow();
     static void CloseActiveWindow();
     static void PopUpResetStatistics();
