@@ -16,7 +16,7 @@ namespace {
 // The run swings right, then left, then home: two short flights.
 constexpr float ShakeOffset = 0.08f;
 constexpr float ShakeSpeed = 2.0f;  // table units a second: a leg of 0.16 units lasts 0.08 s
-constexpr float ShakeLeg = 0.08f;   // seconds of real time before the flight home
+constexpr float ShakeLeg = 0.06f;   // real seconds before the flight home, within the first leg
 
 void Shake(PlayingCard* card) {
     platform::Runtime& rt = platform::Runtime::Get();
