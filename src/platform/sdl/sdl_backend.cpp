@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
@@ -202,7 +203,14 @@ void SdlBackend::ShowTitle() {
     const std::string& title = Runtime::Get().windowTitle();
     if (title.empty() || title == shownTitle_) return;
     shownTitle_ = title;
+    // X11 takes the title through the character locale: in the plain C locale a title with
+    // a character beyond ASCII (the dash) is not passed on. The character types are UTF-8
+    // for this call only, so that nothing else of the program changes.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current ? current : "C";
+    if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
     SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, before.c_str());
 }
 
 void SdlBackend::Render() {
