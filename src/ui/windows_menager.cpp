@@ -1,6 +1,7 @@
 #include "ui/windows_menager.h"
 
 #include "game/general.h"
+#include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
@@ -97,7 +98,10 @@ void WindowsMenager::OpenLastWindow() {
 void WindowsMenager::OpenHelpWindow() {
     if (IsThisActiveWindow("Help")) return;
     HelpCameFrom = ActiveWindowName();
-    if (HelpCameFrom.empty()) General::HideBanner();
+    if (HelpCameFrom.empty()) {
+        General::HideBanner();
+        Hint::Deselect();  // its endless pulse would hold the window back for seconds
+    }
     Open("Help");
 }
 
