@@ -12,8 +12,8 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
-#include "history/history.h"
 #include "hints/hint.h"
+#include "history/history.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
@@ -123,7 +123,8 @@ public:
             // Escape and F11 act when they are let go, the other keys when they go down.
             arguments(1);
             platform::KeyPress press;
-            if (!platform::ParseKeyPress(words[1], press)) throw ScriptError{"unknown key " + words[1]};
+            if (!platform::ParseKeyPress(words[1], press))
+                throw ScriptError{"unknown key " + words[1]};
             if (press.key == platform::Key::Escape || press.key == platform::Key::F11)
                 rt.QueueKeyUp(press.key);
             else
@@ -300,12 +301,15 @@ std::string DumpState() {
         Settings::_BackgroundObject ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)") : "";
     j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
-      << ", \"clock\": " << Quote(TimeMenager::GetGameTime()) << ", \"hints\": " << Hint::AllElements.size()
-      << ", \"banner\": " << (bannerShown ? "true" : "false") << ", \"volume\": " << (Settings::Volume ? "true" : "false")
-      << ", \"back\": " << Quote(PlayingCard::CardBackName()) << ", \"background\": " << Quote(background)
+      << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
+      << ", \"hints\": " << Hint::AllElements.size()
+      << ", \"banner\": " << (bannerShown ? "true" : "false")
+      << ", \"volume\": " << (Settings::Volume ? "true" : "false")
+      << ", \"back\": " << Quote(PlayingCard::CardBackName())
+      << ", \"background\": " << Quote(background)
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
-      << ", \"animations\": " << rt.animations().Count() << ", \"redo\": " << History::RedoSteps.size()
-      << ", \"focus\": "
+      << ", \"animations\": " << rt.animations().Count()
+      << ", \"redo\": " << History::RedoSteps.size() << ", \"focus\": "
       << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
           : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
                                                      : std::string("null"))

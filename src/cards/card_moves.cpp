@@ -47,7 +47,8 @@ PlayingCard* PlayingCard::CardToMoveOnto(PlayingCard* where) {
 }
 
 bool PlayingCard::TryMove(PlayingCard* where) {
-    Debug::Log("TryMove: " + ToString() + " in " + (where ? where->ToString() : std::string("null")));
+    Debug::Log("TryMove: " + ToString() + " in " +
+               (where ? where->ToString() : std::string("null")));
     PlayingCard* m = CardToMoveOnto(where);
     if (!m) return false;
     PlayingCard* t = where->TopCard();

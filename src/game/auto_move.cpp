@@ -26,21 +26,24 @@ void Shake(PlayingCard* card) {
         platform::GameObject* object = c->ActiveObject.get();
         if (!object) continue;
         object->SetPosition(c->CardPosition() + platform::Vector3(ShakeOffset, 0, 0));
-        rt.animations().MoveTo(object, c->CardPosition() - platform::Vector3(ShakeOffset, 0, 0), ShakeSpeed, 0);
+        rt.animations().MoveTo(object, c->CardPosition() - platform::Vector3(ShakeOffset, 0, 0),
+                               ShakeSpeed, 0);
         cards.emplace_back(c, object);
     }
     if (!General::Me || !General::Me->gameObject()) return;
     General::Me->StartRoutine(std::make_unique<WaitForSecondsRealTime>(ShakeLeg), [cards] {
         for (const auto& [c, handle] : cards)
             if (platform::GameObject* object = handle.get(); object && c->ActiveObject == handle)
-                platform::Runtime::Get().animations().MoveTo(object, c->CardPosition(), ShakeSpeed, 0);
+                platform::Runtime::Get().animations().MoveTo(object, c->CardPosition(), ShakeSpeed,
+                                                             0);
     });
 }
 
 }  // namespace
 
 PlayingCard* BestPlace(PlayingCard* card) {
-    if (!card || card->Value() < 1 || !card->Visible() || card->shadow() || card->IsAdditionalCard || card->IsGather)
+    if (!card || card->Value() < 1 || !card->Visible() || card->shadow() ||
+        card->IsAdditionalCard || card->IsGather)
         return nullptr;
     const int from = card->TableColumn();
     if (from < 0 || from > 9) return nullptr;

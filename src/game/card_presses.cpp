@@ -39,7 +39,8 @@ void CardsMove::OnPointerDown() {
     } else {
         General::ChosenCard = nullptr;
         // The second press of a double-click on the chosen run sends it where it fits best.
-        if (platform::Runtime::Get().pointerClicks() >= 2 && pressed == chosen) auto_move::MoveToBestPlace(pressed);
+        if (platform::Runtime::Get().pointerClicks() >= 2 && pressed == chosen)
+            auto_move::MoveToBestPlace(pressed);
     }
 }
 

@@ -26,8 +26,9 @@ void DeskInput::Update() {
 }
 
 bool DeskInput::OnTable() {
-    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame > 0 && !WindowsMenager::_ActiveWindow &&
-           !WindowsMenager::_ActivePopUp && !Settings::OpenedWindow();
+    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame > 0 &&
+           !WindowsMenager::_ActiveWindow && !WindowsMenager::_ActivePopUp &&
+           !Settings::OpenedWindow();
 }
 
 void DeskInput::HandleKey(const KeyPress& press) {
@@ -41,7 +42,9 @@ void DeskInput::HandleKey(const KeyPress& press) {
         WindowKey(press);
 }
 
-void DeskInput::PressStock() { KeyboardPlay::Press(AddCards::NextStockCard()); }
+void DeskInput::PressStock() {
+    KeyboardPlay::Press(AddCards::NextStockCard());
+}
 
 void DeskInput::TableKey(const KeyPress& press) {
     const bool plain = !press.ctrl;
@@ -55,7 +58,9 @@ void DeskInput::TableKey(const KeyPress& press) {
         case Key::Y:
             if (press.ctrl) ButtonsActionMenager::HistoryRedo();
             break;
-        case Key::Backspace: PressTableButton("UndoButton"); break;
+        case Key::Backspace:
+            PressTableButton("UndoButton");
+            break;
         case Key::H:
             if (plain) PressTableButton("HintButton");
             break;
@@ -71,26 +76,43 @@ void DeskInput::TableKey(const KeyPress& press) {
             [[fallthrough]];
         case Key::F2:
             // Through the pause window, so that "No" to the question leads back there.
-            if (PressTableButton("PauseButton")) PressIn(WindowsMenager::_ActiveWindow.get(), {"NewGame"});
+            if (PressTableButton("PauseButton"))
+                PressIn(WindowsMenager::_ActiveWindow.get(), {"NewGame"});
             break;
         case Key::F5:
-            if (PressTableButton("PauseButton")) PressIn(WindowsMenager::_ActiveWindow.get(), {"RestartWindowFromPause"});
+            if (PressTableButton("PauseButton"))
+                PressIn(WindowsMenager::_ActiveWindow.get(), {"RestartWindowFromPause"});
             break;
         case Key::P:
             if (plain) PressTableButton("PauseButton");
             break;
-        case Key::Pause: PressTableButton("PauseButton"); break;
+        case Key::Pause:
+            PressTableButton("PauseButton");
+            break;
         case Key::F1:
-        case Key::Question: ButtonsActionMenager::Help(); break;
-        case Key::Left: KeyboardPlay::Step(-1); break;
-        case Key::Right: KeyboardPlay::Step(1); break;
-        case Key::Up: KeyboardPlay::ChangeDepth(1); break;
-        case Key::Down: KeyboardPlay::ChangeDepth(-1); break;
-        case Key::Tab: KeyboardPlay::ToggleStock(); break;
+        case Key::Question:
+            ButtonsActionMenager::Help();
+            break;
+        case Key::Left:
+            KeyboardPlay::Step(-1);
+            break;
+        case Key::Right:
+            KeyboardPlay::Step(1);
+            break;
+        case Key::Up:
+            KeyboardPlay::ChangeDepth(1);
+            break;
+        case Key::Down:
+            KeyboardPlay::ChangeDepth(-1);
+            break;
+        case Key::Tab:
+            KeyboardPlay::ToggleStock();
+            break;
         default:
             if (plain && press.key >= Key::Digit0 && press.key <= Key::Digit9) {
                 const int digit = static_cast<int>(press.key) - static_cast<int>(Key::Digit0);
-                KeyboardPlay::FocusColumn(digit == 0 ? 9 : digit - 1);  // 1 to 9, then 0 for the tenth
+                KeyboardPlay::FocusColumn(digit == 0 ? 9
+                                                     : digit - 1);  // 1 to 9, then 0 for the tenth
             }
             break;
     }
@@ -100,19 +122,30 @@ void DeskInput::WindowKey(const KeyPress& press) {
     platform::GameObject* front = FrontWindow();
     if (!front) return;
     switch (press.key) {
-        case Key::Return: PressIn(front, {}); break;
+        case Key::Return:
+            PressIn(front, {});
+            break;
         case Key::N:
             if (press.ctrl) PressIn(front, {"NewGame", "AreYouSureNewGameFromGameOverWindow"});
             break;
-        case Key::F2: PressIn(front, {"NewGame", "AreYouSureNewGameFromGameOverWindow"}); break;
-        case Key::F5: PressIn(front, {"RestartWindowFromPause"}); break;
+        case Key::F2:
+            PressIn(front, {"NewGame", "AreYouSureNewGameFromGameOverWindow"});
+            break;
+        case Key::F5:
+            PressIn(front, {"RestartWindowFromPause"});
+            break;
         case Key::P:
             if (press.ctrl) break;
             [[fallthrough]];
-        case Key::Pause: PressIn(front, {"Continue"}); break;
+        case Key::Pause:
+            PressIn(front, {"Continue"});
+            break;
         case Key::F1:
-        case Key::Question: PressIn(front, {"Help", "CloseHelp"}); break;
-        default: break;
+        case Key::Question:
+            PressIn(front, {"Help", "CloseHelp"});
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,7 @@ class GameObject;
 }
 
 class DeskInput : public platform::Component {
-public:
+  public:
     void Update() override;
 
     // The table takes play keys: a game runs and no window or settings are open.
@@ -26,7 +26,7 @@ public:
     // Presses the stock, as the pointer would: the next deal, when there is one.
     static void PressStock();
 
-private:
+  private:
     static void TableKey(const platform::KeyPress& press);
     static void WindowKey(const platform::KeyPress& press);
     // The window in front, when it is shown: the pop-up, else the settings, else the active one.

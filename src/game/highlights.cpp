@@ -19,7 +19,9 @@ constexpr float OutlineMargin = 0.1f;
 // The focus frame lies outside any outline on the same cards.
 constexpr float FocusMargin = 0.2f;
 
-bool Near(float a, float b) { return std::fabs(a - b) < 0.0005f; }
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.0005f;
+}
 
 platform::ObjectHandle MakeOutline(const char* name, const platform::Color& colour) {
     platform::GameObject* object = platform::Runtime::Get().scene().CreateObject(name);
@@ -67,7 +69,8 @@ void Highlights::Apply(Outline& outline, const Box& box) {
     if (!object) return;
     const Box& was = outline.box;
     if (was.shown == box.shown &&
-        (!box.shown || (was.centre == box.centre && Near(was.size.x, box.size.x) && Near(was.size.y, box.size.y))))
+        (!box.shown || (was.centre == box.centre && Near(was.size.x, box.size.x) &&
+                        Near(was.size.y, box.size.y))))
         return;
     outline.box = box;
     auto* sprite = object->GetComponent<platform::SpriteRenderer>();
@@ -86,14 +89,19 @@ void Highlights::Update() {
     // Only on the table while a game runs; a window stops the game and hides them all.
     if (rt.timeScale() > 0 && General::ChosenGame > 0) {
         PlayingCard* picked = General::ChosenCard;
-        const bool dragging = picked && CardsMove::SomeCardIsDraging && rt.pointerHeld() && picked->MovedCards;
-        if (picked && !dragging && picked->Value() >= 1) chosen = RunBox(picked->FindMovable(), OutlineMargin);
+        const bool dragging =
+            picked && CardsMove::SomeCardIsDraging && rt.pointerHeld() && picked->MovedCards;
+        if (picked && !dragging && picked->Value() >= 1)
+            chosen = RunBox(picked->FindMovable(), OutlineMargin);
         if (dragging) {
             PlayingCard* where = picked->BoundedCard();
-            if (where && where != picked && picked->CardToMoveOnto(where)) drop = CardBox(where->TopCard(), OutlineMargin);
+            if (where && where != picked && picked->CardToMoveOnto(where))
+                drop = CardBox(where->TopCard(), OutlineMargin);
         }
-        if (const HintElement* e = Hint::SomeElementActive ? Hint::GetElement(Hint::index) : nullptr) {
-            if (PlayingCard* moving = e->What()->FindMovable(e->Where())) hint = RunBox(moving, OutlineMargin);
+        if (const HintElement* e =
+                Hint::SomeElementActive ? Hint::GetElement(Hint::index) : nullptr) {
+            if (PlayingCard* moving = e->What()->FindMovable(e->Where()))
+                hint = RunBox(moving, OutlineMargin);
             hintTarget = CardBox(e->Where(), OutlineMargin);
         } else if (PlayingCard* stock = AddCards::NextStockCard(); stock && stock->selected()) {
             hint = CardBox(stock, OutlineMargin);
@@ -103,8 +111,10 @@ void Highlights::Update() {
             if (stock)
                 focus = CardBox(stock, FocusMargin);
             else
-                focus = {true, {AddCards::StockPlace(0, 0).x, AddCards::StockPlace(0, 0).y, Depth},
-                         {table_scene::CardWidth + 2 * FocusMargin, table_scene::CardHeight + 2 * FocusMargin}};
+                focus = {true,
+                         {AddCards::StockPlace(0, 0).x, AddCards::StockPlace(0, 0).y, Depth},
+                         {table_scene::CardWidth + 2 * FocusMargin,
+                          table_scene::CardHeight + 2 * FocusMargin}};
         } else if (PlayingCard* card = KeyboardPlay::FocusedCard()) {
             focus = card->Value() < 1 ? CardBox(card, FocusMargin) : RunBox(card, FocusMargin);
         }

@@ -11,7 +11,7 @@
 class PlayingCard;
 
 class Highlights : public platform::Component {
-public:
+  public:
     static constexpr platform::Color ChosenColour{1, 0.82f, 0.18f, 1};  // gold
     static constexpr platform::Color HintColour{0.3f, 0.85f, 1, 1};     // light blue
     static constexpr platform::Color DropColour{0.4f, 1, 0.45f, 1};     // green
@@ -25,7 +25,7 @@ public:
     // Puts every outline where the game's state says, touching the scene only on a change.
     void Update() override;
 
-private:
+  private:
     struct Box {
         bool shown = false;
         platform::Vector3 centre;

@@ -28,7 +28,8 @@ int KeyboardPlay::MovableCount(int column) {
     PlayingCard* top = General::Board[static_cast<size_t>(column)];
     if (!top || top->Value() < 1 || !top->Visible()) return 0;
     int count = 1;
-    for (PlayingCard* c = top; count < PlayingCard::MaxChainLength && PlayingCard::CanPutWithColor(c, c->before);
+    for (PlayingCard* c = top;
+         count < PlayingCard::MaxChainLength && PlayingCard::CanPutWithColor(c, c->before);
          c = c->before)
         ++count;
     return count;

@@ -8,7 +8,7 @@
 class PlayingCard;
 
 class KeyboardPlay {
-public:
+  public:
     static constexpr int NoFocus = -1;
     static constexpr int Stock = 10;
 

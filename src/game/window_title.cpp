@@ -5,10 +5,17 @@
 std::string WindowTitle() {
     std::string title = "Spider Patience";
     switch (General::ChosenGame) {
-        case 1: title += " \u2014 one suit"; break;
-        case 2: title += " \u2014 two suits"; break;
-        case 4: title += " \u2014 four suits"; break;
-        default: break;
+        case 1:
+            title += " \u2014 one suit";
+            break;
+        case 2:
+            title += " \u2014 two suits";
+            break;
+        case 4:
+            title += " \u2014 four suits";
+            break;
+        default:
+            break;
     }
     return title;
 }

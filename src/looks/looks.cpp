@@ -432,7 +432,8 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
             cairo_set_source_rgba(cr, 0.4, 0.35, 0.3, 0.5);
         cairo_set_line_width(cr, chosen ? std::max(3.0, h / 18) : std::max(1.0, h / 60));
         cairo_stroke(cr);
-    } else if (name == "cup") Cup(cr, w, h);
+    } else if (name == "cup")
+        Cup(cr, w, h);
     else if (name == "soundon") Speaker(cr, w, h, true);
     else if (name == "soundoff") Speaker(cr, w, h, false);
     else if (name == "banner") {

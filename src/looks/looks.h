@@ -17,8 +17,8 @@ struct Bitmap {
 };
 
 // Draws the named sprite at the size. Names: the 52 faces ("KierA" ... "TreflK"), "Back1" to
-// "Back3", "Bottom1", "Bottom1Outline", "Highlight", "BoardGreen", "BoardBlue", "BoardViolet", "panel",
-// "button", "choice", "choice:selected", "cup", "soundon", "soundoff", "banner". False for
+// "Back3", "Bottom1", "Bottom1Outline", "Highlight", "BoardGreen", "BoardBlue", "BoardViolet",
+// "panel", "button", "choice", "choice:selected", "cup", "soundon", "soundoff", "banner". False for
 // any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 

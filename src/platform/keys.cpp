@@ -8,11 +8,13 @@ namespace platform {
 
 bool ParseKeyPress(const std::string& text, KeyPress& out) {
     std::string name = text;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     KeyPress press;
     for (bool more = true; more;) {
         more = false;
-        for (auto [prefix, flag] : {std::pair{"ctrl+", &press.ctrl}, std::pair{"shift+", &press.shift}}) {
+        for (auto [prefix, flag] :
+             {std::pair{"ctrl+", &press.ctrl}, std::pair{"shift+", &press.shift}}) {
             const std::string p = prefix;
             if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
                 *flag = true;
@@ -22,12 +24,14 @@ bool ParseKeyPress(const std::string& text, KeyPress& out) {
         }
     }
     static const std::pair<const char*, Key> names[] = {
-        {"escape", Key::Escape}, {"f11", Key::F11},       {"f1", Key::F1},       {"f2", Key::F2},
-        {"f5", Key::F5},         {"backspace", Key::Backspace}, {"return", Key::Return}, {"enter", Key::Return},
-        {"space", Key::Space},   {"tab", Key::Tab},       {"left", Key::Left},   {"right", Key::Right},
-        {"up", Key::Up},         {"down", Key::Down},     {"pause", Key::Pause}, {"?", Key::Question},
-        {"d", Key::D},           {"h", Key::H},           {"n", Key::N},         {"p", Key::P},
-        {"q", Key::Q},           {"y", Key::Y},           {"z", Key::Z},
+        {"escape", Key::Escape}, {"f11", Key::F11},      {"f1", Key::F1},
+        {"f2", Key::F2},         {"f5", Key::F5},        {"backspace", Key::Backspace},
+        {"return", Key::Return}, {"enter", Key::Return}, {"space", Key::Space},
+        {"tab", Key::Tab},       {"left", Key::Left},    {"right", Key::Right},
+        {"up", Key::Up},         {"down", Key::Down},    {"pause", Key::Pause},
+        {"?", Key::Question},    {"d", Key::D},          {"h", Key::H},
+        {"n", Key::N},           {"p", Key::P},          {"q", Key::Q},
+        {"y", Key::Y},           {"z", Key::Z},
     };
     for (const auto& [n, key] : names) {
         if (name == n) {

@@ -81,7 +81,9 @@ void Runtime::QueueKeyDown(KeyPress press) {
     e.press = press;
     events_.push_back(e);
 }
-void Runtime::QueueSecondaryPress(Vector2 screen) { events_.push_back({InputEvent::Type::SecondaryDown, screen}); }
+void Runtime::QueueSecondaryPress(Vector2 screen) {
+    events_.push_back({InputEvent::Type::SecondaryDown, screen});
+}
 
 void Runtime::LoadScene(const std::function<void(Scene&)>& build) {
     const size_t before = scene_.Objects().size();
@@ -184,7 +186,8 @@ void Runtime::DispatchInput() {
                 break;
             }
             case InputEvent::Type::Move:
-                pointerMoved_ = pointerMoved_ || e.position.x != pointerPosition_.x || e.position.y != pointerPosition_.y;
+                pointerMoved_ = pointerMoved_ || e.position.x != pointerPosition_.x ||
+                                e.position.y != pointerPosition_.y;
                 pointerPosition_ = e.position;
                 break;
             case InputEvent::Type::Up:
@@ -194,7 +197,9 @@ void Runtime::DispatchInput() {
                 scene_.MarkChanged();
                 break;
             case InputEvent::Type::KeyUp: keysUp_.push_back(e.key); break;
-            case InputEvent::Type::KeyDown: keysDown_.push_back(e.press); break;
+            case InputEvent::Type::KeyDown:
+                keysDown_.push_back(e.press);
+                break;
             case InputEvent::Type::SecondaryDown:
                 pointerPosition_ = e.position;
                 secondaryDown_ = pointerMoved_ = true;

@@ -20,7 +20,7 @@
 #include "ui/windows_menager.h"
 
 class DeskPlayTest : public GameTest {
-protected:
+  protected:
     void Key(const std::string& name) {
         platform::KeyPress press;
         ASSERT_TRUE(platform::ParseKeyPress(name, press)) << name;
@@ -51,11 +51,12 @@ TEST_F(DeskPlayTest, bestPlace_table) {
     struct Case {
         const char* name;
         std::vector<std::string> table;
-        int fromTop;  // the double-clicked card of column 0
+        int fromTop;   // the double-clicked card of column 0
         int expected;  // the column it goes to; -1: none
     };
     const Case cases[] = {
-        {"same suit one higher before any suit, though further right", Full({"#9D 5S", "6H", "6S"}), 0, 2},
+        {"same suit one higher before any suit, though further right", Full({"#9D 5S", "6H", "6S"}),
+         0, 2},
         {"any suit one higher: the leftmost", Full({"#9D 5S", "8C", "6H", "6D"}), 0, 2},
         {"a same-suit run goes with the card clicked under it", Full({"#9D 6S 5S", "7H"}), 1, 1},
         {"an empty column when no card takes it", Full({"#9D 5S", "9D", ""}), 0, 2},
@@ -77,7 +78,8 @@ TEST_F(DeskPlayTest, bestPlace_table) {
 TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
     ArrangeTable(Full({"#9D 6S 5S", "7H", "7S"}));
     platform::Runtime& rt = platform::Runtime::Get();
-    const platform::Vector2 at = backend->ScreenPointOf(CardAt(0, 1)->CardPosition() + platform::Vector3(0, 0.5f, 0));
+    const platform::Vector2 at =
+        backend->ScreenPointOf(CardAt(0, 1)->CardPosition() + platform::Vector3(0, 0.5f, 0));
     backend->PressAtScreen(at);
     backend->Release();
     rt.QueuePointerDown(at, 2);
@@ -105,7 +107,7 @@ TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
 TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     ArrangeTable(Full({"KS QS JS 10S 9S 8S 7S 6S 5S 4S", "#5H 3S", "#8D 2S AS"}), 1);
     PlayingCard::GatherCounter = 7;  // seven suits are already off the table
-    Keys({"2", "space"});  // take 3S
+    Keys({"2", "space"});            // take 3S
     EXPECT_EQ(General::ChosenCard, CardAt(1));
     EXPECT_EQ(KeyboardPlay::Focus, 1);
     Keys({"left", "return"});  // onto 4S

@@ -15,7 +15,8 @@
 
 namespace {
 const char* kKingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
-const std::vector<std::string> kDeal = {"2H", "3H", "4H", "5H", "6H", "7H", "8H", "9H", "10H", "JH"};
+const std::vector<std::string> kDeal = {"2H", "3H", "4H", "5H",  "6H",
+                                        "7H", "8H", "9H", "10H", "JH"};
 
 std::string Deal(const std::vector<std::string>& cards) {
     std::string text;
@@ -25,7 +26,7 @@ std::string Deal(const std::vector<std::string>& cards) {
 }  // namespace
 
 class RedoTest : public GameTest {
-protected:
+  protected:
     // Makes the step, undoes it and redoes it: the table after the redo is the one after the
     // step itself; the undo costs a move and a point, the redo what the step cost.
     void StepUndoRedo(const std::function<void()>& step, bool isMove = true) {
@@ -59,7 +60,8 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
     }
     {
         SCOPED_TRACE("a stock deal");
-        ArrangeTable({"9D", "8S", "7S", "6S", "5S", "4S", "3S", "2S", "KS", "QS"}, 4, {Deal(kDeal)});
+        ArrangeTable({"9D", "8S", "7S", "6S", "5S", "4S", "3S", "2S", "KS", "QS"}, 4,
+                     {Deal(kDeal)});
         StepUndoRedo([] { AddCards::MoveAdditionalCards(); }, false);
         EXPECT_FALSE(AddCards::AvailableCards());
     }

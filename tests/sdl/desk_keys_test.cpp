@@ -24,7 +24,7 @@
 #include "ui/windows_menager.h"
 
 class DeskKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetProcessState();
         platform::Files::SetPersistentDataPath(dataDir.str());
@@ -47,7 +47,8 @@ protected:
         for (int i = 0; i < n; ++i) backend->ScriptedFrame(1.f / 60);
     }
     void Settle() {
-        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i)
+            Frames(1);
         Frames(2);
     }
     void NewGame() {
@@ -100,9 +101,10 @@ TEST_F(DeskKeysTest, undoAndRedoKeys) {
         SDL_Keycode key;
         Uint16 mod;
     };
-    for (const Case& undo : {Case{"Ctrl+Z", SDLK_z, KMOD_LCTRL}, Case{"Backspace", SDLK_BACKSPACE, KMOD_NONE}}) {
-        for (const Case& redo :
-             {Case{"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT}, Case{"Ctrl+Y", SDLK_y, KMOD_RCTRL}}) {
+    for (const Case& undo :
+         {Case{"Ctrl+Z", SDLK_z, KMOD_LCTRL}, Case{"Backspace", SDLK_BACKSPACE, KMOD_NONE}}) {
+        for (const Case& redo : {Case{"Ctrl+Shift+Z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT},
+                                 Case{"Ctrl+Y", SDLK_y, KMOD_RCTRL}}) {
             SCOPED_TRACE(std::string(undo.name) + " then " + redo.name);
             MakeAMove();
             const size_t steps = History::StepsHistory.size();
@@ -131,8 +133,9 @@ TEST_F(DeskKeysTest, hintAndDealKeys_andTheRightButton) {
         Uint16 mod;
     };
     int deals = AddCards::licz;
-    for (const Case& c : {Case{"Return", SDLK_RETURN, KMOD_NONE}, Case{"Space", SDLK_SPACE, KMOD_NONE},
-                          Case{"Ctrl+D", SDLK_d, KMOD_LCTRL}}) {
+    for (const Case& c :
+         {Case{"Return", SDLK_RETURN, KMOD_NONE}, Case{"Space", SDLK_SPACE, KMOD_NONE},
+          Case{"Ctrl+D", SDLK_d, KMOD_LCTRL}}) {
         SCOPED_TRACE(c.name);
         Key(c.key, c.mod);
         Settle();
@@ -152,9 +155,12 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
         const char* window;
     };
     const Case cases[] = {
-        {"Ctrl+N", SDLK_n, KMOD_LCTRL, "AreYouSureNewGame"}, {"F2", SDLK_F2, KMOD_NONE, "AreYouSureNewGame"},
-        {"F5", SDLK_F5, KMOD_NONE, "SureForRestartFromPause"}, {"P", SDLK_p, KMOD_NONE, "Pause"},
-        {"Pause", SDLK_PAUSE, KMOD_NONE, "Pause"},           {"F1", SDLK_F1, KMOD_NONE, "Help"},
+        {"Ctrl+N", SDLK_n, KMOD_LCTRL, "AreYouSureNewGame"},
+        {"F2", SDLK_F2, KMOD_NONE, "AreYouSureNewGame"},
+        {"F5", SDLK_F5, KMOD_NONE, "SureForRestartFromPause"},
+        {"P", SDLK_p, KMOD_NONE, "Pause"},
+        {"Pause", SDLK_PAUSE, KMOD_NONE, "Pause"},
+        {"F1", SDLK_F1, KMOD_NONE, "Help"},
         {"?", SDLK_SLASH, KMOD_LSHIFT, "Help"},
     };
     for (const Case& c : cases) {
@@ -167,9 +173,10 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
         if (std::string(c.window) == "Help") {
             Key(SDLK_RETURN);  // "Back"
         } else {
-            if (std::string(c.window) != "Pause") Key(SDLK_ESCAPE);  // the question leads to the start window
-            if (Window() == "StartWindow") Key(SDLK_RETURN);   // "Continue"
-            if (Window() == "Pause") Key(SDLK_RETURN);         // "Continue"
+            if (std::string(c.window) != "Pause")
+                Key(SDLK_ESCAPE);  // the question leads to the start window
+            if (Window() == "StartWindow") Key(SDLK_RETURN);  // "Continue"
+            if (Window() == "Pause") Key(SDLK_RETURN);        // "Continue"
         }
         Frames(2);
         EXPECT_EQ(Window(), "");
@@ -197,7 +204,8 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
         const size_t steps = History::StepsHistory.size();
         const int deals = AddCards::licz;
         const std::string window = Window();
-        for (SDL_Keycode key : {SDLK_z, SDLK_BACKSPACE, SDLK_h, SDLK_SPACE, SDLK_d, SDLK_RIGHT, SDLK_3, SDLK_TAB}) {
+        for (SDL_Keycode key :
+             {SDLK_z, SDLK_BACKSPACE, SDLK_h, SDLK_SPACE, SDLK_d, SDLK_RIGHT, SDLK_3, SDLK_TAB}) {
             Key(key, key == SDLK_z || key == SDLK_d ? KMOD_LCTRL : KMOD_NONE);
             Settle();
         }
@@ -241,7 +249,7 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
 
     Key(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(backend->ScriptedFrame(1.f / 60));  // the run ends
-    platform::Runtime::Get().ApplicationQuit();       // as the program does then
+    platform::Runtime::Get().ApplicationQuit();      // as the program does then
     EXPECT_TRUE(platform::Files::FileExists(dataDir.str() + "/game.xml"));
 }
 

@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 #include <cairo.h>
-
 #include <time.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -26,11 +25,16 @@ namespace {
 // the slash on most layouts.
 bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
     static const std::pair<SDL_Keycode, Key> keys[] = {
-        {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},       {SDLK_F5, Key::F5},       {SDLK_BACKSPACE, Key::Backspace},
-        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return}, {SDLK_SPACE, Key::Space}, {SDLK_TAB, Key::Tab},
-        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},       {SDLK_DOWN, Key::Down},
-        {SDLK_PAUSE, Key::Pause},   {SDLK_QUESTION, Key::Question}, {SDLK_d, Key::D},   {SDLK_h, Key::H},
-        {SDLK_n, Key::N},           {SDLK_p, Key::P},         {SDLK_q, Key::Q},         {SDLK_y, Key::Y},
+        {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},
+        {SDLK_F5, Key::F5},         {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+        {SDLK_SPACE, Key::Space},   {SDLK_TAB, Key::Tab},
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+        {SDLK_PAUSE, Key::Pause},   {SDLK_QUESTION, Key::Question},
+        {SDLK_d, Key::D},           {SDLK_h, Key::H},
+        {SDLK_n, Key::N},           {SDLK_p, Key::P},
+        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},
         {SDLK_z, Key::Z},
     };
     out.ctrl = (sym.mod & KMOD_CTRL) != 0;
@@ -125,8 +129,10 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN: {
-            const Vector2 at = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.button.button == SDL_BUTTON_LEFT) rt.QueuePointerDown(at, e.button.clicks >= 2 ? 2 : 1);
+            const Vector2 at =
+                toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                rt.QueuePointerDown(at, e.button.clicks >= 2 ? 2 : 1);
             if (e.button.button == SDL_BUTTON_RIGHT) rt.QueueSecondaryPress(at);
             break;
         }
@@ -156,8 +162,12 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); [[fallthrough]];
-                case SDL_WINDOWEVENT_MOVED: KeepPlace(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenSize();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepPlace();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED: rt.ApplicationPause(true); break;
                 case SDL_WINDOWEVENT_RESTORED: rt.ApplicationPause(false); break;
                 case SDL_WINDOWEVENT_EXPOSED: drawnChanges_ = ~0ull; break;
@@ -180,7 +190,9 @@ bool SdlBackend::OnSomeDisplay(int x, int y, int width, int height) {
         if (SDL_GetDisplayBounds(d, &bounds) != 0) continue;
         const SDL_Rect top{x, y, width, std::min(height, 40)};
         SDL_Rect inside;
-        if (SDL_IntersectRect(&top, &bounds, &inside) && inside.w >= std::min(width, 100) && inside.h >= 10) return true;
+        if (SDL_IntersectRect(&top, &bounds, &inside) && inside.w >= std::min(width, 100) &&
+            inside.h >= 10)
+            return true;
     }
     return false;
 }
@@ -208,7 +220,8 @@ void SdlBackend::ShowTitle() {
     // for this call only, so that nothing else of the program changes.
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = current ? current : "C";
-    if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+    if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "");
     SDL_SetWindowTitle(window_, title.c_str());
     std::setlocale(LC_CTYPE, before.c_str());
 }

@@ -35,8 +35,8 @@ struct WindowOptions {
     // a software rasteriser.
     bool accelerated = false;
     std::string title = "Spider Patience";
-    bool placed = false;      // true: open at (x, y) on the desktop when that is on a display;
-    int x = 0, y = 0;         //   false: centred
+    bool placed = false;  // true: open at (x, y) on the desktop when that is on a display;
+    int x = 0, y = 0;     //   false: centred
 };
 
 // Where the window is: its last size and place when neither full screen nor maximised, and
