@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -242,7 +243,22 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
     EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::Stock);
     Key(SDLK_TAB);
     EXPECT_EQ(KeyboardPlay::Focus, 9);
-    Key(SDLK_SPACE);  // takes column 10's run
+    // The focus covers the whole run; Down takes one card fewer (never none), Up one more
+    // (never beyond the run).
+    auto fromTop = [](int n) {
+        PlayingCard* card = General::Board[9];
+        for (int i = 0; i < n; ++i) card = card->before;
+        return card;
+    };
+    const int run = KeyboardPlay::MovableCount(9);
+    EXPECT_EQ(KeyboardPlay::FocusedCard(), fromTop(run - 1));
+    Key(SDLK_DOWN);
+    EXPECT_EQ(KeyboardPlay::FocusedCard(), fromTop(std::max(run - 2, 0)));
+    Key(SDLK_UP);
+    Key(SDLK_UP);
+    EXPECT_EQ(KeyboardPlay::FocusedCard(), fromTop(run - 1));
+    while (KeyboardPlay::FocusedCard() != General::Board[9]) Key(SDLK_DOWN);
+    Key(SDLK_SPACE);  // takes column 10's top card
     EXPECT_EQ(General::ChosenCard, General::Board[9]);
     Key(SDLK_SPACE);  // again on the same column: put back, as a second tap does
     EXPECT_EQ(General::ChosenCard, nullptr);
