@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,14 @@ class DeskKeysTest : public ::testing::Test {
     }
     // A key goes down and up again, as the system sends it.
     void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        if (key == SDLK_UNKNOWN) {  // "?": what the keyboard sends is text
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            std::strcpy(e.text.text, "?");
+            SDL_PushEvent(&e);
+            Frames(2);
+            return;
+        }
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
             e.type = type;
@@ -162,7 +171,7 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
         {"P", SDLK_p, KMOD_NONE, "Pause"},
         {"Pause", SDLK_PAUSE, KMOD_NONE, "Pause"},
         {"F1", SDLK_F1, KMOD_NONE, "Help"},
-        {"?", SDLK_SLASH, KMOD_LSHIFT, "Help"},
+        {"?", SDLK_UNKNOWN, KMOD_NONE, "Help"},  // typed text, on whichever key the layout has it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,8 @@
 namespace platform::sdl {
 namespace {
 
-// The game's key for an SDL key, or false for a key the game does not read. "?" is Shift and
-// the slash on most layouts.
+// The game's key for an SDL key, or false for a key the game does not read. "?" lies on a
+// different key on each keyboard layout: it comes as typed text instead (SDL_TEXTINPUT).
 bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
     static const std::pair<SDL_Keycode, Key> keys[] = {
         {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},
@@ -31,7 +32,7 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
         {SDLK_SPACE, Key::Space},   {SDLK_TAB, Key::Tab},
         {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
         {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
-        {SDLK_PAUSE, Key::Pause},   {SDLK_QUESTION, Key::Question},
+        {SDLK_PAUSE, Key::Pause},
         {SDLK_d, Key::D},           {SDLK_h, Key::H},
         {SDLK_n, Key::N},           {SDLK_p, Key::P},
         {SDLK_q, Key::Q},           {SDLK_y, Key::Y},
@@ -39,11 +40,6 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
     };
     out.ctrl = (sym.mod & KMOD_CTRL) != 0;
     out.shift = (sym.mod & KMOD_SHIFT) != 0;
-    if (sym.sym == SDLK_SLASH && out.shift) {
-        out.key = Key::Question;
-        out.shift = false;
-        return true;
-    }
     if (sym.sym >= SDLK_0 && sym.sym <= SDLK_9) {
         out.key = static_cast<Key>(static_cast<int>(Key::Digit0) + (sym.sym - SDLK_0));
         return true;
@@ -152,6 +148,9 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             if ((!e.key.repeat || arrow) && KeyOf(e.key.keysym, press)) rt.QueueKeyDown(press);
             break;
         }
+        case SDL_TEXTINPUT:
+            if (std::strcmp(e.text.text, "?") == 0) rt.QueueKeyDown({Key::Question});
+            break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
             if (e.key.keysym.sym == SDLK_F11) {
