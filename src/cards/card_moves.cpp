@@ -43,7 +43,10 @@ PlayingCard* PlayingCard::CardToMoveOnto(PlayingCard* where) {
     // nothing to move.
     if (t->IsAdditionalCard || s->IsAdditionalCard || s->_Value < 1) return nullptr;
     PlayingCard* m = t->_Value < 1 ? s->FindMovable() : s->FindMovable(t);
-    return m && m->before ? m : nullptr;
+    if (!m || !m->before) return nullptr;
+    // Cards still flying in the opening deal neither move nor take a run.
+    if (t->OnOpeningFlight() || s->OnOpeningFlight() || m->OnOpeningFlight()) return nullptr;
+    return m;
 }
 
 bool PlayingCard::TryMove(PlayingCard* where) {

@@ -125,6 +125,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN: {
+            // A press means the window is in front again, should its window manager not say so.
+            if (rt.applicationPaused()) rt.ApplicationPause(false);
             const Vector2 at =
                 toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -167,8 +169,14 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MOVED:
                     KeepPlace();
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: rt.ApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: rt.ApplicationPause(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!rt.applicationPaused()) rt.ApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (rt.applicationPaused()) rt.ApplicationPause(false);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: drawnChanges_ = ~0ull; break;
                 default: break;
             }
