@@ -1,5 +1,6 @@
 #include "testing/state_reset.h"
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
@@ -8,7 +9,14 @@
 #include "history/history.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "log/debug.h"
+#include "platform/console.h"
+#include "platform/date_time.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_data.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -17,12 +25,6 @@
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
-#include "platform/console.h"
-#include "platform/date_time.h"
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/scene_data.h"
 
 namespace testing_support {
 
@@ -52,6 +54,8 @@ void ResetProcessState() {
     WindowsMenager::ResetState();
     Settings::ResetState();
     Preferences::ResetState();
+    TableLooks::ResetState();
+    BannerStrip::ResetState();
 }
 
 }  // namespace testing_support
