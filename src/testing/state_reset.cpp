@@ -11,12 +11,6 @@
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
 #include "log/debug.h"
-#include "platform/console.h"
-#include "platform/date_time.h"
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/scene_data.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -25,6 +19,12 @@
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
+#include "platform/console.h"
+#include "platform/date_time.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_data.h"
 
 namespace testing_support {
 

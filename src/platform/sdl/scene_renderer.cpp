@@ -39,17 +39,14 @@ struct Drawable {
     enum class Kind { Sprite, Image, Text } kind;
 };
 
-std::string Number(float v) {
-    return std::to_string(static_cast<int>(std::lround(v)));
-}
+std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 void SceneRenderer::SetBlend(const Entry& entry, float alpha) {
-    SDL_SetTextureBlendMode(entry.texture,
-                            entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -64,18 +61,15 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
         Entry entry;
         entry.text = text;
         if (draw(bitmap) && bitmap.width > 0) {
-            entry.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  bitmap.width, bitmap.height);
+            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              bitmap.width, bitmap.height);
             if (entry.texture) {
                 // The looks draw with premultiplied alpha; every renderer (the software one
                 // included) blends straight alpha, so the colours are divided back.
                 for (std::uint32_t& p : bitmap.pixels) {
                     const std::uint32_t a = p >> 24;
                     if (a == 0 || a == 255) continue;
-                    auto channel = [&](int shift) {
-                        return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a);
-                    };
+                    auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a); };
                     p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
                 }
                 SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
@@ -142,24 +136,21 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
         view.left = camera->rect.x * static_cast<float>(outW);
         view.width = camera->rect.width * static_cast<float>(outW);
         view.height = camera->rect.height * static_cast<float>(outH);
-        view.top =
-            static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
+        view.top = static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
         const Vector3 eye = camera->gameObject()->position();
         view.eyeX = eye.x;
         view.eyeY = eye.y;
         view.halfH = camera->orthographicSize;
         view.halfW = view.height > 0 ? camera->orthographicSize * view.width / view.height : 0;
-        SDL_Rect clip{
-            static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
-            static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+        SDL_Rect clip{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
         // A partial drawing touches only the region (the rest of the window keeps its pixels).
         if (region && !SDL_IntersectRect(&clip, region, &clip)) continue;
         SDL_RenderSetClipRect(renderer_, &clip);
         if (camera->clearFlags == CameraClear::SolidColor) {
             const Color c = camera->backgroundColor;
-            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255),
-                                   static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255),
-                                   255);
+            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                                   static_cast<Uint8>(c.b * 255), 255);
             SDL_RenderFillRect(renderer_, &clip);
         }
         if (camera->cullingMask == 0 || view.height <= 0) continue;
@@ -190,8 +181,7 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
             if (d.kind == Drawable::Kind::Text) {
                 const TextLabel* t = d.object->GetComponent<TextLabel>();
                 const float w = t->size.x * std::fabs(scale.x), h = t->size.y * std::fabs(scale.y);
-                const int boxW = static_cast<int>(std::ceil(w * px)),
-                          boxH = static_cast<int>(std::ceil(h * px));
+                const int boxW = static_cast<int>(std::ceil(w * px)), boxH = static_cast<int>(std::ceil(h * px));
                 looks::TextStyle style;
                 style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
                 style.bold = t->bold;
@@ -201,17 +191,15 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
                 style.a = t->color.a;
                 style.boxWidth = boxW;
                 style.boxHeight = boxH;
-                style.align = t->align == TextAlign::Left    ? looks::Align::Left
+                style.align = t->align == TextAlign::Left ? looks::Align::Left
                               : t->align == TextAlign::Right ? looks::Align::Right
                                                              : looks::Align::Center;
-                const bool dimmed = d.object->GetComponent<Button>() &&
-                                    !d.object->GetComponent<Button>()->interactable;
-                const std::string key =
-                    "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" +
-                    (t->bold ? "b" : "") + "|" + Number(t->color.r * 255) + "," +
-                    Number(t->color.g * 255) + "," + Number(t->color.b * 255) + "," +
-                    Number(t->color.a * 255) + "|" + std::to_string(boxW) + "x" +
-                    std::to_string(boxH) + "|" + std::to_string(static_cast<int>(t->align));
+                const bool dimmed = d.object->GetComponent<Button>() && !d.object->GetComponent<Button>()->interactable;
+                const std::string key = "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" + (t->bold ? "b" : "") +
+                                        "|" + Number(t->color.r * 255) + "," + Number(t->color.g * 255) + "," +
+                                        Number(t->color.b * 255) + "," + Number(t->color.a * 255) + "|" +
+                                        std::to_string(boxW) + "x" + std::to_string(boxH) + "|" +
+                                        std::to_string(static_cast<int>(t->align));
                 const Entry& entry = Cached(key, true, [&](looks::Bitmap& out) {
                     out = looks::DrawText(t->text, style);
                     return true;
@@ -254,19 +242,18 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
             const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
             const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
             const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
-            const Entry& entry =
-                Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
-                       [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
+            const Entry& entry = Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
+                                        [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
             SDL_Texture* texture = entry.texture;
             if (!texture) continue;
             SetBlend(entry, tint.a);
-            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * 255),
-                                   static_cast<Uint8>(tint.g * 255),
+            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255),
                                    static_cast<Uint8>(tint.b * 255));
             SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));
             const SDL_Rect r = view.Rect(at, pw, ph);
             SDL_RenderCopy(renderer_, texture, nullptr, &r);
         }
+
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     Sweep();

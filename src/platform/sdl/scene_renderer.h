@@ -22,7 +22,7 @@ class Runtime;
 namespace platform::sdl {
 
 class SceneRenderer {
-  public:
+public:
     explicit SceneRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -36,7 +36,7 @@ class SceneRenderer {
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
 
-  private:
+private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t usedInFrame = 0;
@@ -45,8 +45,7 @@ class SceneRenderer {
     };
     // The texture under key, drawn by draw the first time it is asked for.
     // (Its texture is null when the looks have no such picture.)
-    const Entry& Cached(const std::string& key, bool text,
-                        const std::function<bool(looks::Bitmap&)>& draw);
+    const Entry& Cached(const std::string& key, bool text, const std::function<bool(looks::Bitmap&)>& draw);
     // Copies an opaque texture drawn at full alpha plainly; blends everything else.
     void SetBlend(const Entry& entry, float alpha);
     void DrawScene(const Runtime& runtime, const SDL_Rect* region);
