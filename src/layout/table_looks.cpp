@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cards/playing_card.h"
 #include "game/general.h"
@@ -87,9 +89,17 @@ void TableLooks::Start() {
 
 void TableLooks::Update() {
     UpdateVeil();
-    UpdateButtons();
-    UpdateFaces();
-    UpdateCompletedSuits();
+    // Buttons and faces take their pictures when they are made (a window, a turned card, a
+    // new table) or when the setting changes; most frames make nothing and pass them by.
+    const auto& objects = Scene().Objects();
+    const std::uint64_t newest = objects.empty() ? 0 : objects.back()->id();
+    if (newest != seenNewest_ || Preferences::FourColourSuits != seenFourColours_) {
+        UpdateButtons();
+        UpdateFaces();
+        seenNewest_ = newest;
+        seenFourColours_ = Preferences::FourColourSuits;
+    }
+    if (PlayingCard::GatherCounter > 0 || !placed_.empty()) UpdateCompletedSuits();
 }
 
 void TableLooks::UpdateVeil() {
@@ -116,20 +126,17 @@ void TableLooks::UpdateButtons() {
     const std::string name =
         board ? Settings::RemoveWord(board->name(), "(Clone)") : std::string("BoardGreen");
     const std::string wanted = "button:" + name;
+    const char* check = Preferences::FourColourSuits ? "toggle:on" : "toggle:off";
     bool changed = false;
     for (platform::GameObject* object : Scene().Objects()) {
         auto* image = object->GetComponent<platform::Image>();
-        if (!image || image->sprite == wanted) continue;
-        if (image->sprite == "button" || image->sprite.rfind("button:", 0) == 0) {
+        if (!image) continue;
+        if (image->sprite.rfind("button", 0) == 0 && image->sprite != wanted &&
+            (image->sprite.size() == 6 || image->sprite[6] == ':')) {
             image->sprite = wanted;
             changed = true;
-        }
-    }
-    for (platform::GameObject* object : Scene().Objects()) {
-        if (object->name() != "FourColourSuitsCheck") continue;
-        auto* image = object->GetComponent<platform::Image>();
-        const char* check = Preferences::FourColourSuits ? "toggle:on" : "toggle:off";
-        if (image && image->sprite != check) {
+        } else if (image->sprite.rfind("toggle:", 0) == 0 &&
+                   object->name() == "FourColourSuitsCheck" && image->sprite != check) {
             image->sprite = check;
             changed = true;
         }
@@ -157,7 +164,7 @@ void TableLooks::UpdateFaces() {
 void TableLooks::UpdateCompletedSuits() {
     platform::Animations& animations = platform::Runtime::Get().animations();
     bool changed = false;
-    std::unordered_set<std::uint64_t> seen;
+    std::vector<std::uint64_t> seen;
     for (PlayingCard* card : General::Cards) {
         platform::GameObject* object = card ? card->ActiveObject.get() : nullptr;
         if (!object) continue;
@@ -170,7 +177,7 @@ void TableLooks::UpdateCompletedSuits() {
             }
             continue;
         }
-        seen.insert(object->id());
+        seen.push_back(object->id());
         auto* sprite = object->GetComponent<platform::SpriteRenderer>();
         if (sprite && (sprite->color.r != 1 || sprite->color.g != 1 || sprite->color.b != 1)) {
             // A completed suit is done, not out of play: it shows unshaded.
@@ -188,7 +195,10 @@ void TableLooks::UpdateCompletedSuits() {
             object->SetPosition(place);
     }
     // Objects replaced or destroyed (a new game, a turned card) leave the record.
-    for (auto it = placed_.begin(); it != placed_.end();)
-        it = seen.count(*it) ? std::next(it) : placed_.erase(it);
+    if (seen.size() != placed_.size()) {
+        for (auto it = placed_.begin(); it != placed_.end();)
+            it = std::find(seen.begin(), seen.end(), *it) != seen.end() ? std::next(it)
+                                                                        : placed_.erase(it);
+    }
     if (changed) Scene().MarkChanged();
 }

@@ -45,4 +45,6 @@ class TableLooks : public platform::Component {
 
     static platform::ObjectHandle veil_;
     std::unordered_set<std::uint64_t> placed_;  // objects of removed cards put into their places
+    std::uint64_t seenNewest_ = ~0ull;          // the newest object at the last look
+    bool seenFourColours_ = false;
 };

@@ -12,7 +12,7 @@
 #include "support/game_fixture.h"
 
 class StockTest : public GameTest {
-protected:
+  protected:
     // Presses the stock's top card through the hit test.
     void PressStock() {
         PlayingCard* top = AddCards::NextStockCard();
@@ -62,8 +62,9 @@ TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
 }
 
 TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
-    ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H"}, 4,
-                 {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
+    ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "5H", "5H", "5H", "5H", "5H",
+                  "5H", "5H", "5H"},
+                 4, {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
     PressStock();
     backend->Settle();
     EXPECT_EQ(PlayingCard::GatherCounter, 1);
@@ -106,13 +107,15 @@ TEST_F(StockTest, stockDeal_everyCardIsSeenTravelling_inABurstOfFrames) {
     std::vector<int> framesInFlight(10, 0);
     for (int frame = 0; frame < 60; ++frame) {
         for (size_t k = 0; k < dealt.size(); ++k) {
-            const platform::Vector3 at = dealt[k]->ActiveObject->position(), to = dealt[k]->CardPosition();
+            const platform::Vector3 at = dealt[k]->ActiveObject->position(),
+                                    to = dealt[k]->CardPosition();
             const float fromStock = std::hypot(at.x - from[k].x, at.y - from[k].y);
             const float toColumn = std::hypot(at.x - to.x, at.y - to.y);
             if (fromStock > 0.05f && toColumn > 0.05f) ++framesInFlight[k];
         }
         backend->Step();
     }
-    for (size_t k = 0; k < dealt.size(); ++k) EXPECT_GE(framesInFlight[k], 1) << "the card for column " << k;
+    for (size_t k = 0; k < dealt.size(); ++k)
+        EXPECT_GE(framesInFlight[k], 1) << "the card for column " << k;
     EXPECT_GE(framesInFlight[0], 5) << "the card for the farthest column";
 }
