@@ -18,6 +18,7 @@
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/files.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scoring/moves_menager.h"
@@ -38,6 +39,7 @@ class DeskKeysTest : public ::testing::Test {
         options.height = 360;
         std::string error;
         ASSERT_TRUE(backend->Open(options, error)) << error;
+        platform::Random::Seed(20261223);  // a known deal, with useful moves
         platform::Runtime::Get().LoadScene(table_scene::Build);
         Frames(2);
     }
