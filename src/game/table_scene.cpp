@@ -2,16 +2,20 @@
 
 #include <string>
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/desk_input.h"
 #include "game/general.h"
+#include "game/highlights.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/scene.h"
@@ -141,10 +145,15 @@ void Build(platform::Scene& scene) {
     TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
+    scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
+    scene.CreateObject("Banner")->AddComponent<BannerStrip>();
     scene.CreateObject("Buttons")->AddComponent<ButtonsActionMenager>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();
+    // After the controller: keys act on the state its step left, and the marks show it.
+    scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
+    scene.CreateObject("Highlights")->AddComponent<Highlights>();
 }
 
 }  // namespace table_scene

@@ -1,13 +1,16 @@
 #include "testing/state_reset.h"
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/keyboard_play.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
@@ -40,6 +43,7 @@ void ResetProcessState() {
     PlayingCard::ResetState();
     AddCards::ResetState();
     CardsMove::ResetState();
+    KeyboardPlay::ResetState();
     History::ResetState();
     Hint::ResetState();
     PointsMenager::ResetState();
@@ -52,6 +56,8 @@ void ResetProcessState() {
     WindowsMenager::ResetState();
     Settings::ResetState();
     Preferences::ResetState();
+    TableLooks::ResetState();
+    BannerStrip::ResetState();
 }
 
 }  // namespace testing_support

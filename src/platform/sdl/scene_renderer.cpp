@@ -37,18 +37,15 @@ struct Drawable {
     float z;
     size_t order;  // creation order, then sprite before text
     const GameObject* object;
-    enum class Kind { Sprite, Image, Text, Banner } kind;
+    enum class Kind { Sprite, Image, Text } kind;
 };
 
-// Keys of the display list: an object's drawable under the camera that draws it, the
-// banner, a camera's clear and the black behind everything.
+// Keys of the display list: an object's drawable under the camera that draws it, a
+// camera's clear and the black behind everything.
 constexpr std::uint64_t kCameraSlots = 16;
 std::uint64_t ObjectKey(std::uint64_t id, Drawable::Kind kind, size_t camera) {
     return ((id * 4 + static_cast<std::uint64_t>(kind)) * kCameraSlots + camera % kCameraSlots)
            << 2;
-}
-std::uint64_t BannerKey(size_t camera) {
-    return (camera << 2) | 1;
 }
 std::uint64_t ClearKey(size_t camera) {
     return (camera << 2) | 2;
@@ -337,8 +334,6 @@ void SceneRenderer::Build(const Runtime& runtime) {
                 if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
                     drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
             }
-            // The banner lies over the table but under the windows (shown at depth -4).
-            if (camera->isMain) drawables.push_back({-3.9f, 0, nullptr, Drawable::Kind::Banner});
             // Near to far; at equal depth, what was made later is nearer.
             std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
                 return a.z != b.z ? a.z < b.z : a.order > b.order;
@@ -347,31 +342,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
             const float px = view.PxPerUnit();
             for (const Drawable& d : drawables) {
                 const size_t before = items_.size();
-                if (d.kind == Drawable::Kind::Banner) {
-                    // Where the advertising service puts it: the top centre of the table.
-                    const auto* service =
-                        dynamic_cast<const LocalBannerService*>(&runtime.banner());
-                    if (!service || service->views().empty() || !service->views()[0]->visible)
-                        continue;
-                    const auto& banner = *service->views()[0];
-                    const float dpToPx = runtime.screenDpi() / 160.f;
-                    const int iw = std::max(
-                        1, static_cast<int>(static_cast<float>(banner.size.width) * dpToPx));
-                    const int ih = std::max(
-                        1, static_cast<int>(static_cast<float>(banner.size.height) * dpToPx));
-                    const SDL_Rect r{static_cast<int>(std::lround(
-                                         view.left + (view.width - static_cast<float>(iw)) / 2)),
-                                     static_cast<int>(std::lround(view.top)), iw, ih};
-                    AddTextureItem(
-                        BannerKey(ci), r, clip,
-                        [&]() -> const Entry& {
-                            return Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih),
-                                          false, [&](looks::Bitmap& out) {
-                                              return looks::DrawSprite("banner", iw, ih, out);
-                                          });
-                        },
-                        255);
-                } else if (d.kind == Drawable::Kind::Text) {
+                if (d.kind == Drawable::Kind::Text) {
                     const Vector3 scale = d.object->lossyScale();
                     const TextLabel* t = d.object->GetComponent<TextLabel>();
                     const float w = t->size.x * std::fabs(scale.x),

@@ -67,7 +67,7 @@ private:
         SDL_Rect src, dst;
         bool blend;
     };
-    // One thing drawn: a sprite, image, text, banner or a camera's clear.
+    // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
         std::uint64_t key;  // the object and what of it is drawn
         float z = 0;        // depth and creation order: what changes when it goes over or under
