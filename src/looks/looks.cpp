@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -352,15 +354,9 @@ void CardBack(cairo_t* cr, double w, double h, Rgb base) {
     cairo_restore(cr);
 }
 
-void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
-    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    // A faint felt grain.
+// The felt grain's dots: each a 1-pixel square at a fixed pseudo-random spot, light or dark.
+template <typename DotFn>
+void ForEachGrainDot(double w, double h, DotFn dot) {
     unsigned state = 12345;
     const int dots = static_cast<int>(w * h / 90);
     for (int i = 0; i < dots; ++i) {
@@ -368,11 +364,107 @@ void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
         const double x = (state >> 8) % 100000 / 100000.0 * w;
         state = state * 1664525u + 1013904223u;
         const double y = (state >> 8) % 100000 / 100000.0 * h;
-        const bool light = (state >> 4) & 1;
-        cairo_set_source_rgba(cr, light ? 1 : 0, light ? 1 : 0, light ? 1 : 0, 0.035);
-        cairo_rectangle(cr, x, y, 1, 1);
-        cairo_fill(cr);
+        dot(x, y, ((state >> 4) & 1) != 0);
     }
+}
+
+// a * b / 255, rounded as the image compositor rounds it.
+inline unsigned MulUn8(unsigned a, unsigned b) {
+    const unsigned t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Lays the grain straight into an untransformed ARGB32 image: the same anti-aliased squares a
+// cairo fill gives, blended per pixel, without the thousands of single fills. False (nothing
+// drawn) for any other target, which then takes the cairo path.
+bool IsPlainImage(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0 && dx == 0 &&
+           dy == 0;
+}
+
+void GrainIntoImage(cairo_t* cr, double w, double h) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!data) return;
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const unsigned alpha = static_cast<unsigned>(0.035 * 255 + 0.5);
+    auto blend = [&](int px, int py, unsigned coverage, bool light) {
+        if (px < 0 || py < 0 || px >= width || py >= height || coverage == 0) return;
+        auto* p = reinterpret_cast<std::uint32_t*>(data + py * stride) + px;
+        const unsigned a = MulUn8(alpha, coverage);
+        const unsigned keep = 255 - a;
+        const unsigned add = light ? a : 0;  // premultiplied white or black
+        const std::uint32_t d = *p;
+        const unsigned da = MulUn8(d >> 24, keep) + a;
+        const unsigned dr = MulUn8((d >> 16) & 255, keep) + add;
+        const unsigned dg = MulUn8((d >> 8) & 255, keep) + add;
+        const unsigned db = MulUn8(d & 255, keep) + add;
+        *p = (da << 24) | (dr << 16) | (dg << 8) | db;
+    };
+    ForEachGrainDot(w, h, [&](double x, double y, bool light) {
+        // Positions in 1/256 pixel, as cairo keeps them; the square covers parts of 2x2 pixels.
+        const long fx = std::lround(x * 256), fy = std::lround(y * 256);
+        const int x0 = static_cast<int>(fx >> 8), y0 = static_cast<int>(fy >> 8);
+        const unsigned rx = static_cast<unsigned>(fx & 255), ry = static_cast<unsigned>(fy & 255);
+        const unsigned cx[2] = {256 - rx, rx}, cy[2] = {256 - ry, ry};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const unsigned area = cx[i] * cy[j];  // out of 65536
+                blend(x0 + i, y0 + j, std::min(255u, (area * 255 + 32768) >> 16), light);
+            }
+    });
+    cairo_surface_mark_dirty(target);
+}
+
+void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
+    if (!IsPlainImage(cr)) {
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        ForEachGrainDot(w, h, [&](double x, double y, bool light) {
+            cairo_set_source_rgba(cr, light ? 1 : 0, light ? 1 : 0, light ? 1 : 0, 0.035);
+            cairo_rectangle(cr, x, y, 1, 1);
+            cairo_fill(cr);
+        });
+        return;
+    }
+    // The radial shading is smooth, so it is worked out at a quarter of the size and scaled
+    // up: a full-size radial paint alone costs tens of milliseconds on a large window.
+    constexpr int kShadeStep = 4;
+    const int sw = std::max(1, static_cast<int>(std::ceil(w / kShadeStep)));
+    const int sh = std::max(1, static_cast<int>(std::ceil(h / kShadeStep)));
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    cairo_t* sc = cairo_create(small);
+    cairo_scale(sc, 1.0 / kShadeStep, 1.0 / kShadeStep);
+    cairo_set_source(sc, g);
+    cairo_paint(sc);
+    cairo_destroy(sc);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_scale(cr, kShadeStep, kShadeStep);
+    cairo_set_source_surface(cr, small, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(small);
+    // A faint felt grain.
+    GrainIntoImage(cr, w, h);
 }
 
 void Speaker(cairo_t* cr, double w, double h, bool on) {
