@@ -94,6 +94,19 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// min(255, channel * 255 / alpha) for every alpha and channel, row by alpha: window-sized
+// translucent pictures (the veil) would otherwise cost three divisions a pixel.
+const Uint8* UnpremultiplyTable() {
+    static const std::vector<Uint8> table = [] {
+        std::vector<Uint8> t(256 * 256, 0);
+        for (std::uint32_t a = 1; a < 256; ++a)
+            for (std::uint32_t c = 0; c < 256; ++c)
+                t[a * 256 + c] = static_cast<Uint8>(std::min<std::uint32_t>(255, c * 255 / a));
+        return t;
+    }();
+    return table.data();
+}
+
 bool Same(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -155,13 +168,13 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
             if (entry.texture) {
                 // The looks draw with premultiplied alpha; every renderer (the software one
                 // included) blends straight alpha, so the colours are divided back.
+                const Uint8* unpremultiplied = UnpremultiplyTable();
                 for (std::uint32_t& p : bitmap.pixels) {
                     const std::uint32_t a = p >> 24;
                     if (a == 0 || a == 255) continue;
-                    auto channel = [&](int shift) {
-                        return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a);
-                    };
-                    p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+                    const Uint8* row = unpremultiplied + a * 256;
+                    p = (a << 24) | (std::uint32_t{row[(p >> 16) & 0xFF]} << 16) |
+                        (std::uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
                 }
                 SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), w * 4);
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
