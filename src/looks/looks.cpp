@@ -700,16 +700,14 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
     return true;
 }
 
-void ToBitmap(cairo_surface_t* surface, Bitmap& out) {
-    cairo_surface_flush(surface);
-    out.width = cairo_image_surface_get_width(surface);
-    out.height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)],
-                    data + y * stride, static_cast<size_t>(out.width) * 4);
+// A cairo surface drawing straight into the bitmap's own pixels (cleared), so that nothing is
+// copied after drawing: an ARGB32 row of w pixels is exactly 4 w bytes, as the bitmap's rows.
+cairo_surface_t* SurfaceOn(Bitmap& out, int width, int height) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
+                                               CAIRO_FORMAT_ARGB32, width, height, width * 4);
 }
 
 }  // namespace
@@ -746,12 +744,14 @@ void FacePaper(double& r, double& g, double& b) {
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    Bitmap drawn;
+    cairo_surface_t* surface = SurfaceOn(drawn, width, height);
     cairo_t* cr = cairo_create(surface);
     const bool known = Paint(cr, name, width, height);
     cairo_destroy(cr);
-    if (known) ToBitmap(surface, out);
+    cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    if (known) out = std::move(drawn);
     return known;
 }
 
@@ -764,7 +764,8 @@ bool PaintSprite(cairo_t* cr, const std::string& name, double width, double heig
 
 Bitmap DrawText(const std::string& text, const TextStyle& style) {
     const int w = std::max(style.boxWidth, 1), h = std::max(style.boxHeight, 1);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    Bitmap out;
+    cairo_surface_t* surface = SurfaceOn(out, w, h);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
@@ -796,8 +797,7 @@ Bitmap DrawText(const std::string& text, const TextStyle& style) {
     pango_font_description_free(font);
     g_object_unref(layout);
     cairo_destroy(cr);
-    Bitmap out;
-    ToBitmap(surface, out);
+    cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     return out;
 }
