@@ -1,7 +1,7 @@
-// platform/sdl/sdl_audio: sound through SDL2_mixer, one mixer channel per sound source, the
-// clips synthesised by the game's own code when they are first played. The audio device is
-// opened by the first sound that can be heard and closed again after about two seconds of
-// silence, so that no mixing thread runs while nothing sounds.
+// platform/sdl/sdl_audio: sound through SDL2_mixer (loaded at the first sound), one mixer
+// channel per sound source, the clips synthesised by the game's own code when they are first
+// played. The audio device is opened by the first sound that can be heard and closed again
+// after about two seconds of silence, so that no mixing thread runs while nothing sounds.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct Mix_Chunk;
 namespace platform::sdl {
 
 class SdlAudioOutput : public AudioOutput {
-public:
+  public:
     // Opens nothing yet: the device waits for the first audible sound.
     SdlAudioOutput();
     ~SdlAudioOutput() override;
@@ -34,7 +34,7 @@ public:
     // Closes the device when it is silent and closeAt has passed (now in SDL ticks).
     void CloseIfSilent(std::uint64_t now);
 
-private:
+  private:
     struct Clip {
         std::string name;
         std::vector<std::int16_t>
