@@ -94,6 +94,9 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
+constexpr long kLargePicture = 1280L * 720 / 4;
+
 // min(255, channel * 255 / alpha) for every alpha and channel, row by alpha: window-sized
 // translucent pictures (the veil) would otherwise cost three divisions a pixel.
 const Uint8* UnpremultiplyTable() {
@@ -193,7 +196,10 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
 void SceneRenderer::Sweep() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
-        if (it->second.text && it->second.usedInFrame + 2 < frame_) {
+        // Window-sized pictures (a window's veil and panel) are dropped too: they hold megabytes
+        // each and take a few milliseconds to draw again when their window next opens.
+        const bool large = static_cast<long>(it->second.width) * it->second.height >= kLargePicture;
+        if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
             SDL_DestroyTexture(it->second.texture);
             it = cache_.erase(it);
         } else {
