@@ -379,15 +379,27 @@ inline unsigned MulUn8(unsigned a, unsigned b) {
 // drawn) for any other target, which then takes the cairo path.
 bool IsPlainImage(cairo_t* cr) {
     cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+    if (cairo_get_group_target(cr) != target ||  // a group is pushed: draw into that
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     double dx = 0, dy = 0;
     cairo_surface_get_device_offset(target, &dx, &dy);
-    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0 && dx == 0 &&
-           dy == 0;
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0 || dx != 0 ||
+        dy != 0)
+        return false;
+    // No clip short of the whole image: the grain is written without looking at one.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    const bool whole = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 &&
+                       clip->rectangles[0].x <= 0 && clip->rectangles[0].y <= 0 &&
+                       clip->rectangles[0].x + clip->rectangles[0].width >=
+                           cairo_image_surface_get_width(target) &&
+                       clip->rectangles[0].y + clip->rectangles[0].height >=
+                           cairo_image_surface_get_height(target);
+    cairo_rectangle_list_destroy(clip);
+    return whole;
 }
 
 void GrainIntoImage(cairo_t* cr, double w, double h) {

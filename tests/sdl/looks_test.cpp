@@ -1,10 +1,14 @@
 // The looks measured on what they draw: the parts of every card face keep apart at every card
-// size the game draws, and the suit inks read on the face.
+// size the game draws, the suit inks read on the face, and the tables look alike on any target.
 #include "looks/looks.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "support/contrast.h"
@@ -88,4 +92,36 @@ TEST(CardFaceLooks, suitInksReadOnTheFace_inTwoAndFourColours) {
     looks::SuitInk(2, true, r2, g2, b2);
     EXPECT_GT(g1, r1 + 0.2);
     EXPECT_GT(b2, r2 + 0.3);
+}
+
+// The tables are drawn one way into the game's own bitmaps (shading at a quarter size, grain
+// written into the pixels) and another way onto any other cairo target: both look the same.
+TEST(TableBackgrounds, bitmapAndCairoTargetsMatch_withinAFewLevels) {
+    const int w = 400, h = 225;
+    for (const char* table : {"BoardGreen", "BoardBlue", "BoardViolet"}) {
+        looks::Bitmap bitmap;
+        ASSERT_TRUE(looks::DrawSprite(table, w, h, bitmap));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        cairo_push_group(cr);  // not the image itself: the plain cairo drawing
+        ASSERT_TRUE(looks::PaintSprite(cr, table, w, h));
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a = bitmap.pixels[static_cast<size_t>(y * w + x)];
+                const std::uint32_t b =
+                    reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+            }
+        cairo_surface_destroy(surface);
+        EXPECT_LE(worst, 4) << table;
+    }
 }
