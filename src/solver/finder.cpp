@@ -88,8 +88,10 @@ class BestFirst {
             if (phase == Phase::Stopped) return Finish(result);
             // The tables are full, or the moves it tries ran out: go on from the best position
             // of this phase, if it got anywhere.
+            // A phase cut short for room leaves lines untried: the memory limit decided.
+            memoryLimited_ = memoryLimited_ || phase == Phase::Full || trimmed_;
             if (bestRecord_ == 0) {
-                result.stop = phase == Phase::Full ? StopReason::Memory : StopReason::Finished;
+                result.stop = memoryLimited_ ? StopReason::Memory : StopReason::Finished;
                 return Finish(result);
             }
             const std::vector<Move> path = Path(bestRecord_);
@@ -138,6 +140,7 @@ class BestFirst {
             entries.push_back(open_.top());
             open_.pop();
         }
+        trimmed_ = true;
         const std::size_t keep = entries.size() / 2;
         for (std::size_t i = keep; i < entries.size(); ++i) freeSlots_.push_back(entries[i].slot);
         entries.resize(keep);
@@ -152,6 +155,7 @@ class BestFirst {
         pool_.clear();
         freeSlots_.clear();
         open_ = {};
+        trimmed_ = false;
         best_ = root;
         bestRecord_ = 0;
         bestDistance_ = Distance(root);
@@ -217,6 +221,8 @@ class BestFirst {
     Position best_;
     std::uint32_t bestRecord_ = 0;
     int bestDistance_ = 0;
+    bool trimmed_ = false;  // open positions were dropped for room in this phase
+    bool memoryLimited_ = false;
     std::uint32_t wonRecord_ = 0;
     Move wonMove_;
 };
