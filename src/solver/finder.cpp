@@ -76,6 +76,9 @@ class StageSearch {
         : guard_(guard), options_(options), seen_(budget.memoryBytes / 2) {
         poolLimit_ = std::max<std::size_t>(1024, budget.memoryBytes / 4 / sizeof(Position));
         recordLimit_ = std::max<std::size_t>(4096, budget.memoryBytes / 5 / sizeof(Record));
+        // Reserved once, so that growing never holds two copies; pages not used cost nothing.
+        records_.reserve(recordLimit_);
+        pool_.reserve(poolLimit_);
     }
 
     // Searches from root for at most `nodes` expansions; `wanted` candidates are kept.
@@ -177,8 +180,8 @@ class StageSearch {
     }
 
     std::size_t Bytes() const {
-        return seen_.Bytes() + records_.capacity() * sizeof(Record) +
-               pool_.capacity() * sizeof(Position) + open_.size() * sizeof(OpenEntry) * 2;
+        return seen_.Bytes() + records_.size() * sizeof(Record) + pool_.size() * sizeof(Position) +
+               open_.size() * sizeof(OpenEntry) * 2;
     }
 
     std::vector<Move> Path(std::uint32_t record) const {

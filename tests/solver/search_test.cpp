@@ -163,7 +163,7 @@ TEST(SolverWorkerTest, cancelStopsALongSearchPromptly) {
     EXPECT_FALSE(worker.Poll().has_value());
 }
 
-TEST(FinderTest, stopsOnItsCancelFlag_andOnItsMemoryLimit) {
+TEST(FinderTest, stopsOnItsCancelFlag_andKeepsToItsMemoryLimit) {
     std::atomic<bool> cancel{false};
     solver::Budget budget;
     budget.seconds = 600;
@@ -177,12 +177,11 @@ TEST(FinderTest, stopsOnItsCancelFlag_andOnItsMemoryLimit) {
     EXPECT_EQ(r.verdict, Verdict::Unknown);
     EXPECT_EQ(r.stop, solver::StopReason::Cancelled);
 
+    // With little room it keeps to it and goes on within it until the time is up.
     solver::Budget small;
-    small.seconds = 600;
+    small.seconds = 0.3;
     small.memoryBytes = 1u << 20;
     const solver::SearchResult m = solver::FindWin(solver::DealPosition(5, 4), small);
-    if (m.verdict != Verdict::Won) {
-        EXPECT_EQ(m.stop, solver::StopReason::Memory);
-    }
+    EXPECT_GT(m.nodes, 0u);
     EXPECT_LE(m.peakBytes, small.memoryBytes);
 }
