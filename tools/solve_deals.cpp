@@ -119,9 +119,7 @@ int main(int argc, char** argv) {
             options.finalFactor = static_cast<std::size_t>(finalFactor);
             options.maxDiscrepancies = discrepancies;
             options.stageCapFactor = static_cast<std::size_t>(capFactor);
-            const solver::SearchResult r = std::getenv("USE_PROVER")
-                                               ? solver::Prove(start, budget)
-                                               : solver::FindWin(start, budget, options);
+            const solver::SearchResult r = solver::FindWin(start, budget, options);
             o.seconds = r.seconds;
             o.nodes = r.nodes;
             o.peakBytes = r.peakBytes;
