@@ -1,7 +1,6 @@
 #include "solver/finder.h"
 
 #include <algorithm>
-#include <queue>
 #include <unordered_map>
 
 #include "solver/heuristic.h"
@@ -98,7 +97,7 @@ class StageSearch {
         records_.push_back({0, Move{}});
         pool_.clear();
         freeSlots_.clear();
-        open_ = {};
+        open_.clear();
         best_.clear();
         winPath_.clear();
         wanted_ = wanted;
@@ -106,7 +105,7 @@ class StageSearch {
         seen_.Add(root.KeyOf(true), guard_);
         const int rootDistance = Distance(root, options_.weights);
         Consider(root, rootDistance, 0, 0);
-        open_.push({options_.distanceWeight * rootDistance, 0, Store(root), 0, 0});
+        Push({options_.distanceWeight * rootDistance, 0, Store(root), 0, 0});
         std::uint32_t order = 1;
         std::vector<Move> moves;
         std::size_t expanded = 0, improved = 0;
@@ -122,8 +121,9 @@ class StageSearch {
                 outcome = Outcome::Stopped;
                 break;
             }
-            const OpenEntry entry = open_.top();
-            open_.pop();
+            std::pop_heap(open_.begin(), open_.end(), Worse{});
+            const OpenEntry entry = open_.back();
+            open_.pop_back();
             const Position p = pool_[entry.slot];
             freeSlots_.push_back(entry.slot);
             ++result.nodes;
@@ -162,7 +162,7 @@ class StageSearch {
                     static_cast<std::uint16_t>(std::min(entry.depth + 1, 60000));
                 if (dealsLeft) Consider(q, distance, depth, record);
                 if (pool_.size() >= poolLimit_ && freeSlots_.empty()) Trim();
-                open_.push(
+                Push(
                     {options_.distanceWeight * distance + depth, order++, Store(q), record, depth});
             }
             result.peakBytes = std::max(result.peakBytes, Bytes());
@@ -221,20 +221,22 @@ class StageSearch {
         return static_cast<std::uint32_t>(pool_.size() - 1);
     }
 
-    // Drops the worse half of the open positions when their pool is full.
+    void Push(const OpenEntry& entry) {
+        open_.push_back(entry);
+        std::push_heap(open_.begin(), open_.end(), Worse{});
+    }
+
+    // Drops the worse half of the open positions when their pool is full (in linear time, so
+    // that a cancel is not kept waiting).
     void Trim() {
-        std::vector<OpenEntry> entries;
-        entries.reserve(open_.size());
-        while (!open_.empty()) {
-            entries.push_back(open_.top());
-            open_.pop();
-        }
         memoryLimited = true;
-        const std::size_t keep = entries.size() / 2;
-        for (std::size_t i = keep; i < entries.size(); ++i) freeSlots_.push_back(entries[i].slot);
-        entries.resize(keep);
-        open_ = std::priority_queue<OpenEntry, std::vector<OpenEntry>, Worse>(Worse{},
-                                                                              std::move(entries));
+        const std::size_t keep = open_.size() / 2;
+        std::nth_element(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(keep),
+                         open_.end(),
+                         [](const OpenEntry& a, const OpenEntry& b) { return Worse{}(b, a); });
+        for (std::size_t i = keep; i < open_.size(); ++i) freeSlots_.push_back(open_[i].slot);
+        open_.resize(keep);
+        std::make_heap(open_.begin(), open_.end(), Worse{});
     }
 
     BudgetGuard& guard_;
@@ -243,7 +245,7 @@ class StageSearch {
     std::vector<Record> records_;
     std::vector<Position> pool_;
     std::vector<std::uint32_t> freeSlots_;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Worse> open_;
+    std::vector<OpenEntry> open_;  // a heap, best on top
     std::size_t poolLimit_ = 0, recordLimit_ = 0;
     std::size_t wanted_ = 1;
     std::vector<Kept> best_;
@@ -322,7 +324,7 @@ class StagedFinder {
                 return o;
             }
             if (o == StageSearch::Outcome::Stopped) return o;
-            if (memos_.size() > 20000) memos_.clear();
+            if (memos_.size() > 5000) memos_.clear();
             memo =
                 memos_.emplace(key, StageMemo{result.nodes - before >= limit, stage_.Candidates()})
                     .first;
