@@ -15,6 +15,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -88,6 +89,7 @@ void General::Start() {
     ChosenGame = -1;
     PlayingCard::ChangeBottom(Bottom1);
     Settings::Load();
+    Preferences::Load();
     Statistics::Load();
     LoadGame();
     WindowsMenager::OpenStartWindow();
@@ -254,6 +256,10 @@ void General::ChosenCard_Deselect() {
     if (!ChosenCard) return;
     ChosenCard->Deselect();
     ChosenCard = nullptr;
+}
+
+bool General::TableTakesPresses() {
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

@@ -1,5 +1,6 @@
 #include "testing/state_reset.h"
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
@@ -8,12 +9,14 @@
 #include "history/history.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 #include "platform/console.h"
@@ -50,6 +53,9 @@ void ResetProcessState() {
     AudioMenager::ResetState();
     WindowsMenager::ResetState();
     Settings::ResetState();
+    Preferences::ResetState();
+    TableLooks::ResetState();
+    BannerStrip::ResetState();
 }
 
 }  // namespace testing_support
