@@ -8,9 +8,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/script_player.h"
+#include "game/deal_number.h"
 #include "game/table_scene.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -30,6 +32,7 @@ const char* kUsage =
     "  --accelerated    draw with the GPU (default: the software renderer)\n"
     "  --software       draw with the software renderer (the default)\n"
     "  --seed N         seed the shuffle, so that a deal can be replayed\n"
+    "  --deal N         the next new game deals deal number N (0 to 4294967295)\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
     "  --help           show this text\n"
@@ -41,6 +44,7 @@ struct Options {
     bool fullscreen = false, accelerated = false, headless = false;
     bool seeded = false;
     std::uint64_t seed = 0;
+    std::optional<std::uint32_t> deal;
     std::string script;
 };
 
@@ -87,6 +91,10 @@ int Parse(int argc, char** argv, Options& o) {
             if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
             o.seeded = true;
             o.seed = static_cast<std::uint64_t>(seed);
+        } else if (arg == "--deal") {
+            std::uint32_t number = 0;
+            if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
+            o.deal = number;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -135,6 +143,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         platform::headless::HeadlessBackend backend(options.width, options.height, 160);
+        DealNumber::Requested = options.deal;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         app::HeadlessDriver driver;
         if (!options.script.empty()) return RunScript(options.script, driver);
@@ -160,6 +169,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
+    DealNumber::Requested = options.deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     if (!options.script.empty()) {
         WindowDriver driver(backend);

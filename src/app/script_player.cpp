@@ -6,11 +6,16 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/general.h"
+#include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
@@ -118,8 +123,30 @@ public:
         }
         if (command == "key") {
             arguments(1);
-            if (words[1] != "escape") throw ScriptError{"unknown key " + words[1]};
-            rt.QueueKeyUp(platform::Key::Escape);
+            const std::string& name = words[1];
+            if (name == "escape")
+                rt.QueueKeyUp(platform::Key::Escape);
+            else if (name == "return")
+                rt.QueueKeyUp(platform::Key::Return);
+            else if (name == "backspace")
+                rt.QueueKeyUp(platform::Key::Backspace);
+            else if (name == "d")
+                rt.QueueKeyUp(platform::Key::D);
+            else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+                rt.QueueKeyUp(static_cast<platform::Key>(static_cast<int>(platform::Key::Digit0) + (name[0] - '0')));
+            else
+                throw ScriptError{"unknown key " + name};
+            return Frames(1);
+        }
+        if (command == "think") {
+            // Frames until the solver has answered for the table (or at most N seconds of
+            // real time), so that a script reads a settled status whatever the machine.
+            arguments(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(number(1));
+            while (SolverLink::Waiting() && std::chrono::steady_clock::now() < until) {
+                if (!Frames(1)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             return Frames(1);
         }
         if (command == "frames") {
@@ -280,7 +307,11 @@ std::string DumpState() {
       << ", \"banner\": " << (bannerShown ? "true" : "false") << ", \"volume\": " << (Settings::Volume ? "true" : "false")
       << ", \"back\": " << Quote(PlayingCard::CardBackName()) << ", \"background\": " << Quote(background)
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
-      << ", \"animations\": " << rt.animations().Count() << "}";
+      << ", \"animations\": " << rt.animations().Count()
+      << ", \"deal\": " << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current) : "null");
+    const std::string status = WinStatus::Text();
+    j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false")
+      << "}";
     return j.str();
 }
 

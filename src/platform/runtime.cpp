@@ -51,6 +51,8 @@ void Runtime::Reset() {
     banner_ = std::make_unique<LocalBannerService>();
     nextChannel_ = 0;
     quitRequested_ = false;
+    windowTitle_.clear();
+    frameWanted_ = -1;
 }
 
 void Runtime::SetScreen(int width, int height, float dpi) {
@@ -62,6 +64,11 @@ void Runtime::SetScreen(int width, int height, float dpi) {
 
 bool Runtime::keyReleasedThisFrame(Key key) const {
     return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
+}
+
+std::optional<int> DigitOf(Key key) {
+    if (key < Key::Digit0 || key > Key::Digit9) return std::nullopt;
+    return static_cast<int>(key) - static_cast<int>(Key::Digit0);
 }
 
 void Runtime::QueuePointerDown(Vector2 screen) { events_.push_back({InputEvent::Type::Down, screen}); }
@@ -214,6 +221,7 @@ void Runtime::PollRoutines() {
 void Runtime::Frame(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     ++frames_;
+    frameWanted_ = -1;
     realTime_ += dt;
     deltaTime_ = dt * timeScale_;
     scaledTime_ += deltaTime_;

@@ -23,7 +23,9 @@
 
 namespace platform {
 
-enum class Key { Escape, F11 };
+enum class Key { Escape, F11, Return, Backspace, D, Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9 };
+// The value of a digit key, or none for any other key.
+std::optional<int> DigitOf(Key key);
 
 class Runtime {
 public:
@@ -55,6 +57,8 @@ public:
     // Pixels, origin at the lower left of the screen.
     Vector2 pointerPosition() const { return pointerPosition_; }
     bool keyReleasedThisFrame(Key key) const;
+    // Every key released in this frame, in the order they came.
+    const std::vector<Key>& keysReleasedThisFrame() const { return keysUp_; }
     // The button that is held down under the pointer now (for pressed feedback), or 0.
     std::uint64_t pressedButtonObject() const { return pressedButton_; }
 
@@ -70,6 +74,17 @@ public:
     // One frame of dt seconds of real time: clocks, input and presses, Start and Update of
     // components, animations, routines, then destroyed objects are freed.
     void Frame(float dt);
+    // A component that waits for a worker thread asks for another frame within `seconds`,
+    // even when nothing moves; a backend that sleeps while idle wakes by then. Cleared at the
+    // start of every frame; negative when nobody asked.
+    void RequestFrameWithin(float seconds) {
+        if (frameWanted_ < 0 || seconds < frameWanted_) frameWanted_ = seconds < 0 ? 0 : seconds;
+    }
+    float frameWantedWithin() const { return frameWanted_; }
+
+    // --- window title (the game sets it; a backend with a window shows it) ------------
+    const std::string& windowTitle() const { return windowTitle_; }
+    void SetWindowTitle(std::string title) { windowTitle_ = std::move(title); }
 
     // --- application notifications ---------------------------------------------------
     void ApplicationPause(bool paused);
@@ -144,6 +159,8 @@ private:
     std::unique_ptr<BannerService> banner_;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
+    std::string windowTitle_;
+    float frameWanted_ = -1;
 };
 
 }  // namespace platform

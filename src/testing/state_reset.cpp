@@ -3,7 +3,11 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/general.h"
+#include "game/solver_link.h"
+#include "game/winnable_deals.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/display_size_label.h"
@@ -14,6 +18,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -52,6 +57,11 @@ void ResetProcessState() {
     WindowsMenager::ResetState();
     Settings::ResetState();
     Preferences::ResetState();
+    SolverLink::ResetState();  // stops the solver thread
+    DealNumber::ResetState();
+    WinnableDeals::ResetState();
+    Demo::ResetState();
+    DealEntry::ResetState();
 }
 
 }  // namespace testing_support

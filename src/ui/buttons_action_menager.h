@@ -32,4 +32,7 @@ public:
     static void NoReset();
     static void HistoryBack();
     static void HintShow();
+    static void ShowSolution();
+    static void ToggleOnlyWinnableDeals();
+    static void ToggleShowWinStatus();
 };

@@ -26,7 +26,7 @@ sleep 1
 px() { python3 -c "print(round(($1 + 6.4) / 12.8 * 1280), round((3.6 - $2) / 7.2 * 720))"; }
 click() { read -r x y < <(px "$1" "$2"); xdotool mousemove --window "$window" "$x" "$y" click 1; sleep 0.6; }
 click -3.45 0.45   # New game
-click 0 0.45       # One suit
+click 0 1.15       # One suit
 sleep 3            # the deal flies
 read -r x1 y1 < <(px -1.8 0.55)
 read -r x2 y2 < <(px -5.4 0.55)

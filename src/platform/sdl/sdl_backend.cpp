@@ -97,6 +97,15 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) rt.QueueKeyUp(Key::Return);
+            if (e.key.keysym.sym == SDLK_BACKSPACE) rt.QueueKeyUp(Key::Backspace);
+            if (e.key.keysym.sym == SDLK_d && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+                rt.QueueKeyUp(Key::D);
+            if (e.key.keysym.sym >= SDLK_0 && e.key.keysym.sym <= SDLK_9)
+                rt.QueueKeyUp(static_cast<Key>(static_cast<int>(Key::Digit0) + (e.key.keysym.sym - SDLK_0)));
+            if (e.key.keysym.sym >= SDLK_KP_1 && e.key.keysym.sym <= SDLK_KP_9)
+                rt.QueueKeyUp(static_cast<Key>(static_cast<int>(Key::Digit1) + (e.key.keysym.sym - SDLK_KP_1)));
+            if (e.key.keysym.sym == SDLK_KP_0) rt.QueueKeyUp(Key::Digit0);
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -158,6 +167,11 @@ void SdlBackend::Run() {
                 const double t = rt.scaledTime();
                 timeout = static_cast<int>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
             }
+            if (const float within = rt.frameWantedWithin(); within >= 0) {
+                // The game waits for a result from a worker thread: wake to collect it.
+                const int wanted = static_cast<int>(within * 1000) + 1;
+                timeout = timeout < 0 ? wanted : std::min(timeout, wanted);
+            }
             if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
                 running = HandleEvent(event);
                 while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
@@ -169,6 +183,7 @@ void SdlBackend::Run() {
         const float dt = static_cast<float>(std::min(2.0, static_cast<double>(now - last) / frequency));
         last = now;
         rt.Frame(dt);
+        ShowTitle();
         if (rt.quitRequested()) running = false;
         if (!running) break;
         if (clockTick && rt.scene().changeCount() != drawnChanges_ && software_ &&
@@ -200,8 +215,16 @@ bool SdlBackend::ScriptedFrame(float dt) {
     while (SDL_PollEvent(&event))
         if (!HandleEvent(event)) return false;
     rt.Frame(dt);
+    ShowTitle();
     Render();
     return !rt.quitRequested();
+}
+
+void SdlBackend::ShowTitle() {
+    const std::string& title = Runtime::Get().windowTitle();
+    if (title.empty() || title == shownTitle_ || !window_) return;
+    SDL_SetWindowTitle(window_, title.c_str());
+    shownTitle_ = title;
 }
 
 std::uint32_t SdlBackend::PixelAt(int x, int y) {

@@ -67,6 +67,8 @@ private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
     void Render();
+    // Gives the window the title the game set, when it changed.
+    void ShowTitle();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,6 +77,7 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
+    std::string shownTitle_;
     bool software_ = false;  // the software renderer: partial redraws keep the rest
 };
 
