@@ -1,8 +1,7 @@
 #include "game/demo.h"
 
-#include "cards/add_cards.h"
-#include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/solver_bridge.h"
 #include "game/solver_link.h"
 #include "hints/hint.h"
 #include "log/debug.h"
@@ -25,19 +24,10 @@ bool OnTable() {
 }
 
 // One action of the solution through the same calls as the player's press.
-bool PlayStep(const SolverLink::Step& step) {
-    General::ChosenCard_Deselect();
+bool PlayStep(const solver::Move& step) {
     Hint::Deselect();
-    if (step.IsDeal()) {
-        if (!AddCards::AvailableCards()) return false;
-        AudioMenager::Put();
-        AddCards::MoveAdditionalCards();
-        return true;
-    }
-    if (step.from < 0 || step.from > 9 || step.to < 0 || step.to > 9) return false;
-    PlayingCard* source = General::Board[static_cast<size_t>(step.from)];
-    PlayingCard* target = General::Board[static_cast<size_t>(step.to)];
-    return source && target && source->TryMove(target);
+    if (step.IsDeal()) AudioMenager::Put();  // as the press on the stock sounds
+    return solver_bridge::PlayMove(step);
 }
 
 }  // namespace
@@ -108,10 +98,11 @@ void Demo::Update() {
             case SolverLink::State::Winnable:
                 break;
         }
-        const std::vector<SolverLink::Step> solution = SolverLink::Solution();
+        const std::vector<solver::Move>& solution = SolverLink::Solution();
         if (solution.empty()) return;
         sinceStep = 0;
-        if (!PlayStep(solution.front())) {
+        const solver::Move step = solution.front();  // the move changes the solution
+        if (!PlayStep(step)) {
             Debug::LogError("ERROR: the demo's next step was refused by the table");
             Stop();
         }

@@ -1,13 +1,14 @@
-// game/solver_link: the game's side of the solver thread. Once a frame it looks at the table;
-// when the table changed it hands the solver a copy and, until an answer for exactly that
+// game/solver_link: the game's side of the solver thread. Once a frame it reads the table;
+// when the table changed it hands the thread a copy and, until the answer for exactly that
 // table comes back, the state is Thinking. Answers for an older table are dropped. A move
-// that follows the known solution keeps the game winnable at once, and tables seen a short
-// while ago (undo) get their answer back at once. While the table needs nothing, the thread
-// finds winnable deals for the variants whose supply runs low.
+// that follows the known solution keeps the game winnable at once, and tables answered a
+// short while ago (undo) get their answer back at once. While the table needs nothing, the
+// thread finds winnable deals for the variants whose supply runs low.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "solver/position.h"
 
 class SolverLink {
   public:
@@ -16,22 +17,20 @@ class SolverLink {
         Winnable,  // a solution from the present table was found and replayed
         Lost,      // proved: no line from the present table wins
     };
-    // One action of a solution: a move of column `from`'s top run (the part that fits) onto
-    // column `to`, or a stock deal.
-    struct Step {
-        int from = -1, to = -1;  // both -1: a deal
-        bool IsDeal() const { return from < 0; }
-    };
+    // How many answered tables are remembered for undo.
+    static constexpr int Remembered = 64;
 
-    // The state for the table as it is now (Thinking when no game is on the table).
+    // The state for the table as it was at the last Update (Thinking with no game).
     static State Status();
-    // The solution from the present table; empty unless Status() is Winnable.
-    static std::vector<Step> Solution();
+    // The solution from that table; empty unless Status() is Winnable.
+    static const std::vector<solver::Move>& Solution();
     // Once a frame: hands a changed table to the thread and collects its answers.
     static void Update();
-    // True while the thread works for the present table (a backend should keep waking).
+    // The thread works for the table on the screen.
     static bool Waiting();
+    // The thread works at all (for the table, or for a winnable deal).
+    static bool Busy();
 
-    // Stops the thread and forgets everything (test support; also at quit).
+    // Stops the thread and forgets everything (test support).
     static void ResetState();
 };
