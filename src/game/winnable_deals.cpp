@@ -24,10 +24,7 @@ void WinnableDeals::ResetState() {
     for (int suits : {1, 2, 4}) Of(suits) = Supply();
 }
 
-const std::vector<std::uint32_t>& WinnableDeals::Shipped(int) {
-    static const std::vector<std::uint32_t> none;
-    return none;
-}
+std::span<const std::uint32_t> WinnableDeals::Shipped(int suits) { return SolvedDealNumbers(suits); }
 
 std::optional<std::uint32_t> WinnableDeals::Take(int suits) {
     Supply& supply = Of(suits);
@@ -36,7 +33,7 @@ std::optional<std::uint32_t> WinnableDeals::Take(int suits) {
         supply.ready.pop_front();
         if (supply.dealt.insert(number).second) return number;
     }
-    const std::vector<std::uint32_t>& shipped = Shipped(suits);
+    const std::span<const std::uint32_t> shipped = Shipped(suits);
     if (shipped.empty()) return std::nullopt;
     // A few random tries for one not dealt yet in this run; a repeat only when they all were.
     std::uint32_t number = 0;
