@@ -180,18 +180,30 @@ public:
             return true;
         }
         if (command == "timeframes") {
-            // N frames, timed: what a frame costs, drawing included when there is a window.
+            // N frames, timed: what a frame costs, drawing included when there is a window;
+            // the frames during which the solver thread searched are also given apart.
             arguments(1);
             const int n = std::max(1, static_cast<int>(number(1)));
             double total = 0, longest = 0;
+            std::vector<double> busy, idle;
             for (int i = 0; i < n; ++i) {
+                const bool searching = SolverLink::Busy();
                 const auto start = std::chrono::steady_clock::now();
                 if (!driver_.Frame(kFrame)) return false;
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 total += ms;
                 longest = std::max(longest, ms);
+                (searching && SolverLink::Busy() ? busy : idle).push_back(ms);
             }
-            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << std::endl;
+            auto mean = [](const std::vector<double>& v) {
+                double sum = 0;
+                for (double x : v) sum += x;
+                return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+            };
+            auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching " << busy.size()
+                 << " searching-mean-ms " << mean(busy) << " searching-max-ms " << most(busy) << " idle " << idle.size()
+                 << " idle-mean-ms " << mean(idle) << " idle-max-ms " << most(idle) << std::endl;
             return true;
         }
         if (command == "autoplay") {
