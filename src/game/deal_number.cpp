@@ -16,16 +16,18 @@ void DealNumber::ResetState() {
 
 std::uint32_t DealNumber::Prepare(int suits) {
     std::uint32_t number = 0;
+    const std::optional<std::uint64_t> seed = platform::Random::UnusedSeed();
+    if (!platform::Random::Seeded()) WinnableDeals::Want(suits);  // a player's run: keep some ready
+    std::optional<std::uint32_t> winnable;
     if (Requested) {
         number = *Requested;
         Requested.reset();
-    } else if (const std::optional<std::uint64_t> seed = platform::Random::UnusedSeed()) {
+    } else if (seed) {
         // The generator folds a seed to 32 bits this way, so this number deals the same cards.
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
     } else if (platform::Random::Seeded()) {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));
-    } else if (std::optional<std::uint32_t> winnable;
-               Preferences::OnlyWinnableDeals && (winnable = WinnableDeals::Take(suits))) {
+    } else if (Preferences::OnlyWinnableDeals && (winnable = WinnableDeals::Take(suits))) {
         number = *winnable;
     } else {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));

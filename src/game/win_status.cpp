@@ -12,6 +12,7 @@ namespace {
 
 // How soon a sleeping frame loop should look again while the solver works.
 constexpr float PollSeconds = 0.03f;
+constexpr float DealPollSeconds = 0.5f;
 
 void SetText(platform::GameObject* object, const std::string& text) {
     if (!object) return;
@@ -72,7 +73,11 @@ std::string WinStatus::DealText() {
 
 void WinStatus::Update() {
     SolverLink::Update();
-    if (SolverLink::Waiting()) platform::Runtime::Get().RequestFrameWithin(PollSeconds);
+    if (SolverLink::Waiting())
+        platform::Runtime::Get().RequestFrameWithin(PollSeconds);
+    else if (SolverLink::Busy())
+        platform::Runtime::Get().RequestFrameWithin(
+            DealPollSeconds);  // a winnable deal may be found
     SetText(gameObject(), Text());
     RefreshPauseWindow();
 }

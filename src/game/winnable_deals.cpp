@@ -11,6 +11,7 @@ namespace {
 struct Supply {
     std::deque<std::uint32_t> ready;  // found in this run, not dealt yet
     std::set<std::uint32_t> dealt;    // taken in this run
+    bool wanted = false;
 };
 
 Supply& Of(int suits) {
@@ -24,7 +25,9 @@ void WinnableDeals::ResetState() {
     for (int suits : {1, 2, 4}) Of(suits) = Supply();
 }
 
-std::span<const std::uint32_t> WinnableDeals::Shipped(int suits) { return SolvedDealNumbers(suits); }
+std::span<const std::uint32_t> WinnableDeals::Shipped(int suits) {
+    return SolvedDealNumbers(suits);
+}
 
 std::optional<std::uint32_t> WinnableDeals::Take(int suits) {
     Supply& supply = Of(suits);
@@ -56,4 +59,12 @@ void WinnableDeals::Offer(int suits, std::uint32_t number) {
 
 int WinnableDeals::Ready(int suits) {
     return static_cast<int>(Of(suits).ready.size());
+}
+
+void WinnableDeals::Want(int suits) {
+    Of(suits).wanted = true;
+}
+
+bool WinnableDeals::Wanted(int suits) {
+    return Of(suits).wanted;
 }

@@ -23,6 +23,10 @@ class WinnableDeals {
     static void Offer(int suits, std::uint32_t number);
     // How many found deals wait for the variant.
     static int Ready(int suits);
+    // The variant was played in this run: found deals are kept ready for it. Only those are
+    // searched, so that a run spends no processor time on variants it does not play.
+    static void Want(int suits);
+    static bool Wanted(int suits);
     // The shipped list of solved deals of the variant (empty when none was shipped).
     static std::span<const std::uint32_t> Shipped(int suits);
 
