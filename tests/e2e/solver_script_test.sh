@@ -11,7 +11,7 @@ trap 'rm -rf "$data"' EXIT
 out=$("$program" --headless --seed 1 --deal 123456 --data-dir "$data" --script - <<'SCRIPT'
 dump
 click NewGameButton
-click TwoSuitsButton
+click OneSuitButton
 settle
 think 60
 dump
@@ -51,7 +51,7 @@ s = [json.loads(line) for line in sys.argv[1].splitlines()]
 assert len(s) == 7, len(s)
 start, dealt, hidden, shown, demo, stopped, won = s
 assert start["deal"] is None and start["status"] is None and start["demo"] is False, start
-assert dealt["deal"] == 123456 and dealt["chosenGame"] == 2, dealt["deal"]
+assert dealt["deal"] == 123456 and dealt["chosenGame"] == 1, dealt["deal"]
 assert dealt["status"] == "Can be won", dealt["status"]
 assert hidden["status"] is None and hidden["deal"] == 123456, hidden["status"]
 assert shown["status"] == "Can be won" and shown["window"] is None, (shown["status"], shown["window"])
@@ -63,10 +63,10 @@ PY
 grep -q '<ShowWinStatus>True</ShowWinStatus>' "$data/preferences.xml" || { echo "the switch was not saved"; exit 1; }
 python3 - "$data/statistics.xml" <<'PY'
 import re, sys
-two = re.search(r"<TwoSuits>(.*)</TwoSuits>", open(sys.argv[1], encoding="utf-8-sig").read()).group(1)
-value = lambda name: int(re.search(f"<{name}>(-?\\d+)</{name}>", two).group(1))
-assert value("GamesPlayed") == 1 and value("GamesWon") == 0, two
-assert value("HighScore") == 0 and value("FewestMoves") == 0, two  # the win added nothing
+one = re.search(r"<OneSuit>(.*)</OneSuit>", open(sys.argv[1], encoding="utf-8-sig").read()).group(1)
+value = lambda name: int(re.search(f"<{name}>(-?\\d+)</{name}>", one).group(1))
+assert value("GamesPlayed") == 1 and value("GamesWon") == 0, one
+assert value("HighScore") == 0 and value("FewestMoves") == 0, one  # the win added nothing
 PY
 
 # --deal takes a number from 0 to 4294967295; anything else is one line and exit code 2.

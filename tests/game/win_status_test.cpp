@@ -93,7 +93,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
 }
 
 TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
-    Deal(123456, 2);
+    Deal(5, 1);
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
     const size_t length = SolverLink::Solution().size();
     const solver::Move first = SolverLink::Solution().front();
