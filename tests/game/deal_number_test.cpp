@@ -128,6 +128,8 @@ TEST_F(DealNumberTest, unseededRun_takesAWinnableDealUnlessTheSettingIsOff) {
     NewGame(1);
     EXPECT_EQ(DealNumber::Current, 4242u);
 
+    // Meanwhile the solver thread may have found deals of its own; they queue behind 4343.
+    WinnableDeals::ResetState();
     WinnableDeals::Offer(1, 4343);
     Preferences::OnlyWinnableDeals = false;
     NewGame(1);
