@@ -21,6 +21,7 @@
 
 #include "solver/deal.h"
 #include "solver/finder.h"
+#include "solver/prover.h"
 #include "solver/shorten.h"
 
 namespace {
@@ -47,6 +48,11 @@ int Usage() {
 
 int main(int argc, char** argv) {
     int suits = 1, threads = 1, weight = solver::FinderOptions{}.distanceWeight;
+    solver::HeuristicWeights weights;
+    solver::FinderOptions defaults;
+    long stageNodes = static_cast<long>(defaults.stageNodes),
+         finalFactor = static_cast<long>(defaults.finalFactor);
+    int discrepancies = defaults.maxDiscrepancies;
     long from = 1, count = 100;
     double seconds = 10;
     std::string out, report;
@@ -66,6 +72,22 @@ int main(int argc, char** argv) {
             threads = std::max(1, std::atoi(v.c_str()));
         else if (arg == "--weight")
             weight = std::atoi(v.c_str());
+        else if (arg == "--w-down")
+            weights.faceDown = std::atoi(v.c_str());
+        else if (arg == "--w-unsorted")
+            weights.unsorted = std::atoi(v.c_str());
+        else if (arg == "--w-offsuit")
+            weights.offSuit = std::atoi(v.c_str());
+        else if (arg == "--w-stock")
+            weights.stock = std::atoi(v.c_str());
+        else if (arg == "--w-empty")
+            weights.emptyColumn = std::atoi(v.c_str());
+        else if (arg == "--stage-nodes")
+            stageNodes = std::atoi(v.c_str());
+        else if (arg == "--final-factor")
+            finalFactor = std::atoi(v.c_str());
+        else if (arg == "--discrepancies")
+            discrepancies = std::atoi(v.c_str());
         else if (arg == "--out")
             out = v;
         else if (arg == "--report")
@@ -90,7 +112,13 @@ int main(int argc, char** argv) {
             budget.seconds = seconds;
             solver::FinderOptions options;
             options.distanceWeight = weight;
-            const solver::SearchResult r = solver::FindWin(start, budget, options);
+            options.weights = weights;
+            options.stageNodes = static_cast<std::size_t>(stageNodes);
+            options.finalFactor = static_cast<std::size_t>(finalFactor);
+            options.maxDiscrepancies = discrepancies;
+            const solver::SearchResult r = std::getenv("USE_PROVER")
+                                               ? solver::Prove(start, budget)
+                                               : solver::FindWin(start, budget, options);
             o.seconds = r.seconds;
             o.nodes = r.nodes;
             o.peakBytes = r.peakBytes;

@@ -5,12 +5,17 @@
 // long budget keeps making progress within the memory limit. It never claims a loss.
 #pragma once
 
+#include "solver/heuristic.h"
 #include "solver/search.h"
 
 namespace solver {
 
 struct FinderOptions {
     int distanceWeight = 4;  // priority = weight * distance + moves made; larger is greedier
+    HeuristicWeights weights;
+    std::size_t stageNodes = 3000;  // expansions between two deals in the first round
+    std::size_t finalFactor = 10;   // the last stage (stock empty) may take this many times more
+    int maxDiscrepancies = 3;       // then the rounds start again with twice the expansions
 };
 
 // Verdict Won with the moves of a win from `start`, or Unknown when the budget ran out or the

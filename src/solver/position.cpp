@@ -236,6 +236,8 @@ void Position::Erase(int column, int at, int count) {
     const int pos = start_[column] + at;
     const int total = start_[Columns];
     std::memmove(&cards_[pos], &cards_[pos + count], static_cast<size_t>(total - pos - count));
+    // The unused end stays zero, so that equal tables compare equal byte for byte.
+    std::memset(&cards_[total - count], 0, static_cast<size_t>(count));
     for (int c = column + 1; c <= Columns; ++c)
         start_[c] = static_cast<std::uint8_t>(start_[c] - count);
 }
