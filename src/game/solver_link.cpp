@@ -148,6 +148,8 @@ void LookForWinnableDeal() {
 
 }  // namespace
 
+bool SolverLink::Enabled = true;
+
 SolverLink::State SolverLink::Status() {
     return L().table ? L().state : State::Thinking;
 }
@@ -167,6 +169,10 @@ bool SolverLink::Busy() {
 
 void SolverLink::Update() {
     Link& l = L();
+    if (!Enabled) {
+        if (l.worker) l = Link();  // stops the thread
+        return;
+    }
     Collect();
     std::optional<solver::Position> now;
     if (General::ChosenGame > 0) now = solver_bridge::PositionFromTable();

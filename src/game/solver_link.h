@@ -17,6 +17,9 @@ class SolverLink {
         Winnable,  // a solution from the present table was found and replayed
         Lost,      // proved: no line from the present table wins
     };
+    // Off: no thread is started and the state stays Thinking (the tests of other parts of the
+    // game turn it off, so that no search runs beside them).
+    static bool Enabled;
     // How many answered tables are remembered for undo.
     static constexpr int Remembered = 64;
 

@@ -28,6 +28,7 @@ namespace {
 
 class WinStatusTest : public GameTest {
   protected:
+    WinStatusTest() { withSolver = true; }
     // Frames until the solver has answered for the table. The answers asked for here come in
     // well under a second; the bound only keeps a broken solver from hanging the test.
     void Think() {
