@@ -53,6 +53,7 @@ void Runtime::Reset() {
     quitRequested_ = false;
     windowTitle_.clear();
     frameWanted_ = -1;
+    applicationPaused_ = false;
 }
 
 void Runtime::SetScreen(int width, int height, float dpi) {
@@ -223,16 +224,17 @@ void Runtime::Frame(float dt) {
     ++frames_;
     frameWanted_ = -1;
     realTime_ += dt;
-    deltaTime_ = dt * timeScale_;
+    deltaTime_ = applicationPaused_ ? 0 : dt * timeScale_;
     scaledTime_ += deltaTime_;
     DispatchInput();
     UpdateComponents();
     animations_.Advance(deltaTime_, scene_);
-    PollRoutines();
+    if (!applicationPaused_) PollRoutines();
     scene_.FlushDestroyed();
 }
 
 void Runtime::ApplicationPause(bool paused) {
+    applicationPaused_ = paused;
     ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -87,7 +87,11 @@ public:
     void SetWindowTitle(std::string title) { windowTitle_ = std::move(title); }
 
     // --- application notifications ---------------------------------------------------
+    // Tells every component; while the application is paused the scaled clock stands still,
+    // animations hold and routines wait, whatever the time scale is (a phone freezes a paused
+    // application; a desktop would otherwise keep the game's clock running while minimised).
     void ApplicationPause(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
     void ApplicationQuit();
     // The game asks to end the application; the backend then delivers ApplicationQuit.
     void RequestQuit() { quitRequested_ = true; }
@@ -161,6 +165,7 @@ private:
     bool quitRequested_ = false;
     std::string windowTitle_;
     float frameWanted_ = -1;
+    bool applicationPaused_ = false;
 };
 
 }  // namespace platform

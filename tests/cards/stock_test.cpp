@@ -3,10 +3,12 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "hints/hint.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 class StockTest : public GameTest {
 protected:
@@ -89,4 +91,22 @@ TEST_F(StockTest, pressThatDeals_isNeverAlsoASelectionOrAMoveTarget) {
     EXPECT_EQ(AddCards::licz, 3);
     EXPECT_EQ(General::ChosenCard, nullptr);
     for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->selected()) << card->ToString();
+}
+
+TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDealHasLanded) {
+    ArrangeTable({"8S", "KH", "KD", "KC", "QH", "QD", "QC", "JH", "JD", "JC"}, 4,
+                 {"7S 2H 2D 2C 4H 4D 4C KS KS KS"});
+    PressStock();
+    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_TRUE(Hint::AllElements.empty());
+    // Opened at once, shown when the dealt cards are at rest.
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
+    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    backend->Settle();
+    backend->RunSeconds(0.2f);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(General::Board[static_cast<size_t>(k)]->ActiveObject->position(),
+                  General::Board[static_cast<size_t>(k)]->CardPosition());
 }

@@ -83,6 +83,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
+            // A press means the window is in front again, should its window manager not say so.
+            if (rt.applicationPaused()) rt.ApplicationPause(false);
             if (e.button.button == SDL_BUTTON_LEFT)
                 rt.QueuePointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
@@ -115,8 +117,14 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: rt.ApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: rt.ApplicationPause(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!rt.applicationPaused()) rt.ApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (rt.applicationPaused()) rt.ApplicationPause(false);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: drawnChanges_ = ~0ull; break;
                 default: break;
             }
