@@ -1,5 +1,6 @@
 #include "testing/state_reset.h"
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
@@ -12,6 +13,7 @@
 #include "history/history.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
@@ -57,6 +59,8 @@ void ResetProcessState() {
     WindowsMenager::ResetState();
     Settings::ResetState();
     Preferences::ResetState();
+    TableLooks::ResetState();
+    BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread
     DealNumber::ResetState();
     WinnableDeals::ResetState();

@@ -8,15 +8,15 @@
 
 namespace {
 
-void ShowSwitch(const char* name, bool on) {
+// The check box of a switch: ticked while the preference is on.
+void ShowSwitch(const char* checkName, bool on) {
     platform::Scene& scene = platform::Runtime::Get().scene();
-    platform::GameObject* object = scene.Find(name);
-    if (!object) return;
-    if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = on ? "On" : "Off";
-    if (auto* image = object->GetComponent<platform::Image>())
-        image->sprite = on ? "button" : "choice";
-    if (auto* label = object->GetComponent<platform::TextLabel>())
-        label->color = on ? platform::Color{1, 1, 1, 1} : platform::Color{0.16f, 0.13f, 0.09f, 1};
+    platform::GameObject* check = scene.Find(checkName);
+    if (!check) return;
+    auto* image = check->GetComponent<platform::Image>();
+    const char* sprite = on ? "toggle:on" : "toggle:off";
+    if (!image || image->sprite == sprite) return;
+    image->sprite = sprite;
     scene.MarkChanged();
 }
 
@@ -35,6 +35,6 @@ void PreferenceToggles::ToggleShowWinStatus() {
 }
 
 void PreferenceToggles::Show() {
-    ShowSwitch("OnlyWinnableDealsButton", Preferences::OnlyWinnableDeals);
-    ShowSwitch("ShowWinStatusButton", Preferences::ShowWinStatus);
+    ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
+    ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
 }

@@ -1,6 +1,6 @@
 // ui/preference_toggles: the two switches of the settings window that live in
 // preferences.xml: "Only deals that can be won" and the "can this game still be won?" status.
-// Each shows "On" or "Off" and flips its preference, which is saved at once.
+// Each is a check box that flips its preference, which is saved at once.
 #pragma once
 
 class PreferenceToggles {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
@@ -109,4 +112,29 @@ TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDe
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(General::Board[static_cast<size_t>(k)]->ActiveObject->position(),
                   General::Board[static_cast<size_t>(k)]->CardPosition());
+}
+
+// A burst of frames at 60 a second after the press: each of the ten dealt cards is drawn on its
+// way, between the stock and its column, in at least one frame; the far columns in several.
+TEST_F(StockTest, stockDeal_everyCardIsSeenTravelling_inABurstOfFrames) {
+    NewGame(2);
+    std::vector<PlayingCard*> dealt;
+    for (int k = 0; k < 10; ++k) dealt.push_back(General::Cards[static_cast<size_t>(54 + 40 + k)]);
+    std::vector<platform::Vector3> from;
+    for (PlayingCard* card : dealt) from.push_back(card->ActiveObject->position());
+    PressStock();
+    std::vector<int> framesInFlight(10, 0);
+    for (int frame = 0; frame < 60; ++frame) {
+        for (size_t k = 0; k < dealt.size(); ++k) {
+            const platform::Vector3 at = dealt[k]->ActiveObject->position(),
+                                    to = dealt[k]->CardPosition();
+            const float fromStock = std::hypot(at.x - from[k].x, at.y - from[k].y);
+            const float toColumn = std::hypot(at.x - to.x, at.y - to.y);
+            if (fromStock > 0.05f && toColumn > 0.05f) ++framesInFlight[k];
+        }
+        backend->Step();
+    }
+    for (size_t k = 0; k < dealt.size(); ++k)
+        EXPECT_GE(framesInFlight[k], 1) << "the card for column " << k;
+    EXPECT_GE(framesInFlight[0], 5) << "the card for the farthest column";
 }

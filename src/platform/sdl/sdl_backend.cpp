@@ -181,6 +181,12 @@ void SdlBackend::Run() {
                 timeout = timeout < 0 ? wanted : std::min(timeout, wanted);
             }
             if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+                // The time spent waiting passes before the event acts, so that what it starts
+                // (the flights of a stock deal) moves from the next frame on instead of leaping
+                // to its end over the whole wait.
+                const Uint64 woken = SDL_GetPerformanceCounter();
+                rt.Frame(static_cast<float>(std::min(2.0, static_cast<double>(woken - last) / frequency)));
+                last = woken;
                 running = HandleEvent(event);
                 while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
             } else {
