@@ -22,7 +22,7 @@ void Show() {
     auto* label = text->GetComponent<platform::TextLabel>();
     if (!label) return;
     const std::string shown = DealEntry::Typed.empty() ? Placeholder : DealEntry::Typed;
-    const platform::Color color = DealEntry::Typed.empty() ? platform::Color{0.45f, 0.42f, 0.38f, 1}
+    const platform::Color color = DealEntry::Typed.empty() ? platform::Color{0.36f, 0.33f, 0.29f, 1}
                                                            : platform::Color{0.1f, 0.1f, 0.1f, 1};
     if (label->text == shown && label->color.r == color.r) return;
     label->text = shown;
