@@ -21,7 +21,6 @@
 
 #include "solver/deal.h"
 #include "solver/finder.h"
-#include "solver/prover.h"
 #include "solver/shorten.h"
 
 namespace {
@@ -53,6 +52,7 @@ int main(int argc, char** argv) {
     long stageNodes = static_cast<long>(defaults.stageNodes),
          finalFactor = static_cast<long>(defaults.finalFactor);
     int discrepancies = defaults.maxDiscrepancies;
+    long capFactor = static_cast<long>(defaults.stageCapFactor);
     long from = 1, count = 100;
     double seconds = 10;
     std::string out, report;
@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
             stageNodes = std::atoi(v.c_str());
         else if (arg == "--final-factor")
             finalFactor = std::atoi(v.c_str());
+        else if (arg == "--cap")
+            capFactor = std::atoi(v.c_str());
         else if (arg == "--discrepancies")
             discrepancies = std::atoi(v.c_str());
         else if (arg == "--out")
@@ -116,9 +118,8 @@ int main(int argc, char** argv) {
             options.stageNodes = static_cast<std::size_t>(stageNodes);
             options.finalFactor = static_cast<std::size_t>(finalFactor);
             options.maxDiscrepancies = discrepancies;
-            const solver::SearchResult r = std::getenv("USE_PROVER")
-                                               ? solver::Prove(start, budget)
-                                               : solver::FindWin(start, budget, options);
+            options.stageCapFactor = static_cast<std::size_t>(capFactor);
+            const solver::SearchResult r = solver::FindWin(start, budget, options);
             o.seconds = r.seconds;
             o.nodes = r.nodes;
             o.peakBytes = r.peakBytes;

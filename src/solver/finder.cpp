@@ -1,9 +1,7 @@
 #include "solver/finder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <queue>
+#include <unordered_map>
 
 #include "solver/heuristic.h"
 #include "solver/transposition.h"
@@ -12,28 +10,39 @@ namespace solver {
 
 void FinderMoves(const Position& p, std::vector<Move>& moves) {
     moves.clear();
+    // Per column: where its top run starts, its top and head ranks, the top card.
+    int runStart[Position::Columns], topRank[Position::Columns], headRank[Position::Columns];
     int firstEmpty = -1;
-    for (int c = 0; c < Position::Columns; ++c)
+    for (int c = 0; c < Position::Columns; ++c) {
         if (p.Size(c) == 0) {
-            firstEmpty = c;
-            break;
+            if (firstEmpty < 0) firstEmpty = c;
+            topRank[c] = 0;
+            continue;
         }
+        runStart[c] = p.RunStart(c);
+        topRank[c] = RankOf(p.Top(c));
+        headRank[c] = RankOf(p.At(c, runStart[c]));
+    }
     for (int from = 0; from < Position::Columns; ++from) {
         const int size = p.Size(from);
-        if (size == 0) continue;
+        if (size == 0 || p.FaceDown(from) == size) continue;
         for (int to = 0; to < Position::Columns; ++to) {
-            const Move m{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
-            const int count = p.MovedCount(m);
-            if (count == 0) continue;
-            if (p.Size(to) == 0) {
-                if (to != firstEmpty || count == size) continue;
+            if (to == from) continue;
+            int at;  // the lowest card that moves
+            if (topRank[to] == 0) {
+                // Into an empty column the whole run goes; the first empty column stands for all,
+                // and a run that is the whole column gains nothing there.
+                if (to != firstEmpty || runStart[from] == 0) continue;
+                at = runStart[from];
             } else {
-                const int at = size - count;
+                const int need = topRank[to] - 1;
+                if (need < topRank[from] || need > headRank[from]) continue;
+                at = size - 1 - (need - topRank[from]);
                 const Card moving = p.At(from, at);
                 const bool onOwnSuit = at > p.FaceDown(from) && p.At(from, at - 1) == moving + 1;
                 if (onOwnSuit && SuitOf(p.Top(to)) != SuitOf(moving)) continue;
             }
-            moves.push_back(m);
+            moves.push_back({static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
         }
     }
     if (p.StockDeals() > 0) moves.push_back(Move::Deal());
@@ -88,7 +97,7 @@ class StageSearch {
         records_.push_back({0, Move{}});
         pool_.clear();
         freeSlots_.clear();
-        open_ = {};
+        open_.clear();
         best_.clear();
         winPath_.clear();
         wanted_ = wanted;
@@ -96,20 +105,25 @@ class StageSearch {
         seen_.Add(root.KeyOf(true), guard_);
         const int rootDistance = Distance(root, options_.weights);
         Consider(root, rootDistance, 0, 0);
-        open_.push({options_.distanceWeight * rootDistance, 0, Store(root), 0, 0});
+        Push({options_.distanceWeight * rootDistance, 0, Store(root), 0, 0});
         std::uint32_t order = 1;
         std::vector<Move> moves;
-        std::size_t expanded = 0;
+        std::size_t expanded = 0, improved = 0;
+        int bestDistance = rootDistance;
         Outcome outcome = Outcome::Done;
-        while (!open_.empty() && expanded < nodes) {
+        // A stage ends when it has gone `nodes` expansions without getting nearer a win, or
+        // at the hard cap.
+        const std::size_t cap = nodes * options_.stageCapFactor;
+        while (!open_.empty() && expanded - improved < nodes && expanded < cap) {
             const StopReason stop = guard_.Check();
             if (stop != StopReason::Finished) {
                 result.stop = stop;
                 outcome = Outcome::Stopped;
                 break;
             }
-            const OpenEntry entry = open_.top();
-            open_.pop();
+            std::pop_heap(open_.begin(), open_.end(), Worse{});
+            const OpenEntry entry = open_.back();
+            open_.pop_back();
             const Position p = pool_[entry.slot];
             freeSlots_.push_back(entry.slot);
             ++result.nodes;
@@ -140,11 +154,15 @@ class StageSearch {
                 records_.push_back({entry.record, m});
                 const std::uint32_t record = static_cast<std::uint32_t>(records_.size() - 1);
                 const int distance = Distance(q, options_.weights);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    improved = expanded;
+                }
                 const std::uint16_t depth =
                     static_cast<std::uint16_t>(std::min(entry.depth + 1, 60000));
                 if (dealsLeft) Consider(q, distance, depth, record);
                 if (pool_.size() >= poolLimit_ && freeSlots_.empty()) Trim();
-                open_.push(
+                Push(
                     {options_.distanceWeight * distance + depth, order++, Store(q), record, depth});
             }
             result.peakBytes = std::max(result.peakBytes, Bytes());
@@ -203,20 +221,22 @@ class StageSearch {
         return static_cast<std::uint32_t>(pool_.size() - 1);
     }
 
-    // Drops the worse half of the open positions when their pool is full.
+    void Push(const OpenEntry& entry) {
+        open_.push_back(entry);
+        std::push_heap(open_.begin(), open_.end(), Worse{});
+    }
+
+    // Drops the worse half of the open positions when their pool is full (in linear time, so
+    // that a cancel is not kept waiting).
     void Trim() {
-        std::vector<OpenEntry> entries;
-        entries.reserve(open_.size());
-        while (!open_.empty()) {
-            entries.push_back(open_.top());
-            open_.pop();
-        }
         memoryLimited = true;
-        const std::size_t keep = entries.size() / 2;
-        for (std::size_t i = keep; i < entries.size(); ++i) freeSlots_.push_back(entries[i].slot);
-        entries.resize(keep);
-        open_ = std::priority_queue<OpenEntry, std::vector<OpenEntry>, Worse>(Worse{},
-                                                                              std::move(entries));
+        const std::size_t keep = open_.size() / 2;
+        std::nth_element(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(keep),
+                         open_.end(),
+                         [](const OpenEntry& a, const OpenEntry& b) { return Worse{}(b, a); });
+        for (std::size_t i = keep; i < open_.size(); ++i) freeSlots_.push_back(open_[i].slot);
+        open_.resize(keep);
+        std::make_heap(open_.begin(), open_.end(), Worse{});
     }
 
     BudgetGuard& guard_;
@@ -225,7 +245,7 @@ class StageSearch {
     std::vector<Record> records_;
     std::vector<Position> pool_;
     std::vector<std::uint32_t> freeSlots_;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Worse> open_;
+    std::vector<OpenEntry> open_;  // a heap, best on top
     std::size_t poolLimit_ = 0, recordLimit_ = 0;
     std::size_t wanted_ = 1;
     std::vector<Kept> best_;
@@ -278,20 +298,40 @@ class StagedFinder {
         return r;
     }
 
+    // What a stage gave: kept, so that a later round with more discrepancies does not search the
+    // same stage again.
+    struct StageMemo {
+        bool hitLimit = false;
+        std::vector<StageSearch::Candidate> candidates;
+    };
+    struct MemoHash {
+        std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ k.b); }
+    };
+
     StageSearch::Outcome Descend(const Position& p, int discrepancies, std::size_t nodes,
                                  std::vector<Move>& path, SearchResult& result) {
         const bool final = p.StockDeals() == 0;
         const std::size_t limit = final ? nodes * options_.finalFactor : nodes;
-        const std::uint64_t before = result.nodes;
-        StageSearch::Outcome o =
-            stage_.Run(p, limit, static_cast<std::size_t>(discrepancies) + 1, result);
-        if (result.nodes - before >= limit) budgetCut_ = true;
-        if (o == StageSearch::Outcome::Won) {
-            path.insert(path.end(), stage_.WinPath().begin(), stage_.WinPath().end());
-            return o;
+        Key key = p.KeyOf(false);
+        key.b ^= nodes * 0x9e3779b97f4a7c15ULL;
+        auto memo = memos_.find(key);
+        if (memo == memos_.end()) {
+            const std::uint64_t before = result.nodes;
+            const std::size_t wanted = static_cast<std::size_t>(options_.maxDiscrepancies) + 1;
+            const StageSearch::Outcome o = stage_.Run(p, limit, wanted, result);
+            if (o == StageSearch::Outcome::Won) {
+                path.insert(path.end(), stage_.WinPath().begin(), stage_.WinPath().end());
+                return o;
+            }
+            if (o == StageSearch::Outcome::Stopped) return o;
+            if (memos_.size() > 5000) memos_.clear();
+            memo =
+                memos_.emplace(key, StageMemo{result.nodes - before >= limit, stage_.Candidates()})
+                    .first;
         }
-        if (o == StageSearch::Outcome::Stopped || final) return o;
-        const std::vector<StageSearch::Candidate> candidates = stage_.Candidates();
+        if (memo->second.hitLimit) budgetCut_ = true;
+        if (final) return StageSearch::Outcome::Done;
+        const std::vector<StageSearch::Candidate> candidates = memo->second.candidates;
         if (candidates.size() > static_cast<std::size_t>(discrepancies) + 1) cut_ = true;
         for (std::size_t i = 0; i < candidates.size() && static_cast<int>(i) <= discrepancies;
              ++i) {
@@ -301,13 +341,15 @@ class StagedFinder {
             Position q = candidates[i].position;
             q.Apply(Move::Deal());
             if (q.Won()) return StageSearch::Outcome::Won;
-            o = Descend(q, discrepancies - static_cast<int>(i), nodes, path, result);
+            const StageSearch::Outcome o =
+                Descend(q, discrepancies - static_cast<int>(i), nodes, path, result);
             if (o != StageSearch::Outcome::Done) return o;
             path.resize(mark);
         }
         return StageSearch::Outcome::Done;
     }
 
+    std::unordered_map<Key, StageMemo, MemoHash> memos_;
     BudgetGuard guard_;
     FinderOptions options_;
     StageSearch stage_;

@@ -279,30 +279,64 @@ bool Position::Apply(const Move& move) {
 }
 
 Key Position::KeyOf(bool canonical) const {
+    if (!canonical || stockGroups_ > 0) {
+        // Columns in place: the cards, the column bounds and the face-down counts as one run of
+        // bytes, one multiply per eight.
+        std::uint64_t a =
+            0x9e3779b97f4a7c15ULL ^ (static_cast<std::uint64_t>(stockGroups_) << 8 | removed_);
+        std::uint64_t b = 0x2545f4914f6cdd1dULL;
+        auto eat = [&](const std::uint8_t* bytes, int count) {
+            int i = 0;
+            for (; i + 8 <= count; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                a = (a ^ word) * 0xff51afd7ed558ccdULL;
+                a ^= a >> 32;
+                b = (b + word) * 0xc4ceb9fe1a85ec53ULL;
+                b ^= b >> 29;
+            }
+            std::uint64_t tail = 0;
+            for (int shift = 0; i < count; ++i, shift += 8)
+                tail |= static_cast<std::uint64_t>(bytes[i]) << shift;
+            a = (a ^ tail) * 0xff51afd7ed558ccdULL;
+            b = (b + tail) * 0xc4ceb9fe1a85ec53ULL;
+        };
+        eat(cards_.data(), start_[Columns]);
+        eat(start_.data() + 1, Columns);
+        eat(down_.data(), Columns);
+        return {Mix(a), Mix(b ^ 0x51ed270b27e1a4dbULL)};
+    }
+    // Columns interchangeable: each column hashed alone (one multiply per eight cards, a full
+    // mix at its end), the column hashes sorted, then combined.
     std::array<std::uint64_t, Columns> columns{};
     for (int c = 0; c < Columns; ++c) {
         std::uint64_t h =
-            Mix(0x9e3779b97f4a7c15ULL ^ (static_cast<std::uint64_t>(down_[c]) << 8 | Size(c)));
+            0x9e3779b97f4a7c15ULL ^ (static_cast<std::uint64_t>(down_[c]) << 8 | Size(c));
         const int first = start_[c], end = start_[c + 1];
         int i = first;
         for (; i + 8 <= end; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, &cards_[i], 8);
-            h = Mix(h ^ word);
+            h = (h ^ word) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
         }
         std::uint64_t tail = 0;
-        for (int s = 0; i < end; ++i, s += 8) tail |= static_cast<std::uint64_t>(cards_[i]) << s;
-        columns[c] = Mix(h ^ tail ^ 0x51ed270b27e1a4dbULL);
+        for (int shift = 0; i < end; ++i, shift += 8)
+            tail |= static_cast<std::uint64_t>(cards_[i]) << shift;
+        columns[c] = Mix(h ^ tail);
     }
-    const bool sorted = canonical && stockGroups_ == 0;
-    if (sorted) std::sort(columns.begin(), columns.end());
+    std::sort(columns.begin(), columns.end());
     Key key;
     key.a = Mix(static_cast<std::uint64_t>(stockGroups_) << 8 | removed_);
-    key.b = Mix(key.a ^ 0x2545f4914f6cdd1dULL);
+    key.b = key.a ^ 0x2545f4914f6cdd1dULL;
     for (int c = 0; c < Columns; ++c) {
-        key.a = Mix(key.a ^ columns[c]) + static_cast<std::uint64_t>(c);
-        key.b = Mix(key.b + columns[c] * 0x9e3779b97f4a7c15ULL) ^ static_cast<std::uint64_t>(c + 1);
+        key.a = (key.a ^ columns[c]) * 0x9e3779b97f4a7c15ULL;
+        key.a ^= key.a >> 29;
+        key.b = (key.b + columns[c]) * 0xc4ceb9fe1a85ec53ULL;
+        key.b ^= key.b >> 31;
     }
+    key.a = Mix(key.a);
+    key.b = Mix(key.b);
     return key;
 }
 

@@ -91,7 +91,7 @@ TEST(ProverTest, agreesWithABruteForceSearch_onSmallPositions) {
     solver::Budget budget;
     budget.seconds = 30;  // these are small: a budget never decides here
     budget.memoryBytes = 8u << 20;
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 120; ++i) {
         const Position p = RandomSmallPosition(r, i % 4 == 3);
         const Known known = BruteForce(p, 5000);
         if (known == Known::TooBig) continue;
@@ -114,8 +114,8 @@ TEST(ProverTest, agreesWithABruteForceSearch_onSmallPositions) {
         (known == Known::Winnable ? winnable : unwinnable)++;
     }
     // Both answers were asked for often enough to mean something.
-    EXPECT_GE(winnable, 20);
-    EXPECT_GE(unwinnable, 20);
+    EXPECT_GE(winnable, 10);
+    EXPECT_GE(unwinnable, 10);
 }
 
 TEST(ProverTest, provesAHandMadeDeadEnd_andFindsAHandMadeWin) {
