@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 #include "cards/playing_card.h"
 #include "game/demo.h"
@@ -17,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "solver/deal.h"
+#include "solver/solved_deals.h"
 #include "support/game_fixture.h"
 #include "ui/deal_entry.h"
 #include "ui/preferences.h"
@@ -141,6 +145,29 @@ TEST_F(DealNumberTest, unseededRun_takesAWinnableDealUnlessTheSettingIsOff) {
     EXPECT_EQ(DealNumber::Current, 8u);
     NewGame(1);
     EXPECT_EQ(DealNumber::Current, 4343u);
+}
+
+// The numbers compiled into the game are exactly those of the shipped lists.
+TEST_F(DealNumberTest, shippedLists_areCompiledIn_andTakenWhenNoneIsReady) {
+    for (int suits : {1, 2, 4}) {
+        std::ifstream file(
+            std::string(SPIDER_TEST_ASSETS_DIR) + "/solved_deals_" + std::to_string(suits) + ".txt",
+            std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        std::vector<std::uint32_t> listed;
+        for (const solver::SolvedDeal& deal : solver::ParseSolvedDeals(text))
+            listed.push_back(deal.number);
+        const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
+        EXPECT_GE(shipped.size(), 2000u) << suits;
+        EXPECT_EQ(std::vector<std::uint32_t>(shipped.begin(), shipped.end()), listed) << suits;
+
+        platform::Random::Reset();  // a player's run
+        NewGame(suits);
+        ASSERT_TRUE(DealNumber::Current.has_value());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), *DealNumber::Current), listed.end())
+            << suits;
+    }
 }
 
 TEST_F(DealNumberTest, parse_acceptsDigitsUpToTheLargestNumber) {
