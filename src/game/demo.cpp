@@ -6,6 +6,7 @@
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
@@ -80,9 +81,11 @@ void Demo::LabelWinWindow() {
 void Demo::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     if (Playing) {
+        const bool anyKey = !rt.keysPressedThisFrame().empty() ||
+                            rt.keyReleasedThisFrame(platform::Key::Escape) ||
+                            rt.keyReleasedThisFrame(platform::Key::F11);
         const bool interrupted =
-            rt.frameCount() != startFrame &&
-            (rt.pointerPressedThisFrame() || !rt.keysReleasedThisFrame().empty());
+            rt.frameCount() != startFrame && (rt.pointerPressedThisFrame() || anyKey);
         if (interrupted || !OnTable()) {
             Stop();
             return;
@@ -108,7 +111,11 @@ void Demo::Update() {
         }
         return;
     }
-    if (rt.keyReleasedThisFrame(platform::Key::D) && OnTable() &&
-        WindowsMenager::ActiveWindowName().empty())
-        Play();
+    for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
+        if (press.key == platform::Key::D && !press.ctrl && !press.shift && OnTable() &&
+            WindowsMenager::ActiveWindowName().empty()) {
+            Play();
+            return;
+        }
+    }
 }

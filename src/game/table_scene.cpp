@@ -7,9 +7,10 @@
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/demo.h"
+#include "game/desk_input.h"
 #include "game/general.h"
+#include "game/highlights.h"
 #include "game/win_status.h"
-#include "game/window_title.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
@@ -158,7 +159,9 @@ void Build(platform::Scene& scene) {
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();
-    controller->AddComponent<WindowTitleKeeper>();
+    // After the controller: keys act on the state its step left, and the marks show it.
+    scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
+    scene.CreateObject("Highlights")->AddComponent<Highlights>();
 }
 
 }  // namespace table_scene

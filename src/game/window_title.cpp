@@ -2,7 +2,6 @@
 
 #include "game/deal_number.h"
 #include "game/general.h"
-#include "platform/runtime.h"
 
 std::string WindowTitle() {
     std::string title = "Spider Patience";
@@ -11,13 +10,7 @@ std::string WindowTitle() {
                           : General::ChosenGame == 4 ? "four suits"
                                                      : nullptr;
     if (!variant) return title;
-    title += " — ";
+    title += " \u2014 ";
     if (DealNumber::Current) title += "deal " + std::to_string(*DealNumber::Current) + ", ";
     return title + variant;
-}
-
-void WindowTitleKeeper::Update() {
-    platform::Runtime& rt = platform::Runtime::Get();
-    std::string title = WindowTitle();
-    if (title != rt.windowTitle()) rt.SetWindowTitle(std::move(title));
 }

@@ -1,16 +1,9 @@
-// game/window_title: the text of the window's title, the one place it is made. It names the
-// game and what is on the table: "Spider Patience — deal 123456, two suits", without the
-// deal when its number is unknown, and only "Spider Patience" when no game is on the table.
+// game/window_title: the text of the window's title: the game's name and what is on the table.
 #pragma once
 
 #include <string>
 
-#include "platform/component.h"
-
+// "Spider Patience", followed by " — deal 123456, two suits" while a game of that variant is in
+// progress (" — two suits" when the deal's number is unknown, a game saved before deals had
+// numbers); " — one suit" and " — four suits" for the other variants.
 std::string WindowTitle();
-
-// Keeps the runtime's window title equal to WindowTitle(); the window shows it.
-class WindowTitleKeeper : public platform::Component {
-  public:
-    void Update() override;
-};

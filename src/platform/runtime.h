@@ -18,14 +18,11 @@
 #include "platform/component.h"
 #include "platform/controls.h"
 #include "platform/hit_test.h"
+#include "platform/keys.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
 namespace platform {
-
-enum class Key { Escape, F11, Return, Backspace, D, Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9 };
-// The value of a digit key, or none for any other key.
-std::optional<int> DigitOf(Key key);
 
 class Runtime {
 public:
@@ -57,16 +54,28 @@ public:
     // Pixels, origin at the lower left of the screen.
     Vector2 pointerPosition() const { return pointerPosition_; }
     bool keyReleasedThisFrame(Key key) const;
-    // Every key released in this frame, in the order they came.
-    const std::vector<Key>& keysReleasedThisFrame() const { return keysUp_; }
+    // The keys that went down in this frame, in order (auto-repeat included for the arrows).
+    const std::vector<KeyPress>& keysPressedThisFrame() const { return keysDown_; }
+    // 2 when this frame's press is the second of a double-click, else 1.
+    int pointerClicks() const { return pointerClicks_; }
+    // The secondary (right) button went down in this frame.
+    bool secondaryPressedThisFrame() const { return secondaryDown_; }
+    // The pointer moved or was pressed in this frame.
+    bool pointerMovedThisFrame() const { return pointerMoved_; }
     // The button that is held down under the pointer now (for pressed feedback), or 0.
     std::uint64_t pressedButtonObject() const { return pressedButton_; }
 
     // --- input, fed by a backend; it takes effect in the next Frame ---------------------
-    void QueuePointerDown(Vector2 screen);
+    void QueuePointerDown(Vector2 screen, int clicks = 1);
     void QueuePointerMove(Vector2 screen);
     void QueuePointerUp();
     void QueueKeyUp(Key key);
+    void QueueKeyDown(KeyPress press);
+    void QueueSecondaryPress(Vector2 screen);
+
+    // --- the window's title, set by the game and shown by a backend that has a window ----
+    const std::string& windowTitle() const { return windowTitle_; }
+    void SetWindowTitle(const std::string& title) { windowTitle_ = title; }
 
     // --- the frame ------------------------------------------------------------------------
     // Builds the scene with build, then awakes every component it made, in creation order.
@@ -82,9 +91,6 @@ public:
     }
     float frameWantedWithin() const { return frameWanted_; }
 
-    // --- window title (the game sets it; a backend with a window shows it) ------------
-    const std::string& windowTitle() const { return windowTitle_; }
-    void SetWindowTitle(std::string title) { windowTitle_ = std::move(title); }
 
     // --- application notifications ---------------------------------------------------
     // Tells every component; while the application is paused the scaled clock stands still,
@@ -133,9 +139,11 @@ private:
     void ForEachComponent(const std::function<void(Component&)>& call);
 
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyUp } type;
+        enum class Type { Down, Move, Up, KeyUp, KeyDown, SecondaryDown } type;
         Vector2 position;
         Key key = Key::Escape;
+        KeyPress press{};
+        int clicks = 1;
     };
     struct Routine {
         std::uint64_t object;
@@ -155,6 +163,10 @@ private:
     bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
     Vector2 pointerPosition_;
     std::vector<Key> keysUp_;
+    std::vector<KeyPress> keysDown_;
+    int pointerClicks_ = 1;
+    bool secondaryDown_ = false, pointerMoved_ = false;
+    std::string windowTitle_;
     std::uint64_t pressedButton_ = 0;
     std::vector<InputEvent> events_;
     std::vector<Routine> routines_;
@@ -163,7 +175,6 @@ private:
     std::unique_ptr<BannerService> banner_;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
-    std::string windowTitle_;
     float frameWanted_ = -1;
     bool applicationPaused_ = false;
 };

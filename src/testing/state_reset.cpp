@@ -6,6 +6,7 @@
 #include "game/cards_move.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/keyboard_play.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/winnable_deals.h"
@@ -47,6 +48,7 @@ void ResetProcessState() {
     PlayingCard::ResetState();
     AddCards::ResetState();
     CardsMove::ResetState();
+    KeyboardPlay::ResetState();
     History::ResetState();
     Hint::ResetState();
     PointsMenager::ResetState();

@@ -52,6 +52,8 @@ void ButtonsActionMenager::Awake() {
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
+    plain("Help", Help);
+    plain("CloseHelp", CloseHelp);
 }
 
 void ButtonsActionMenager::NewGame() {
@@ -215,6 +217,23 @@ void ButtonsActionMenager::HistoryBack() {
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
     Hint::Show();
+}
+
+void ButtonsActionMenager::HistoryRedo() {
+    if (!General::TableTakesPresses()) return;
+    Debug::Log("HistoryRedo");
+    Hint::Deselect();
+    History::Redo();
+}
+
+void ButtonsActionMenager::Help() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenHelpWindow();
+}
+
+void ButtonsActionMenager::CloseHelp() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseHelpWindow();
 }
 
 void ButtonsActionMenager::ShowSolution() {

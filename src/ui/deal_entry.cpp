@@ -2,11 +2,12 @@
 
 #include "game/deal_number.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/windows_menager.h"
 
 std::string DealEntry::Typed;
-int DealEntry::LastVariant = 1;
+int DealEntry::LastVariant = 2;
 
 namespace {
 
@@ -34,7 +35,7 @@ void Show() {
 
 void DealEntry::ResetState() {
     Typed.clear();
-    LastVariant = 1;
+    LastVariant = 2;
     shownFor = nullptr;
 }
 
@@ -60,25 +61,22 @@ void DealEntry::Update() {
         // A number asked for on the command line stands in the entry until changed.
         Typed = DealNumber::Requested ? std::to_string(*DealNumber::Requested) : "";
         shownFor = window;
+        // Return (the default button) deals in the variant played last.
+        for (platform::GameObject* object : window->Hierarchy())
+            if (auto* button = object->GetComponent<platform::Button>();
+                button && button->action == "ChoseColors")
+                button->isDefault = button->argument == LastVariant;
     }
-    for (const platform::Key key : rt.keysReleasedThisFrame()) {
-        if (const std::optional<int> digit = platform::DigitOf(key)) {
+    for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
+        if (press.ctrl) continue;
+        if (press.key >= platform::Key::Digit0 && press.key <= platform::Key::Digit9) {
+            const int digit = static_cast<int>(press.key) - static_cast<int>(platform::Key::Digit0);
             // No leading zeros; digits beyond the largest deal number are not taken.
-            const std::string longer =
-                (Typed == "0" ? "" : Typed) + static_cast<char>('0' + *digit);
+            const std::string longer = (Typed == "0" ? "" : Typed) + static_cast<char>('0' + digit);
             std::uint32_t number = 0;
             if (DealNumber::Parse(longer, number)) Typed = longer;
-        } else if (key == platform::Key::Backspace) {
+        } else if (press.key == platform::Key::Backspace) {
             if (!Typed.empty()) Typed.pop_back();
-        } else if (key == platform::Key::Return && !Typed.empty()) {
-            // As the variant button of the variant played last would.
-            for (platform::GameObject* object : window->Hierarchy()) {
-                auto* button = object->GetComponent<platform::Button>();
-                if (button && button->action == "ChoseColors" && button->argument == LastVariant) {
-                    rt.PressButton(*button);
-                    return;
-                }
-            }
         }
     }
     Show();

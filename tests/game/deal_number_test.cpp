@@ -238,7 +238,7 @@ class DealEntryTest : public DealNumberTest {
   protected:
     void Keys(std::initializer_list<platform::Key> keys) {
         for (platform::Key key : keys) {
-            platform::Runtime::Get().QueueKeyUp(key);
+            platform::Runtime::Get().QueueKeyDown({key});
             backend->Step();
         }
     }
@@ -264,17 +264,19 @@ TEST_F(DealEntryTest, typedDigits_dealThatNumberInTheChosenVariant) {
     EXPECT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(DealNumber::Current, 124u);
 
-    // Return deals in the variant played last; digits past the largest number are not taken.
+    // Return presses the variant played last; digits past the largest number are not taken.
     OpenVariantChoice();
     EXPECT_EQ(Shown(), "any");
-    Keys({K::Return});  // nothing typed: nothing happens
-    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     for (int i = 0; i < 12; ++i) Keys({K::Digit9});
     EXPECT_EQ(Shown(), "999999999");
-    Keys({K::Return});
+    ASSERT_TRUE(backend->ClickButton("FourSuitsButton"));
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(DealNumber::Current, 999999999u);
+    OpenVariantChoice();
+    Keys({K::Digit7, K::Return});
+    backend->Settle();
+    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(DealNumber::Current, 7u);
 }
 
 TEST_F(DealEntryTest, numberFromTheCommandLine_standsInTheEntry_andCanBeErased) {

@@ -159,7 +159,7 @@ TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
 TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce) {
     Deal(4, 1);
     Statistics* one = Statistics::OneSuit.get();
-    platform::Runtime::Get().QueueKeyUp(platform::Key::D);
+    platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     ASSERT_TRUE(Demo::Playing);
     const int movesAfterBreak = one->AllMoves;
@@ -174,15 +174,15 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     History::Back();  // the player takes a step back and plays on
     backend->Settle();
 
-    platform::Runtime::Get().QueueKeyUp(platform::Key::D);
+    platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     Think();
     if (!Demo::Playing) {
-        platform::Runtime::Get().QueueKeyUp(platform::Key::D);
+        platform::Runtime::Get().QueueKeyDown({platform::Key::D});
         backend->Step();
     }
     ASSERT_TRUE(Demo::Playing);
-    platform::Runtime::Get().QueueKeyUp(platform::Key::Digit1);  // any key
+    platform::Runtime::Get().QueueKeyDown({platform::Key::Digit1});  // any key
     backend->Step();
     EXPECT_FALSE(Demo::Playing);
 

@@ -141,6 +141,6 @@ TEST_F(SdlBackendTest, dealEntryKeys_andTheTitleWithTheDealNumber) {
     for (SDL_Keycode code : {SDLK_4, SDLK_2, SDLK_BACKSPACE, SDLK_KP_7, SDLK_RETURN}) key(code);
     Settle();
     Frames(1);
-    EXPECT_EQ(General::ChosenGame, 1);  // Return: the variant played last, one suit at first
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience — deal 47, one suit");
+    EXPECT_EQ(General::ChosenGame, 2);  // Return: the variant played last, two suits at first
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience — deal 47, two suits");
 }

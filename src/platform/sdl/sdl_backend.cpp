@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 #include <cairo.h>
-
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/camera.h"
@@ -18,6 +20,48 @@
 #include "platform/sdl/sdl_audio.h"
 
 namespace platform::sdl {
+namespace {
+
+// The game's key for an SDL key, or false for a key the game does not read. "?" lies on a
+// different key on each keyboard layout: it comes as typed text instead (SDL_TEXTINPUT).
+bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
+    static const std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},
+        {SDLK_F5, Key::F5},         {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+        {SDLK_SPACE, Key::Space},   {SDLK_TAB, Key::Tab},
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+        {SDLK_PAUSE, Key::Pause},
+        {SDLK_d, Key::D},           {SDLK_h, Key::H},
+        {SDLK_n, Key::N},           {SDLK_p, Key::P},
+        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},
+        {SDLK_z, Key::Z},
+    };
+    out.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    out.shift = (sym.mod & KMOD_SHIFT) != 0;
+    if (sym.sym >= SDLK_0 && sym.sym <= SDLK_9) {
+        out.key = static_cast<Key>(static_cast<int>(Key::Digit0) + (sym.sym - SDLK_0));
+        return true;
+    }
+    // The number pad's digits too (typing a deal number); SDL does not keep them in order.
+    if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
+        out.key = static_cast<Key>(static_cast<int>(Key::Digit1) + (sym.sym - SDLK_KP_1));
+        return true;
+    }
+    if (sym.sym == SDLK_KP_0) {
+        out.key = Key::Digit0;
+        return true;
+    }
+    for (const auto& [code, key] : keys) {
+        if (sym.sym != code) continue;
+        out.key = key;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 SdlBackend::SdlBackend() = default;
 
@@ -40,13 +84,20 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.placed && OnSomeDisplay(options.x, options.y, options.width, options.height)) {
+        x = options.x;
+        y = options.y;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
+    shownTitle_ = options.title;
+    place_ = {options.width, options.height, options.fullscreen};
+    SDL_GetWindowPosition(window_, &place_.x, &place_.y);
     if (options.accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -82,12 +133,16 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     };
     switch (e.type) {
         case SDL_QUIT: return false;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             // A press means the window is in front again, should its window manager not say so.
             if (rt.applicationPaused()) rt.ApplicationPause(false);
+            const Vector2 at =
+                toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
-                rt.QueuePointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                rt.QueuePointerDown(at, e.button.clicks >= 2 ? 2 : 1);
+            if (e.button.button == SDL_BUTTON_RIGHT) rt.QueueSecondaryPress(at);
             break;
+        }
         case SDL_MOUSEMOTION:
             rt.QueuePointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
@@ -97,17 +152,18 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                 rt.QueuePointerUp();
             }
             break;
+        case SDL_KEYDOWN: {
+            KeyPress press;
+            const bool arrow = e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT ||
+                               e.key.keysym.sym == SDLK_UP || e.key.keysym.sym == SDLK_DOWN;
+            if ((!e.key.repeat || arrow) && KeyOf(e.key.keysym, press)) rt.QueueKeyDown(press);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (std::strcmp(e.text.text, "?") == 0) rt.QueueKeyDown({Key::Question});
+            break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) rt.QueueKeyUp(Key::Return);
-            if (e.key.keysym.sym == SDLK_BACKSPACE) rt.QueueKeyUp(Key::Backspace);
-            if (e.key.keysym.sym == SDLK_d && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
-                rt.QueueKeyUp(Key::D);
-            if (e.key.keysym.sym >= SDLK_0 && e.key.keysym.sym <= SDLK_9)
-                rt.QueueKeyUp(static_cast<Key>(static_cast<int>(Key::Digit0) + (e.key.keysym.sym - SDLK_0)));
-            if (e.key.keysym.sym >= SDLK_KP_1 && e.key.keysym.sym <= SDLK_KP_9)
-                rt.QueueKeyUp(static_cast<Key>(static_cast<int>(Key::Digit1) + (e.key.keysym.sym - SDLK_KP_1)));
-            if (e.key.keysym.sym == SDLK_KP_0) rt.QueueKeyUp(Key::Digit0);
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -116,7 +172,12 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenSize();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepPlace();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     if (!rt.applicationPaused()) rt.ApplicationPause(true);
@@ -135,6 +196,50 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         default: break;
     }
     return true;
+}
+
+bool SdlBackend::OnSomeDisplay(int x, int y, int width, int height) {
+    // A window kept on a display that is gone would open out of sight: it needs a good part
+    // of its title bar on one of the displays there are now.
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0) continue;
+        const SDL_Rect top{x, y, width, std::min(height, 40)};
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&top, &bounds, &inside) && inside.w >= std::min(width, 100) &&
+            inside.h >= 10)
+            return true;
+    }
+    return false;
+}
+
+void SdlBackend::KeepPlace() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    place_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // Full screen and maximised sizes are not the player's window: the last plain one stays.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &place_.x, &place_.y);
+    SDL_GetWindowSize(window_, &place_.width, &place_.height);
+}
+
+WindowPlace SdlBackend::windowPlace() {
+    KeepPlace();
+    return place_;
+}
+
+void SdlBackend::ShowTitle() {
+    const std::string& title = Runtime::Get().windowTitle();
+    if (title.empty() || title == shownTitle_) return;
+    shownTitle_ = title;
+    // X11 takes the title through the character locale: in the plain C locale a title with
+    // a character beyond ASCII (the dash) is not passed on. The character types are UTF-8
+    // for this call only, so that nothing else of the program changes.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current ? current : "C";
+    if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, before.c_str());
 }
 
 void SdlBackend::Render() {
@@ -232,13 +337,6 @@ bool SdlBackend::ScriptedFrame(float dt) {
     ShowTitle();
     Render();
     return !rt.quitRequested();
-}
-
-void SdlBackend::ShowTitle() {
-    const std::string& title = Runtime::Get().windowTitle();
-    if (title.empty() || title == shownTitle_ || !window_) return;
-    SDL_SetWindowTitle(window_, title.c_str());
-    shownTitle_ = title;
 }
 
 std::uint32_t SdlBackend::PixelAt(int x, int y) {

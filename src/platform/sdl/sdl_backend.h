@@ -1,6 +1,7 @@
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
-// (software as the fallback), mouse and touch as the pointer, Escape and the Android back key
-// as the back key, F11 for full screen, sound through SDL2_mixer, and application pause,
+// (software as the fallback), mouse and touch as the pointer (double-click and the right
+// button included), Escape and the Android back key as the back key, the game's keys, F11 for
+// full screen, the title the game sets, sound through SDL2_mixer, and application pause,
 // resume and quit. It draws only when something changed or moves, so an idle table costs
 // almost no processor time.
 #pragma once
@@ -34,6 +35,16 @@ struct WindowOptions {
     // a software rasteriser.
     bool accelerated = false;
     std::string title = "Spider Patience";
+    bool placed = false;  // true: open at (x, y) on the desktop when that is on a display;
+    int x = 0, y = 0;     //   false: centred
+};
+
+// Where the window is: its last size and place when neither full screen nor maximised, and
+// whether it is full screen now.
+struct WindowPlace {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    int x = 0, y = 0;
 };
 
 class SdlBackend {
@@ -60,6 +71,9 @@ public:
     // The output pixel under a table point (top-left origin), for scripted presses.
     Vector2 ScreenPointOf(const Vector3& table) const;
 
+    // The window's place and size for the next run.
+    WindowPlace windowPlace();
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -67,8 +81,9 @@ private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
     void Render();
-    // Gives the window the title the game set, when it changed.
     void ShowTitle();
+    void KeepPlace();
+    static bool OnSomeDisplay(int x, int y, int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -77,8 +92,9 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
-    std::string shownTitle_;
     bool software_ = false;  // the software renderer: partial redraws keep the rest
+    std::string shownTitle_;
+    WindowPlace place_;
 };
 
 }  // namespace platform::sdl
