@@ -61,6 +61,9 @@ std::vector<solver::Position> MidGamePositions(int suits, int games) {
     for (int g = 0; g < games; ++g) {
         platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
         General::InitGame(suits);
+        // The opening deal lands at once (moves wait for it).
+        platform::Runtime::Get().animations().StopAll();
+        PlayingCard::LandOpeningFlights();
         for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
             if (step % 8 == 0)
                 if (auto p = solver_bridge::PositionFromTable()) positions.push_back(*p);

@@ -38,7 +38,7 @@ Answer SolvePosition(const Position& position, const WorkerSettings& settings,
     budget.seconds = std::min(settings.firstProofSeconds, settings.seconds);
     bool done = accept(Prove(position, budget));
     if (!done && !cancelled()) {
-        budget.seconds = settings.seconds - elapsed();
+        budget.seconds = (settings.seconds - elapsed()) * settings.finderShare;
         if (budget.seconds > 0) done = accept(FindWin(position, budget));
     }
     if (!done && !cancelled()) {

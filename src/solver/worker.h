@@ -30,8 +30,10 @@ struct Answer {
 struct WorkerSettings {
     double seconds = 10;                  // for one position, all searches together
     std::size_t memoryBytes = 64u << 20;  // the most one search may hold
-    double firstProofSeconds = 0.02;      // a short exhaustive try first: small positions
+    double firstProofSeconds = 0.005;     // a short exhaustive try first: small positions
                                           // are answered for sure at once
+    double finderShare = 0.8;             // of what is left, for the finder; the prover has
+                                          // the rest (and all of it if the finder gives up)
 };
 
 class SolverWorker {
@@ -69,7 +71,8 @@ class SolverWorker {
 };
 
 // What the worker does with one position, on the calling thread: a short proof attempt, the
-// finder, then the prover with the rest of the budget; a win is shortened and replayed.
+// finder, then the prover with the rest of the budget; a win is shortened and replayed on the
+// solver's rules (which the tests hold to the game's own) before it is handed on.
 Answer SolvePosition(const Position& position, const WorkerSettings& settings,
                      const std::atomic<bool>* cancel = nullptr);
 
