@@ -2,11 +2,13 @@
 // (software as the fallback), mouse and touch as the pointer (double-click and the right
 // button included), Escape and the Android back key as the back key, the game's keys, F11 for
 // full screen, the title the game sets, sound through SDL2_mixer, and application pause,
-// resume and quit. It draws only when something changed or moves, so an idle table costs
-// almost no processor time.
+// resume and quit. Frames are paced to the display's refresh rate and drawn only where
+// something changed; with nothing moving the program sleeps until an event (or the clock's
+// next second), so an idle table costs almost no processor time.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +82,10 @@ public:
 private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
+    // Draws what changed and puts just those rectangles on the screen.
     void Render();
+    // Waits, handling the events that come, until the next display refresh may be drawn.
+    bool WaitForRefresh();
     void ShowTitle();
     void KeepPlace();
     static bool OnSomeDisplay(int x, int y, int width, int height);
@@ -92,7 +97,11 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
-    bool software_ = false;  // the software renderer: partial redraws keep the rest
+    bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
+    bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
+    std::uint64_t refreshPeriod_ = 0;  // performance-counter ticks between display refreshes
+    std::uint64_t lastFrame_ = 0;      // when the last frame was stepped
+    std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
     std::string shownTitle_;
     WindowPlace place_;
 };
