@@ -22,6 +22,8 @@
 #include "solver/deal.h"
 #include "solver/worker.h"
 #include "testing/state_reset.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -219,6 +221,17 @@ void BM_OpeningDealToRest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpeningDealToRest)->Unit(benchmark::kMillisecond);
+
+// The variant button's action in a player's (unseeded) run, with "Only deals that can be won"
+// off (0) and on (1): it takes its deal from the ready ones or the shipped list, never waits.
+void BM_VariantButtonToDealtTable(benchmark::State& state) {
+    Table table;
+    platform::Random::Reset();
+    Preferences::OnlyWinnableDeals = state.range(0) != 0;
+    for (auto _ : state) ButtonsActionMenager::ChoseColors(2);
+    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals);
+}
+BENCHMARK(BM_VariantButtonToDealtTable)->Arg(0)->Arg(1);
 
 void BM_SelfPlay(benchmark::State& state) {
     Table table;

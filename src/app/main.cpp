@@ -8,9 +8,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/script_player.h"
+#include "game/deal_number.h"
 #include "game/table_scene.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -18,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
+#include "ui/preferences.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ const char* kUsage =
     "  --accelerated    draw with the GPU (default: the software renderer)\n"
     "  --software       draw with the software renderer (the default)\n"
     "  --seed N         seed the shuffle, so that a deal can be replayed\n"
+    "  --deal N         the next new game deals deal number N (0 to 4294967295)\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
     "  --help           show this text\n"
@@ -39,8 +43,10 @@ struct Options {
     std::string dataDir;
     int width = 1280, height = 720;
     bool fullscreen = false, accelerated = false, headless = false;
+    bool sizeGiven = false;  // --window: the kept window size and place are not used
     bool seeded = false;
     std::uint64_t seed = 0;
+    std::optional<std::uint32_t> deal;
     std::string script;
 };
 
@@ -76,6 +82,7 @@ int Parse(int argc, char** argv, Options& o) {
                 return Fail("bad window size \"" + v + "\"");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--software") {
@@ -87,6 +94,10 @@ int Parse(int argc, char** argv, Options& o) {
             if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
             o.seeded = true;
             o.seed = static_cast<std::uint64_t>(seed);
+        } else if (arg == "--deal") {
+            std::uint32_t number = 0;
+            if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
+            o.deal = number;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -125,6 +136,30 @@ private:
     platform::sdl::SdlBackend& backend_;
 };
 
+// The window opens where it was left (preferences.xml), unless the command line sets it.
+void KeptWindowPlace(const Options& options, platform::sdl::WindowOptions& window) {
+    Preferences::Load();
+    if (!options.sizeGiven && Preferences::WindowWidth >= 320 && Preferences::WindowHeight >= 180) {
+        window.width = Preferences::WindowWidth;
+        window.height = Preferences::WindowHeight;
+        window.placed = true;
+        window.x = Preferences::WindowX;
+        window.y = Preferences::WindowY;
+    }
+    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen;
+}
+
+// Keeps the window's size, place and full-screen state for the next run.
+void KeepWindowPlace(platform::sdl::SdlBackend& backend) {
+    const platform::sdl::WindowPlace place = backend.windowPlace();
+    Preferences::WindowX = place.x;
+    Preferences::WindowY = place.y;
+    Preferences::WindowWidth = place.width;
+    Preferences::WindowHeight = place.height;
+    Preferences::WindowFullScreen = place.fullscreen;
+    Preferences::Save();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +170,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         platform::headless::HeadlessBackend backend(options.width, options.height, 160);
+        DealNumber::Requested = options.deal;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         app::HeadlessDriver driver;
         if (!options.script.empty()) return RunScript(options.script, driver);
@@ -153,6 +189,7 @@ int main(int argc, char** argv) {
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    KeptWindowPlace(options, window);
     window.accelerated = options.accelerated;
     std::string error;
     if (!backend.Open(window, error)) {
@@ -160,12 +197,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
+    DealNumber::Requested = options.deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     if (!options.script.empty()) {
         WindowDriver driver(backend);
         const int code = RunScript(options.script, driver);
-        if (code != 0 || driver.ended || platform::Runtime::Get().quitRequested()) return code;
+        if (code != 0 || driver.ended || platform::Runtime::Get().quitRequested()) {
+            KeepWindowPlace(backend);
+            return code;
+        }
     }
     backend.Run();
+    KeepWindowPlace(backend);
     return 0;
 }
