@@ -6,13 +6,16 @@
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/demo.h"
 #include "game/desk_input.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -140,6 +143,8 @@ void Build(platform::Scene& scene) {
     Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
     Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
+    // Under the clock: whether the game can still be won.
+    Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
     TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
     TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
     TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
@@ -148,6 +153,9 @@ void Build(platform::Scene& scene) {
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
     scene.CreateObject("Banner")->AddComponent<BannerStrip>();
     scene.CreateObject("Buttons")->AddComponent<ButtonsActionMenager>();
+
+    scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
+    scene.CreateObject("Demo")->AddComponent<Demo>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

@@ -6,6 +6,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
@@ -34,6 +36,14 @@ void General::SaveGame() {
         SaveBoard(writer);
         History::Save(writer);
         SaveAllCards(writer);
+        // Last, and only when there is something to say, so that the rest of the file is
+        // byte for byte what it was before deals had numbers.
+        if (DealNumber::Current || Demo::UsedThisGame) {
+            writer.StartElement("Deal");
+            if (Demo::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
+            writer.EndElement();
+        }
     }
     writer.EndElement();
     writer.EndDocument();
@@ -99,6 +109,8 @@ void Reject(const std::string& why, bool keepFile) {
     Debug::LogError("ERROR: " + why);
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
+    DealNumber::Current.reset();
+    Demo::UsedThisGame = false;
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -157,6 +169,14 @@ void General::LoadGame() {
         PointsMenager::Load(platform::ParseIntOrZero(Required(game, "Points").text().get()));
         MovesMenager::Load(platform::ParseIntOrZero(Required(game, "Moves").text().get()));
         TimeMenager::Load(platform::TimeSpan::Parse(Required(game, "GameTime").text().get()));
+        // Optional: a file without it holds a deal of unknown number.
+        const pugi::xml_node deal = game.child("Deal");
+        std::uint32_t number = 0;
+        if (deal && DealNumber::Parse(platform::TrimWhiteSpace(deal.text().get()), number))
+            DealNumber::Current = number;
+        else
+            DealNumber::Current.reset();
+        Demo::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
     } catch (const std::exception& failure) {
         Reject(failure.what(), true);
         return;

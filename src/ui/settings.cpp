@@ -11,6 +11,7 @@
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "ui/audio_menager.h"
+#include "ui/preference_toggles.h"
 
 platform::ObjectHandle Settings::_SettingsWindowObject;
 platform::ObjectHandle Settings::_BackgroundObject;
@@ -124,6 +125,7 @@ void Settings::InitWindow() {
     Button_Deactivate(PlayingCard::CardBackName());
     Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string());
     VolumeButtonInitState(Volume);
+    PreferenceToggles::Show();
 }
 
 void Settings::CloseWindow() {
