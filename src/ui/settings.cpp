@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
+#include "save/data_file.h"
 #include "ui/audio_menager.h"
 
 platform::ObjectHandle Settings::_SettingsWindowObject;
@@ -24,7 +25,9 @@ std::string& PathState() {
     return path;
 }
 
-platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+platform::Scene& Scene() {
+    return platform::Runtime::Get().scene();
+}
 
 bool IsChoice(const std::string& name, const char* a, const char* b, const char* c) {
     return (name == a || name == b || name == c) && Scene().HasTemplate(name);
@@ -48,14 +51,29 @@ void Settings::ResetState() {
 void Settings::Load() {
     bool backApplied = false, backgroundApplied = false, volumeApplied = false;
     try {
-        std::string text, error;
-        if (!platform::Files::ReadAllText(SettingsPath(), text, error)) throw std::runtime_error(error);
+        std::string text;
+        switch (data_file::Read(SettingsPath(), text)) {
+            case data_file::Outcome::Read:
+                break;
+            case data_file::Outcome::Missing:
+                throw std::runtime_error("no file " + SettingsPath());
+            case data_file::Outcome::Unusable:
+                throw std::runtime_error("the settings file cannot be used");
+        }
         platform::XmlForwardReader reader(text);
-        if (reader.Failed()) throw std::runtime_error(reader.Error());
+        if (reader.Failed()) {
+            data_file::Reject(SettingsPath(),
+                              "the settings file is not well-formed: " + reader.Error());
+            throw std::runtime_error("the settings file was set aside");
+        }
         using Type = platform::XmlForwardReader::NodeType;
         while (reader.Read()) {
-            if (reader.Type() == Type::DocumentType)
-                throw std::runtime_error("a document type declaration is not allowed in the settings file");
+            if (reader.Type() == Type::DocumentType) {
+                data_file::Reject(
+                    SettingsPath(),
+                    "a document type declaration is not allowed in the settings file");
+                throw std::runtime_error("the settings file was set aside");
+            }
             if (reader.Type() != Type::Element) continue;
             const std::string name(reader.Name());
             if (name != "CardBackName" && name != "BackgroundName" && name != "Volume") continue;
@@ -99,8 +117,9 @@ void Settings::Load() {
 
 bool Settings::Save() {
     const std::string back = PlayingCard::CardBackName();
-    const std::string background =
-        _BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string("BoardGreen");
+    const std::string background = _BackgroundObject
+                                       ? RemoveWord(_BackgroundObject->name(), "(Clone)")
+                                       : std::string("BoardGreen");
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("Settings");
@@ -109,20 +128,15 @@ bool Settings::Save() {
     writer.WriteElementString("Volume", platform::FormatBool(Volume));
     writer.EndElement();
     writer.EndDocument();
-    std::string error;
-    if (!platform::Files::CreateDirectories(platform::Files::PersistentDataPath(), error) ||
-        !platform::Files::WriteAtomically(SettingsPath(), writer.Text(), error)) {
-        Debug::LogError("ERROR: settings not saved: " + error);
-        return false;
-    }
-    return true;
+    return data_file::Write(SettingsPath(), writer.Text());
 }
 
 void Settings::InitWindow() {
     if (OpenedWindow()) return;
     _SettingsWindowObject = Scene().Instantiate("Settings", {0, 0, -1});
     Button_Deactivate(PlayingCard::CardBackName());
-    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string());
+    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)")
+                                        : std::string());
     VolumeButtonInitState(Volume);
 }
 
@@ -165,15 +179,22 @@ void Settings::DestroyCurrentBackground() {
 void Settings::Button_Deactivate(const std::string& name) {
     if (OpenedWindow()) {
         if (platform::GameObject* object = Scene().Find(name))
-            if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
+            if (auto* button = object->GetComponent<platform::Button>())
+                button->interactable = false;
     }
     const char* others[2] = {nullptr, nullptr};
-    if (name == "BoardGreen") others[0] = "BoardBlue", others[1] = "BoardViolet";
-    else if (name == "BoardBlue") others[0] = "BoardViolet", others[1] = "BoardGreen";
-    else if (name == "BoardViolet") others[0] = "BoardBlue", others[1] = "BoardGreen";
-    else if (name == "Back1") others[0] = "Back2", others[1] = "Back3";
-    else if (name == "Back2") others[0] = "Back1", others[1] = "Back3";
-    else if (name == "Back3") others[0] = "Back1", others[1] = "Back2";
+    if (name == "BoardGreen")
+        others[0] = "BoardBlue", others[1] = "BoardViolet";
+    else if (name == "BoardBlue")
+        others[0] = "BoardViolet", others[1] = "BoardGreen";
+    else if (name == "BoardViolet")
+        others[0] = "BoardBlue", others[1] = "BoardGreen";
+    else if (name == "Back1")
+        others[0] = "Back2", others[1] = "Back3";
+    else if (name == "Back2")
+        others[0] = "Back1", others[1] = "Back3";
+    else if (name == "Back3")
+        others[0] = "Back1", others[1] = "Back2";
     for (const char* other : others)
         if (other) Button_Activate(other);
     Scene().MarkChanged();
@@ -188,12 +209,15 @@ void Settings::Button_Activate(const std::string& name) {
 void Settings::VolumeButtonInitState(bool State) {
     if (!OpenedWindow()) return;
     if (platform::GameObject* object = Scene().Find("VolumeButton")) {
-        if (auto* image = object->GetComponent<platform::Image>()) image->sprite = State ? "soundon" : "soundoff";
+        if (auto* image = object->GetComponent<platform::Image>())
+            image->sprite = State ? "soundon" : "soundoff";
         Scene().MarkChanged();
     }
 }
 
 std::string Settings::RemoveWord(const std::string& From, const std::string& unwanted) {
-    if (unwanted.empty() || From.find(unwanted) == std::string::npos || From.size() < unwanted.size()) return From;
+    if (unwanted.empty() || From.find(unwanted) == std::string::npos ||
+        From.size() < unwanted.size())
+        return From;
     return From.substr(0, From.size() - unwanted.size());
 }

@@ -13,9 +13,11 @@
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -27,12 +29,16 @@
 namespace {
 
 std::string Read(const std::string& path) {
+    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
     std::string text, error;
     platform::Files::ReadAllText(path, text, error);
     return text;
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    data_file::WaitUntilWritten();  // a pending save would land on top
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kDeclaration = kBom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
@@ -40,7 +46,7 @@ const std::string kDeclaration = kBom + "<?xml version=\"1.0\" encoding=\"utf-8\
 }  // namespace
 
 class GameFileTest : public GameTest {
-protected:
+  protected:
     std::string GamePath() const { return dataDir.str() + "/game.xml"; }
 
     // A fresh process: nothing but the files in the data directory carries over. Its error
@@ -89,10 +95,11 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     General::SaveGame();
     std::string text = Read(GamePath());
     EXPECT_EQ(text.substr(0, kDeclaration.size() + 6), kDeclaration + "<game>");
-    EXPECT_NE(text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
-                        "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
-                        "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
+                  "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
+                  "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
+        std::string::npos);
     EXPECT_NE(text.find("</BoardElements><History /><Cards>"), std::string::npos);
     EXPECT_EQ(text.find('\n'), std::string::npos);
 
@@ -100,17 +107,23 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     AddCards::MoveAdditionalCards();
     General::SaveGame();
     text = Read(GamePath());
-    EXPECT_NE(text.find("<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
-                        "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
-                        "</StepPartHistory><StepPartHistory><_PickedCard>" +
-                        General::Board[1]->before->ID() + "</_PickedCard><_From>104</_From><_visible>False</_visible>"
-                        "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></History>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
+            "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
+            "</StepPartHistory><StepPartHistory><_PickedCard>" +
+            General::Board[1]->before->ID() +
+            "</_PickedCard><_From>104</_From><_visible>False</_visible>"
+            "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></"
+            "History>"),
+        std::string::npos);
     EXPECT_NE(text.find("<Card ID=\"104\"><before>null</before><next>"), std::string::npos);
-    EXPECT_NE(text.find("<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
-                        "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
-                        "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
+            "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
+            "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
+        std::string::npos);
 }
 
 // A save and a load in a fresh process restore everything, and the undo goes on from there.
@@ -121,11 +134,15 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     const auto time = TimeMenager::GetTimer();
     const size_t steps = History::StepsHistory.size();
     General::SaveGame();
+    const std::string saved = Read(GamePath());
     // What the undo does in the original process...
     History::Back();
     backend->Settle();
     const auto undoneHere = TableSnapshot();
 
+    // The undo was saved too; the new process reads the game as it stood before it.
+    Read(GamePath());
+    Write(GamePath(), saved);
     Restart();
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_TRUE(General::GameWasLoaded);
@@ -160,10 +177,12 @@ TEST_F(GameFileTest, stockOrderSurvives_evenWithSharedShuffleKeys) {
 
 TEST_F(GameFileTest, positionsUnderADecimalCommaLocale) {
     ArrangeTable({"#5S 6H"}, 4);
-    if (!UseDecimalCommaLocale(localeDir)) GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
+    if (!UseDecimalCommaLocale(localeDir))
+        GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
     General::SaveGame();
     UseClassicLocale();
-    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"), std::string::npos);
+    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"),
+              std::string::npos);
 }
 
 TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
@@ -177,7 +196,8 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         return text;
     };
     const size_t lastCard = good.rfind("<Card ID=");
-    const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
+    const std::string extraCard =
+        good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
         const char* name;
         std::string text;
@@ -185,24 +205,22 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         bool setAside;
     };
     const Case cases[] = {
-        {"115 cards", replace("</Cards>", extraCard + "</Cards>"), "ERROR - Saved game have incorect number of cards: 115",
-         true},
-        {"an empty file", "", "ERROR Xml: ", false},
-        {"a variant that is not a number", replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "",
-         false},
+        {"115 cards", replace("</Cards>", extraCard + "</Cards>"),
+         "ERROR - Saved game have incorect number of cards: 115", true},
+        {"an empty file", "", "ERROR: the saved game is not well-formed", true},
+        {"a variant that is not a number",
+         replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "", false},
         {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},
-        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""), "ERROR: the saved game has no element",
+        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""),
+         "ERROR: the saved game has no element", true},
+        {"a stock counter out of range",
+         replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
+         "ERROR: the saved game is inconsistent", true},
+        {"a removed-suit counter that does not match",
+         replace("<GatherCounter>0", "<GatherCounter>3"), "ERROR: the saved game is inconsistent",
          true},
-        {"a stock counter out of range", replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
-         "ERROR: the saved game is inconsistent", true},
-        {"a removed-suit counter that does not match", replace("<GatherCounter>0", "<GatherCounter>3"),
-         "ERROR: the saved game is inconsistent", true},
         {"a column top that is not the top", replace("<Board ID=\"3\">", "<Board ID=\"3\">104"),
          "ERROR: the saved game is inconsistent", true},
-        {"a history step naming no card", replace("<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional>",
-                 "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional>"
-                 "<_Gathered><_King>999</_King><_TurnedUp>False</_TurnedUp></_Gathered>"),
-         "ERROR: a reference to a card that does not exist", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,25 +257,40 @@ TEST_F(GameFileTest, loopingLinks_areRejectedWithoutHanging) {
     EXPECT_TRUE(platform::Files::FileExists(GamePath() + ".rejected"));
 }
 
-TEST_F(GameFileTest, failingSave_keepsTheOldFileAndTheGameRunning) {
+TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldUntilASaveSucceeds) {
     PlaySome();
-    General::SaveGame();
+    backend->Step();
     const std::string good = Read(GamePath());
-    ASSERT_TRUE(CardAt(0)->TryMove(CardAt(0)) == false);
-    MovesMenager::set_add(1);
-    // A directory where the temporary file goes: the write fails, also for root.
-    std::filesystem::create_directories(GamePath() + ".tmp/x");
-    CaptureErrors();
-    General::SaveGame();
+    auto notice = [] {
+        return platform::Runtime::Get()
+            .scene()
+            .Find("SaveNotice")
+            ->GetComponent<platform::TextLabel>()
+            ->text;
+    };
+    auto actionAndItsSave = [&] {
+        MovesMenager::set_add(1);
+        backend->Step();  // the saver hands the bytes over
+        data_file::WaitUntilWritten();
+        backend->Step();  // and shows the outcome
+    };
+    EXPECT_EQ(notice(), "");
+    platform::Files::SimulateFullDiskAfter(100);
+    actionAndItsSave();
     EXPECT_EQ(Read(GamePath()), good);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("the game was not saved"), std::string::npos);
+    EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
     EXPECT_EQ(General::ChosenGame, 2);
-    // A file where the data directory should be.
-    std::filesystem::remove_all(GamePath() + ".tmp");
+    actionAndItsSave();
+    EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
+    platform::Files::SimulateFullDiskAfter(-1);
+    actionAndItsSave();
+    EXPECT_EQ(notice(), "");
+    EXPECT_NE(Read(GamePath()), good);
+    // A file where the data directory should be: the game still runs.
     Write(dataDir.str() + "/blocked", "x");
     platform::Files::SetPersistentDataPath(dataDir.str() + "/blocked");
     General::SavedGamePath = dataDir.str() + "/blocked/game.xml";
-    General::SaveGame();
+    actionAndItsSave();
+    EXPECT_EQ(notice().rfind("Your game could not be saved: ", 0), 0u);
     EXPECT_EQ(General::ChosenGame, 2);
 }

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
 #include "testing/state_reset.h"
@@ -14,19 +15,20 @@
 #include "ui/windows_menager.h"
 
 class StartUpTest : public GameTest {
-protected:
+  protected:
     void RestartProgram(bool failingBanner = false) {
         StartProgram([&] { backend->banner().failNextCreate = failingBanner; });
     }
 };
 
 TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
-    const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace", "nohint", "click", "game-over",
-                           "winfanfare"};
-    platform::AudioSource* sources[] = {AudioMenager::CardPickSound,   AudioMenager::CardPutSound,
-                                        AudioMenager::CardsDealSound,  AudioMenager::CardsGatherSound,
-                                        AudioMenager::NoHintSound,     AudioMenager::ButtonPressedSound,
-                                        AudioMenager::GameOverSound,   AudioMenager::WinGameSound};
+    const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
+                           "nohint",   "click",   "game-over",    "winfanfare"};
+    platform::AudioSource* sources[] = {
+        AudioMenager::CardPickSound,  AudioMenager::CardPutSound,
+        AudioMenager::CardsDealSound, AudioMenager::CardsGatherSound,
+        AudioMenager::NoHintSound,    AudioMenager::ButtonPressedSound,
+        AudioMenager::GameOverSound,  AudioMenager::WinGameSound};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(sources[i], nullptr);
         EXPECT_EQ(sources[i]->clipName(), clips[i]);
@@ -47,7 +49,8 @@ TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
 TEST_F(StartUpTest, theViewportIsRecordedBeforeTheBannerIsRequested) {
     ASSERT_EQ(backend->banner().views().size(), 1u);
     EXPECT_GT(ResizeScreen::Width(), 0);
-    EXPECT_EQ(backend->banner().views()[0]->size.width, static_cast<int>(ResizeScreen::Width() / 160.f * 160 * 0.45f));
+    EXPECT_EQ(backend->banner().views()[0]->size.width,
+              static_cast<int>(ResizeScreen::Width() / 160.f * 160 * 0.45f));
     EXPECT_EQ(backend->banner().views()[0]->unitId, General::BannerUnitId());
     EXPECT_EQ(backend->banner().views()[0]->position, platform::AdPosition::Top);
 }
@@ -67,7 +70,8 @@ TEST_F(StartUpTest, testMode_requestsTheTestUnit) {
     EXPECT_NE(General::BannerUnitId(), production);
 }
 
-TEST_F(StartUpTest, aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResumesAndShowsTheBanner) {
+TEST_F(StartUpTest,
+       aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResumesAndShowsTheBanner) {
     NewGame(4);
     backend->RunSeconds(3);
     const platform::TimeSpan played = TimeMenager::GetTimer();
@@ -75,7 +79,8 @@ TEST_F(StartUpTest, aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResum
     RestartProgram();
     ASSERT_EQ(General::ChosenGame, 4);
     ASSERT_TRUE(General::GameWasLoaded);
-    auto* cont = platform::Runtime::Get().scene().Find("Continue")->GetComponent<platform::Button>();
+    auto* cont =
+        platform::Runtime::Get().scene().Find("Continue")->GetComponent<platform::Button>();
     EXPECT_TRUE(cont->interactable);
     EXPECT_EQ(TimeMenager::GetTimer(), played);
     // Disturb a column's places so that the re-spacing shows.
@@ -103,10 +108,12 @@ TEST_F(StartUpTest, pausingTheApplication_savesTheGame_quittingToo) {
     NewGame(2);
     backend->Pause();
     std::string text, error;
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));
     EXPECT_NE(text.find("<ChosenGame>2</ChosenGame>"), std::string::npos);
     General::ChosenGame = -1;
     backend->Quit();
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));
     EXPECT_NE(text.find("<game><ChosenGame>-1</ChosenGame></game>"), std::string::npos);
 }
