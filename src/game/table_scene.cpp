@@ -7,20 +7,20 @@
 #include "game/cards_move.h"
 #include "game/general.h"
 #include "game/window_templates.h"
-#include "layout/resize_screen.h"
 #include "log/debug.h"
+#include "platform/scene_data.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/windows_menager.h"
+#include "layout/resize_screen.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/scene.h"
-#include "platform/scene_data.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/buttons_action_menager.h"
-#include "ui/windows_menager.h"
 
 namespace table_scene {
 namespace {
@@ -32,8 +32,8 @@ void CardLook(platform::GameObject& root, const std::string& sprite) {
     root.AddComponent<platform::BoxCollider>()->size = {CardWidth, CardHeight};
 }
 
-platform::GameObject* TableButton(platform::Scene& scene, const char* name, const char* action,
-                                  const char* caption, float x) {
+platform::GameObject* TableButton(platform::Scene& scene, const char* name, const char* action, const char* caption,
+                                  float x) {
     platform::GameObject* o = scene.CreateObject(name);
     o->layer = 5;
     o->SetPosition({x, 2.1f, -0.6f});
@@ -52,8 +52,7 @@ platform::GameObject* TableButton(platform::Scene& scene, const char* name, cons
     return o;
 }
 
-platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at,
-                           platform::TextAlign align) {
+platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at, platform::TextAlign align) {
     platform::GameObject* o = scene.CreateObject(name);
     o->SetPosition(at);
     auto* label = o->AddComponent<platform::TextLabel>();
@@ -114,8 +113,7 @@ void RegisterTableTemplates(platform::Scene& scene) {
 void Build(platform::Scene& scene) {
     RegisterTableTemplates(scene);
     std::string error;
-    if (!platform::LoadTemplates(WindowTemplatesXml(), scene, error))
-        Debug::LogError("ERROR: window templates: " + error);
+    if (!platform::LoadTemplates(WindowTemplatesXml(), scene, error)) Debug::LogError("ERROR: window templates: " + error);
 
     platform::GameObject* cameraObject = scene.CreateObject("Main Camera");
     cameraObject->SetPosition({0, 0, -10});
@@ -136,18 +134,11 @@ void Build(platform::Scene& scene) {
 
     // The counters at the top left, the table's buttons between the banner and the columns:
     // clear of the columns, the stock, the removed piles and the banner.
-    Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)
-        ->gameObject()
-        ->AddComponent<PointsMenager>();
-    Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)
-        ->gameObject()
-        ->AddComponent<MovesMenager>();
-    Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)
-        ->gameObject()
-        ->AddComponent<TimeMenager>();
+    Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
+    Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
+    Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
     // Empty unless a save failed: then one short line under the counters.
-    platform::TextLabel* notice =
-        Label(scene, "SaveNotice", {-4.75f, 2.3f, -0.5f}, platform::TextAlign::Left);
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 2.3f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};

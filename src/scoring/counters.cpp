@@ -39,9 +39,7 @@ void PointsMenager::Load(int points) {
     Points = counter_limits::Clamp(points);
     RefreshDisplayedValue();
 }
-void PointsMenager::RefreshDisplayedValue() {
-    WriteLabel(text, std::to_string(Points) + " points");
-}
+void PointsMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Points) + " points"); }
 void PointsMenager::Start() {
     text = gameObject();
     RefreshDisplayedValue();
@@ -68,9 +66,7 @@ void MovesMenager::Load(int moves) {
     Moves = counter_limits::Clamp(moves);
     RefreshDisplayedValue();
 }
-void MovesMenager::RefreshDisplayedValue() {
-    WriteLabel(text, std::to_string(Moves) + " moves");
-}
+void MovesMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Moves) + " moves"); }
 void MovesMenager::Start() {
     text = gameObject();
     RefreshDisplayedValue();
@@ -91,9 +87,7 @@ platform::TimeSpan TimeMenager::ScaledClockNow() {
     return platform::TimeSpan::FromSecondsToNearestMillisecond(seconds);
 }
 
-void TimeMenager::RefreshGameTimer() {
-    GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime;
-}
+void TimeMenager::RefreshGameTimer() { GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime; }
 
 platform::TimeSpan TimeMenager::GetTimer() {
     RefreshGameTimer();
@@ -111,24 +105,16 @@ void TimeMenager::Reset() {
     platform::Runtime::Get().SetTimeScale(0);
 }
 
-void TimeMenager::ResumeTimer() {
-    platform::Runtime::Get().SetTimeScale(1);
-}
-void TimeMenager::PauseTimer() {
-    platform::Runtime::Get().SetTimeScale(0);
-}
+void TimeMenager::ResumeTimer() { platform::Runtime::Get().SetTimeScale(1); }
+void TimeMenager::PauseTimer() { platform::Runtime::Get().SetTimeScale(0); }
 void TimeMenager::Load(platform::TimeSpan LoadedGameTime) {
     ContinuedGameTime = counter_limits::Clamp(LoadedGameTime);
 }
-void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) {
-    ContinuedGameTime = value;
-}
+void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) { ContinuedGameTime = value; }
 
 void TimeMenager::Awake() {
     TextTime = gameObject();
     platform::Runtime::Get().SetTimeScale(0);
 }
 
-void TimeMenager::Update() {
-    WriteLabel(TextTime, GetGameTime());
-}
+void TimeMenager::Update() { WriteLabel(TextTime, GetGameTime()); }

@@ -29,8 +29,7 @@ std::string& PathState() {
 }  // namespace
 
 const std::string& Statistics::StatisticsPath() {
-    if (PathState().empty())
-        PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
+    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
     return PathState();
 }
 
@@ -44,14 +43,10 @@ void Statistics::ResetState() {
 
 Statistics* Statistics::ForGame(int suits) {
     switch (suits) {
-        case 1:
-            return OneSuit.get();
-        case 2:
-            return TwoSuits.get();
-        case 4:
-            return FourSuits.get();
-        default:
-            return nullptr;
+        case 1: return OneSuit.get();
+        case 2: return TwoSuits.get();
+        case 4: return FourSuits.get();
+        default: return nullptr;
     }
 }
 
@@ -257,22 +252,14 @@ void Statistics::ActualisationSuit(const std::string& which) const {
     for (platform::GameObject* object : panel->Hierarchy()) {
         const std::string& name = object->name();
         std::string text;
-        if (name == "GamePlayedValue")
-            text = std::to_string(GamesPlayed);
-        else if (name == "GamesWonValue")
-            text = std::to_string(GamesWon);
-        else if (name == "PercentWonValue")
-            text = std::to_string(WinsInPercent()) + "%";
-        else if (name == "HighScoreValue")
-            text = std::to_string(HighScore);
-        else if (name == "BestTimeValue")
-            text = BestTime.ToDisplayText();
-        else if (name == "FewestMovesValue")
-            text = std::to_string(FewestMoves);
-        else if (name == "WinningStreakValue")
-            text = std::to_string(WinningStreak);
-        else
-            continue;
+        if (name == "GamePlayedValue") text = std::to_string(GamesPlayed);
+        else if (name == "GamesWonValue") text = std::to_string(GamesWon);
+        else if (name == "PercentWonValue") text = std::to_string(WinsInPercent()) + "%";
+        else if (name == "HighScoreValue") text = std::to_string(HighScore);
+        else if (name == "BestTimeValue") text = BestTime.ToDisplayText();
+        else if (name == "FewestMovesValue") text = std::to_string(FewestMoves);
+        else if (name == "WinningStreakValue") text = std::to_string(WinningStreak);
+        else continue;
         if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;
     }
     platform::Runtime::Get().scene().MarkChanged();

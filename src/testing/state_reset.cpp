@@ -9,13 +9,6 @@
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
 #include "log/debug.h"
-#include "platform/console.h"
-#include "platform/date_time.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/runtime.h"
-#include "platform/scene_data.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -23,6 +16,13 @@
 #include "ui/audio_menager.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
+#include "platform/console.h"
+#include "platform/date_time.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_data.h"
 
 namespace testing_support {
 

@@ -13,11 +13,11 @@
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"
-#include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/controls.h"
+#include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
-#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -46,7 +46,7 @@ const std::string kDeclaration = kBom + "<?xml version=\"1.0\" encoding=\"utf-8\
 }  // namespace
 
 class GameFileTest : public GameTest {
-  protected:
+protected:
     std::string GamePath() const { return dataDir.str() + "/game.xml"; }
 
     // A fresh process: nothing but the files in the data directory carries over. Its error
@@ -95,11 +95,10 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     General::SaveGame();
     std::string text = Read(GamePath());
     EXPECT_EQ(text.substr(0, kDeclaration.size() + 6), kDeclaration + "<game>");
-    EXPECT_NE(
-        text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
-                  "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
-                  "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
-        std::string::npos);
+    EXPECT_NE(text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
+                        "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
+                        "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
+              std::string::npos);
     EXPECT_NE(text.find("</BoardElements><History /><Cards>"), std::string::npos);
     EXPECT_EQ(text.find('\n'), std::string::npos);
 
@@ -107,23 +106,17 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     AddCards::MoveAdditionalCards();
     General::SaveGame();
     text = Read(GamePath());
-    EXPECT_NE(
-        text.find(
-            "<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
-            "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
-            "</StepPartHistory><StepPartHistory><_PickedCard>" +
-            General::Board[1]->before->ID() +
-            "</_PickedCard><_From>104</_From><_visible>False</_visible>"
-            "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></"
-            "History>"),
-        std::string::npos);
+    EXPECT_NE(text.find("<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
+                        "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
+                        "</StepPartHistory><StepPartHistory><_PickedCard>" +
+                        General::Board[1]->before->ID() + "</_PickedCard><_From>104</_From><_visible>False</_visible>"
+                        "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></History>"),
+              std::string::npos);
     EXPECT_NE(text.find("<Card ID=\"104\"><before>null</before><next>"), std::string::npos);
-    EXPECT_NE(
-        text.find(
-            "<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
-            "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
-            "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
-        std::string::npos);
+    EXPECT_NE(text.find("<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
+                        "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
+                        "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
+              std::string::npos);
 }
 
 // A save and a load in a fresh process restore everything, and the undo goes on from there.
@@ -141,7 +134,6 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     const auto undoneHere = TableSnapshot();
 
     // The undo was saved too; the new process reads the game as it stood before it.
-    Read(GamePath());
     Write(GamePath(), saved);
     Restart();
     ASSERT_EQ(General::ChosenGame, 2);
@@ -177,12 +169,10 @@ TEST_F(GameFileTest, stockOrderSurvives_evenWithSharedShuffleKeys) {
 
 TEST_F(GameFileTest, positionsUnderADecimalCommaLocale) {
     ArrangeTable({"#5S 6H"}, 4);
-    if (!UseDecimalCommaLocale(localeDir))
-        GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
+    if (!UseDecimalCommaLocale(localeDir)) GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
     General::SaveGame();
     UseClassicLocale();
-    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"),
-              std::string::npos);
+    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"), std::string::npos);
 }
 
 TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
@@ -196,8 +186,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         return text;
     };
     const size_t lastCard = good.rfind("<Card ID=");
-    const std::string extraCard =
-        good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
+    const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
         const char* name;
         std::string text;
@@ -205,20 +194,18 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         bool setAside;
     };
     const Case cases[] = {
-        {"115 cards", replace("</Cards>", extraCard + "</Cards>"),
-         "ERROR - Saved game have incorect number of cards: 115", true},
-        {"an empty file", "", "ERROR: the saved game is not well-formed", true},
-        {"a variant that is not a number",
-         replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "", false},
-        {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},
-        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""),
-         "ERROR: the saved game has no element", true},
-        {"a stock counter out of range",
-         replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
-         "ERROR: the saved game is inconsistent", true},
-        {"a removed-suit counter that does not match",
-         replace("<GatherCounter>0", "<GatherCounter>3"), "ERROR: the saved game is inconsistent",
+        {"115 cards", replace("</Cards>", extraCard + "</Cards>"), "ERROR - Saved game have incorect number of cards: 115",
          true},
+        {"an empty file", "", "ERROR: the saved game is not well-formed", true},
+        {"a variant that is not a number", replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "",
+         false},
+        {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},
+        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""), "ERROR: the saved game has no element",
+         true},
+        {"a stock counter out of range", replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
+         "ERROR: the saved game is inconsistent", true},
+        {"a removed-suit counter that does not match", replace("<GatherCounter>0", "<GatherCounter>3"),
+         "ERROR: the saved game is inconsistent", true},
         {"a column top that is not the top", replace("<Board ID=\"3\">", "<Board ID=\"3\">104"),
          "ERROR: the saved game is inconsistent", true},
     };
@@ -262,11 +249,7 @@ TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldU
     backend->Step();
     const std::string good = Read(GamePath());
     auto notice = [] {
-        return platform::Runtime::Get()
-            .scene()
-            .Find("SaveNotice")
-            ->GetComponent<platform::TextLabel>()
-            ->text;
+        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
     };
     auto actionAndItsSave = [&] {
         MovesMenager::set_add(1);

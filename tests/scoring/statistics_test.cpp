@@ -1,12 +1,11 @@
-#include "scoring/statistics.h"
-
 #include <gtest/gtest.h>
 
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/runtime.h"
 #include "save/data_file.h"
+#include "platform/runtime.h"
+#include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
 
@@ -20,10 +19,8 @@ std::string Read(const std::string& path) {
     return text;
 }
 const char* kEmptyRecord =
-    "<GamesPlayed>0</GamesPlayed><GamesWon>0</GamesWon><HighScore>0</HighScore><AllScores>0</"
-    "AllScores>"
-    "<BestTime>00:00:00</BestTime><AllTime>00:00:00</AllTime><FewestMoves>0</"
-    "FewestMoves><AllMoves>0</AllMoves>"
+    "<GamesPlayed>0</GamesPlayed><GamesWon>0</GamesWon><HighScore>0</HighScore><AllScores>0</AllScores>"
+    "<BestTime>00:00:00</BestTime><AllTime>00:00:00</AllTime><FewestMoves>0</FewestMoves><AllMoves>0</AllMoves>"
     "<WinningStreak>0</WinningStreak><tmpStreak>0</tmpStreak><LastGameWin>False</LastGameWin>";
 }  // namespace
 
@@ -31,11 +28,9 @@ class StatisticsTest : public GameTest {};
 
 TEST_F(StatisticsTest, firstStart_writesThreeEmptyRecords) {
     const std::string e = kEmptyRecord;
-    EXPECT_EQ(Read(Statistics::StatisticsPath()),
-              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Statistics>"
-              "<OneSuit>" +
-                  e + "</OneSuit><TwoSuits>" + e + "</TwoSuits><FourSuits>" + e +
-                  "</FourSuits></Statistics>");
+    EXPECT_EQ(Read(Statistics::StatisticsPath()), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Statistics>"
+                                                  "<OneSuit>" + e + "</OneSuit><TwoSuits>" + e + "</TwoSuits><FourSuits>" +
+                                                      e + "</FourSuits></Statistics>");
 }
 
 TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsItsTimeAndMoves) {
@@ -57,20 +52,17 @@ TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsIts
 TEST_F(StatisticsTest, wins_streaksRecordsAndTies) {
     Statistics& s = *Statistics::TwoSuits;
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
-                Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime && Statistics::NewHighScoreMove);
     EXPECT_EQ(s.WinningStreak, 1);
     EXPECT_EQ(s.tmpStreak, 1);
     General::ChosenGame = -1;  // a won game leaves nothing in progress: the streak stays open
     s.NewGameStarted();
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);  // ties are not records
-    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime ||
-                 Statistics::NewHighScoreMove);
+    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime || Statistics::NewHighScoreMove);
     EXPECT_EQ(s.tmpStreak, 2);
     EXPECT_EQ(s.WinningStreak, 2);
     s.Add(950, 100, TimeSpan::FromParts(0, 0, 9, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
-                Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime && Statistics::NewHighScoreMove);
     EXPECT_EQ(s.GamesWon, 3);
     EXPECT_EQ(s.AllScores, 2750);
     EXPECT_EQ(s.AllTime, TimeSpan::FromParts(0, 0, 29, 0));
@@ -96,9 +88,8 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
     platform::Runtime::Get().scene().FlushDestroyed();
     platform::Scene& scene = platform::Runtime::Get().scene();
     platform::GameObject* panel = scene.CreateObject("OneSuit");
-    const char* names[] = {"GamePlayedValue",   "GamesWonValue", "PercentWonValue",
-                           "HighScoreValue",    "BestTimeValue", "FewestMovesValue",
-                           "WinningStreakValue"};
+    const char* names[] = {"GamePlayedValue", "GamesWonValue",    "PercentWonValue",   "HighScoreValue",
+                           "BestTimeValue",   "FewestMovesValue", "WinningStreakValue"};
     for (const char* name : names) {
         platform::GameObject* o = scene.CreateObject(name, panel);
         o->AddComponent<platform::TextLabel>();
@@ -113,8 +104,7 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
     s.WinningStreak = 1;
     Statistics::All();
     std::vector<std::string> texts;
-    for (const char* name : names)
-        texts.push_back(panel->FindInHierarchy(name)->GetComponent<platform::TextLabel>()->text);
+    for (const char* name : names) texts.push_back(panel->FindInHierarchy(name)->GetComponent<platform::TextLabel>()->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "1", "33%", "1234", "01:00:00", "99", "1"}));
 }
 
@@ -123,8 +113,7 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     Statistics::FourSuits->BestTime = TimeSpan::FromParts(0, 0, 2, 41, 316);
     Statistics::FourSuits->LastGameWin = true;
     ASSERT_TRUE(Statistics::Save());
-    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<BestTime>00:02:41.3160000</BestTime>"),
-              std::string::npos);
+    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<BestTime>00:02:41.3160000</BestTime>"), std::string::npos);
     Statistics::Load();
     EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 5);
     EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 2, 41, 316));
@@ -133,8 +122,7 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     // A record element missing: the other records keep their values, the missing one is zero,
     // the damaged file is kept aside and the file is written anew.
     std::string text = Read(Statistics::StatisticsPath());
-    text.replace(text.find("<TwoSuits>"), text.find("</TwoSuits>") + 11 - text.find("<TwoSuits>"),
-                 "");
+    text.replace(text.find("<TwoSuits>"), text.find("</TwoSuits>") + 11 - text.find("<TwoSuits>"), "");
     std::string error;
     ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), text, error));
     Statistics::OneSuit->GamesPlayed = 77;
@@ -146,11 +134,10 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
 
     // Unparsable values read as zero without failing.
     ASSERT_TRUE(platform::Files::WriteAtomically(
-        Statistics::StatisticsPath(),
-        std::string("<Statistics><OneSuit><GamesPlayed>x</GamesPlayed>") +
-            "<GamesWon>2</GamesWon><HighScore/><AllScores/><BestTime>soon</BestTime>"
-            "<AllTime/><FewestMoves/><AllMoves/><WinningStreak/><tmpStreak/>"
-            "<LastGameWin>TRUE</LastGameWin></OneSuit></Statistics>",
+        Statistics::StatisticsPath(), std::string("<Statistics><OneSuit><GamesPlayed>x</GamesPlayed>") +
+                                          "<GamesWon>2</GamesWon><HighScore/><AllScores/><BestTime>soon</BestTime>"
+                                          "<AllTime/><FewestMoves/><AllMoves/><WinningStreak/><tmpStreak/>"
+                                          "<LastGameWin>TRUE</LastGameWin></OneSuit></Statistics>",
         error));
     Statistics::Load();
     EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
@@ -161,6 +148,5 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     Statistics::ResetStatistics();
     EXPECT_EQ(Statistics::OneSuit->GamesWon, 0);
     const std::string e = kEmptyRecord;
-    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"),
-              std::string::npos);
+    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"), std::string::npos);
 }
