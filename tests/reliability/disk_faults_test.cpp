@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "cards/add_cards.h"
@@ -72,10 +73,12 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
         Statistics::Save();
         Statistics::OneSuit->NewGameStarted();
         data_file::WaitUntilWritten();
-        int failed = 0;
-        for (const auto& result : platform::FileWriter::TakeResults()) failed += result.ok ? 0 : 1;
-        EXPECT_EQ(failed, 3)
-            << room;  // the two statistics saves were one write: only the newest counts
+        std::set<std::string> failed;
+        for (const auto& result : platform::FileWriter::TakeResults()) {
+            EXPECT_FALSE(result.ok) << result.path;
+            failed.insert(std::filesystem::path(result.path).filename().string());
+        }
+        EXPECT_EQ(failed, (std::set<std::string>{"game.xml", "settings.xml", "statistics.xml"})) << room;  // the two statistics saves were one write: only the newest counts
         platform::Files::SimulateFullDiskAfter(-1);
         EXPECT_EQ(Read("game.xml"), game) << room;
         EXPECT_EQ(Read("settings.xml"), settings) << room;
