@@ -66,6 +66,7 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
     const std::string game = Read("game.xml"), settings = Read("settings.xml"),
                       stats = Read("statistics.xml");
     for (long long room : {0LL, 100LL, 20000LL}) {
+        platform::FileWriter::TakeResults();  // those of the good saves
         platform::Files::SimulateFullDiskAfter(room);
         MovesMenager::set_add(1);
         General::SaveGame();
@@ -78,7 +79,7 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
             EXPECT_FALSE(result.ok) << result.path;
             failed.insert(std::filesystem::path(result.path).filename().string());
         }
-        EXPECT_EQ(failed, (std::set<std::string>{"game.xml", "settings.xml", "statistics.xml"})) << room;  // the two statistics saves were one write: only the newest counts
+        EXPECT_EQ(failed, (std::set<std::string>{"game.xml", "settings.xml", "statistics.xml"})) << room;
         platform::Files::SimulateFullDiskAfter(-1);
         EXPECT_EQ(Read("game.xml"), game) << room;
         EXPECT_EQ(Read("settings.xml"), settings) << room;
