@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,25 @@ bool Files::PrepareDataDirectory(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string& error) {
+    const std::string lockPath = path + "/spider-patience.lock";
+    // Never closed: the lock lasts as long as the process. O_NOFOLLOW: a planted link is not
+    // followed to create or truncate anything elsewhere.
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = SystemError("cannot open the lock file", lockPath);
+        return LockStatus::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        error = busy ? "another Spider Patience is using the data folder " + path
+                     : SystemError("cannot lock", lockPath);
+        ::close(fd);
+        return busy ? LockStatus::HeldByAnother : LockStatus::Unavailable;
+    }
+    return LockStatus::Held;
 }
 
 std::string Files::SetAside(const std::string& path, std::string& error) {

@@ -42,6 +42,12 @@ class Files {
     // Creates the data directory (mode 0700) when missing and checks that it can be used: a
     // directory that belongs to this user. False with a readable error otherwise.
     static bool PrepareDataDirectory(const std::string& path, std::string& error);
+    // How taking the data directory's lock ended.
+    enum class LockStatus { Held, HeldByAnother, Unavailable };
+    // Takes an exclusive lock on the data directory (flock on its lock file, held until the
+    // process ends), so that one program at a time uses it. Unavailable (with a readable
+    // error) when the lock file cannot be made, as in a read-only directory.
+    static LockStatus LockDataDirectory(const std::string& path, std::string& error);
     // Moves a file the program cannot use out of the way, keeping up to five generations
     // (NAME.rejected, NAME.rejected.1, ... NAME.rejected.4; the oldest is dropped first).
     // Returns the name it now has, or "" with a readable error.
