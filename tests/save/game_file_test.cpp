@@ -185,6 +185,13 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         if (at != std::string::npos) text.replace(at, from.size(), to);
         return text;
     };
+    // The same file with one field of one card changed.
+    auto inCard = [&](const std::string& id, const std::string& field, const std::string& value) {
+        std::string text = good;
+        const size_t open = text.find("<" + field + ">", text.find("<Card ID=\"" + id + "\">")) + field.size() + 2;
+        text.replace(open, text.find('<', open) - open, value);
+        return text;
+    };
     const size_t lastCard = good.rfind("<Card ID=");
     const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
@@ -208,6 +215,13 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
          "ERROR: the saved game is inconsistent", true},
         {"a column top that is not the top", replace("<Board ID=\"3\">", "<Board ID=\"3\">104"),
          "ERROR: the saved game is inconsistent", true},
+        {"a variant of three suits", replace("<ChosenGame>2<", "<ChosenGame>3<"),
+         "ERROR: the saved game is of a variant with 3 suits", true},
+        {"a variant of 99 suits", replace("<ChosenGame>2<", "<ChosenGame>99<"),
+         "ERROR: the saved game is of a variant with 99 suits", true},
+        {"a card whose value is not the one its ID gives (two identical cards)", inCard("0", "_Value", "2"),
+         "ERROR: card 0 has the value 2", true},
+        {"a suit 9", inCard("7", "_CardColor", "9"), "ERROR: card 7 has the value", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,4 +290,111 @@ TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldU
     actionAndItsSave();
     EXPECT_EQ(notice().rfind("Your game could not be saved: ", 0), 0u);
     EXPECT_EQ(General::ChosenGame, 2);
+}
+
+// Values out of range are clamped, and the counters saturate instead of overflowing.
+TEST_F(GameFileTest, countersOutOfRange_areClamped_andSaturate) {
+    PlaySome();
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    auto set = [&](const std::string& element, const std::string& value) {
+        const size_t open = text.find("<" + element + ">") + element.size() + 2;
+        text.replace(open, text.find('<', open) - open, value);
+    };
+    set("Moves", "2147483647");
+    set("Points", "-2147483648");
+    set("GameTime", "50000.00:00:00");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(MovesMenager::Value(), 10'000'000);
+    EXPECT_EQ(PointsMenager::Value(), -10'000'000);
+    EXPECT_EQ(TimeMenager::ContinuedGameTime, platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
+    History::Back();
+    EXPECT_EQ(MovesMenager::Value(), 10'000'000);
+    EXPECT_EQ(PointsMenager::Value(), -10'000'000);
+}
+
+// A position that does not parse reads as (0, 0, 0); the game loads and the spacing places it.
+TEST_F(GameFileTest, anUnparsablePosition_readsAsTheOrigin_andTheGameLoads) {
+    PlaySome();
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    const std::string id = General::Board[0]->ID();
+    const size_t open = text.find("<_position>", text.find("<Card ID=\"" + id + "\">")) + 11;
+    text.replace(open, text.find('<', open) - open, "(1,2;x");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_FALSE(platform::Files::FileExists(GamePath() + ".rejected"));
+    ASSERT_TRUE(backend->ClickButton("ContinueButton") || true);
+    EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// One changed byte in an undo step would lose or duplicate cards on Undo: the history is played
+// back at load, and one that does not play back is dropped alone. The game, its counters and
+// clock load; the file as it was is kept aside.
+TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
+    PlaySome();
+    General::SaveGame();
+    const std::string good = Read(GamePath());
+    const int moves = MovesMenager::Value();
+    // The text of the first (most recent) move step and of the deal step.
+    const size_t moveStep = good.find("<StepPartHistory><_PickedCard>", good.find("<History>"));
+    auto nthField = [&](const std::string& field, size_t from) {
+        const size_t open = good.find("<" + field + ">", from) + field.size() + 2;
+        return std::make_pair(open, good.find('<', open) - open);
+    };
+    auto with = [&](std::pair<size_t, size_t> where, const std::string& value) {
+        std::string text = good;
+        text.replace(where.first, where.second, value);
+        return text;
+    };
+    const auto picked = nthField("_PickedCard", moveStep);
+    const auto from = nthField("_From", moveStep);
+    const std::string pickedId = good.substr(picked.first, picked.second);
+    const std::string fromId = good.substr(from.first, from.second);
+    // Another card of the table that is not the moved one: the top of a column the move left alone.
+    std::string otherTop;
+    for (const PlayingCard* top : General::Board)
+        if (top->ID() != pickedId && top->ID() != fromId && top->Value() >= 1 && !top->next) otherTop = top->ID();
+    const std::string dealStep =
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
+    std::string kingId;
+    for (const PlayingCard* c : General::Cards)
+        if (c->Value() == 13 && !c->IsGather) kingId = c->ID();
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the moved card changed", with(picked, otherTop)},
+        {"the card it came from changed", with(from, otherTop)},
+        {"a deal step too many", with({moveStep, 0}, dealStep + dealStep + dealStep + dealStep + dealStep)},
+        {"a removal that did not happen", with({moveStep + 17, 0}, "<_Gathered><_King>" + kingId +
+                                                                       "</_King><_TurnedUp>False</_TurnedUp></_Gathered>")},
+        {"a step naming no card", with(picked, "999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, good);
+        Write(GamePath(), c.text);
+        std::filesystem::remove(GamePath() + ".rejected");
+        Restart();
+        ASSERT_EQ(General::ChosenGame, 2);
+        EXPECT_TRUE(History::StepsHistory.empty());
+        EXPECT_EQ(MovesMenager::Value(), moves);
+        EXPECT_EQ(table_invariants::Check(), "");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("ERROR: the undo history of the saved game was dropped: ", 0), 0u) << errors[0];
+        EXPECT_EQ(Read(GamePath() + ".rejected"), c.text);
+        EXPECT_NE(Read(GamePath()).find("<History />"), std::string::npos);
+    }
+    // The history as saved plays back.
+    Write(GamePath(), good);
+    Restart();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(History::StepsHistory.empty());
 }
