@@ -37,11 +37,13 @@ std::uint64_t GameSaver::Fingerprint() {
     return h;
 }
 
-void GameSaver::Start() {
-    saved_ = Fingerprint();
-}
-
 void GameSaver::Update() {
+    // The first frame comes after every start-up (the saved game is loaded by then): the game
+    // as it stands is the one on disk.
+    if (!started_) {
+        started_ = true;
+        saved_ = Fingerprint();
+    }
     if (const std::uint64_t now = Fingerprint(); now != saved_) {
         saved_ = now;
         General::SaveGame();

@@ -16,7 +16,6 @@ class GameSaver : public platform::Component {
   public:
     static constexpr const char* NoticeStart = "Your game could not be saved: ";
 
-    void Start() override;
     void Update() override;
 
     // The fingerprint of the game as it stands now.
@@ -25,6 +24,7 @@ class GameSaver : public platform::Component {
   private:
     void ShowResults();
 
+    bool started_ = false;
     std::uint64_t saved_ = 0;
     std::map<std::string, std::string> failing_;  // path -> the short reason of its last failure
 };

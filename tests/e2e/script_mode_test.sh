@@ -63,14 +63,18 @@ done
 # with 1, touching no file; one with a folder of its own runs.
 "$program" --headless --data-dir "$data" &
 first=$!
-for _ in $(seq 100); do [ -e "$data/spider-patience.lock" ] && break; sleep 0.05; done
-sleep 0.2
-files_before=$(cd "$data" && ls -la --time-style=full-iso | md5sum)
+# Wait until it holds the lock (the data folder already has its files: it writes nothing more
+# until it quits).
+for _ in $(seq 200); do
+  [ -e "$data/spider-patience.lock" ] && ! flock -n "$data/spider-patience.lock" true && break
+  sleep 0.05
+done
+files_before=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
 set +e
 msg=$(printf 'dump\n' | "$program" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
 code=$?
 set -e
-files_after=$(cd "$data" && ls -la --time-style=full-iso | md5sum)
+files_after=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
 kill -TERM $first
 wait $first || true
 [ "$code" -eq 1 ] || { echo "a second program on the folder gave exit code $code"; exit 1; }
