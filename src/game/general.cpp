@@ -16,6 +16,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -89,6 +90,7 @@ void General::Start() {
     ChosenGame = -1;
     PlayingCard::ChangeBottom(Bottom1);
     Settings::Load();
+    Preferences::Load();
     Statistics::Load();
     LoadGame();
     WindowsMenager::OpenStartWindow();

@@ -461,6 +461,13 @@ bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
     return known;
 }
 
+bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height) {
+    cairo_save(cr);
+    const bool known = Paint(cr, name, width, height);
+    cairo_restore(cr);
+    return known;
+}
+
 Bitmap DrawText(const std::string& text, const TextStyle& style) {
     const int w = std::max(style.boxWidth, 1), h = std::max(style.boxHeight, 1);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+typedef struct _cairo cairo_t;
+
 namespace looks {
 
 // Premultiplied ARGB, 32 bits a pixel, rows from the top.
@@ -21,6 +23,10 @@ struct Bitmap {
 // "button", "choice", "choice:selected", "cup", "soundon", "soundoff", "banner". False for
 // any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
+
+// Draws the named sprite (names as for DrawSprite) into the box (0, 0, width, height) of any
+// cairo target, such as an SVG or PNG file. False, and nothing drawn, for an unknown name.
+bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height);
 
 enum class Align { Left, Center, Right };
 struct TextStyle {

@@ -14,6 +14,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 #include "platform/console.h"
@@ -55,6 +56,7 @@ void ResetProcessState() {
     AudioMenager::ResetState();
     WindowsMenager::ResetState();
     Settings::ResetState();
+    Preferences::ResetState();
 }
 
 }  // namespace testing_support

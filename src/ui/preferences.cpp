@@ -1,0 +1,109 @@
+#include "ui/preferences.h"
+
+#include <charconv>
+#include <climits>
+
+#include "log/debug.h"
+#include "platform/files.h"
+#include "platform/text_forms.h"
+#include "platform/xml.h"
+#include "save/data_file.h"
+
+bool Preferences::OnlyWinnableDeals = true;
+bool Preferences::ShowWinStatus = true;
+bool Preferences::FourColourSuits = false;
+int Preferences::WindowX = 0;
+int Preferences::WindowY = 0;
+int Preferences::WindowWidth = 0;
+int Preferences::WindowHeight = 0;
+bool Preferences::WindowFullScreen = false;
+
+namespace {
+
+std::string& PathState() {
+    static std::string path;
+    return path;
+}
+
+void ReadBool(const pugi::xml_node& root, const char* name, bool& field) {
+    const pugi::xml_node node = root.child(name);
+    if (!node) return;
+    const std::string text(platform::TrimWhiteSpace(node.text().get()));
+    if (text == "True")
+        field = true;
+    else if (text == "False")
+        field = false;
+}
+
+// Window places are kept within what any desktop can have, so a damaged value cannot make
+// a window of absurd size.
+void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, int high) {
+    const pugi::xml_node node = root.child(name);
+    if (!node) return;
+    const std::string text(platform::TrimWhiteSpace(node.text().get()));
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return;
+    if (value < low || value > high) return;
+    field = static_cast<int>(value);
+}
+
+}  // namespace
+
+const std::string& Preferences::PreferencesPath() {
+    if (PathState().empty())
+        PathState() = platform::Files::PersistentDataPath() + "/preferences.xml";
+    return PathState();
+}
+
+void Preferences::ResetState() {
+    OnlyWinnableDeals = true;
+    ShowWinStatus = true;
+    FourColourSuits = false;
+    WindowX = WindowY = WindowWidth = WindowHeight = 0;
+    WindowFullScreen = false;
+    PathState().clear();
+}
+
+void Preferences::Load() {
+    std::string text, error;
+    // Only a regular file of a sane size is read; anything else is kept aside (data_file).
+    if (data_file::Read(PreferencesPath(), text) != data_file::Outcome::Read) return;
+    pugi::xml_document document;
+    if (!platform::ParseXml(text, document, error)) {
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error);
+        return;
+    }
+    const pugi::xml_node root = document.child("Preferences");
+    if (!root) {
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: no Preferences element");
+        return;
+    }
+    ReadBool(root, "OnlyWinnableDeals", OnlyWinnableDeals);
+    ReadBool(root, "ShowWinStatus", ShowWinStatus);
+    ReadBool(root, "FourColourSuits", FourColourSuits);
+    ReadInt(root, "WindowX", WindowX, -100000, 100000);
+    ReadInt(root, "WindowY", WindowY, -100000, 100000);
+    ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
+    ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
+    ReadBool(root, "WindowFullScreen", WindowFullScreen);
+}
+
+std::string Preferences::Serialise() {
+    platform::XmlWriter writer;
+    writer.StartDocument();
+    writer.StartElement("Preferences");
+    writer.WriteElementString("OnlyWinnableDeals", platform::FormatBool(OnlyWinnableDeals));
+    writer.WriteElementString("ShowWinStatus", platform::FormatBool(ShowWinStatus));
+    writer.WriteElementString("FourColourSuits", platform::FormatBool(FourColourSuits));
+    writer.WriteElementString("WindowX", std::to_string(WindowX));
+    writer.WriteElementString("WindowY", std::to_string(WindowY));
+    writer.WriteElementString("WindowWidth", std::to_string(WindowWidth));
+    writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
+    writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
+    writer.EndElement();
+    writer.EndDocument();
+    return writer.Text();
+}
+
+bool Preferences::Save() { return data_file::Write(PreferencesPath(), Serialise()); }

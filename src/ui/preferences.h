@@ -1,0 +1,32 @@
+// ui/preferences: the player's choices beyond the card back, table and sound (those stay in
+// settings.xml, whose bytes never change), kept in preferences.xml beside it.
+#pragma once
+
+#include <string>
+
+class Preferences {
+  public:
+    // Each field with its default; the defaults are what a new player gets.
+    static bool OnlyWinnableDeals;  // true: a new game deals a number the solver has won
+    static bool ShowWinStatus;      // true: the "can this game still be won?" status is shown
+    static bool FourColourSuits;    // false: suits in the usual two colours
+    static int WindowX;             // the window's last place and size on the desktop;
+    static int WindowY;             //   WindowWidth 0 means none was kept
+    static int WindowWidth;
+    static int WindowHeight;
+    static bool WindowFullScreen;  // false
+
+    // The data directory followed by "/preferences.xml", fixed at the first use.
+    static const std::string& PreferencesPath();
+
+    // Reads the file. A missing file gives the defaults; a damaged one (or one that is not a
+    // regular file of a sane size) gives the defaults and is kept aside, with a log line. A field that is missing or does not convert keeps its default alone.
+    static void Load();
+    // Hands the file to the background writer (data_file::Write); a failed write is logged and
+    // shown to the player, the old file stays. False when the data folder cannot be used.
+    static bool Save();
+    // The file's bytes for the present values.
+    static std::string Serialise();
+
+    static void ResetState();
+};
