@@ -10,17 +10,16 @@ using platform::Files;
 
 namespace {
 
-void SetAsideAndLog(const std::string& path, const std::string& why) {
+void SetAsideAndLog(const std::string& path, const std::string& why, const std::string& prefix = "ERROR: ") {
     std::string error;
     const std::string keptAs = Files::SetAside(path, error);
     if (keptAs.empty()) {
         // It could not be moved: never write over it in this run.
         Files::ProtectFromWriting(path);
-        Debug::LogError("ERROR: " + why + "; it could not be moved aside (" + error +
-                        ") and is left as it is");
+        Debug::LogError(prefix + why + "; it could not be moved aside (" + error + ") and is left as it is");
         platform::FileWriter::ReportFailure(path, error, "the old file could not be moved aside");
     } else {
-        Debug::LogError("ERROR: " + why + "; the file was kept as " + keptAs);
+        Debug::LogError(prefix + why + "; the file was kept as " + keptAs);
     }
 }
 
@@ -49,8 +48,8 @@ Outcome Read(const std::string& path, std::string& contents) {
     return Outcome::Unusable;
 }
 
-void Reject(const std::string& path, const std::string& why) {
-    SetAsideAndLog(path, why);
+void Reject(const std::string& path, const std::string& why, const std::string& prefix) {
+    SetAsideAndLog(path, why, prefix);
 }
 
 bool Write(const std::string& path, std::string bytes) {

@@ -22,8 +22,8 @@ enum class Outcome {
 };
 
 Outcome Read(const std::string& path, std::string& contents);
-// Moves a file that was read but cannot be used aside and logs "ERROR: <why>" with its new name.
-void Reject(const std::string& path, const std::string& why);
+// Moves a file that was read but cannot be used aside and logs prefix + why with its new name.
+void Reject(const std::string& path, const std::string& why, const std::string& prefix = "ERROR: ");
 // Hands a copy of the bytes to the writer thread (the data folder is created first when
 // missing). False, logged, when the data folder cannot be used; the write's own outcome
 // arrives through platform::FileWriter::TakeResults.

@@ -126,7 +126,7 @@ void General::LoadGame() {
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
         ChosenGame = -1;
-        data_file::Reject(SavedGamePath, "the saved game is not well-formed: " + error);
+        data_file::Reject(SavedGamePath, error, "ERROR Xml: ");
         return;
     }
     try {

@@ -58,7 +58,8 @@ void Statistics::Load() {
     const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
     if (outcome != data_file::Outcome::Read) {
         // A first start, or a file that was moved aside (or cannot be read): three empty records.
-        if (outcome == data_file::Outcome::Missing) Debug::Log("CreateFile " + StatisticsPath());
+        Debug::Log("CreateFile " + std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
+                   StatisticsPath());
         Save();
         return;
     }
@@ -75,6 +76,7 @@ void Statistics::Load() {
     }
     if (damage.empty()) return;
     data_file::Reject(StatisticsPath(), "the statistics file is damaged (" + damage + ")");
+    Debug::Log("CreateFile " + damage);
     Save();
 }
 

@@ -71,12 +71,13 @@ void Preferences::Load() {
     if (data_file::Read(PreferencesPath(), text) != data_file::Outcome::Read) return;
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
-        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error);
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error, "ERROR Xml: ");
         return;
     }
     const pugi::xml_node root = document.child("Preferences");
     if (!root) {
-        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: no Preferences element");
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: no Preferences element",
+                          "ERROR Xml: ");
         return;
     }
     ReadBool(root, "OnlyWinnableDeals", OnlyWinnableDeals);

@@ -203,7 +203,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
     const Case cases[] = {
         {"115 cards", replace("</Cards>", extraCard + "</Cards>"), "ERROR - Saved game have incorect number of cards: 115",
          true},
-        {"an empty file", "", "ERROR: the saved game is not well-formed", true},
+        {"an empty file", "", "ERROR Xml: ", true},
         {"a variant that is not a number", replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "",
          false},
         {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},

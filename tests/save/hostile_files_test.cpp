@@ -189,6 +189,14 @@ TEST_F(HostileFilesTest, theDataFolder_isMadePrivate_andOneThatIsNotAFolderIsRef
     Write(dataDir.str() + "/plain", "x");
     EXPECT_FALSE(platform::Files::PrepareDataDirectory(dataDir.str() + "/plain", error));
     EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
+    // A folder of another user (only root can make one here).
+    if (geteuid() == 0) {
+        const std::string foreign = dataDir.str() + "/foreign";
+        fs::create_directories(foreign);
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(platform::Files::PrepareDataDirectory(foreign, error));
+        EXPECT_NE(error.find("belongs to another user"), std::string::npos) << error;
+    }
     // A second lock on the same folder fails while the first is held, even in one process.
     EXPECT_EQ(platform::Files::LockDataDirectory(folder, error), platform::Files::LockStatus::Held);
     EXPECT_EQ(platform::Files::LockDataDirectory(folder, error), platform::Files::LockStatus::HeldByAnother);
