@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,12 @@ std::mutex& StateMutex() {
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }
+
+std::atomic<bool>& FlushSetting() {
+    static std::atomic<bool>* flush = new std::atomic<bool>(true);
+    return *flush;
+}
+bool FlushToDisk() { return FlushSetting().load(); }
 
 long long& FullDiskBudget() {
     static long long budget = -1;
@@ -95,6 +102,8 @@ void Files::SimulateFullDiskAfter(long long bytes) {
     std::lock_guard lock(StateMutex());
     FullDiskBudget() = bytes;
 }
+
+void Files::SetFlushToDisk(bool flush) { FlushSetting() = flush; }
 
 void Files::ProtectFromWriting(const std::string& path) {
     std::lock_guard lock(StateMutex());
@@ -177,7 +186,8 @@ bool Files::WriteAtomically(const std::string& path, const std::string& contents
     if (fd < 0) return fail("cannot create a temporary file for", path);
     bool ok = WriteAll(fd, contents);
     if (!ok) fail("cannot write", temporary);
-    if (ok && ::fsync(fd) != 0) ok = fail("cannot flush", temporary);
+    const bool durable = FlushToDisk();
+    if (ok && durable && ::fsync(fd) != 0) ok = fail("cannot flush", temporary);
     if (::close(fd) != 0 && ok) ok = fail("cannot close", temporary);
     if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = fail("cannot replace", path);
     if (!ok) {
@@ -189,7 +199,7 @@ bool Files::WriteAtomically(const std::string& path, const std::string& contents
     const int dirFd =
         ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
+        if (durable) ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;

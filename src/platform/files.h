@@ -68,6 +68,10 @@ class Files {
     static bool WriteAtomically(const std::string& path, const std::string& contents,
                                 std::string& error, std::string* reason = nullptr);
 
+    // Whether WriteAtomically flushes the file and its directory to the disk (the default).
+    // Only a power cut, never a killed program, can lose an unflushed write; the tests turn it
+    // off for speed.
+    static void SetFlushToDisk(bool flush);
     // Makes writes fail as on a full disk once `bytes` more bytes have been written
     // (tests); a negative number turns the fault off.
     static void SimulateFullDiskAfter(long long bytes);

@@ -157,8 +157,9 @@ void Statistics::ResetStatistics() {
     OneSuit = std::make_unique<Statistics>("OneSuit");
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
+    // The empty records are what the file now holds; reading it back at once would wait for the
+    // writer thread (or read the old file before the new one is on disk).
     Save();
-    Load();
 }
 
 void Statistics::NewGameStarted() {

@@ -32,6 +32,7 @@ void ResetProcessState() {
     platform::FileWriter::Stop();
     platform::FileWriter::TakeResults();
     platform::Files::ClearWriteProtection();
+    platform::Files::SetFlushToDisk(true);
     platform::Runtime::Get().Reset();
     platform::ComponentFactory::Clear();
     platform::Random::Reset();

@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::filesystem::remove_all(dir + "/" + name + generation);
     Write(dir + "/" FUZZ_FILE, data, size);
     platform::Files::SetPersistentDataPath(dir);
+    platform::Files::SetFlushToDisk(false);  // speed: nothing here needs the disk flush
     {
         platform::headless::HeadlessBackend backend;
         platform::Runtime::Get().LoadScene(table_scene::Build);
