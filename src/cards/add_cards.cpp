@@ -45,7 +45,7 @@ void AddCards::DealAdditionalCards() {
 }
 
 void AddCards::OnPointerDown() {
-    if (platform::Runtime::Get().timeScale() <= 0) return;
+    if (!General::TableTakesPresses()) return;
     PlayingCard* card = General::FindCard(gameObject()->name());
     General::ChosenCard_Deselect();
     Hint::Deselect();
@@ -72,8 +72,10 @@ void AddCards::MoveAdditionalCards() {
             c->GatherIfCompleateColor();
             RefreshCardsPositions{c};
         }
-        History::AddAdditionalCardsToStep();
+        // Counted before the step ends: the hint refresh that follows it must see the stock as
+        // the deal left it, or a deal that leaves no useful move would not end the game.
         --licz;
+        History::AddAdditionalCardsToStep();
     }
     PlayingCard::DelayON = false;
     PlayingCard::ValueForDelay = 0;

@@ -45,6 +45,8 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     if (t->IsAdditionalCard || s->IsAdditionalCard || s->_Value < 1) return false;
     PlayingCard* m = t->_Value < 1 ? s->FindMovable() : s->FindMovable(t);
     if (!m || !m->before) return false;
+    // Cards still flying in the opening deal neither move nor take a run.
+    if (t->OnOpeningFlight() || s->OnOpeningFlight() || m->OnOpeningFlight()) return false;
     PlayingCard* u = m->before;
     MoveInProgress = true;
     m->Move(t);

@@ -52,14 +52,49 @@ void PlayingCard::Instantiate(int TableColumn) {
     next = nullptr;
     _position = b->_position + (_visible && b->_visible ? General::CardShift : General::HideCardShift);
     if (auto* old = Object()) Scene().Destroy(old);
-    platform::GameObject* object = Scene().Instantiate(_visible ? _ImageCard : _back, StartPostitionForDeallingCards);
+    // Every card flies face down; one dealt face up turns when it lands (OnOpeningFlight).
+    platform::GameObject* object = Scene().Instantiate(_back, StartPostitionForDeallingCards);
     ActiveObject = object;
+    OpeningFlight = true;
+    WatchOpeningFlights();
     _shadow = !_visible;
     object->SetName(ID());
     SetTableColumn(TableColumn);
     object->SetPosition(object->position() + HighOnAnimationTime);
     Animations().MoveTo(object, _position, AnimationSpeedForDealling, ValueForDelay);
     ValueForDelay += 0.05f;
+}
+
+bool PlayingCard::OnOpeningFlight() {
+    if (!OpeningFlight) return false;
+    platform::GameObject* object = Object();
+    if (object && Animations().IsMoving(object)) return true;
+    OpeningFlight = false;
+    if (_visible) {
+        Instantiate();  // the face, at its place, with the tint and scale the card has now
+        if (_shadow) ChangeShadowIntensity(ShadowIntensity);
+        if (_SelectStatus) ChangeScale(General::chosenScale);
+    } else if (object) {
+        object->SetPosition(_position);  // a flight stopped short ends at its place all the same
+    }
+    return false;
+}
+
+bool PlayingCard::LandOpeningFlights() {
+    bool flying = false;
+    for (PlayingCard* card : General::Cards) flying = card->OnOpeningFlight() || flying;
+    return flying;
+}
+
+void PlayingCard::WatchOpeningFlights() {
+    if (OpeningFlightsWatched) return;
+    General* controller = General::Me;
+    if (!controller || !controller->gameObject()) return;  // no frame loop: cards land when asked
+    OpeningFlightsWatched = true;
+    controller->StartRoutine(nullptr, [] {
+        OpeningFlightsWatched = false;
+        if (LandOpeningFlights()) WatchOpeningFlights();
+    });
 }
 
 void PlayingCard::SetCardPosition(const Vector3& position) {

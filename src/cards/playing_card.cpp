@@ -18,6 +18,7 @@ std::string PlayingCard::Bottom;
 int PlayingCard::GatherCounter = 0;
 bool PlayingCard::MoveInProgress = false;
 bool PlayingCard::WinPending = false;
+bool PlayingCard::OpeningFlightsWatched = false;
 
 void PlayingCard::ResetState() {
     anomalies = false;
@@ -29,6 +30,7 @@ void PlayingCard::ResetState() {
     GatherCounter = 0;
     MoveInProgress = false;
     WinPending = false;
+    OpeningFlightsWatched = false;
 }
 
 PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
@@ -136,6 +138,7 @@ void PlayingCard::SetVisible(bool visible) {
 
 void PlayingCard::Destroy() {
     platform::Runtime::Get().scene().Destroy(Object());
+    OpeningFlight = false;
     next = nullptr;
     ActiveObject = nullptr;
     before = nullptr;

@@ -101,6 +101,15 @@ public:
     static void ChangeShadowIntensity(PlayingCard* ChosenCard, float Intensity);
     void MoveSelected(const Vector3& position);
     void MoveSelectedReset();
+    // True while the card still flies to its place in the opening deal. Once the flight is
+    // over (or was stopped) the card lands here: it is put on its place and, if it is dealt
+    // face up, turned to its face.
+    bool OnOpeningFlight();
+    // Lands every card whose opening flight is over; true while some still fly.
+    static bool LandOpeningFlights();
+    // Lands the cards in the frame their flights end, by a routine on the controller that
+    // looks once per frame after the animations have moved, until all have landed.
+    static void WatchOpeningFlights();
 
     // --- fields ---------------------------------------------------------------------------
     PlayingCard* before = nullptr;
@@ -120,6 +129,8 @@ public:
     int CardNumberID = 0;
     bool IsAdditionalCard = false;
     bool IsGather = false;
+    // Flies face down in the opening deal and has not landed yet.
+    bool OpeningFlight = false;
 
     // --- class-wide state -----------------------------------------------------------------
     static bool anomalies;
@@ -134,6 +145,7 @@ public:
     // A player's move is being carried out; a win it causes waits until the move is counted.
     static bool MoveInProgress;
     static bool WinPending;
+    static bool OpeningFlightsWatched;
 
     // Back to the values at process start (test support).
     static void ResetState();

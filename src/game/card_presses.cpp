@@ -10,10 +10,12 @@
 bool CardsMove::SomeCardIsDraging = false;
 
 void CardsMove::OnPointerDown() {
-    if (platform::Runtime::Get().timeScale() <= 0) return;
+    if (!General::TableTakesPresses()) return;
     PlayingCard* pressed = General::FindCard(gameObject()->name());
     // A press on the stock only deals; the stock's own handler takes it.
     if (pressed && pressed->IsAdditionalCard) return;
+    // A card still flying to its place in the opening deal is neither chosen nor a target.
+    if (pressed && pressed->OnOpeningFlight()) return;
     Hint::Deselect();
     SomeCardIsDraging = true;
     if (!pressed) {
@@ -41,7 +43,7 @@ void CardsMove::OnPointerDown() {
 }
 
 void BoardMenager::OnPointerDown() {
-    if (platform::Runtime::Get().timeScale() <= 0) return;
+    if (!General::TableTakesPresses()) return;
     General::ChosenCard_Deselect();
     Hint::Deselect();
 }

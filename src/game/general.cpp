@@ -259,6 +259,10 @@ void General::ChosenCard_Deselect() {
     ChosenCard = nullptr;
 }
 
+bool General::TableTakesPresses() {
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+}
+
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {
     for (PlayingCard* card : Cards)
         if (card->Value() >= 1 && !card->Visible()) card->Instantiate();

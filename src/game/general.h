@@ -79,6 +79,10 @@ public:
     static void WinGame();
     static void AddValuesToStatistics();
     static void ChosenCard_Deselect();
+    // True while a game is in progress and its time runs: only then do the cards, the table,
+    // the stock, undo, hint and pause take presses. A won game (ChosenGame -1 from the winning
+    // move on) takes none, also while its last suit still flies to its pile.
+    static bool TableTakesPresses();
     static void RefreshBackCardsGraphicsInDiesplayedCards();
     void CloseAplication();
 

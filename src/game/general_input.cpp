@@ -25,6 +25,12 @@ void General::Update() {
     }
 #endif
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
+        // A pop-up is modal: the back key only closes it, as its No does.
+        if (WindowsMenager::_ActivePopUp) {
+            AudioMenager::Buttons();
+            WindowsMenager::CloseActivePopUp();
+            return;
+        }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();
         AudioMenager::Buttons();

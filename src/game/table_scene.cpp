@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
@@ -12,6 +13,7 @@
 #include "ui/buttons_action_menager.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/scene.h"
@@ -148,6 +150,8 @@ void Build(platform::Scene& scene) {
     TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
+    scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
+    scene.CreateObject("Banner")->AddComponent<BannerStrip>();
     scene.CreateObject("Buttons")->AddComponent<ButtonsActionMenager>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");

@@ -17,10 +17,31 @@ struct Rgb {
 };
 constexpr Rgb kRed{0.78, 0.07, 0.16};
 constexpr Rgb kBlack{0.1, 0.1, 0.13};
+constexpr Rgb kBlue{0.05, 0.25, 0.75};
+constexpr Rgb kGreen{0.0, 0.45, 0.16};
 constexpr Rgb kPaper{0.995, 0.985, 0.965};
 constexpr Rgb kGold{0.86, 0.68, 0.2};
 
-void Source(cairo_t* cr, Rgb c, double a = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+void Source(cairo_t* cr, Rgb c, double a = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
+}
+
+// While a face is measured, the drawn boxes of its parts are collected here (device pixels).
+std::vector<PartBox>* recordedParts = nullptr;
+
+void RecordBox(cairo_t* cr, double x0, double y0, double x1, double y1, const std::string& part) {
+    if (!recordedParts) return;
+    double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+    PartBox box{1e9, 1e9, -1e9, -1e9, part};
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        box.x0 = std::min(box.x0, xs[i]);
+        box.y0 = std::min(box.y0, ys[i]);
+        box.x1 = std::max(box.x1, xs[i]);
+        box.y1 = std::max(box.y1, ys[i]);
+    }
+    recordedParts->push_back(box);
+}
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
@@ -32,8 +53,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 // Text centred on (cx, cy) by its ink, px the height of a capital in pixels.
-void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold, Rgb color,
-           bool condensed = false) {
+void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold,
+           Rgb color, bool condensed = false, const char* part = nullptr) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");
@@ -46,20 +67,57 @@ void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px
     Source(cr, color);
     cairo_move_to(cr, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0);
     pango_cairo_show_layout(cr, layout);
+    if (part)
+        RecordBox(cr, cx - ink.width / 2.0, cy - ink.height / 2.0, cx + ink.width / 2.0,
+                  cy + ink.height / 2.0, part);
     pango_font_description_free(font);
     g_object_unref(layout);
 }
 
+// The width of the text's ink at the size Glyph draws it.
+double InkWidth(cairo_t* cr, const std::string& text, double px, bool bold,
+                bool condensed = false) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, px * 1.37 * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    return ink.width;
+}
+
 const char* SuitGlyph(int suit) {
     switch (suit) {
-        case 1: return "\u2663";  // clubs
-        case 2: return "\u2666";  // diamonds
-        case 3: return "\u2665";  // hearts
-        default: return "\u2660";  // spades
+        case 1:
+            return "\u2663";  // clubs
+        case 2:
+            return "\u2666";  // diamonds
+        case 3:
+            return "\u2665";  // hearts
+        default:
+            return "\u2660";  // spades
     }
 }
 
-Rgb SuitColor(int suit) { return suit == 2 || suit == 3 ? kRed : kBlack; }
+Rgb SuitColor(int suit, bool fourColours) {
+    if (fourColours) return suit == 1 ? kGreen : suit == 2 ? kBlue : suit == 3 ? kRed : kBlack;
+    return suit == 2 || suit == 3 ? kRed : kBlack;
+}
+
+// The robe of a court figure, a shade of its suit's colour.
+Rgb RobeColor(int suit, bool fourColours) {
+    if (fourColours)
+        return suit == 1   ? Rgb{0.04, 0.42, 0.2}
+               : suit == 2 ? Rgb{0.1, 0.28, 0.7}
+               : suit == 3 ? Rgb{0.72, 0.1, 0.16}
+                           : Rgb{0.22, 0.23, 0.28};
+    return suit == 2 || suit == 3 ? Rgb{0.72, 0.1, 0.16} : Rgb{0.14, 0.22, 0.48};
+}
 
 void CardBody(cairo_t* cr, double w, double h, Rgb fill) {
     const double r = w * 0.08;
@@ -72,9 +130,10 @@ void CardBody(cairo_t* cr, double w, double h, Rgb fill) {
 }
 
 // A crown over a head and shoulders in the suit's colours: our own court figure.
-void CourtFigure(cairo_t* cr, double x, double y, double w, double h, int suit, int rank) {
-    const Rgb ink = SuitColor(suit);
-    const Rgb robe = suit == 2 || suit == 3 ? Rgb{0.72, 0.1, 0.16} : Rgb{0.14, 0.22, 0.48};
+void CourtFigure(cairo_t* cr, double x, double y, double w, double h, int suit, int rank,
+                 bool fourColours) {
+    const Rgb ink = SuitColor(suit, fourColours);
+    const Rgb robe = RobeColor(suit, fourColours);
     const Rgb trim = kGold;
     // Frame.
     RoundedRect(cr, x, y, w, h, w * 0.06);
@@ -85,13 +144,17 @@ void CourtFigure(cairo_t* cr, double x, double y, double w, double h, int suit, 
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(bg);
     Source(cr, ink, 0.8);
-    cairo_set_line_width(cr, std::max(1.0, w / 70));
+    const double frameWidth = std::max(1.0, w / 70);
+    cairo_set_line_width(cr, frameWidth);
     cairo_stroke(cr);
+    RecordBox(cr, x - frameWidth / 2, y - frameWidth / 2, x + w + frameWidth / 2,
+              y + h + frameWidth / 2, "figure");
     const double cx = x + w / 2;
     // Shoulders and robe.
     cairo_move_to(cr, x + w * 0.12, y + h * 0.98);
     cairo_curve_to(cr, x + w * 0.14, y + h * 0.62, x + w * 0.3, y + h * 0.55, cx, y + h * 0.55);
-    cairo_curve_to(cr, x + w * 0.7, y + h * 0.55, x + w * 0.86, y + h * 0.62, x + w * 0.88, y + h * 0.98);
+    cairo_curve_to(cr, x + w * 0.7, y + h * 0.55, x + w * 0.86, y + h * 0.62, x + w * 0.88,
+                   y + h * 0.98);
     cairo_close_path(cr);
     Source(cr, robe);
     cairo_fill(cr);
@@ -155,39 +218,53 @@ void CourtFigure(cairo_t* cr, double x, double y, double w, double h, int suit, 
         Source(cr, robe);
         cairo_fill(cr);
         cairo_move_to(cr, cx + w * 0.08, top + h * 0.05);
-        cairo_curve_to(cr, cx + w * 0.3, top - h * 0.04, cx + w * 0.38, top + h * 0.02, cx + w * 0.36, top + h * 0.1);
+        cairo_curve_to(cr, cx + w * 0.3, top - h * 0.04, cx + w * 0.38, top + h * 0.02,
+                       cx + w * 0.36, top + h * 0.1);
         cairo_set_line_width(cr, std::max(1.5, w / 40));
         Source(cr, trim);
         cairo_stroke(cr);
     }
 }
 
-void CardFace(cairo_t* cr, double w, double h, int suit, int rank) {
-    CardBody(cr, w, h, kPaper);
-    const Rgb ink = SuitColor(suit);
-    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-    // The index: rank and suit on one line at the top, readable on the narrowest strip.
+// One corner's index: rank and suit on one line, readable on the narrowest strip of a covered
+// card, and the suit again small in the other top corner. The lower corner is this turned.
+void CornerIndex(cairo_t* cr, double w, double h, int suit, int rank, Rgb ink) {
+    static const char* ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                  "7", "8", "9", "10", "J", "Q", "K"};
     const double indexPx = h * 0.105;
     const double top = h * 0.03 + indexPx / 2 + h * 0.01;
     const std::string rankText = ranks[rank];
-    const double rankWidth = (rankText.size() > 1 ? 1.25 : 0.78) * indexPx;
-    Glyph(cr, rankText, w * 0.07 + rankWidth / 2, top, indexPx, true, ink, rankText.size() > 1);
-    Glyph(cr, SuitGlyph(suit), w * 0.07 + rankWidth + indexPx * 0.62, top, indexPx * 0.95, false, ink);
-    Glyph(cr, SuitGlyph(suit), w * 0.88, top, indexPx * 0.8, false, ink);
-    // The bottom corner, upside down.
+    const bool condensed = rankText.size() > 1;
+    // The suit follows the rank's own ink, a small gap after it, whatever the font makes of it.
+    const double rankWidth = InkWidth(cr, rankText, indexPx, true, condensed);
+    const double suitWidth = InkWidth(cr, SuitGlyph(suit), indexPx * 0.95, false);
+    const double gap = std::max(1.5, indexPx * 0.15);
+    Glyph(cr, rankText, w * 0.07 + rankWidth / 2, top, indexPx, true, ink, condensed, "index rank");
+    Glyph(cr, SuitGlyph(suit), w * 0.07 + rankWidth + gap + suitWidth / 2, top, indexPx * 0.95,
+          false, ink, false, "index suit");
+    Glyph(cr, SuitGlyph(suit), w * 0.88, top, indexPx * 0.8, false, ink, false, "corner suit");
+}
+
+void CardFace(cairo_t* cr, double w, double h, int suit, int rank, bool fourColours) {
+    CardBody(cr, w, h, kPaper);
+    const Rgb ink = SuitColor(suit, fourColours);
+    CornerIndex(cr, w, h, suit, rank, ink);
     cairo_save(cr);
     cairo_translate(cr, w, h);
     cairo_rotate(cr, Pi);
-    Glyph(cr, rankText, w * 0.07 + rankWidth / 2, top, indexPx * 0.8, true, ink, rankText.size() > 1);
+    CornerIndex(cr, w, h, suit, rank, ink);
     cairo_restore(cr);
 
-    const double areaTop = h * 0.2, areaBottom = h * 0.93, areaLeft = w * 0.2, areaRight = w * 0.8;
+    // The pips and figures keep clear of both corner bands.
+    const double areaTop = h * 0.185, areaBottom = h * 0.815, areaLeft = w * 0.2,
+                 areaRight = w * 0.8;
     if (rank >= 11) {
-        CourtFigure(cr, w * 0.16, areaTop, w * 0.68, areaBottom - areaTop - h * 0.03, suit, rank);
+        CourtFigure(cr, w * 0.16, areaTop, w * 0.68, areaBottom - areaTop, suit, rank, fourColours);
         return;
     }
     if (rank == 1) {
-        Glyph(cr, SuitGlyph(suit), w / 2, h * 0.56, h * (suit == 4 ? 0.36 : 0.3), false, ink);
+        Glyph(cr, SuitGlyph(suit), w / 2, h / 2, h * (suit == 4 ? 0.34 : 0.28), false, ink, false,
+              "pip");
         return;
     }
     struct Pip {
@@ -201,12 +278,30 @@ void CardFace(cairo_t* cr, double w, double h, int suit, int rank) {
         {6, {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}}},
         {7, {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}}},
         {8, {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0.5, 0.75}, {0, 1}, {1, 1}}},
-        {9, {{0, 0}, {1, 0}, {0, 1 / 3.0}, {1, 1 / 3.0}, {0.5, 0.5}, {0, 2 / 3.0}, {1, 2 / 3.0}, {0, 1}, {1, 1}}},
+        {9,
+         {{0, 0},
+          {1, 0},
+          {0, 1 / 3.0},
+          {1, 1 / 3.0},
+          {0.5, 0.5},
+          {0, 2 / 3.0},
+          {1, 2 / 3.0},
+          {0, 1},
+          {1, 1}}},
         {10,
-         {{0, 0}, {1, 0}, {0.5, 1 / 6.0}, {0, 1 / 3.0}, {1, 1 / 3.0}, {0, 2 / 3.0}, {1, 2 / 3.0}, {0.5, 5 / 6.0}, {0, 1}, {1, 1}}},
+         {{0, 0},
+          {1, 0},
+          {0.5, 1 / 6.0},
+          {0, 1 / 3.0},
+          {1, 1 / 3.0},
+          {0, 2 / 3.0},
+          {1, 2 / 3.0},
+          {0.5, 5 / 6.0},
+          {0, 1},
+          {1, 1}}},
     };
-    const double pipPx = h * (rank <= 6 ? 0.13 : 0.115);
-    const double y0 = areaTop + pipPx * 0.6, y1 = areaBottom - pipPx * 0.6;
+    const double pipPx = h * (rank <= 6 ? 0.125 : 0.11);
+    const double y0 = areaTop + pipPx * 0.62, y1 = areaBottom - pipPx * 0.62;
     for (const Pip& p : layouts.at(rank)) {
         const double px = areaLeft + (areaRight - areaLeft) * p.x;
         const double py = y0 + (y1 - y0) * p.y;
@@ -214,10 +309,10 @@ void CardFace(cairo_t* cr, double w, double h, int suit, int rank) {
             cairo_save(cr);
             cairo_translate(cr, px, py);
             cairo_rotate(cr, Pi);
-            Glyph(cr, SuitGlyph(suit), 0, 0, pipPx, false, ink);
+            Glyph(cr, SuitGlyph(suit), 0, 0, pipPx, false, ink, false, "pip");
             cairo_restore(cr);
         } else {
-            Glyph(cr, SuitGlyph(suit), px, py, pipPx, false, ink);
+            Glyph(cr, SuitGlyph(suit), px, py, pipPx, false, ink, false, "pip");
         }
     }
 }
@@ -258,7 +353,8 @@ void CardBack(cairo_t* cr, double w, double h, Rgb base) {
 }
 
 void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
     cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
     cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
     cairo_set_source(cr, g);
@@ -335,36 +431,64 @@ void Cup(cairo_t* cr, double w, double h) {
     cairo_pattern_destroy(g);
 }
 
-bool ParseFace(const std::string& name, int& suit, int& rank) {
-    static const std::pair<const char*, int> suits[] = {{"Kier", 3}, {"Karo", 2}, {"Pik", 4}, {"Trefl", 1}};
+bool ParseFace(const std::string& fullName, int& suit, int& rank, bool& fourColours) {
+    static const std::pair<const char*, int> suits[] = {
+        {"Kier", 3}, {"Karo", 2}, {"Pik", 4}, {"Trefl", 1}};
+    std::string name = fullName;
+    fourColours = name.size() > FourColourSuffix.size() &&
+                  name.compare(name.size() - FourColourSuffix.size(), FourColourSuffix.size(),
+                               FourColourSuffix) == 0;
+    if (fourColours) name.resize(name.size() - FourColourSuffix.size());
     for (const auto& [prefix, number] : suits) {
         const size_t n = std::strlen(prefix);
         if (name.compare(0, n, prefix) != 0) continue;
         const std::string r = name.substr(n);
         suit = number;
-        if (r == "A") rank = 1;
-        else if (r == "J") rank = 11;
-        else if (r == "D") rank = 12;
-        else if (r == "K") rank = 13;
-        else if (!r.empty() && r.size() <= 2 && std::isdigit(static_cast<unsigned char>(r[0]))) rank = std::atoi(r.c_str());
-        else return false;
+        if (r == "A")
+            rank = 1;
+        else if (r == "J")
+            rank = 11;
+        else if (r == "D")
+            rank = 12;
+        else if (r == "K")
+            rank = 13;
+        else if (!r.empty() && r.size() <= 2 && std::isdigit(static_cast<unsigned char>(r[0])))
+            rank = std::atoi(r.c_str());
+        else
+            return false;
         return rank >= 1 && rank <= 13;
     }
     return false;
 }
 
+struct ButtonShade {
+    Rgb top, bottom, edge;
+};
+ButtonShade ButtonShadeFor(const std::string& table) {
+    if (table == "BoardBlue") return {{0.13, 0.31, 0.56}, {0.07, 0.18, 0.37}, {0.03, 0.08, 0.2}};
+    if (table == "BoardViolet") return {{0.37, 0.21, 0.5}, {0.22, 0.11, 0.32}, {0.11, 0.04, 0.17}};
+    return {{0.13, 0.42, 0.28}, {0.07, 0.27, 0.17}, {0.03, 0.14, 0.08}};
+}
+
 bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
     int suit = 0, rank = 0;
-    if (ParseFace(name, suit, rank)) {
-        CardFace(cr, w, h, suit, rank);
+    bool fourColours = false;
+    if (ParseFace(name, suit, rank, fourColours)) {
+        CardFace(cr, w, h, suit, rank, fourColours);
         return true;
     }
-    if (name == "Back1") CardBack(cr, w, h, {0.72, 0.12, 0.14});
-    else if (name == "Back2") CardBack(cr, w, h, {0.13, 0.33, 0.7});
-    else if (name == "Back3") CardBack(cr, w, h, {0.45, 0.2, 0.6});
-    else if (name == "BoardGreen") Board(cr, w, h, {0.16, 0.5, 0.3}, {0.06, 0.26, 0.15});
-    else if (name == "BoardBlue") Board(cr, w, h, {0.14, 0.36, 0.6}, {0.05, 0.16, 0.32});
-    else if (name == "BoardViolet") Board(cr, w, h, {0.42, 0.24, 0.56}, {0.2, 0.09, 0.28});
+    if (name == "Back1")
+        CardBack(cr, w, h, {0.72, 0.12, 0.14});
+    else if (name == "Back2")
+        CardBack(cr, w, h, {0.13, 0.33, 0.7});
+    else if (name == "Back3")
+        CardBack(cr, w, h, {0.45, 0.2, 0.6});
+    else if (name == "BoardGreen")
+        Board(cr, w, h, {0.16, 0.5, 0.3}, {0.06, 0.26, 0.15});
+    else if (name == "BoardBlue")
+        Board(cr, w, h, {0.14, 0.36, 0.6}, {0.05, 0.16, 0.32});
+    else if (name == "BoardViolet")
+        Board(cr, w, h, {0.42, 0.24, 0.56}, {0.2, 0.09, 0.28});
     else if (name == "Bottom1") {
         RoundedRect(cr, w * 0.04, w * 0.04, w * 0.92, h - w * 0.08, w * 0.08);
         cairo_set_source_rgba(cr, 1, 0.86, 0.3, 0.25);
@@ -396,21 +520,56 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
         Source(cr, kGold);
         cairo_set_line_width(cr, std::max(2.0, h / 120));
         cairo_stroke(cr);
-    } else if (name == "button") {
+    } else if (name == "button" || name.rfind("button:", 0) == 0) {
+        // A shade of the table's colour, dark enough for white captions.
+        const ButtonShade shade =
+            ButtonShadeFor(name.size() > 7 ? name.substr(7) : std::string("BoardGreen"));
         const double r = h * 0.3;
         RoundedRect(cr, 1, 1, w - 2, h - 2, r);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.27, 0.6, 0.44);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.13, 0.4, 0.28);
+        cairo_pattern_add_color_stop_rgb(g, 0, shade.top.r, shade.top.g, shade.top.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, shade.bottom.r, shade.bottom.g, shade.bottom.b);
         cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
-        cairo_set_source_rgba(cr, 0.06, 0.22, 0.14, 0.9);
+        Source(cr, shade.edge, 0.9);
         cairo_set_line_width(cr, std::max(1.0, h / 30));
         cairo_stroke(cr);
         RoundedRect(cr, 3, 3, w - 6, h * 0.42, r * 0.8);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
         cairo_fill(cr);
+    } else if (name == "veil") {
+        // Dims the table behind a window.
+        cairo_set_source_rgba(cr, 0.02, 0.03, 0.05, 0.6);
+        cairo_paint(cr);
+    } else if (name == "resultsband") {
+        // The dark band behind the results of a won game, on which the record colour reads.
+        RoundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.12);
+        cairo_set_source_rgb(cr, 0.2, 0.15, 0.09);
+        cairo_fill_preserve(cr);
+        Source(cr, kGold);
+        cairo_set_line_width(cr, std::max(1.0, h / 90));
+        cairo_stroke(cr);
+    } else if (name == "toggle:on" || name == "toggle:off") {
+        // A check box.
+        const double s = std::min(w, h);
+        cairo_translate(cr, (w - s) / 2, (h - s) / 2);
+        RoundedRect(cr, s * 0.08, s * 0.08, s * 0.84, s * 0.84, s * 0.16);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.3, 0.25, 0.18);
+        cairo_set_line_width(cr, std::max(1.5, s / 14));
+        cairo_stroke(cr);
+        if (name == "toggle:on") {
+            cairo_move_to(cr, s * 0.24, s * 0.52);
+            cairo_line_to(cr, s * 0.43, s * 0.72);
+            cairo_line_to(cr, s * 0.78, s * 0.28);
+            cairo_set_source_rgb(cr, 0.1, 0.45, 0.22);
+            cairo_set_line_width(cr, std::max(2.0, s / 7));
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
     } else if (name == "choice" || name == "choice:selected") {
         const bool chosen = name == "choice:selected";
         RoundedRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.12);
@@ -422,16 +581,20 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
             cairo_set_source_rgba(cr, 0.4, 0.35, 0.3, 0.5);
         cairo_set_line_width(cr, chosen ? std::max(3.0, h / 18) : std::max(1.0, h / 60));
         cairo_stroke(cr);
-    } else if (name == "cup") Cup(cr, w, h);
-    else if (name == "soundon") Speaker(cr, w, h, true);
-    else if (name == "soundoff") Speaker(cr, w, h, false);
+    } else if (name == "cup")
+        Cup(cr, w, h);
+    else if (name == "soundon")
+        Speaker(cr, w, h, true);
+    else if (name == "soundoff")
+        Speaker(cr, w, h, false);
     else if (name == "banner") {
         // Where the advertising service shows its banner; the local service serves none.
         RoundedRect(cr, 0, 0, w, h, h * 0.12);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
         cairo_fill(cr);
         Glyph(cr, "advertisement", w / 2, h / 2, h * 0.14, false, {0.75, 0.8, 0.76});
-    } else return false;
+    } else
+        return false;
     return true;
 }
 
@@ -443,11 +606,40 @@ void ToBitmap(cairo_surface_t* surface, Bitmap& out) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)], data + y * stride,
-                    static_cast<size_t>(out.width) * 4);
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width)],
+                    data + y * stride, static_cast<size_t>(out.width) * 4);
 }
 
 }  // namespace
+
+std::vector<PartBox> FacePartBoxes(const std::string& face, int width, int height) {
+    std::vector<PartBox> parts;
+    int suit = 0, rank = 0;
+    bool fourColours = false;
+    if (!ParseFace(face, suit, rank, fourColours)) return parts;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    cairo_t* cr = cairo_create(surface);
+    recordedParts = &parts;
+    CardFace(cr, width, height, suit, rank, fourColours);
+    recordedParts = nullptr;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return parts;
+}
+
+void SuitInk(int suit, bool fourColours, double& r, double& g, double& b) {
+    const Rgb c = SuitColor(suit, fourColours);
+    r = c.r;
+    g = c.g;
+    b = c.b;
+}
+
+void FacePaper(double& r, double& g, double& b) {
+    r = kPaper.r;
+    g = kPaper.g;
+    b = kPaper.b;
+}
 
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
     width = std::max(width, 1);

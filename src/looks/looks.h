@@ -18,15 +18,32 @@ struct Bitmap {
     std::vector<std::uint32_t> pixels;
 };
 
-// Draws the named sprite at the size. Names: the 52 faces ("KierA" ... "TreflK"), "Back1" to
-// "Back3", "Bottom1", "Bottom1Outline", "BoardGreen", "BoardBlue", "BoardViolet", "panel",
-// "button", "choice", "choice:selected", "cup", "soundon", "soundoff", "banner". False for
-// any other name.
+// A face's name with this appended draws it in four suit colours (spades black, hearts red,
+// diamonds blue, clubs green) instead of two.
+inline const std::string FourColourSuffix = ":4c";
+
+// Draws the named sprite at the size. Names: the 52 faces ("KierA" ... "TreflK", each also
+// with FourColourSuffix), "Back1" to "Back3", "Bottom1", "Bottom1Outline", "BoardGreen",
+// "BoardBlue", "BoardViolet", "panel", "button" (green) and "button:" + a table's name (a
+// shade of that table), "choice", "choice:selected", "toggle:on", "toggle:off", "resultsband",
+// "veil", "cup", "soundon", "soundoff", "banner". False for any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 
 // Draws the named sprite (names as for DrawSprite) into the box (0, 0, width, height) of any
 // cairo target, such as an SVG or PNG file. False, and nothing drawn, for an unknown name.
 bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height);
+
+// The drawn box of one part of a card face, in pixels from the top left: "index rank",
+// "index suit", "corner suit" (each twice, the lower corner turned), "pip" or "figure".
+struct PartBox {
+    double x0, y0, x1, y1;
+    std::string part;
+};
+// The boxes of every part of the named face drawn at the size; empty for a name that is no face.
+std::vector<PartBox> FacePartBoxes(const std::string& face, int width, int height);
+// The ink of a suit (1 clubs, 2 diamonds, 3 hearts, 4 spades) and the paper of a face, 0 to 1.
+void SuitInk(int suit, bool fourColours, double& r, double& g, double& b);
+void FacePaper(double& r, double& g, double& b);
 
 enum class Align { Left, Center, Right };
 struct TextStyle {

@@ -63,6 +63,13 @@ int Animations::CountMoving() const {
         std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.kind == Kind::Move; }));
 }
 
+bool Animations::IsMoving(const GameObject* object) const {
+    if (!object) return false;
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.kind == Kind::Move && r.object == object->id();
+    });
+}
+
 void Animations::Advance(float dt, const Scene& scene) {
     if (dt < 0) dt = 0;
     // Work on a copy: moving an object never starts or stops animations, but keep it safe.

@@ -31,6 +31,8 @@ public:
     int CountOn(const GameObject* object) const;
     // Moves only (running or waiting), without the endless pulses.
     int CountMoving() const;
+    // Whether the object has a move running or waiting for its delay.
+    bool IsMoving(const GameObject* object) const;
 
     // Advances every animation by dt seconds of scaled time; animations of objects that are
     // gone end.

@@ -51,6 +51,7 @@ void Runtime::Reset() {
     banner_ = std::make_unique<LocalBannerService>();
     nextChannel_ = 0;
     quitRequested_ = false;
+    applicationPaused_ = false;
 }
 
 void Runtime::SetScreen(int width, int height, float dpi) {
@@ -215,16 +216,17 @@ void Runtime::Frame(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     ++frames_;
     realTime_ += dt;
-    deltaTime_ = dt * timeScale_;
+    deltaTime_ = applicationPaused_ ? 0 : dt * timeScale_;
     scaledTime_ += deltaTime_;
     DispatchInput();
     UpdateComponents();
     animations_.Advance(deltaTime_, scene_);
-    PollRoutines();
+    if (!applicationPaused_) PollRoutines();
     scene_.FlushDestroyed();
 }
 
 void Runtime::ApplicationPause(bool paused) {
+    applicationPaused_ = paused;
     ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -72,7 +72,11 @@ public:
     void Frame(float dt);
 
     // --- application notifications ---------------------------------------------------
+    // Tells every component; while the application is paused the scaled clock stands still,
+    // animations hold and routines wait, whatever the time scale is (a phone freezes a paused
+    // application; a desktop would otherwise keep the game's clock running while minimised).
     void ApplicationPause(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
     void ApplicationQuit();
     // The game asks to end the application; the backend then delivers ApplicationQuit.
     void RequestQuit() { quitRequested_ = true; }
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<BannerService> banner_;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "testing/state_reset.h"
 
+#include "ads/banner_strip.h"
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
@@ -8,6 +9,7 @@
 #include "history/history.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
+#include "layout/table_looks.h"
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
@@ -58,6 +60,8 @@ void ResetProcessState() {
     WindowsMenager::ResetState();
     Settings::ResetState();
     Preferences::ResetState();
+    TableLooks::ResetState();
+    BannerStrip::ResetState();
 }
 
 }  // namespace testing_support

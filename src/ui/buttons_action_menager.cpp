@@ -13,10 +13,6 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-namespace {
-bool Playing() { return platform::Runtime::Get().timeScale() > 0; }
-}  // namespace
-
 void ButtonsActionMenager::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
     auto plain = [&rt](const char* name, void (*action)()) {
@@ -34,6 +30,7 @@ void ButtonsActionMenager::Awake() {
     plain("Pause", Pause);
     plain("RestartWindowFromPause", RestartWindowFromPause);
     plain("Restart", Restart);
+    plain("GiveUpWindowFromPause", GiveUpWindowFromPause);
     plain("GiveUp", GiveUp);
     plain("Menu", Menu);
     plain("Abort", Abort);
@@ -98,6 +95,8 @@ void ButtonsActionMenager::Continue() {
 }
 
 void ButtonsActionMenager::Pause() {
+    // A table button: it pauses a game being played, not a won one or one behind a window.
+    if (!General::TableTakesPresses()) return;
     AudioMenager::Buttons();
     General::HideBanner();
     WindowsMenager::OpenPauseWindow();
@@ -113,6 +112,11 @@ void ButtonsActionMenager::Restart() {
     Statistics::BreakGame();
     General::Restart();
     General::ShowBanner();
+}
+
+void ButtonsActionMenager::GiveUpWindowFromPause() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenSureForGiveUpFromPause();
 }
 
 void ButtonsActionMenager::GiveUp() {
@@ -194,12 +198,12 @@ void ButtonsActionMenager::NoReset() {
 }
 
 void ButtonsActionMenager::HistoryBack() {
-    if (!Playing()) return;
+    if (!General::TableTakesPresses()) return;
     Debug::Log("HistoryBack");
     History::Back();
 }
 
 void ButtonsActionMenager::HintShow() {
-    if (!Playing()) return;
+    if (!General::TableTakesPresses()) return;
     Hint::Show();
 }

@@ -18,6 +18,8 @@ public:
     static void Pause();
     static void RestartWindowFromPause();
     static void Restart();
+    // Asks before the game is given up (the pause window's Give up).
+    static void GiveUpWindowFromPause();
     static void GiveUp();
     static void Menu();
     static void Abort();

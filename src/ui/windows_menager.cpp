@@ -19,6 +19,7 @@ const platform::Vector3 WindowsMenager::VisiblePosition{0, 0, -4};
 const platform::Vector3 WindowsMenager::VisiblePopUpPosition{0, 0, -7};
 int WindowsMenager::NumberOfPerforms = 0;
 std::string WindowsMenager::LastWindowName;
+WindowsMenager::WinResults WindowsMenager::LastWinResults;
 const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
 
 namespace {
@@ -28,6 +29,11 @@ std::string TemplateName(const platform::GameObject* object) {
     if (!object) return "";
     const std::string& name = object->name();
     return name.substr(0, name.find('('));
+}
+
+// The windows a question or the variant choice is reached from, and so leads back to.
+bool IsWayBackTarget(const std::string& name) {
+    return name == "StartWindow" || name == "Pause" || name == "GameOver" || name == "WinGame";
 }
 }  // namespace
 
@@ -42,6 +48,7 @@ void WindowsMenager::ResetState() {
     instance = nullptr;
     NumberOfPerforms = 0;
     LastWindowName.clear();
+    LastWinResults = {};
 }
 
 void WindowsMenager::Awake() {
@@ -84,12 +91,19 @@ void WindowsMenager::OpenLastWindow() {
     const std::string last = LastWindowName;
     CloseActiveWindow();
     if (last.empty()) return;
-    if (!Scene().HasTemplate(last)) {
-        Debug::LogError("ERROR: there is no window template " + last);
-        return;
+    if (last == "StartWindow") {
+        OpenStartWindow();
+    } else if (last == "Pause") {
+        OpenPauseWindow();
+    } else if (last == "GameOver") {
+        OpenGameOverWindow();
+    } else if (last == "WinGame") {
+        if (!Create("WinGame")) return;
+        ShowWinResults(_ActiveWindow.get(), LastWinResults);
+        ShowWindow();
+    } else {
+        Open(last);
     }
-    _ActiveWindow = Scene().Instantiate(last, HidenPosition);
-    ShowWindow();
 }
 
 void WindowsMenager::OpenSettingsWindow() {
@@ -100,7 +114,7 @@ void WindowsMenager::OpenSettingsWindow() {
 void WindowsMenager::CloseActiveWindow() {
     platform::GameObject* window = _ActiveWindow.get();
     if (!window) return;
-    LastWindowName = TemplateName(window);
+    if (const std::string name = TemplateName(window); IsWayBackTarget(name)) LastWindowName = name;
     Scene().Destroy(window);
     _ActiveWindow = nullptr;
 }
@@ -139,25 +153,39 @@ void WindowsMenager::ShowRoutine() {
 
 void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     if (!StatisticsObject) return;
-    for (platform::GameObject* object : StatisticsObject->Hierarchy()) {
+    LastWinResults.score = std::to_string(PointsMenager::Value());
+    LastWinResults.time = TimeMenager::GetGameTime();
+    LastWinResults.moves = std::to_string(MovesMenager::Value());
+    LastWinResults.pointRecord = Statistics::NewHighScorePoint;
+    LastWinResults.timeRecord = Statistics::NewHighScoreTime;
+    LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    ShowWinResults(StatisticsObject, LastWinResults);
+}
+
+void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResults& results) {
+    if (!window) return;
+    for (platform::GameObject* object : window->Hierarchy()) {
         const std::string& name = object->name();
         auto setText = [&](const std::string& text) {
             if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;
         };
         if (name == "highscorecup") {
-            if (Statistics::NewHighScoreMove || Statistics::NewHighScorePoint || Statistics::NewHighScoreTime) {
+            if (results.pointRecord || results.timeRecord || results.moveRecord) {
                 if (auto* image = object->GetComponent<platform::Image>()) image->enabled = true;
                 if (auto* sprite = object->GetComponent<platform::SpriteRenderer>()) sprite->enabled = true;
             }
         } else if (name == "ScoreValue") {
-            setText(std::to_string(PointsMenager::Value()));
-            if (Statistics::NewHighScorePoint) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            setText(results.score);
+            if (results.pointRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         } else if (name == "TimeValue") {
-            setText(TimeMenager::GetGameTime());
-            if (Statistics::NewHighScoreTime) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            setText(results.time);
+            if (results.timeRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         } else if (name == "MovesValue") {
-            setText(std::to_string(MovesMenager::Value()));
-            if (Statistics::NewHighScoreMove) ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+            setText(results.moves);
+            if (results.moveRecord)
+                ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
         }
     }
     Scene().MarkChanged();

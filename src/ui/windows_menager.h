@@ -26,8 +26,17 @@ public:
     static const platform::Vector3 VisiblePosition;
     static const platform::Vector3 VisiblePopUpPosition;
     static int NumberOfPerforms;
-    static std::string LastWindowName;  // empty: none
+    // The last closed window that a way back leads to: the start, pause, game-over or win
+    // window (questions and the variant choice are steps away from one of them); empty: none.
+    static std::string LastWindowName;
     static const platform::Color colorForNewHighScore;
+
+    // What the win window showed, so that a way back to it shows the same.
+    struct WinResults {
+        std::string score = "0", time = "0", moves = "0";
+        bool pointRecord = false, timeRecord = false, moveRecord = false;
+    };
+    static WinResults LastWinResults;
 
     void Awake() override;
 
@@ -36,15 +45,20 @@ public:
     static void OpenAreYouSureNewGame() { Open("AreYouSureNewGame"); }
     static void OpenAreYouSureNewGameFromGameOver() { Open("AreYouSureNewGameFromGameOver"); }
     static void OpenSureForRestartFromPause() { Open("SureForRestartFromPause"); }
+    static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }
     static void OpenGameOverWindow() { Open("GameOver"); }
+    // Opens "WinGame" with the results of the game just won (and keeps them).
     static void OpenWinGameWindow();
+    // Closes the active window and opens LastWindowName again through its own opening, so it
+    // shows what it showed before (statistics, the state of Continue, the results of a win).
     static void OpenLastWindow();
     static void OpenSettingsWindow();
     static void CloseActiveWindow();
     static void PopUpResetStatistics();
     static void CloseActivePopUp();
     static void ShowWindow();
+    // Fills the win window's results from the counters and the record flags, and keeps them.
     static void UpdateStatistics(platform::GameObject* StatisticsObject);
     static void ChangeTextColorForCurrentAndParent(platform::GameObject* current, const platform::Color& color);
     static void Button_Deactivate(const std::string& name);
@@ -60,4 +74,5 @@ private:
     static bool Create(const std::string& T);
     static void Open(const std::string& T);
     static void ShowRoutine();
+    static void ShowWinResults(platform::GameObject* window, const WinResults& results);
 };

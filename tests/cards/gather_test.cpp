@@ -2,6 +2,8 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "layout/table_looks.h"
+#include "platform/sprite.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -31,7 +33,10 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
         EXPECT_EQ(card->TableColumn(), 0);
         EXPECT_NEAR(card->CardPosition().x, 5.4f, 1e-5f);
         EXPECT_NEAR(card->CardPosition().z, 1.18f - 0.01f * static_cast<float>(card->Value()), 1e-5f);  // King nearest
-        EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
+        // Shown in the first of the eight places of completed suits, at half size and unshaded.
+        EXPECT_EQ(card->ActiveObject->position(), TableLooks::SuitPlace(0, card->CardPosition().z));
+        EXPECT_FLOAT_EQ(card->ActiveObject->localScale().x, TableLooks::PlaceScale);
+        EXPECT_FLOAT_EQ(card->ActiveObject->GetComponent<platform::SpriteRenderer>()->color.r, 1);
     }
     EXPECT_EQ(removed, 13);
     EXPECT_EQ(General::Board[0]->next, nullptr);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "hints/hint.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 class StockTest : public GameTest {
 protected:
@@ -89,4 +94,47 @@ TEST_F(StockTest, pressThatDeals_isNeverAlsoASelectionOrAMoveTarget) {
     EXPECT_EQ(AddCards::licz, 3);
     EXPECT_EQ(General::ChosenCard, nullptr);
     for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->selected()) << card->ToString();
+}
+
+TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDealHasLanded) {
+    ArrangeTable({"8S", "KH", "KD", "KC", "QH", "QD", "QC", "JH", "JD", "JC"}, 4,
+                 {"7S 2H 2D 2C 4H 4D 4C KS KS KS"});
+    PressStock();
+    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_TRUE(Hint::AllElements.empty());
+    // Opened at once, shown when the dealt cards are at rest.
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
+    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    backend->Settle();
+    backend->RunSeconds(0.2f);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(General::Board[static_cast<size_t>(k)]->ActiveObject->position(),
+                  General::Board[static_cast<size_t>(k)]->CardPosition());
+}
+
+// A burst of frames at 60 a second after the press: each of the ten dealt cards is drawn on its
+// way, between the stock and its column, in at least one frame; the far columns in several.
+TEST_F(StockTest, stockDeal_everyCardIsSeenTravelling_inABurstOfFrames) {
+    NewGame(2);
+    std::vector<PlayingCard*> dealt;
+    for (int k = 0; k < 10; ++k) dealt.push_back(General::Cards[static_cast<size_t>(54 + 40 + k)]);
+    std::vector<platform::Vector3> from;
+    for (PlayingCard* card : dealt) from.push_back(card->ActiveObject->position());
+    PressStock();
+    std::vector<int> framesInFlight(10, 0);
+    for (int frame = 0; frame < 60; ++frame) {
+        for (size_t k = 0; k < dealt.size(); ++k) {
+            const platform::Vector3 at = dealt[k]->ActiveObject->position(),
+                                    to = dealt[k]->CardPosition();
+            const float fromStock = std::hypot(at.x - from[k].x, at.y - from[k].y);
+            const float toColumn = std::hypot(at.x - to.x, at.y - to.y);
+            if (fromStock > 0.05f && toColumn > 0.05f) ++framesInFlight[k];
+        }
+        backend->Step();
+    }
+    for (size_t k = 0; k < dealt.size(); ++k)
+        EXPECT_GE(framesInFlight[k], 1) << "the card for column " << k;
+    EXPECT_GE(framesInFlight[0], 5) << "the card for the farthest column";
 }

@@ -13,6 +13,7 @@
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 using platform::Vector3;
 
@@ -184,4 +185,45 @@ TEST_F(LifecycleTest, backRefresh_redrawsFaceDownCardsWithTheNewBack) {
         EXPECT_EQ(card->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, expected);
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
     }
+}
+
+TEST_F(LifecycleTest, openingDeal_cardsFlyFaceDown_andAreNeitherChosenNorTargetsUntilTheyLand) {
+    WindowsMenager::CloseActiveWindow();  // as the variant buttons do
+    General::InitGame(4);                 // the seeded deal: 8D tops column 4, 9C column 1
+    backend->Step();
+    auto sprite = [](const PlayingCard* card) {
+        return card->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite;
+    };
+    // At the first frame every card not yet gone lies at the stock, and all of them face down.
+    int atTheStock = 0;
+    for (const PlayingCard* card : General::Cards) {
+        if (card->Value() < 1 || card->IsAdditionalCard) continue;
+        const Vector3 at = card->ActiveObject->position();
+        if (std::fabs(at.x - 4.2f) > 0.01f || std::fabs(at.y - 2.66f) > 0.01f) continue;
+        ++atTheStock;
+        EXPECT_EQ(sprite(card), PlayingCard::CardBackName()) << card->ToString();
+    }
+    EXPECT_GT(atTheStock, 40);
+    // A press on the stock meets the waiting cards: it chooses none and deals nothing.
+    TapAt(4.2f, 2.66f);
+    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(AddCards::licz, 4);
+    for (const PlayingCard* card : General::Cards)
+        EXPECT_FALSE(card->selected()) << card->ToString();
+    // A legal move between two cards still in flight does not happen.
+    PlayingCard* eight = General::Board[4];
+    PlayingCard* nine = General::Board[1];
+    ASSERT_EQ(eight->Value(), 8);
+    ASSERT_EQ(nine->Value(), 9);
+    EXPECT_FALSE(eight->TryMove(nine));
+    EXPECT_EQ(ColumnLength(1), 6);
+    // Landed, the top cards show their faces where they lie, and the move can be made.
+    backend->Settle();
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(sprite(General::Board[static_cast<size_t>(c)]),
+                  General::Board[static_cast<size_t>(c)]->_ImageCard);
+        EXPECT_EQ(General::Board[static_cast<size_t>(c)]->ActiveObject->position(),
+                  General::Board[static_cast<size_t>(c)]->CardPosition());
+    }
+    EXPECT_TRUE(eight->TryMove(nine));
 }

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
+#include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/runtime.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
 #include "scoring/statistics.h"
+#include "scoring/time_menager.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 class InputTest : public GameTest {
 protected:
@@ -167,4 +173,53 @@ TEST_F(InputTest, aWholeGameIsWonByDragsAlone_andTheWinIsDeclaredOnce) {
     const auto heard = backend->audio().Heard();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "winfanfare"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "kingtoaceonplace"), 8);
+}
+
+TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShowsItsResults) {
+    const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
+    ArrangeTable({kingToTwo, "AS", "5S", "6S"}, 1, {"9S 9S 9S 9S 9S 9S 9S 9S 9S 9S"});
+    PlayingCard::GatherCounter = 7;
+    Drag(CardAt(1), TopOf(0).x, TopOf(0).y);  // the winning move
+    ASSERT_EQ(General::ChosenGame, -1);
+    ASSERT_EQ(Statistics::OneSuit->GamesWon, 1);
+    const int points = PointsMenager::Value(), moves = MovesMenager::Value();
+    const std::string time = TimeMenager::GetGameTime();
+    std::vector<std::string> table;
+    for (int c = 0; c < 10; ++c) table.push_back(ColumnText(c));
+
+    // In the same frames, before the win window shows: undo, hint, pause, the stock, a card
+    // and a tap-to-move, all dispatched in one frame.
+    platform::Runtime& rt = platform::Runtime::Get();
+    for (const char* name : {"UndoButton", "HintButton", "PauseButton"})
+        rt.PressButton(*rt.scene().Find(name)->GetComponent<platform::Button>());
+    for (const platform::Vector3& at :
+         {AddCards::NextStockCard()->CardPosition(), TopOf(2), TopOf(3)}) {
+        rt.QueuePointerDown(backend->ScreenPointOf(at));
+        rt.QueuePointerUp();
+    }
+    backend->Step();
+    ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
+    ASSERT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    std::vector<std::string> after;
+    for (int c = 0; c < 10; ++c) after.push_back(ColumnText(c));
+    EXPECT_EQ(after, table);
+    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(AddCards::licz, 0);
+    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_EQ(MovesMenager::Value(), moves);
+    EXPECT_EQ(PointsMenager::Value(), points);
+
+    backend->Settle();
+    backend->RunSeconds(0.2f);
+    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
+    EXPECT_EQ(window->position(), WindowsMenager::VisiblePosition);
+    auto text = [&](const char* name) {
+        return window->FindInHierarchy(name)->GetComponent<platform::TextLabel>()->text;
+    };
+    EXPECT_EQ(text("ScoreValue"), std::to_string(points));
+    EXPECT_EQ(text("MovesValue"), std::to_string(moves));
+    EXPECT_EQ(text("TimeValue"), time);
+    EXPECT_EQ(Statistics::OneSuit->GamesWon, 1);
 }

@@ -104,7 +104,8 @@ protected:
                     const std::string choice = choices[r() % 4];
                     Click(choice);
                     Quiesce();
-                    if (choice == "RestartButton") Click(r() % 2 ? "YesButton" : "NoButton");
+                    if (choice == "RestartButton" || choice == "GiveUpButton")
+                        Click(r() % 2 ? "YesButton" : "NoButton");
                     if (choice == "MenuButton") ClickAction("ContinueFromStartMenu");
                 }
                 break;

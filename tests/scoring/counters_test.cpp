@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 class CountersTest : public GameTest {
 protected:
@@ -55,4 +59,44 @@ TEST_F(CountersTest, loadedTime_showsUntilResumed_thenCountsOn) {
     TimeMenager::ResumeTimer();
     backend->RunSeconds(3.2f);
     EXPECT_EQ(Label("TimeLabel"), "00:10:03");
+}
+
+TEST_F(CountersTest, applicationPaused_theClockAndTheCardsStandStill_andAShownWindowStaysShown) {
+    NewGame(2);
+    backend->RunSeconds(3);
+    // Cards in flight and a window waiting for them to land.
+    AddCards::MoveAdditionalCards();
+    backend->Steps(3);
+    WindowsMenager::OpenPauseWindow();
+    std::vector<platform::Vector3> flying;
+    for (PlayingCard* top : General::Board) flying.push_back(top->ActiveObject->position());
+    const platform::TimeSpan clock = TimeMenager::GetTimer();
+
+    backend->Pause();
+    backend->RunSeconds(30);
+    backend->Resume();
+    EXPECT_EQ(TimeMenager::GetTimer(), clock);
+    std::vector<platform::Vector3> now;
+    for (PlayingCard* top : General::Board) now.push_back(top->ActiveObject->position());
+    EXPECT_EQ(now, flying);
+    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+
+    // On resume the cards fly on to their places and the window then shows.
+    backend->Settle();
+    backend->RunSeconds(0.2f);
+    for (PlayingCard* top : General::Board)
+        EXPECT_EQ(top->ActiveObject->position(), top->CardPosition());
+    ASSERT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    const platform::TimeSpan paused = TimeMenager::GetTimer();
+    EXPECT_LT((paused - clock).TotalSeconds(), 1.0);
+
+    // A shown window stays shown through a pause, and game time stays at 0.
+    backend->Pause();
+    backend->RunSeconds(30);
+    backend->Resume();
+    backend->RunSeconds(1);
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
+    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
+    EXPECT_EQ(TimeMenager::GetTimer(), paused);
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "scoring/moves_menager.h"
@@ -14,7 +16,6 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
-#include "platform/files.h"
 #include "save/data_file.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
@@ -205,15 +206,18 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
     backend->Settle();
-    // Give up from the pause window.
+    // Give up from the pause window, with its question.
     ASSERT_TRUE(Click("PauseButton"));
     ASSERT_TRUE(Click("GiveUpButton"));
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForGiveUpFromPause");
+    EXPECT_EQ(General::ChosenGame, 2);
+    ASSERT_TRUE(Click("YesButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     EXPECT_EQ(General::ChosenGame, -1);
     EXPECT_FALSE(ButtonOf("Continue")->interactable);
     EXPECT_FALSE(BannerVisible());
     const auto heard = backend->audio().Heard();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "click"), 9);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "click"), 10);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "dealingcards"), 2);
 }
 
@@ -323,4 +327,139 @@ TEST_F(WindowsTest, aWholeProgramRun_throughAWonAndALostGame_opensTheWindowsInOr
                                               "AreYouSureNewGameFromGameOver", "GameOver", "SureForRestartFromPause",
                                               "GameOver", "StartWindow"}));
     EXPECT_TRUE(Settings::OpenedWindow());
+}
+
+namespace {
+
+// Everything a window shows: texts and their colours, the buttons' state, the pictures shown.
+std::string Contents(platform::GameObject* window) {
+    std::string out;
+    for (const platform::GameObject* o : window->Hierarchy()) {
+        out += o->name();
+        if (const auto* t = o->GetComponent<platform::TextLabel>())
+            out += " '" + t->text + "' " + std::to_string(t->color.r) + "," +
+                   std::to_string(t->color.b);
+        if (const auto* b = o->GetComponent<platform::Button>())
+            out += b->interactable ? " on" : " off";
+        if (const auto* i = o->GetComponent<platform::Image>())
+            out += i->enabled ? " shown" : " hidden";
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedThen) {
+    const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
+    struct Origin {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const std::vector<Origin> origins = {
+        {"StartWindow",  // no game in progress: Continue off; statistics that are not zero
+         [] {
+             Statistics::TwoSuits->GamesPlayed = 7;
+             Statistics::TwoSuits->GamesWon = 3;
+             WindowsMenager::CloseActiveWindow();
+             WindowsMenager::OpenStartWindow();
+         }},
+        {"StartWindow",  // a game in progress, left through the pause menu: Continue on
+         [this] {
+             NewGame(2);
+             Click("PauseButton");
+             Click("MenuButton");
+         }},
+        {"Pause",
+         [this] {
+             NewGame(1);
+             Click("PauseButton");
+         }},
+        {"GameOver",
+         [this] {
+             ArrangeTable({"8S 7S", "2H", "2D", "2C", "4H", "4D", "4C", "KH", "KD", "KC"});
+             Hint::Refresh();
+             backend->RunSeconds(0.5f);
+         }},
+        {"WinGame",
+         [this, kingToTwo] {
+             ArrangeTable({kingToTwo, "AS"}, 1);
+             PlayingCard::GatherCounter = 7;
+             Drag(CardAt(1), CardAt(0)->CardPosition().x, CardAt(0)->CardPosition().y);
+             backend->Settle();
+             backend->RunSeconds(0.5f);
+         }},
+    };
+    struct Path {
+        size_t origin;
+        std::vector<const char*> clicks;
+    };
+    const std::vector<Path> paths = {
+        {0, {"NewGameButton", "BackButton"}},
+        {1, {"NewGameButton", "NoButton"}},
+        {1, {"NewGameButton", "YesButton", "BackButton"}},
+        {2, {"NewGameButton", "NoButton"}},
+        {2, {"NewGameButton", "YesButton", "BackButton"}},
+        {2, {"RestartButton", "NoButton"}},
+        {2, {"GiveUpButton", "NoButton"}},
+        {3, {"NewGameButton", "NoButton"}},
+        {3, {"NewGameButton", "YesButton", "BackButton"}},
+        {3, {"RestartButton", "NoButton"}},
+        {4, {"NewGameButton", "BackButton"}},
+    };
+    for (const Path& path : paths) {
+        const Origin& origin = origins[path.origin];
+        std::string trace = origin.name;
+        for (const char* click : path.clicks) trace += std::string(" > ") + click;
+        SCOPED_TRACE(trace);
+        StartProgram();
+        origin.reach();
+        ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
+        ASSERT_TRUE(Shown());
+        const std::string first = Contents(WindowsMenager::_ActiveWindow.get());
+        const int game = General::ChosenGame;
+        const auto played =
+            Statistics::ForGame(1) ? Statistics::ForGame(1)->AllTime : platform::TimeSpan();
+        // Twice: a way back must not lead into a loop between the steps.
+        for (int round = 0; round < 2; ++round) {
+            for (const char* click : path.clicks) ASSERT_TRUE(Click(click)) << click;
+            ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
+            EXPECT_TRUE(Shown());
+            EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow.get()), first);
+        }
+        EXPECT_EQ(General::ChosenGame, game);
+        EXPECT_EQ(Statistics::ForGame(1)->AllTime, played);
+        EXPECT_EQ(rt().timeScale(), 0);
+    }
+}
+
+TEST_F(WindowsTest, resetPopUp_isModal_theButtonsBesideItTakeNoPress_theBackKeyClosesIt) {
+    NewGame(1);
+    ASSERT_TRUE(Click("PauseButton"));
+    ASSERT_TRUE(Click("MenuButton"));
+    ASSERT_TRUE(ButtonOf("Continue")->interactable);
+    ASSERT_TRUE(Click("ResetStatisticsButton"));
+    const auto popUp = WindowsMenager::_ActivePopUp.id();
+    const auto window = WindowsMenager::_ActiveWindow.id();
+    // Each start-window button, pressed on its part that the pop-up leaves uncovered.
+    for (const char* name :
+         {"Continue", "NewGameButton", "SettingsButton", "ResetStatisticsButton"}) {
+        SCOPED_TRACE(name);
+        const platform::Vector3 at = rt().scene().Find(name)->position();
+        backend->PressAtTable(at.x - 1.2f, at.y);
+        backend->Release();
+        EXPECT_EQ(WindowsMenager::_ActivePopUp.id(), popUp);
+        EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+        EXPECT_FALSE(Settings::OpenedWindow());
+        EXPECT_EQ(rt().timeScale(), 0);
+    }
+    backend->ReleaseKey(platform::Key::Escape);
+    EXPECT_FALSE(WindowsMenager::_ActivePopUp);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+    EXPECT_FALSE(rt().quitRequested());
+    // Without the pop-up the same press reaches the button.
+    const platform::Vector3 at = rt().scene().Find("NewGameButton")->position();
+    backend->PressAtTable(at.x - 1.2f, at.y);
+    backend->Release();
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "AreYouSureNewGame");
 }

@@ -36,7 +36,7 @@ struct Drawable {
     float z;
     size_t order;  // creation order, then sprite before text
     const GameObject* object;
-    enum class Kind { Sprite, Image, Text, Banner } kind;
+    enum class Kind { Sprite, Image, Text } kind;
 };
 
 std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
@@ -95,27 +95,6 @@ void SceneRenderer::Sweep() {
             ++it;
         }
     }
-}
-
-void SceneRenderer::DrawBanner(const Runtime& runtime, const View& view) {
-    // Where the advertising service puts it: the top centre of the table.
-    const auto* service = dynamic_cast<const LocalBannerService*>(&runtime.banner());
-    if (!service || service->views().empty() || !service->views()[0]->visible) return;
-    const auto& banner = *service->views()[0];
-    const float dpToPx = runtime.screenDpi() / 160.f;
-    const float bw = static_cast<float>(banner.size.width) * dpToPx;
-    const float bh = static_cast<float>(banner.size.height) * dpToPx;
-    const int iw = std::max(1, static_cast<int>(bw)), ih = std::max(1, static_cast<int>(bh));
-    const SDL_Rect r{static_cast<int>(std::lround(view.left + (view.width - static_cast<float>(iw)) / 2)),
-                     static_cast<int>(std::lround(view.top)), iw, ih};
-    const Entry& entry = Cached("banner@" + std::to_string(iw) + "x" + std::to_string(ih), false,
-                                [&](looks::Bitmap& out) { return looks::DrawSprite("banner", iw, ih, out); });
-    SDL_Texture* texture = entry.texture;
-    if (!texture) return;
-    SetBlend(entry, 0);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderCopy(renderer_, texture, nullptr, &r);
 }
 
 bool SceneRenderer::DrawChangedTexts(const Runtime& runtime) {
@@ -190,8 +169,6 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
             if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
                 drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
         }
-        // The banner lies over the table but under the windows (shown at depth -4).
-        if (camera->isMain) drawables.push_back({-3.9f, 0, nullptr, Drawable::Kind::Banner});
         // Far to near; at equal depth, what was made later is drawn on top.
         std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
             return a.z != b.z ? a.z > b.z : a.order < b.order;
@@ -199,10 +176,6 @@ void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
 
         const float px = view.PxPerUnit();
         for (const Drawable& d : drawables) {
-            if (d.kind == Drawable::Kind::Banner) {
-                DrawBanner(runtime, view);
-                continue;
-            }
             const Vector3 scale = d.object->lossyScale();
             const Vector3 at = d.object->position();
             if (d.kind == Drawable::Kind::Text) {

@@ -21,8 +21,6 @@ class Runtime;
 
 namespace platform::sdl {
 
-struct View;
-
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -51,7 +49,6 @@ private:
     // Copies an opaque texture drawn at full alpha plainly; blends everything else.
     void SetBlend(const Entry& entry, float alpha);
     void DrawScene(const Runtime& runtime, const SDL_Rect* region);
-    void DrawBanner(const Runtime& runtime, const View& view);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 

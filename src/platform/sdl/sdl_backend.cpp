@@ -83,6 +83,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
+            // A press means the window is in front again, should its window manager not say so.
+            if (rt.applicationPaused()) rt.ApplicationPause(false);
             if (e.button.button == SDL_BUTTON_LEFT)
                 rt.QueuePointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
@@ -106,8 +108,14 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: rt.ApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: rt.ApplicationPause(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!rt.applicationPaused()) rt.ApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (rt.applicationPaused()) rt.ApplicationPause(false);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: drawnChanges_ = ~0ull; break;
                 default: break;
             }
@@ -159,6 +167,12 @@ void SdlBackend::Run() {
                 timeout = static_cast<int>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
             }
             if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+                // The time spent waiting passes before the event acts, so that what it starts
+                // (the flights of a stock deal) moves from the next frame on instead of leaping
+                // to its end over the whole wait.
+                const Uint64 woken = SDL_GetPerformanceCounter();
+                rt.Frame(static_cast<float>(std::min(2.0, static_cast<double>(woken - last) / frequency)));
+                last = woken;
                 running = HandleEvent(event);
                 while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
             } else {
