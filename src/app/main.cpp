@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
+#include "ui/preferences.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct Options {
     std::string dataDir;
     int width = 1280, height = 720;
     bool fullscreen = false, accelerated = false, headless = false;
+    bool sizeGiven = false;  // --window: the kept window size and place are not used
     bool seeded = false;
     std::uint64_t seed = 0;
     std::string script;
@@ -78,6 +80,7 @@ int Parse(int argc, char** argv, Options& o) {
                 return Fail("bad window size \"" + v + "\"");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--software") {
@@ -156,6 +159,30 @@ struct WriterStop {
     ~WriterStop() { platform::FileWriter::Stop(); }
 };
 
+// The window opens where it was left (preferences.xml), unless the command line sets it.
+void KeptWindowPlace(const Options& options, platform::sdl::WindowOptions& window) {
+    Preferences::Load();
+    if (!options.sizeGiven && Preferences::WindowWidth >= 320 && Preferences::WindowHeight >= 180) {
+        window.width = Preferences::WindowWidth;
+        window.height = Preferences::WindowHeight;
+        window.placed = true;
+        window.x = Preferences::WindowX;
+        window.y = Preferences::WindowY;
+    }
+    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen;
+}
+
+// Keeps the window's size, place and full-screen state for the next run.
+void KeepWindowPlace(platform::sdl::SdlBackend& backend) {
+    const platform::sdl::WindowPlace place = backend.windowPlace();
+    Preferences::WindowX = place.x;
+    Preferences::WindowY = place.y;
+    Preferences::WindowWidth = place.width;
+    Preferences::WindowHeight = place.height;
+    Preferences::WindowFullScreen = place.fullscreen;
+    Preferences::Save();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +213,7 @@ int main(int argc, char** argv) {
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    KeptWindowPlace(options, window);
     window.accelerated = options.accelerated;
     std::string error;
     if (!backend.Open(window, error)) {
@@ -197,8 +225,12 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         WindowDriver driver(backend);
         const int code = RunScript(options.script, driver);
-        if (code != 0 || driver.ended || platform::Runtime::Get().quitRequested()) return code;
+        if (code != 0 || driver.ended || platform::Runtime::Get().quitRequested()) {
+            KeepWindowPlace(backend);
+            return code;
+        }
     }
     backend.Run();
+    KeepWindowPlace(backend);
     return 0;
 }

@@ -11,9 +11,12 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/keyboard_play.h"
 #include "hints/hint.h"
+#include "history/history.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "scoring/moves_menager.h"
@@ -122,9 +125,31 @@ public:
             return Frames(1);
         }
         if (command == "key") {
+            // Escape and F11 act when they are let go, the other keys when they go down.
             arguments(1);
-            if (words[1] != "escape") throw ScriptError{"unknown key " + words[1]};
-            rt.QueueKeyUp(platform::Key::Escape);
+            platform::KeyPress press;
+            if (!platform::ParseKeyPress(words[1], press))
+                throw ScriptError{"unknown key " + words[1]};
+            if (press.key == platform::Key::Escape || press.key == platform::Key::F11)
+                rt.QueueKeyUp(press.key);
+            else
+                rt.QueueKeyDown(press);
+            return Frames(1);
+        }
+        if (command == "dblclick") {
+            arguments(2);
+            rt.QueuePointerDown(point(1));
+            if (!Frames(1)) return false;
+            rt.QueuePointerUp();
+            if (!Frames(1)) return false;
+            rt.QueuePointerDown(point(1), 2);
+            if (!Frames(1)) return false;
+            rt.QueuePointerUp();
+            return Frames(1);
+        }
+        if (command == "rclick") {
+            arguments(2);
+            rt.QueueSecondaryPress(point(1));
             return Frames(1);
         }
         if (command == "frames") {
@@ -281,11 +306,19 @@ std::string DumpState() {
         Settings::_BackgroundObject ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)") : "";
     j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
-      << ", \"clock\": " << Quote(TimeMenager::GetGameTime()) << ", \"hints\": " << Hint::AllElements.size()
-      << ", \"banner\": " << (bannerShown ? "true" : "false") << ", \"volume\": " << (Settings::Volume ? "true" : "false")
-      << ", \"back\": " << Quote(PlayingCard::CardBackName()) << ", \"background\": " << Quote(background)
+      << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
+      << ", \"hints\": " << Hint::AllElements.size()
+      << ", \"banner\": " << (bannerShown ? "true" : "false")
+      << ", \"volume\": " << (Settings::Volume ? "true" : "false")
+      << ", \"back\": " << Quote(PlayingCard::CardBackName())
+      << ", \"background\": " << Quote(background)
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
-      << ", \"animations\": " << rt.animations().Count() << "}";
+      << ", \"animations\": " << rt.animations().Count()
+      << ", \"redo\": " << History::RedoSteps.size() << ", \"focus\": "
+      << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
+          : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
+                                                     : std::string("null"))
+      << "}";
     return j.str();
 }
 

@@ -33,20 +33,28 @@ PlayingCard* PlayingCard::FindMovable(const PlayingCard* OnWhere) {
     return nullptr;
 }
 
-bool PlayingCard::TryMove(PlayingCard* where) {
-    Debug::Log("TryMove: " + ToString() + " in " + (where ? where->ToString() : std::string("null")));
-    if (!where) return false;
+PlayingCard* PlayingCard::CardToMoveOnto(PlayingCard* where) {
+    if (!where) return nullptr;
     PlayingCard* t = where->TopCard();
     PlayingCard* s = TopCard();
-    if (!s || (t->_Value < 0 && t->next)) return false;
+    if (!s || !t || (t->_Value < 0 && t->next)) return nullptr;
     // Stock cards and placeholders never take part: a move onto the stock would link a table
     // run into it, and a chosen card that went back to the stock (or an empty source) has
     // nothing to move.
-    if (t->IsAdditionalCard || s->IsAdditionalCard || s->_Value < 1) return false;
+    if (t->IsAdditionalCard || s->IsAdditionalCard || s->_Value < 1) return nullptr;
     PlayingCard* m = t->_Value < 1 ? s->FindMovable() : s->FindMovable(t);
-    if (!m || !m->before) return false;
+    if (!m || !m->before) return nullptr;
     // Cards still flying in the opening deal neither move nor take a run.
-    if (t->OnOpeningFlight() || s->OnOpeningFlight() || m->OnOpeningFlight()) return false;
+    if (t->OnOpeningFlight() || s->OnOpeningFlight() || m->OnOpeningFlight()) return nullptr;
+    return m;
+}
+
+bool PlayingCard::TryMove(PlayingCard* where) {
+    Debug::Log("TryMove: " + ToString() + " in " +
+               (where ? where->ToString() : std::string("null")));
+    PlayingCard* m = CardToMoveOnto(where);
+    if (!m) return false;
+    PlayingCard* t = where->TopCard();
     PlayingCard* u = m->before;
     MoveInProgress = true;
     m->Move(t);

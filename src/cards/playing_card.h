@@ -66,6 +66,9 @@ public:
     PlayingCard* FindMovable();
     // The card of this card's top run that goes onto OnWhere, or null.
     PlayingCard* FindMovable(const PlayingCard* OnWhere);
+    // The card whose run a move of this card's column onto where's column would take, or null
+    // when no move is allowed there (what TryMove checks, without moving).
+    PlayingCard* CardToMoveOnto(PlayingCard* where);
     bool TryMove(PlayingCard* where);
     void Move(PlayingCard* where);
     void MoveWithoutHistory(PlayingCard* where);

@@ -1,5 +1,6 @@
 // Presses on cards and on the table.
 #include "cards/playing_card.h"
+#include "game/auto_move.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/general.h"
@@ -39,6 +40,9 @@ void CardsMove::OnPointerDown() {
         Debug::Log("Wybrano " + pressed->ToString());
     } else {
         General::ChosenCard = nullptr;
+        // The second press of a double-click on the chosen run sends it where it fits best.
+        if (platform::Runtime::Get().pointerClicks() >= 2 && pressed == chosen)
+            auto_move::MoveToBestPlace(pressed);
     }
 }
 

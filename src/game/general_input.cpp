@@ -31,6 +31,11 @@ void General::Update() {
             WindowsMenager::CloseActivePopUp();
             return;
         }
+        if (WindowsMenager::IsThisActiveWindow("Help")) {  // back to where the help was opened
+            AudioMenager::Buttons();
+            WindowsMenager::CloseHelpWindow();
+            return;
+        }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();
         AudioMenager::Buttons();

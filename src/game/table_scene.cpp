@@ -6,7 +6,9 @@
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/desk_input.h"
 #include "game/general.h"
+#include "game/highlights.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
@@ -156,6 +158,9 @@ void Build(platform::Scene& scene) {
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();
+    // After the controller: keys act on the state its step left, and the marks show it.
+    scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
+    scene.CreateObject("Highlights")->AddComponent<Highlights>();
 }
 
 }  // namespace table_scene

@@ -8,9 +8,11 @@
 #include "log/debug.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
+#include "ui/audio_menager.h"
 
 std::vector<std::unique_ptr<StepPartHistory>> History::StepsHistory;
 std::vector<StepPartHistory::GatherRecord> History::pendingGathers;
+std::vector<History::RedoStep> History::RedoSteps;
 
 StepPartHistory::StepPartHistory(PlayingCard* PickedCard, PlayingCard* From)
     : _PickedCard(PickedCard), _From(From), _visible(From && From->Visible()), _PickedCardsAreAdditional(false) {}
@@ -19,15 +21,18 @@ bool StepPartHistory::PickedCardsWasGather() const { return _PickedCard && _Pick
 
 void History::ResetState() {
     StepsHistory.clear();
+    RedoSteps.clear();
     pendingGathers.clear();
 }
 
 void History::AddCardToStep(PlayingCard* PickedCard, PlayingCard* From) {
+    RedoSteps.clear();  // a new move: what was undone can no longer be played again
     StepsHistory.push_back(std::make_unique<StepPartHistory>(PickedCard, From));
     EndStep();
 }
 
 void History::AddAdditionalCardsToStep() {
+    RedoSteps.clear();
     auto step = std::make_unique<StepPartHistory>();
     step->_Gathered.swap(pendingGathers);
     StepsHistory.push_back(std::move(step));
@@ -56,8 +61,38 @@ void History::Back() {
     MovesMenager::set_add(1);
     std::unique_ptr<StepPartHistory> step = std::move(StepsHistory.back());
     StepsHistory.pop_back();
+    RedoStep redo;
+    redo.Deal = step->PickedCardsAreAdditional();
+    if (!redo.Deal && step->PickedCard()) {
+        redo.PickedCard = step->PickedCard();
+        redo.Column = step->PickedCard()->TableColumn();  // a removed suit keeps its column
+    }
     ReturnCardsPosition(*step);
+    RedoSteps.push_back(redo);
     Hint::Refresh();
+}
+
+void History::Redo() {
+    if (RedoSteps.empty()) return;
+    // Making the step clears the list (it is a new step); the rest is put back afterwards.
+    std::vector<RedoStep> rest = RedoSteps;
+    const RedoStep step = rest.back();
+    rest.pop_back();
+    General::ChosenCard_Deselect();
+    bool done = false;
+    if (step.Deal) {
+        done = AddCards::AvailableCards();
+        if (done) {
+            AudioMenager::Put();  // as the stock's press
+            AddCards::MoveAdditionalCards();
+        }
+    } else if (step.PickedCard && step.Column >= 0 && step.Column < 10) {
+        done = step.PickedCard->TryMove(General::Board[static_cast<size_t>(step.Column)]);
+    }
+    if (done)
+        RedoSteps = std::move(rest);
+    else
+        RedoSteps.clear();
 }
 
 void History::ReturnCardsPosition(StepPartHistory& StepPart) {
@@ -127,5 +162,6 @@ void History::ReturnVisibilityOfCards(StepPartHistory& StepPart) {
 
 void History::ClearAll() {
     StepsHistory.clear();
+    RedoSteps.clear();
     pendingGathers.clear();
 }

@@ -1,5 +1,6 @@
 // history: the undo stack. Each step is a move of a run between columns or a stock deal, most
 // recent on top; a suit removal is undone together with the move or deal that caused it.
+// Undone steps wait on a redo list (in memory only) until a new step is made.
 #pragma once
 
 #include <memory>
@@ -50,10 +51,23 @@ class History {
 public:
     static std::vector<std::unique_ptr<StepPartHistory>> StepsHistory;  // back() is the top
 
+    // An undone step, to be played again: a deal, or the move of PickedCard's run onto the
+    // top of Column.
+    struct RedoStep {
+        bool Deal = false;
+        PlayingCard* PickedCard = nullptr;
+        int Column = -1;
+    };
+    static std::vector<RedoStep> RedoSteps;  // back() is the most recently undone
+
     static void AddCardToStep(PlayingCard* PickedCard, PlayingCard* From);
     static void AddAdditionalCardsToStep();
     static void EndStep();
     static void Back();
+    // Plays the most recently undone step again through the normal move or deal, counted and
+    // scored as that move or deal; nothing when the list is empty. A step that no longer
+    // applies empties the list.
+    static void Redo();
     static void ReturnCardsPosition(StepPartHistory& StepPart);
     static void Return_StandardCard(StepPartHistory& StepPart);
     static void Return_CompleteColor(StepPartHistory& StepPart);

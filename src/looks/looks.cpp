@@ -505,6 +505,16 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
         const double dash[] = {w / 14, w / 20};
         cairo_set_dash(cr, dash, 2, 0);
         cairo_stroke(cr);
+    } else if (name == "Highlight") {
+        // A bold white frame with a soft edge; the sprite's tint gives it its colour.
+        const double line = std::max(3.0, w / 18);
+        RoundedRect(cr, line, line, w - 2 * line, h - 2 * line, w * 0.09);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_set_line_width(cr, line * 2);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
     } else if (name == "panel") {
         const double r = std::min(w, h) * 0.06;
         RoundedRect(cr, 3, 5, w - 6, h - 7, r);

@@ -23,9 +23,9 @@ struct Bitmap {
 inline const std::string FourColourSuffix = ":4c";
 
 // Draws the named sprite at the size. Names: the 52 faces ("KierA" ... "TreflK", each also
-// with FourColourSuffix), "Back1" to "Back3", "Bottom1", "Bottom1Outline", "BoardGreen",
-// "BoardBlue", "BoardViolet", "panel", "button" (green) and "button:" + a table's name (a
-// shade of that table), "choice", "choice:selected", "toggle:on", "toggle:off", "resultsband",
+// with FourColourSuffix), "Back1" to "Back3", "Bottom1", "Bottom1Outline", "Highlight",
+// "BoardGreen", "BoardBlue", "BoardViolet", "panel", "button" (green) and "button:" + a
+// table's name (a shade of that table), "choice", "choice:selected", "toggle:on", "toggle:off", "resultsband",
 // "veil", "cup", "soundon", "soundoff", "banner". False for any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 

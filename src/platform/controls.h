@@ -39,6 +39,7 @@ public:
     std::optional<int> argument;
     Vector2 size{2, 0.6f};
     bool interactable = true;
+    bool isDefault = false;  // Return presses it while its window is the one in front
 };
 
 }  // namespace platform

@@ -43,6 +43,10 @@ void Runtime::Reset() {
     pointerHeld_ = pointerDownThisFrame_ = pointerUpThisFrame_ = false;
     pointerPosition_ = {};
     keysUp_.clear();
+    keysDown_.clear();
+    pointerClicks_ = 1;
+    secondaryDown_ = pointerMoved_ = false;
+    windowTitle_.clear();
     pressedButton_ = 0;
     events_.clear();
     routines_.clear();
@@ -65,10 +69,22 @@ bool Runtime::keyReleasedThisFrame(Key key) const {
     return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
 }
 
-void Runtime::QueuePointerDown(Vector2 screen) { events_.push_back({InputEvent::Type::Down, screen}); }
+void Runtime::QueuePointerDown(Vector2 screen, int clicks) {
+    InputEvent e{InputEvent::Type::Down, screen};
+    e.clicks = clicks;
+    events_.push_back(e);
+}
 void Runtime::QueuePointerMove(Vector2 screen) { events_.push_back({InputEvent::Type::Move, screen}); }
 void Runtime::QueuePointerUp() { events_.push_back({InputEvent::Type::Up, pointerPosition_}); }
 void Runtime::QueueKeyUp(Key key) { events_.push_back({InputEvent::Type::KeyUp, {}, key}); }
+void Runtime::QueueKeyDown(KeyPress press) {
+    InputEvent e{InputEvent::Type::KeyDown, {}};
+    e.press = press;
+    events_.push_back(e);
+}
+void Runtime::QueueSecondaryPress(Vector2 screen) {
+    events_.push_back({InputEvent::Type::SecondaryDown, screen});
+}
 
 void Runtime::LoadScene(const std::function<void(Scene&)>& build) {
     const size_t before = scene_.Objects().size();
@@ -141,7 +157,10 @@ void Runtime::ForEachComponent(const std::function<void(Component&)>& call) {
 
 void Runtime::DispatchInput() {
     pointerDownThisFrame_ = pointerUpThisFrame_ = false;
+    secondaryDown_ = pointerMoved_ = false;
+    pointerClicks_ = 1;
     keysUp_.clear();
+    keysDown_.clear();
     std::vector<InputEvent> events;
     events.swap(events_);
     for (const InputEvent& e : events) {
@@ -150,6 +169,8 @@ void Runtime::DispatchInput() {
                 pointerPosition_ = e.position;
                 pointerHeld_ = true;
                 pointerDownThisFrame_ = true;
+                pointerMoved_ = true;
+                pointerClicks_ = e.clicks;
                 const Hit hit = HitAtScreen(e.position);
                 if (hit.kind == Hit::Kind::Button) {
                     pressedButton_ = hit.object->id();
@@ -165,7 +186,11 @@ void Runtime::DispatchInput() {
                 scene_.MarkChanged();
                 break;
             }
-            case InputEvent::Type::Move: pointerPosition_ = e.position; break;
+            case InputEvent::Type::Move:
+                pointerMoved_ = pointerMoved_ || e.position.x != pointerPosition_.x ||
+                                e.position.y != pointerPosition_.y;
+                pointerPosition_ = e.position;
+                break;
             case InputEvent::Type::Up:
                 if (pointerHeld_) pointerUpThisFrame_ = true;
                 pointerHeld_ = false;
@@ -173,6 +198,13 @@ void Runtime::DispatchInput() {
                 scene_.MarkChanged();
                 break;
             case InputEvent::Type::KeyUp: keysUp_.push_back(e.key); break;
+            case InputEvent::Type::KeyDown:
+                keysDown_.push_back(e.press);
+                break;
+            case InputEvent::Type::SecondaryDown:
+                pointerPosition_ = e.position;
+                secondaryDown_ = pointerMoved_ = true;
+                break;
         }
     }
 }

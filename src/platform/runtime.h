@@ -18,12 +18,11 @@
 #include "platform/component.h"
 #include "platform/controls.h"
 #include "platform/hit_test.h"
+#include "platform/keys.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
 namespace platform {
-
-enum class Key { Escape, F11 };
 
 class Runtime {
 public:
@@ -55,14 +54,28 @@ public:
     // Pixels, origin at the lower left of the screen.
     Vector2 pointerPosition() const { return pointerPosition_; }
     bool keyReleasedThisFrame(Key key) const;
+    // The keys that went down in this frame, in order (auto-repeat included for the arrows).
+    const std::vector<KeyPress>& keysPressedThisFrame() const { return keysDown_; }
+    // 2 when this frame's press is the second of a double-click, else 1.
+    int pointerClicks() const { return pointerClicks_; }
+    // The secondary (right) button went down in this frame.
+    bool secondaryPressedThisFrame() const { return secondaryDown_; }
+    // The pointer moved or was pressed in this frame.
+    bool pointerMovedThisFrame() const { return pointerMoved_; }
     // The button that is held down under the pointer now (for pressed feedback), or 0.
     std::uint64_t pressedButtonObject() const { return pressedButton_; }
 
     // --- input, fed by a backend; it takes effect in the next Frame ---------------------
-    void QueuePointerDown(Vector2 screen);
+    void QueuePointerDown(Vector2 screen, int clicks = 1);
     void QueuePointerMove(Vector2 screen);
     void QueuePointerUp();
     void QueueKeyUp(Key key);
+    void QueueKeyDown(KeyPress press);
+    void QueueSecondaryPress(Vector2 screen);
+
+    // --- the window's title, set by the game and shown by a backend that has a window ----
+    const std::string& windowTitle() const { return windowTitle_; }
+    void SetWindowTitle(const std::string& title) { windowTitle_ = title; }
 
     // --- the frame ------------------------------------------------------------------------
     // Builds the scene with build, then awakes every component it made, in creation order.
@@ -118,9 +131,11 @@ private:
     void ForEachComponent(const std::function<void(Component&)>& call);
 
     struct InputEvent {
-        enum class Type { Down, Move, Up, KeyUp } type;
+        enum class Type { Down, Move, Up, KeyUp, KeyDown, SecondaryDown } type;
         Vector2 position;
         Key key = Key::Escape;
+        KeyPress press{};
+        int clicks = 1;
     };
     struct Routine {
         std::uint64_t object;
@@ -140,6 +155,10 @@ private:
     bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
     Vector2 pointerPosition_;
     std::vector<Key> keysUp_;
+    std::vector<KeyPress> keysDown_;
+    int pointerClicks_ = 1;
+    bool secondaryDown_ = false, pointerMoved_ = false;
+    std::string windowTitle_;
     std::uint64_t pressedButton_ = 0;
     std::vector<InputEvent> events_;
     std::vector<Routine> routines_;

@@ -121,6 +121,7 @@ void Build(const Node& node, GameObject& object, Scene& scene, int inheritedLaye
             if (child.Has("arg")) b->argument = std::atoi(child.Get("arg").c_str());
             b->size = ToVector2(child.Get("size"), b->size);
             b->interactable = ToBool(child.Get("interactable"), true);
+            b->isDefault = ToBool(child.Get("default"), false);
         } else if (e == "audio") {
             auto* a = object.AddComponent<AudioSource>();
             a->loop = ToBool(child.Get("loop"), false);

@@ -4,6 +4,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/keyboard_play.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -48,6 +49,7 @@ void ResetProcessState() {
     PlayingCard::ResetState();
     AddCards::ResetState();
     CardsMove::ResetState();
+    KeyboardPlay::ResetState();
     History::ResetState();
     Hint::ResetState();
     PointsMenager::ResetState();

@@ -45,6 +45,8 @@ void ButtonsActionMenager::Awake() {
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
     plain("HintShow", HintShow);
+    plain("Help", Help);
+    plain("CloseHelp", CloseHelp);
 }
 
 void ButtonsActionMenager::NewGame() {
@@ -206,4 +208,21 @@ void ButtonsActionMenager::HistoryBack() {
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
     Hint::Show();
+}
+
+void ButtonsActionMenager::HistoryRedo() {
+    if (!General::TableTakesPresses()) return;
+    Debug::Log("HistoryRedo");
+    Hint::Deselect();
+    History::Redo();
+}
+
+void ButtonsActionMenager::Help() {
+    AudioMenager::Buttons();
+    WindowsMenager::OpenHelpWindow();
+}
+
+void ButtonsActionMenager::CloseHelp() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseHelpWindow();
 }

@@ -34,4 +34,9 @@ public:
     static void NoReset();
     static void HistoryBack();
     static void HintShow();
+    // Plays the last undone step again (a key, not a button of the table).
+    static void HistoryRedo();
+    // Opens the help window over where the player is, and closes it back to there.
+    static void Help();
+    static void CloseHelp();
 };

@@ -1,6 +1,7 @@
 #include "ui/windows_menager.h"
 
 #include "game/general.h"
+#include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
@@ -19,6 +20,7 @@ const platform::Vector3 WindowsMenager::VisiblePosition{0, 0, -4};
 const platform::Vector3 WindowsMenager::VisiblePopUpPosition{0, 0, -7};
 int WindowsMenager::NumberOfPerforms = 0;
 std::string WindowsMenager::LastWindowName;
+std::string WindowsMenager::HelpCameFrom;
 WindowsMenager::WinResults WindowsMenager::LastWinResults;
 const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
 
@@ -48,6 +50,7 @@ void WindowsMenager::ResetState() {
     instance = nullptr;
     NumberOfPerforms = 0;
     LastWindowName.clear();
+    HelpCameFrom.clear();
     LastWinResults = {};
 }
 
@@ -103,6 +106,33 @@ void WindowsMenager::OpenLastWindow() {
         ShowWindow();
     } else {
         Open(last);
+    }
+}
+
+void WindowsMenager::OpenHelpWindow() {
+    if (IsThisActiveWindow("Help")) return;
+    HelpCameFrom = ActiveWindowName();
+    if (HelpCameFrom.empty()) {
+        General::HideBanner();
+        Hint::Deselect();  // its endless pulse would hold the window back for seconds
+    }
+    Open("Help");
+}
+
+void WindowsMenager::CloseHelpWindow() {
+    if (!IsThisActiveWindow("Help")) return;
+    const std::string back = HelpCameFrom;
+    HelpCameFrom.clear();
+    if (back == "StartWindow") {
+        OpenStartWindow();
+    } else if (!back.empty()) {
+        Open(back);
+    } else {
+        CloseActiveWindow();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        }
     }
 }
 

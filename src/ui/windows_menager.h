@@ -53,6 +53,11 @@ public:
     // Closes the active window and opens LastWindowName again through its own opening, so it
     // shows what it showed before (statistics, the state of Continue, the results of a win).
     static void OpenLastWindow();
+    // The help window, over the window in front or over the table; closing it goes back there
+    // (to the table: the game runs on).
+    static void OpenHelpWindow();
+    static void CloseHelpWindow();
+    static std::string HelpCameFrom;  // the window's template name; empty: the table
     static void OpenSettingsWindow();
     static void CloseActiveWindow();
     static void PopUpResetStatistics();

@@ -31,6 +31,28 @@ ids = lambda s: [[card["id"] for card in column] for column in s["columns"]]
 assert ids(before) == ids(after), "the reloaded table differs"
 PY
 
+# The desk commands: keys by name with modifiers, the right button, the double-click; the
+# dump counts the redo steps and names the keyboard focus.
+desk=$(printf '%s\n' 'click NewGameButton' 'click OneSuitButton' 'settle' 'drag -1.8 0.55 -5.4 0.55' 'settle' \
+  'key ctrl+z' 'settle' 'dump' 'key ctrl+shift+z' 'settle' 'key 3' 'key left' 'key up' 'dump' 'key tab' 'dump' \
+  'rclick 0 -2.5' 'dump' 'dblclick 1.8 0.625' 'settle' 'dump' 'key f1' 'frames 2' 'dump' 'key return' 'frames 2' 'dump' \
+  | "$program" --headless --seed 3 --data-dir "$data/desk" --script -)
+python3 - "$desk" <<'PY'
+import json, sys
+undone, redone, stock, hinted, doubled, help, back = [json.loads(line) for line in sys.argv[1].splitlines()]
+assert undone["moves"] == 2 and undone["redo"] == 1 and undone["focus"] is None, undone
+assert redone["moves"] == 3 and redone["redo"] == 0 and redone["focus"] == 1, redone
+assert stock["focus"] == "stock", stock["focus"]
+assert hinted["focus"] is None and hinted["chosen"] is None, hinted
+assert doubled["moves"] == 4, doubled["moves"]  # the Ace went onto the 2
+assert help["window"] == "Help" and back["window"] is None and back["timeScale"] == 1, (help["window"], back)
+PY
+set +e
+printf 'key ctrl+alt+z\n' | "$program" --headless --data-dir "$data" --script - 2>/dev/null
+code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "an unknown key gave exit code $code"; exit 1; }
+
 # A bad line names itself and stops with code 2.
 set +e
 err=$(printf 'frames 2\nsettle\nfly to the moon\ndump\n' | "$program" --headless --data-dir "$data" --script - 2>&1 >/dev/null)

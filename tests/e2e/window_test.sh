@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, driven by real pointer and key events:
-# start -> New game -> One suit -> drag a legal move -> the back key twice (start window, then
-# the end of the program) -> game.xml holds the move -> a new start offers the same game.
+# start -> New game -> One suit -> drag a legal move -> Ctrl+Z and Ctrl+Y (undo, redo) -> the
+# title names the variant -> the back key twice (start window, then the end of the program) ->
+# game.xml holds the moves, preferences.xml the window -> a new start offers the same game.
 # Exits 77 (skipped) where no X server can be started.
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
@@ -37,6 +38,12 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 sleep 1.5
+xdotool key --window "$window" ctrl+z   # undo: a move more on the counter
+sleep 1
+xdotool key --window "$window" ctrl+y   # redo: the drag's move again, counted
+sleep 1
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Spider Patience — one suit" ] || { echo "the title is \"$title\""; exit 1; }
 xdotool key --window "$window" Escape   # back to the start window
 sleep 1
 xdotool key --window "$window" Escape   # the back key there ends the program
@@ -44,7 +51,8 @@ for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$game" 2>/dev/null; then echo "the program did not end on the back key"; exit 1; fi
 game=""
 grep -q '<ChosenGame>1</ChosenGame>' "$data/game.xml" || { echo "no game saved"; exit 1; }
-grep -q '<Moves>1</Moves>' "$data/game.xml" || { echo "the drag made no move"; exit 1; }
+grep -q '<Moves>3</Moves>' "$data/game.xml" || { echo "the drag, undo and redo are not three moves"; exit 1; }
+grep -q '<WindowWidth>1280</WindowWidth>' "$data/preferences.xml" || { echo "the window's size was not kept"; exit 1; }
 
 # Started again, the game is offered for continuing with the same table.
 state=$(printf 'dump\n' | "$program" --headless --data-dir "$data" --script -)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "looks/looks.h"
@@ -39,15 +40,99 @@ struct Drawable {
     enum class Kind { Sprite, Image, Text } kind;
 };
 
-std::string Number(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+// Keys of the display list: an object's drawable under the camera that draws it, a
+// camera's clear and the black behind everything.
+constexpr std::uint64_t kCameraSlots = 16;
+std::uint64_t ObjectKey(std::uint64_t id, Drawable::Kind kind, size_t camera) {
+    return ((id * 4 + static_cast<std::uint64_t>(kind)) * kCameraSlots + camera % kCameraSlots)
+           << 2;
+}
+std::uint64_t ClearKey(size_t camera) {
+    return (camera << 2) | 2;
+}
+constexpr std::uint64_t kBlackKey = 3;
+
+std::string Number(float v) {
+    return std::to_string(static_cast<int>(std::lround(v)));
+}
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255);
+}
+
+// Multiplies the colours of a premultiplied bitmap by a tint, as colour modulation would.
+void Tint(looks::Bitmap& bitmap, Uint8 r, Uint8 g, Uint8 b) {
+    for (std::uint32_t& p : bitmap.pixels) {
+        const std::uint32_t cr = ((p >> 16) & 0xFF) * r / 255, cg = ((p >> 8) & 0xFF) * g / 255,
+                            cb = (p & 0xFF) * b / 255;
+        p = (p & 0xFF000000u) | (cr << 16) | (cg << 8) | cb;
+    }
+}
+
+// The opaque rectangle around the picture's centre: the widest run of opaque pixels through
+// the middle row, grown up and down while every pixel of it stays opaque. Empty when the
+// centre is not opaque (a text, a shadow).
+SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
+    const int w = bitmap.width, h = bitmap.height;
+    auto opaque = [&](int x, int y) {
+        return (bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                              static_cast<size_t>(x)] >>
+                24) == 0xFF;
+    };
+    const int cy = h / 2;
+    int x0 = w / 2, x1 = w / 2;
+    if (!opaque(x0, cy)) return {0, 0, 0, 0};
+    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+    while (x1 < w && opaque(x1, cy)) ++x1;
+    auto rowOpaque = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
+    while (y1 < h && rowOpaque(y1)) ++y1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+long Area(const SDL_Rect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
+// A handful of rectangles covering the given ones: overlapping or nearby rectangles are
+// joined while the join costs little more than drawing both.
+void Merge(std::vector<SDL_Rect>& rects) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                if (Area(u) <= (Area(rects[i]) + Area(rects[j])) * 5 / 4 + 4096) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-void SceneRenderer::SetBlend(const Entry& entry, float alpha) {
-    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+bool SceneRenderer::Item::operator==(const Item& o) const {
+    // The pieces are left out: they differ from the whole only where nearer opaque bodies
+    // cover them, and those pixels come from the bodies (which are compared themselves).
+    return key == o.key && texture == o.texture && r == o.r && g == o.g && b == o.b && a == o.a &&
+           z == o.z && order == o.order && scaled == o.scaled && Same(clip, o.clip) &&
+           Same(bounds, o.bounds);
 }
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
@@ -61,22 +146,29 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
         Entry entry;
         entry.text = text;
         if (draw(bitmap) && bitmap.width > 0) {
-            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                              bitmap.width, bitmap.height);
+            const int w = bitmap.width, h = bitmap.height;
+            // Streaming, not static: the software renderer would run-length encode a static
+            // texture anew whenever its blend mode changes, and the body and the edges of a
+            // picture are copied with different modes.
+            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, w, h);
             if (entry.texture) {
                 // The looks draw with premultiplied alpha; every renderer (the software one
                 // included) blends straight alpha, so the colours are divided back.
                 for (std::uint32_t& p : bitmap.pixels) {
                     const std::uint32_t a = p >> 24;
                     if (a == 0 || a == 255) continue;
-                    auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a); };
+                    auto channel = [&](int shift) {
+                        return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a);
+                    };
                     p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
                 }
-                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
+                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), w * 4);
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-                entry.opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
-                                           [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+                entry.width = w;
+                entry.height = h;
+                entry.body = OpaqueBody(bitmap);
             }
         }
         it = cache_.emplace(key, entry).first;
@@ -97,166 +189,347 @@ void SceneRenderer::Sweep() {
     }
 }
 
-bool SceneRenderer::DrawChangedTexts(const Runtime& runtime) {
-    SDL_Rect region{0, 0, 0, 0};
-    bool any = false;
-    for (const GameObject* o : runtime.scene().Objects()) {
-        const TextLabel* t = o->GetComponent<TextLabel>();
-        if (!t || !o->activeInHierarchy()) continue;
-        const auto it = drawnTexts_.find(o->id());
-        if (it == drawnTexts_.end()) {
-            if (t->text.empty()) continue;
-            return false;  // never drawn: its place is not known
+bool SceneRenderer::Uncovered(SDL_Rect& rect, const std::vector<SDL_Rect>& covers) const {
+    if (!cheapSprites_) return rect.w > 0 && rect.h > 0;
+    // Two passes: a cover can reach the edge only after another one has cut the rectangle.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const SDL_Rect& c : covers) {
+            if (rect.w <= 0 || rect.h <= 0) return false;
+            const int cx1 = c.x + c.w, cy1 = c.y + c.h, rx1 = rect.x + rect.w,
+                      ry1 = rect.y + rect.h;
+            if (c.x <= rect.x && cx1 >= rx1) {  // across the whole width: cut the top or bottom
+                if (c.y <= rect.y && cy1 > rect.y) {
+                    rect.h = std::max(0, ry1 - cy1);
+                    rect.y = std::min(cy1, ry1);
+                } else if (cy1 >= ry1 && c.y < ry1) {
+                    rect.h = std::max(0, c.y - rect.y);
+                }
+            } else if (c.y <= rect.y && cy1 >= ry1) {  // across the whole height: cut a side
+                if (c.x <= rect.x && cx1 > rect.x) {
+                    rect.w = std::max(0, rx1 - cx1);
+                    rect.x = std::min(cx1, rx1);
+                } else if (cx1 >= rx1 && c.x < rx1) {
+                    rect.w = std::max(0, c.x - rect.x);
+                }
+            }
         }
-        if (it->second.text == t->text) continue;
-        const SDL_Rect r{it->second.x, it->second.y, it->second.w, it->second.h};
-        if (any)
-            SDL_UnionRect(&region, &r, &region);
-        else
-            region = r;
-        any = true;
     }
-    if (any) DrawScene(runtime, &region);
-    return true;
+    return rect.w > 0 && rect.h > 0;
 }
 
-void SceneRenderer::DrawScene(const Runtime& runtime, const SDL_Rect* region) {
+void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
+                            std::uint8_t b) {
+    Item item;
+    item.key = key;
+    item.r = r;
+    item.g = g;
+    item.b = b;
+    item.clip = rect;
+    SDL_Rect visible = rect;
+    if (!Uncovered(visible, covers_)) return;
+    item.pieces[0] = {visible, visible, false};
+    item.pieceCount = 1;
+    item.extent = visible;
+    item.bounds = rect;
+    items_.push_back(item);
+    covers_.push_back(rect);
+}
+
+void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
+                                   const std::function<const Entry&()>& entryOf, std::uint8_t a) {
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&rect, &clip, &shown)) return;
+    // Only the covers over the sprite matter for its parts.
+    nearCovers_.clear();
+    for (const SDL_Rect& c : covers_)
+        if (c.x < shown.x + shown.w && shown.x < c.x + c.w && c.y < shown.y + shown.h &&
+            shown.y < c.y + c.h)
+            nearCovers_.push_back(c);
+    if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
+    const Entry& entry = entryOf();
+    if (!entry.texture) return;
+    Item item;
+    item.key = key;
+    item.texture = entry.texture;
+    item.a = a;
+    item.clip = clip;
+    item.scaled = entry.width != rect.w || entry.height != rect.h;
+    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows.
+    auto add = [&](int x, int y, int w, int h, bool blend) {
+        SDL_Rect dst{rect.x + x, rect.y + y, w, h};
+        if (w <= 0 || h <= 0 || !SDL_IntersectRect(&dst, &clip, &dst) ||
+            !Uncovered(dst, nearCovers_))
+            return;
+        const SDL_Rect src{dst.x - rect.x, dst.y - rect.y, dst.w, dst.h};
+        item.pieces[item.pieceCount++] = {src, dst, blend};
+    };
+    const SDL_Rect& b = entry.body;
+    const bool opaqueBody = cheapSprites_ && a == 255 && !item.scaled && b.w > 0 && b.h > 0;
+    if (item.scaled) {
+        item.pieces[item.pieceCount++] = {{0, 0, entry.width, entry.height}, rect, true};
+    } else if (!opaqueBody) {
+        add(0, 0, rect.w, rect.h, true);
+    } else {
+        // The rows above and below the body, the columns beside it, blended; the body copied.
+        add(0, 0, rect.w, b.y, true);
+        add(0, b.y, b.x, b.h, true);
+        add(b.x, b.y, b.w, b.h, false);
+        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true);
+        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true);
+    }
+    if (item.pieceCount == 0) return;
+    item.extent = item.pieces[0].dst;
+    for (int i = 1; i < item.pieceCount; ++i)
+        SDL_UnionRect(&item.extent, &item.pieces[i].dst, &item.extent);
+    if (item.scaled) SDL_IntersectRect(&item.extent, &clip, &item.extent);
+    SDL_IntersectRect(&rect, &clip, &item.bounds);
+    items_.push_back(item);
+    if (opaqueBody) {
+        SDL_Rect body{rect.x + b.x, rect.y + b.y, b.w, b.h};
+        if (SDL_IntersectRect(&body, &clip, &body)) covers_.push_back(body);
+    }
+}
+
+void SceneRenderer::Build(const Runtime& runtime) {
     ++frame_;
+    items_.clear();
+    covers_.clear();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    if (!region) {
-        drawnTexts_.clear();
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-
-    for (const Camera* camera : runtime.Cameras()) {
+    const auto& cameras = runtime.Cameras();
+    const auto& objects = runtime.scene().Objects();
+    // Nearest first: the last camera's objects, near to far, then its clear, then the camera
+    // before it; the black behind everything last.
+    for (size_t ci = cameras.size(); ci-- > 0;) {
+        const Camera* camera = cameras[ci];
         View view;
         view.left = camera->rect.x * static_cast<float>(outW);
         view.width = camera->rect.width * static_cast<float>(outW);
         view.height = camera->rect.height * static_cast<float>(outH);
-        view.top = static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
+        view.top =
+            static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
         const Vector3 eye = camera->gameObject()->position();
         view.eyeX = eye.x;
         view.eyeY = eye.y;
         view.halfH = camera->orthographicSize;
         view.halfW = view.height > 0 ? camera->orthographicSize * view.width / view.height : 0;
-        SDL_Rect clip{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
-                      static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
-        // A partial drawing touches only the region (the rest of the window keeps its pixels).
-        if (region && !SDL_IntersectRect(&clip, region, &clip)) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (camera->clearFlags == CameraClear::SolidColor) {
-            const Color c = camera->backgroundColor;
-            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                                   static_cast<Uint8>(c.b * 255), 255);
-            SDL_RenderFillRect(renderer_, &clip);
-        }
-        if (camera->cullingMask == 0 || view.height <= 0) continue;
+        SDL_Rect clip{
+            static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+            static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
+        const SDL_Rect output{0, 0, outW, outH};
+        if (!SDL_IntersectRect(&clip, &output, &clip)) continue;
 
-        std::vector<Drawable> drawables;
-        const auto& objects = runtime.scene().Objects();
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const GameObject* o = objects[i];
-            if (!o->activeInHierarchy() || !camera->DrawsLayer(o->layer)) continue;
-            const float z = o->position().z;
-            if (!camera->InDepthRange(z)) continue;
-            if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->enabled && !s->sprite.empty())
-                drawables.push_back({z, i * 3, o, Drawable::Kind::Sprite});
-            if (auto* im = o->GetComponent<Image>(); im && im->enabled && !im->sprite.empty())
-                drawables.push_back({z, i * 3 + 1, o, Drawable::Kind::Image});
-            if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
-                drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
-        }
-        // Far to near; at equal depth, what was made later is drawn on top.
-        std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
-            return a.z != b.z ? a.z > b.z : a.order < b.order;
-        });
-
-        const float px = view.PxPerUnit();
-        for (const Drawable& d : drawables) {
-            const Vector3 scale = d.object->lossyScale();
-            const Vector3 at = d.object->position();
-            if (d.kind == Drawable::Kind::Text) {
-                const TextLabel* t = d.object->GetComponent<TextLabel>();
-                const float w = t->size.x * std::fabs(scale.x), h = t->size.y * std::fabs(scale.y);
-                const int boxW = static_cast<int>(std::ceil(w * px)), boxH = static_cast<int>(std::ceil(h * px));
-                looks::TextStyle style;
-                style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
-                style.bold = t->bold;
-                style.r = t->color.r;
-                style.g = t->color.g;
-                style.b = t->color.b;
-                style.a = t->color.a;
-                style.boxWidth = boxW;
-                style.boxHeight = boxH;
-                style.align = t->align == TextAlign::Left ? looks::Align::Left
-                              : t->align == TextAlign::Right ? looks::Align::Right
-                                                             : looks::Align::Center;
-                const bool dimmed = d.object->GetComponent<Button>() && !d.object->GetComponent<Button>()->interactable;
-                const std::string key = "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" + (t->bold ? "b" : "") +
-                                        "|" + Number(t->color.r * 255) + "," + Number(t->color.g * 255) + "," +
-                                        Number(t->color.b * 255) + "," + Number(t->color.a * 255) + "|" +
-                                        std::to_string(boxW) + "x" + std::to_string(boxH) + "|" +
-                                        std::to_string(static_cast<int>(t->align));
-                const Entry& entry = Cached(key, true, [&](looks::Bitmap& out) {
-                    out = looks::DrawText(t->text, style);
-                    return true;
-                });
-                SDL_Texture* texture = entry.texture;
-                if (!texture) continue;
-                SetBlend(entry, 0);
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, dimmed ? 150 : 255);
-                const SDL_Rect r = view.Rect(at, boxW, boxH);
-                SDL_RenderCopy(renderer_, texture, nullptr, &r);
-                drawnTexts_[d.object->id()] = {t->text, r.x, r.y, r.w, r.h};
-                continue;
+        if (camera->cullingMask != 0 && view.height > 0) {
+            std::vector<Drawable> drawables;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const GameObject* o = objects[i];
+                if (!o->activeInHierarchy() || !camera->DrawsLayer(o->layer)) continue;
+                const float z = o->position().z;
+                if (!camera->InDepthRange(z)) continue;
+                if (auto* s = o->GetComponent<SpriteRenderer>();
+                    s && s->enabled && !s->sprite.empty())
+                    drawables.push_back({z, i * 3, o, Drawable::Kind::Sprite});
+                if (auto* im = o->GetComponent<Image>(); im && im->enabled && !im->sprite.empty())
+                    drawables.push_back({z, i * 3 + 1, o, Drawable::Kind::Image});
+                if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
+                    drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
             }
-            std::string sprite;
-            Vector2 size;
-            Color tint;
-            if (d.kind == Drawable::Kind::Sprite) {
-                const SpriteRenderer* s = d.object->GetComponent<SpriteRenderer>();
-                sprite = s->sprite;
-                size = s->size;
-                tint = s->color;
-            } else {
-                const Image* im = d.object->GetComponent<Image>();
-                sprite = im->sprite;
-                size = im->size;
-                tint = im->color;
-                if (const Button* b = d.object->GetComponent<Button>()) {
-                    if (!b->interactable) {
-                        // A chosen choice shows as chosen; any other button as out of use.
-                        if (sprite == "choice")
-                            sprite = "choice:selected";
-                        else
-                            tint = {tint.r * 0.62f, tint.g * 0.62f, tint.b * 0.62f, tint.a * 0.8f};
-                    } else if (runtime.pressedButtonObject() == d.object->id()) {
-                        tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+            // Near to far; at equal depth, what was made later is nearer.
+            std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
+                return a.z != b.z ? a.z < b.z : a.order > b.order;
+            });
+
+            const float px = view.PxPerUnit();
+            for (const Drawable& d : drawables) {
+                const size_t before = items_.size();
+                if (d.kind == Drawable::Kind::Text) {
+                    const Vector3 scale = d.object->lossyScale();
+                    const TextLabel* t = d.object->GetComponent<TextLabel>();
+                    const float w = t->size.x * std::fabs(scale.x),
+                                h = t->size.y * std::fabs(scale.y);
+                    const int boxW = static_cast<int>(std::ceil(w * px)),
+                              boxH = static_cast<int>(std::ceil(h * px));
+                    const bool dimmed = d.object->GetComponent<Button>() &&
+                                        !d.object->GetComponent<Button>()->interactable;
+                    AddTextureItem(
+                        ObjectKey(d.object->id(), d.kind, ci),
+                        view.Rect(d.object->position(), boxW, boxH), clip,
+                        [&]() -> const Entry& {
+                            looks::TextStyle style;
+                            style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
+                            style.bold = t->bold;
+                            style.r = t->color.r;
+                            style.g = t->color.g;
+                            style.b = t->color.b;
+                            style.a = t->color.a;
+                            style.boxWidth = boxW;
+                            style.boxHeight = boxH;
+                            style.align = t->align == TextAlign::Left    ? looks::Align::Left
+                                          : t->align == TextAlign::Right ? looks::Align::Right
+                                                                         : looks::Align::Center;
+                            const std::string key =
+                                "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" +
+                                (t->bold ? "b" : "") + "|" + Number(t->color.r * 255) + "," +
+                                Number(t->color.g * 255) + "," + Number(t->color.b * 255) + "," +
+                                Number(t->color.a * 255) + "|" + std::to_string(boxW) + "x" +
+                                std::to_string(boxH) + "|" +
+                                std::to_string(static_cast<int>(t->align));
+                            return Cached(key, true, [&](looks::Bitmap& out) {
+                                out = looks::DrawText(t->text, style);
+                                return true;
+                            });
+                        },
+                        dimmed ? 150 : 255);
+                } else {
+                    std::string sprite;
+                    Vector2 size;
+                    Color tint;
+                    if (d.kind == Drawable::Kind::Sprite) {
+                        const SpriteRenderer* s = d.object->GetComponent<SpriteRenderer>();
+                        sprite = s->sprite;
+                        size = s->size;
+                        tint = s->color;
+                    } else {
+                        const Image* im = d.object->GetComponent<Image>();
+                        sprite = im->sprite;
+                        size = im->size;
+                        tint = im->color;
+                        if (const Button* b = d.object->GetComponent<Button>()) {
+                            if (!b->interactable) {
+                                // A chosen choice shows as chosen; any other button as out of use.
+                                if (sprite == "choice")
+                                    sprite = "choice:selected";
+                                else
+                                    tint = {tint.r * 0.62f, tint.g * 0.62f, tint.b * 0.62f,
+                                            tint.a * 0.8f};
+                            } else if (runtime.pressedButtonObject() == d.object->id()) {
+                                tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
+                            }
+                        }
                     }
+                    const Vector3 scale = d.object->lossyScale();
+                    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+                    const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
+                    const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
+                    // A colour tint (a shaded card) is drawn into a texture of its own: copies
+                    // without colour modulation take the software renderer's fast path.
+                    const Uint8 tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b);
+                    const bool tinted = tr != 255 || tg != 255 || tb != 255;
+                    std::string key = sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph);
+                    if (tinted)
+                        key += "#" + std::to_string(tr) + "," + std::to_string(tg) + "," +
+                               std::to_string(tb);
+                    AddTextureItem(
+                        ObjectKey(d.object->id(), d.kind, ci),
+                        view.Rect(d.object->position(), pw, ph), clip,
+                        [&]() -> const Entry& {
+                            return Cached(key, false, [&](looks::Bitmap& out) {
+                                if (!looks::DrawSprite(sprite, pw, ph, out)) return false;
+                                if (tinted) Tint(out, tr, tg, tb);
+                                return true;
+                            });
+                        },
+                        Byte(tint.a));
+                }
+                if (items_.size() > before) {
+                    items_.back().z = d.z;
+                    items_.back().order = d.order;
                 }
             }
-            const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
-            const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
-            const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
-            const Entry& entry = Cached(sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph), false,
-                                        [&](looks::Bitmap& out) { return looks::DrawSprite(sprite, pw, ph, out); });
-            SDL_Texture* texture = entry.texture;
-            if (!texture) continue;
-            SetBlend(entry, tint.a);
-            SDL_SetTextureColorMod(texture, static_cast<Uint8>(tint.r * 255), static_cast<Uint8>(tint.g * 255),
-                                   static_cast<Uint8>(tint.b * 255));
-            SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(tint.a * 255));
-            const SDL_Rect r = view.Rect(at, pw, ph);
-            SDL_RenderCopy(renderer_, texture, nullptr, &r);
         }
-
+        if (camera->clearFlags == CameraClear::SolidColor) {
+            const Color c = camera->backgroundColor;
+            AddFill(ClearKey(ci), clip, Byte(c.r), Byte(c.g), Byte(c.b));
+        }
     }
+    AddFill(kBlackKey, {0, 0, outW, outH}, 0, 0, 0);
+}
+
+void SceneRenderer::Paint(const SDL_Rect& region) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const Item& item = *it;
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&item.extent, &region, &area)) continue;
+        for (int i = 0; i < item.pieceCount; ++i) {
+            const Piece& p = item.pieces[i];
+            SDL_Rect dst;
+            if (!SDL_IntersectRect(&p.dst, &area, &dst)) continue;
+            if (!item.texture) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, 255);
+                SDL_RenderFillRect(renderer_, &dst);
+                continue;
+            }
+            SDL_SetTextureBlendMode(item.texture,
+                                    p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureAlphaMod(item.texture, item.a);
+            if (item.scaled) {
+                // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
+                // drawing cuts them.
+                SDL_RenderSetClipRect(renderer_, &dst);
+                SDL_RenderCopy(renderer_, item.texture, nullptr, &p.dst);
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            } else {
+                const SDL_Rect src{p.src.x + dst.x - p.dst.x, p.src.y + dst.y - p.dst.y, dst.w,
+                                   dst.h};
+                SDL_RenderCopy(renderer_, item.texture, &src, &dst);
+            }
+        }
+    }
+}
+
+void SceneRenderer::Draw(const Runtime& runtime) {
+    Invalidate();
+    DrawChanges(runtime);
+}
+
+const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) {
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    Build(runtime);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    changed_.clear();
+    const SDL_Rect output{0, 0, outW, outH};
+    if (invalid_ || outW != drawnW_ || outH != drawnH_) {
+        changed_.push_back(output);
+    } else {
+        // What appeared, went or changed: where it was and where it is.
+        std::unordered_map<std::uint64_t, const Item*>& before = before_;
+        before.clear();
+        for (const Item& item : drawn_) before.emplace(item.key, &item);
+        for (const Item& item : items_) {
+            const auto it = before.find(item.key);
+            if (it != before.end()) {
+                const Item* old = it->second;
+                before.erase(it);
+                if (*old == item) continue;
+                changed_.push_back(old->bounds);
+            }
+            changed_.push_back(item.bounds);
+        }
+        for (const auto& [key, old] : before) changed_.push_back(old->bounds);
+        changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
+                                      [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+                       changed_.end());
+        Merge(changed_);
+        long area = 0;
+        for (const SDL_Rect& r : changed_) area += Area(r);
+        if (!changed_.empty() &&
+            (!keepsPixels_ || changed_.size() > 32 || area * 10 > Area(output) * 7)) {
+            changed_.assign(1, output);
+        }
+    }
+    for (SDL_Rect& r : changed_) {
+        SDL_IntersectRect(&r, &output, &r);
+        Paint(r);
+    }
+    drawn_.swap(items_);
+    drawnW_ = outW;
+    drawnH_ = outH;
+    invalid_ = false;
     Sweep();
+    return changed_;
 }
 
 }  // namespace platform::sdl

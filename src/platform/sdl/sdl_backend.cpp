@@ -1,14 +1,19 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL.h>
 #include <cairo.h>
-
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/camera.h"
@@ -18,10 +23,44 @@
 #include "platform/sdl/sdl_audio.h"
 
 namespace platform::sdl {
+namespace {
+
+// The game's key for an SDL key, or false for a key the game does not read. "?" lies on a
+// different key on each keyboard layout: it comes as typed text instead (SDL_TEXTINPUT).
+bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
+    static const std::pair<SDL_Keycode, Key> keys[] = {
+        {SDLK_F1, Key::F1},         {SDLK_F2, Key::F2},
+        {SDLK_F5, Key::F5},         {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+        {SDLK_SPACE, Key::Space},   {SDLK_TAB, Key::Tab},
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+        {SDLK_PAUSE, Key::Pause},
+        {SDLK_d, Key::D},           {SDLK_h, Key::H},
+        {SDLK_n, Key::N},           {SDLK_p, Key::P},
+        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},
+        {SDLK_z, Key::Z},
+    };
+    out.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    out.shift = (sym.mod & KMOD_SHIFT) != 0;
+    if (sym.sym >= SDLK_0 && sym.sym <= SDLK_9) {
+        out.key = static_cast<Key>(static_cast<int>(Key::Digit0) + (sym.sym - SDLK_0));
+        return true;
+    }
+    for (const auto& [code, key] : keys) {
+        if (sym.sym != code) continue;
+        out.key = key;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+    if (frameLog_) std::fclose(frameLog_);
     sceneRenderer_.reset();
     Runtime::Get().SetAudio(nullptr);  // closes the mixer before SDL goes
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -30,6 +69,10 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+    // Pictures are drawn in large buffers that live for a moment (a table background is as
+    // big as the window): keep them out of the heap, so that their memory goes back at once
+    // instead of staying resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer draws into the window's own framebuffer, without any GL driver.
@@ -40,13 +83,20 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.placed && OnSomeDisplay(options.x, options.y, options.width, options.height)) {
+        x = options.x;
+        y = options.y;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
+    shownTitle_ = options.title;
+    place_ = {options.width, options.height, options.fullscreen};
+    SDL_GetWindowPosition(window_, &place_.x, &place_.y);
     if (options.accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -56,6 +106,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A GPU's back buffer is not kept after presenting: there every change redraws it all.
+    sceneRenderer_->SetKeepsPixels(software_);
+    if (const char* path = std::getenv("SPIDER_FRAME_LOG")) frameLog_ = std::fopen(path, "w");
     Runtime& rt = Runtime::Get();
     rt.Reset();
     rt.SetAudio(std::make_unique<SdlAudioOutput>());
@@ -73,6 +126,13 @@ void SdlBackend::UpdateScreenSize() {
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
     Runtime::Get().SetScreen(outW, outH, dpi * pointScale_);
+    SDL_DisplayMode mode;
+    const int hz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    refreshPeriod_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    sceneRenderer_->Invalidate();
 }
 
 bool SdlBackend::HandleEvent(const SDL_Event& e) {
@@ -82,12 +142,16 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     };
     switch (e.type) {
         case SDL_QUIT: return false;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             // A press means the window is in front again, should its window manager not say so.
             if (rt.applicationPaused()) rt.ApplicationPause(false);
+            const Vector2 at =
+                toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
-                rt.QueuePointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                rt.QueuePointerDown(at, e.button.clicks >= 2 ? 2 : 1);
+            if (e.button.button == SDL_BUTTON_RIGHT) rt.QueueSecondaryPress(at);
             break;
+        }
         case SDL_MOUSEMOTION:
             rt.QueuePointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
@@ -96,6 +160,16 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                 rt.QueuePointerMove(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 rt.QueuePointerUp();
             }
+            break;
+        case SDL_KEYDOWN: {
+            KeyPress press;
+            const bool arrow = e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT ||
+                               e.key.keysym.sym == SDLK_UP || e.key.keysym.sym == SDLK_DOWN;
+            if ((!e.key.repeat || arrow) && KeyOf(e.key.keysym, press)) rt.QueueKeyDown(press);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (std::strcmp(e.text.text, "?") == 0) rt.QueueKeyDown({Key::Question});
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
@@ -107,16 +181,28 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenSize();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_MOVED:
+                    KeepPlace();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
                     if (!rt.applicationPaused()) rt.ApplicationPause(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    sceneRenderer_->Invalidate();
                     if (rt.applicationPaused()) rt.ApplicationPause(false);
                     break;
-                case SDL_WINDOWEVENT_EXPOSED: drawnChanges_ = ~0ull; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    hidden_ = false;
+                    sceneRenderer_->Invalidate();
+                    drawnChanges_ = ~0ull;
+                    break;
                 default: break;
             }
             break;
@@ -128,9 +214,75 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
     return true;
 }
 
+bool SdlBackend::OnSomeDisplay(int x, int y, int width, int height) {
+    // A window kept on a display that is gone would open out of sight: it needs a good part
+    // of its title bar on one of the displays there are now.
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0) continue;
+        const SDL_Rect top{x, y, width, std::min(height, 40)};
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&top, &bounds, &inside) && inside.w >= std::min(width, 100) &&
+            inside.h >= 10)
+            return true;
+    }
+    return false;
+}
+
+void SdlBackend::KeepPlace() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    place_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // Full screen and maximised sizes are not the player's window: the last plain one stays.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &place_.x, &place_.y);
+    SDL_GetWindowSize(window_, &place_.width, &place_.height);
+}
+
+WindowPlace SdlBackend::windowPlace() {
+    KeepPlace();
+    return place_;
+}
+
+void SdlBackend::ShowTitle() {
+    const std::string& title = Runtime::Get().windowTitle();
+    if (title.empty() || title == shownTitle_) return;
+    shownTitle_ = title;
+    // X11 takes the title through the character locale: in the plain C locale a title with
+    // a character beyond ASCII (the dash) is not passed on. The character types are UTF-8
+    // for this call only, so that nothing else of the program changes.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current ? current : "C";
+    if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, before.c_str());
+}
+
 void SdlBackend::Render() {
-    sceneRenderer_->Draw(Runtime::Get());
-    SDL_RenderPresent(renderer_);
+    Runtime& rt = Runtime::Get();
+    drawnChanges_ = rt.scene().changeCount();
+    const Uint64 before = SDL_GetPerformanceCounter();
+    const std::vector<SDL_Rect>& rects = sceneRenderer_->DrawChanges(rt);
+    if (rects.empty()) return;  // nothing changed: nothing is presented
+    if (software_) {
+        // The renderer draws into the window's surface: hand over the changed rectangles only.
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    if (frameLog_) {
+        // For the measurements: when, how long the drawing took, and how many pixels it drew.
+        long pixels = 0;
+        for (const SDL_Rect& r : rects) pixels += static_cast<long>(r.w) * r.h;
+        const double us = static_cast<double>(SDL_GetPerformanceCounter() - before) * 1e6 /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(frameLog_, "%lld %.1f %ld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
+        std::fflush(frameLog_);
+    }
     if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {
         // For the measurements: the wall clock at the first frame on the screen.
         timespec now{};
@@ -138,7 +290,6 @@ void SdlBackend::Render() {
         std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
     firstFrameReported_ = true;
-    drawnChanges_ = Runtime::Get().scene().changeCount();
 }
 
 Vector2 SdlBackend::ScreenPointOf(const Vector3& table) const {
@@ -147,60 +298,88 @@ Vector2 SdlBackend::ScreenPointOf(const Vector3& table) const {
     return camera->WorldToScreenPoint(table);
 }
 
+bool SdlBackend::WaitForRefresh() {
+    bool running = true;
+    SDL_Event event;
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= lastFrame_ + refreshPeriod_) break;
+        const Uint64 left = lastFrame_ + refreshPeriod_ - now;
+        const int ms = static_cast<int>(left * 1000 / SDL_GetPerformanceFrequency());
+        if (ms <= 0) break;
+        // Events that come meanwhile are handled at once; they are drawn at the refresh.
+        if (SDL_WaitEventTimeout(&event, ms)) {
+            running = HandleEvent(event);
+            if (!running) return false;
+        }
+    }
+    while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
+    return running;
+}
+
 void SdlBackend::Run() {
     Runtime& rt = Runtime::Get();
-    Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrame_ = SDL_GetPerformanceCounter();
+    Uint64 last = lastFrame_;
     bool running = true;
     while (running) {
-        // Moving things and pending routines need frames; otherwise sleep until an event, or
-        // until the next second of the running clock.
-        const bool busy = rt.animations().Count() > 0 || rt.pointerHeld() || rt.routineCount() > 0;
-        SDL_Event event;
-        bool clockTick = false;  // woken by the clock alone: only label texts can change
+        // Moving things and pending routines need a frame at every refresh; otherwise the loop
+        // sleeps until an event, the clock's next second or the time to close the sound.
+        const bool busy = rt.animations().Count() > 0 || rt.routineCount() > 0;
+        bool fromHidden = false;
         if (busy) {
-            while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
+            running = WaitForRefresh();
         } else {
-            int timeout = -1;
-            if (rt.timeScale() > 0) {
+            std::int64_t timeout = -1;
+            if (rt.timeScale() > 0 && !hidden_ && !rt.applicationPaused()) {
                 const double t = rt.scaledTime();
-                timeout = static_cast<int>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
+                timeout =
+                    static_cast<std::int64_t>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
             }
-            if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
+            auto* audio = dynamic_cast<SdlAudioOutput*>(&rt.audio());
+            if (audio && audio->open()) {
+                const std::int64_t untilClose =
+                    std::max<std::int64_t>(1, static_cast<std::int64_t>(audio->closeAt()) -
+                                                  static_cast<std::int64_t>(SDL_GetTicks64()));
+                timeout = timeout < 0 ? untilClose : std::min(timeout, untilClose);
+            }
+            fromHidden = hidden_;
+            SDL_Event event;
+            const bool woken = timeout < 0
+                                   ? SDL_WaitEvent(&event) != 0
+                                   : SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) != 0;
+            if (woken) {
                 // The time spent waiting passes before the event acts, so that what it starts
                 // (the flights of a stock deal) moves from the next frame on instead of leaping
                 // to its end over the whole wait.
-                const Uint64 woken = SDL_GetPerformanceCounter();
-                rt.Frame(static_cast<float>(std::min(2.0, static_cast<double>(woken - last) / frequency)));
-                last = woken;
+                const Uint64 wokenAt = SDL_GetPerformanceCounter();
+                const double waited = static_cast<double>(wokenAt - last) / frequency;
+                rt.Frame(static_cast<float>(fromHidden ? 0 : std::min(2.0, waited)));
+                last = wokenAt;
+                fromHidden = false;
                 running = HandleEvent(event);
-                while (running && SDL_PollEvent(&event)) running = HandleEvent(event);
-            } else {
-                clockTick = true;
             }
+            // Input is drawn at most once a refresh: what comes meanwhile is taken together.
+            if (running) running = WaitForRefresh();
+            if (audio) audio->CloseIfSilent(SDL_GetTicks64());
         }
+        if (!running) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(std::min(2.0, static_cast<double>(now - last) / frequency));
+        double elapsed = static_cast<double>(now - last) / frequency;
+        // Long waits are cut short for the animations; the time spent hidden does not count
+        // (the application was paused, and its clock stood still).
+        elapsed = fromHidden ? 0 : std::min(2.0, elapsed);
         last = now;
-        rt.Frame(dt);
+        lastFrame_ = now;
+        rt.Frame(static_cast<float>(elapsed));
+        ShowTitle();
         if (rt.quitRequested()) running = false;
         if (!running) break;
-        if (clockTick && rt.scene().changeCount() != drawnChanges_ && software_ &&
-            sceneRenderer_->DrawChangedTexts(rt)) {
-            // The software renderer keeps its pixels between frames: redraw the clock only.
-            SDL_RenderPresent(renderer_);
-            drawnChanges_ = rt.scene().changeCount();
-        } else if (rt.scene().changeCount() != drawnChanges_ || busy) {
-            const Uint64 before = SDL_GetPerformanceCounter();
+        // Input that changed nothing draws nothing.
+        if (!hidden_ &&
+            (busy || rt.scene().changeCount() != drawnChanges_ || rt.animations().Count() > 0))
             Render();
-            // The software renderer has no vsync: keep to about 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency;
-            if (busy && spent < 1.0 / 60) {
-                SDL_RendererInfo info;
-                if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC))
-                    SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-            }
-        }
     }
     if (!quitDelivered_) {
         quitDelivered_ = true;
@@ -214,12 +393,14 @@ bool SdlBackend::ScriptedFrame(float dt) {
     while (SDL_PollEvent(&event))
         if (!HandleEvent(event)) return false;
     rt.Frame(dt);
+    ShowTitle();
     Render();
     return !rt.quitRequested();
 }
 
 std::uint32_t SdlBackend::PixelAt(int x, int y) {
     sceneRenderer_->Draw(Runtime::Get());
+    SDL_RenderFlush(renderer_);
     Uint32 pixel = 0;
     const SDL_Rect r{x, y, 1, 1};
     SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -231,6 +412,7 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     sceneRenderer_->Draw(Runtime::Get());
+    SDL_RenderFlush(renderer_);
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
         error = SDL_GetError();

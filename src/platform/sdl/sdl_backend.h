@@ -1,11 +1,14 @@
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
-// (software as the fallback), mouse and touch as the pointer, Escape and the Android back key
-// as the back key, F11 for full screen, sound through SDL2_mixer, and application pause,
-// resume and quit. It draws only when something changed or moves, so an idle table costs
-// almost no processor time.
+// (software as the fallback), mouse and touch as the pointer (double-click and the right
+// button included), Escape and the Android back key as the back key, the game's keys, F11 for
+// full screen, the title the game sets, sound through SDL2_mixer, and application pause,
+// resume and quit. Frames are paced to the display's refresh rate and drawn only where
+// something changed; with nothing moving the program sleeps until an event (or the clock's
+// next second), so an idle table costs almost no processor time.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +37,16 @@ struct WindowOptions {
     // a software rasteriser.
     bool accelerated = false;
     std::string title = "Spider Patience";
+    bool placed = false;  // true: open at (x, y) on the desktop when that is on a display;
+    int x = 0, y = 0;     //   false: centred
+};
+
+// Where the window is: its last size and place when neither full screen nor maximised, and
+// whether it is full screen now.
+struct WindowPlace {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    int x = 0, y = 0;
 };
 
 class SdlBackend {
@@ -60,13 +73,22 @@ public:
     // The output pixel under a table point (top-left origin), for scripted presses.
     Vector2 ScreenPointOf(const Vector3& table) const;
 
+    // The window's place and size for the next run.
+    WindowPlace windowPlace();
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
+    // Draws what changed and puts just those rectangles on the screen.
     void Render();
+    // Waits, handling the events that come, until the next display refresh may be drawn.
+    bool WaitForRefresh();
+    void ShowTitle();
+    void KeepPlace();
+    static bool OnSomeDisplay(int x, int y, int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,7 +97,13 @@ private:
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
     bool firstFrameReported_ = false;
-    bool software_ = false;  // the software renderer: partial redraws keep the rest
+    bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
+    bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
+    std::uint64_t refreshPeriod_ = 0;  // performance-counter ticks between display refreshes
+    std::uint64_t lastFrame_ = 0;      // when the last frame was stepped
+    std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
+    std::string shownTitle_;
+    WindowPlace place_;
 };
 
 }  // namespace platform::sdl
