@@ -1,8 +1,8 @@
 // The engine's costs: a move with its re-spacing and hint refresh, the hint search, a deal
 // and its undo, a column's spacing, the saved game, statistics and settings files, a frame of
-// the headless runtime, an opening deal, and whole games played by a fixed policy.
+// the headless runtime (also while the solver searches beside it), an opening deal, and whole
+// games played by a fixed policy.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +24,11 @@
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
+#include "solver/deal.h"
+#include "solver/worker.h"
 #include "testing/state_reset.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -32,8 +36,10 @@ namespace {
 
 // The whole table scene, started, with its files in a temporary directory.
 class Table {
-public:
-    Table() : dir_(std::filesystem::temp_directory_path() / ("spider-bench-" + std::to_string(getpid()))) {
+  public:
+    Table()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("spider-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir_);
         testing_support::ResetProcessState();
         platform::Files::SetPersistentDataPath(dir_.string());
@@ -68,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<platform::headless::HeadlessBackend> backend_;
 };
@@ -107,8 +113,10 @@ void BM_HintRefresh(benchmark::State& state) {
     Hint::Refresh();
     const size_t hints = Hint::AllElements.size();
     for (auto _ : state) Hint::Refresh();
-    state.SetLabel(std::string(kind == 0 ? "opening" : kind == 1 ? "mid-game" : "long column") + ", " +
-                   std::to_string(hints) + " hints");
+    state.SetLabel(std::string(kind == 0   ? "opening"
+                               : kind == 1 ? "mid-game"
+                                           : "long column") +
+                   ", " + std::to_string(hints) + " hints");
 }
 BENCHMARK(BM_HintRefresh)->Arg(0)->Arg(1)->Arg(2);
 
@@ -235,6 +243,21 @@ void BM_HeadlessFrameWithAWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrameWithAWindow);
 
+// The same frame while the solver's thread searches a hard deal beside it.
+void BM_HeadlessFrameWhileSolving(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 10);
+    WindowsMenager::OpenPauseWindow();
+    table.Settle();
+    solver::WorkerSettings settings;
+    settings.seconds = 600;
+    solver::SolverWorker worker(settings);
+    worker.Submit(solver::DealPosition(110, 4), 1);
+    for (auto _ : state) table.backend().Step();
+    state.counters["searching"] = worker.Busy() ? 1 : 0;
+}
+BENCHMARK(BM_HeadlessFrameWhileSolving);
+
 void BM_OpeningDealToRest(benchmark::State& state) {
     Table table;
     for (auto _ : state) {
@@ -243,6 +266,17 @@ void BM_OpeningDealToRest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpeningDealToRest)->Unit(benchmark::kMillisecond);
+
+// The variant button's action in a player's (unseeded) run, with "Only deals that can be won"
+// off (0) and on (1): it takes its deal from the ready ones or the shipped list, never waits.
+void BM_VariantButtonToDealtTable(benchmark::State& state) {
+    Table table;
+    platform::Random::Reset();
+    Preferences::OnlyWinnableDeals = state.range(0) != 0;
+    for (auto _ : state) ButtonsActionMenager::ChoseColors(2);
+    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals);
+}
+BENCHMARK(BM_VariantButtonToDealtTable)->Arg(0)->Arg(1);
 
 void BM_SelfPlay(benchmark::State& state) {
     Table table;
@@ -259,8 +293,10 @@ void BM_SelfPlay(benchmark::State& state) {
         won += General::ChosenGame < 0 ? 1 : 0;
         ++games;
     }
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["won"] = static_cast<double>(won);
 }
 BENCHMARK(BM_SelfPlay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

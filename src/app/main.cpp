@@ -9,9 +9,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/script_player.h"
+#include "game/deal_number.h"
 #include "game/table_scene.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -33,6 +35,7 @@ const char* kUsage =
     "  --accelerated    draw with the GPU (default: the software renderer)\n"
     "  --software       draw with the software renderer (the default)\n"
     "  --seed N         seed the shuffle, so that a deal can be replayed\n"
+    "  --deal N         the next new game deals deal number N (0 to 4294967295)\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
     "  --help           show this text\n"
@@ -45,6 +48,7 @@ struct Options {
     bool sizeGiven = false;  // --window: the kept window size and place are not used
     bool seeded = false;
     std::uint64_t seed = 0;
+    std::optional<std::uint32_t> deal;
     std::string script;
 };
 
@@ -92,6 +96,10 @@ int Parse(int argc, char** argv, Options& o) {
             if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
             o.seeded = true;
             o.seed = static_cast<std::uint64_t>(seed);
+        } else if (arg == "--deal") {
+            std::uint32_t number = 0;
+            if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
+            o.deal = number;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -195,6 +203,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         platform::headless::HeadlessBackend backend(options.width, options.height, 160);
+        DealNumber::Requested = options.deal;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         app::HeadlessDriver driver;
         if (!options.script.empty()) return RunScript(options.script, driver);
@@ -221,6 +230,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
+    DealNumber::Requested = options.deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     if (!options.script.empty()) {
         WindowDriver driver(backend);

@@ -6,12 +6,17 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
+#include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/camera.h"
@@ -152,6 +157,17 @@ public:
             rt.QueueSecondaryPress(point(1));
             return Frames(1);
         }
+        if (command == "think") {
+            // Frames until the solver has answered for the table (or at most N seconds of
+            // real time), so that a script reads a settled status whatever the machine.
+            arguments(1);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(number(1));
+            while (SolverLink::Waiting() && std::chrono::steady_clock::now() < until) {
+                if (!Frames(1)) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return Frames(1);
+        }
         if (command == "frames") {
             arguments(1);
             return Frames(whole(number(1)));
@@ -183,18 +199,30 @@ public:
             return true;
         }
         if (command == "timeframes") {
-            // N frames, timed: what a frame costs, drawing included when there is a window.
+            // N frames, timed: what a frame costs, drawing included when there is a window;
+            // the frames during which the solver thread searched are also given apart.
             arguments(1);
             const int n = std::max(1, whole(number(1)));
             double total = 0, longest = 0;
+            std::vector<double> busy, idle;
             for (int i = 0; i < n; ++i) {
+                const bool searching = SolverLink::Busy();
                 const auto start = std::chrono::steady_clock::now();
                 if (!driver_.Frame(kFrame)) return false;
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 total += ms;
                 longest = std::max(longest, ms);
+                (searching && SolverLink::Busy() ? busy : idle).push_back(ms);
             }
-            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << std::endl;
+            auto mean = [](const std::vector<double>& v) {
+                double sum = 0;
+                for (double x : v) sum += x;
+                return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+            };
+            auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching " << busy.size()
+                 << " searching-mean-ms " << mean(busy) << " searching-max-ms " << most(busy) << " idle " << idle.size()
+                 << " idle-mean-ms " << mean(idle) << " idle-max-ms " << most(idle) << std::endl;
             return true;
         }
         if (command == "autoplay") {
@@ -318,6 +346,9 @@ std::string DumpState() {
       << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
           : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
                                                      : std::string("null"))
+      << ", \"deal\": " << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current) : "null");
+    const std::string status = WinStatus::Text();
+    j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false")
       << "}";
     return j.str();
 }

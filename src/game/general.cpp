@@ -5,6 +5,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -103,6 +105,8 @@ void General::InitGame(int Game) {
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
+    Demo::NewGameDealt();
+    DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
     Controller().InitColors(ChosenGame);
     InitBoard();
     ShuffleCards();
@@ -215,6 +219,7 @@ void General::DestroyBoard() {
 void General::Restart() {
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
+    Demo::NewGameDealt();
     DestroyAllCards();
     DestroyBoard();
     WindowsMenager::CloseActiveWindow();
@@ -242,10 +247,18 @@ void General::GameOver() {
 }
 
 void General::WinGame() {
-    AddValuesToStatistics();
+    const bool byDemo = Demo::UsedThisGame;
+    if (byDemo) {
+        // Counted as given up when the demo started; its win breaks no records.
+        Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
+    } else {
+        AddValuesToStatistics();
+    }
+    Demo::Stop();
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
+    if (byDemo) Demo::LabelWinWindow();
 }
 
 void General::AddValuesToStatistics() {

@@ -6,13 +6,16 @@
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/demo.h"
 #include "game/desk_input.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -141,8 +144,10 @@ void Build(platform::Scene& scene) {
     Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
     Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
-    // Empty unless a save failed: then one short line under the counters.
-    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 2.3f, -0.5f}, platform::TextAlign::Left);
+    // Under the clock: whether the game can still be won.
+    Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
+    // Empty unless a save failed: then one short line under the win status.
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 1.95f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
@@ -155,6 +160,9 @@ void Build(platform::Scene& scene) {
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
     scene.CreateObject("Banner")->AddComponent<BannerStrip>();
     scene.CreateObject("Buttons")->AddComponent<ButtonsActionMenager>();
+
+    scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
+    scene.CreateObject("Demo")->AddComponent<Demo>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

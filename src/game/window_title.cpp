@@ -1,21 +1,16 @@
 #include "game/window_title.h"
 
+#include "game/deal_number.h"
 #include "game/general.h"
 
 std::string WindowTitle() {
     std::string title = "Spider Patience";
-    switch (General::ChosenGame) {
-        case 1:
-            title += " \u2014 one suit";
-            break;
-        case 2:
-            title += " \u2014 two suits";
-            break;
-        case 4:
-            title += " \u2014 four suits";
-            break;
-        default:
-            break;
-    }
-    return title;
+    const char* variant = General::ChosenGame == 1   ? "one suit"
+                          : General::ChosenGame == 2 ? "two suits"
+                          : General::ChosenGame == 4 ? "four suits"
+                                                     : nullptr;
+    if (!variant) return title;
+    title += " \u2014 ";
+    if (DealNumber::Current) title += "deal " + std::to_string(*DealNumber::Current) + ", ";
+    return title + variant;
 }

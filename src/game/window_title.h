@@ -3,6 +3,7 @@
 
 #include <string>
 
-// "Spider Patience", followed by " — one suit", " — two suits" or " — four suits" while a
-// game of that variant is in progress.
+// "Spider Patience", followed by " — deal 123456, two suits" while a game of that variant is in
+// progress (" — two suits" when the deal's number is unknown, a game saved before deals had
+// numbers); " — one suit" and " — four suits" for the other variants.
 std::string WindowTitle();

@@ -8,7 +8,9 @@ namespace {
 
 struct GeneratorState {
     std::mt19937 engine;
-    bool seeded = false;
+    bool seeded = false;    // the engine has a seed, from Seed or from the clock
+    bool explicit_ = false;  // the seed came from Seed
+    std::optional<std::uint64_t> unused;  // Seed's value until the first draw
 };
 
 GeneratorState& State() {
@@ -33,7 +35,19 @@ std::mt19937& Engine() {
 void Random::Seed(std::uint64_t seed) {
     State().engine.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
     State().seeded = true;
+    State().explicit_ = true;
+    State().unused = seed;
 }
+
+void Random::Reseed(std::uint32_t seed) {
+    State().engine.seed(seed);
+    State().seeded = true;
+    State().unused.reset();
+}
+
+bool Random::Seeded() { return State().explicit_; }
+
+std::optional<std::uint64_t> Random::UnusedSeed() { return State().unused; }
 
 int Random::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
@@ -41,6 +55,7 @@ int Random::Range(int minInclusive, int maxInclusive) {
     const std::uint32_t span = static_cast<std::uint32_t>(maxInclusive - minInclusive) + 1u;
     const std::uint32_t limit = UINT32_MAX - (UINT32_MAX % span + 1u) % span;
     std::mt19937& engine = Engine();
+    State().unused.reset();
     std::uint32_t draw;
     do {
         draw = static_cast<std::uint32_t>(engine());

@@ -55,6 +55,7 @@ void Runtime::Reset() {
     banner_ = std::make_unique<LocalBannerService>();
     nextChannel_ = 0;
     quitRequested_ = false;
+    frameWanted_ = -1;
     applicationPaused_ = false;
 }
 
@@ -247,6 +248,7 @@ void Runtime::PollRoutines() {
 void Runtime::Frame(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     ++frames_;
+    frameWanted_ = -1;
     realTime_ += dt;
     deltaTime_ = applicationPaused_ ? 0 : dt * timeScale_;
     scaledTime_ += deltaTime_;

@@ -83,6 +83,14 @@ public:
     // One frame of dt seconds of real time: clocks, input and presses, Start and Update of
     // components, animations, routines, then destroyed objects are freed.
     void Frame(float dt);
+    // A component that waits for a worker thread asks for another frame within `seconds`,
+    // even when nothing moves; a backend that sleeps while idle wakes by then. Cleared at the
+    // start of every frame; negative when nobody asked.
+    void RequestFrameWithin(float seconds) {
+        if (frameWanted_ < 0 || seconds < frameWanted_) frameWanted_ = seconds < 0 ? 0 : seconds;
+    }
+    float frameWantedWithin() const { return frameWanted_; }
+
 
     // --- application notifications ---------------------------------------------------
     // Tells every component; while the application is paused the scaled clock stands still,
@@ -167,6 +175,7 @@ private:
     std::unique_ptr<BannerService> banner_;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
+    float frameWanted_ = -1;
     bool applicationPaused_ = false;
 };
 

@@ -7,6 +7,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
@@ -38,6 +40,14 @@ void General::SaveGame() {
         SaveBoard(writer);
         History::Save(writer);
         SaveAllCards(writer);
+        // Last, and only when there is something to say, so that the rest of the file is
+        // byte for byte what it was before deals had numbers.
+        if (DealNumber::Current || Demo::UsedThisGame) {
+            writer.StartElement("Deal");
+            if (Demo::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
+            writer.EndElement();
+        }
     }
     writer.EndElement();
     writer.EndDocument();
@@ -99,6 +109,8 @@ pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
 void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
+    DealNumber::Current.reset();
+    Demo::UsedThisGame = false;
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -174,6 +186,14 @@ void General::LoadGame() {
         PointsMenager::Load(Counter(game, "Points"));
         MovesMenager::Load(Counter(game, "Moves"));
         TimeMenager::Load(platform::TimeSpan::Parse(Required(game, "GameTime").text().get()));
+        // Optional: a file without it holds a deal of unknown number.
+        const pugi::xml_node deal = game.child("Deal");
+        std::uint32_t number = 0;
+        if (deal && DealNumber::Parse(platform::TrimWhiteSpace(deal.text().get()), number))
+            DealNumber::Current = number;
+        else
+            DealNumber::Current.reset();
+        Demo::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/demo.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -181,6 +182,8 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 }
 
 void Statistics::BreakGame() {
+    // A game the demo played was counted as given up when the demo started.
+    if (Demo::UsedThisGame) return;
     // Written at once, so that giving up and then closing the program loses nothing.
     if (Statistics* record = ForGame(General::ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());

@@ -4,8 +4,12 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/keyboard_play.h"
 #include "game/general.h"
+#include "game/solver_link.h"
+#include "game/winnable_deals.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/display_size_label.h"
@@ -17,6 +21,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -64,6 +69,11 @@ void ResetProcessState() {
     Preferences::ResetState();
     TableLooks::ResetState();
     BannerStrip::ResetState();
+    SolverLink::ResetState();  // stops the solver thread
+    DealNumber::ResetState();
+    WinnableDeals::ResetState();
+    Demo::ResetState();
+    DealEntry::ResetState();
 }
 
 }  // namespace testing_support

@@ -1,7 +1,9 @@
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
+#include "game/demo.h"
 #include "game/general.h"
+#include "game/solver_link.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
@@ -10,6 +12,8 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/deal_entry.h"
+#include "ui/preference_toggles.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -45,6 +49,9 @@ void ButtonsActionMenager::Awake() {
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
     plain("HintShow", HintShow);
+    plain("ShowSolution", ShowSolution);
+    plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
+    plain("ToggleShowWinStatus", ToggleShowWinStatus);
     plain("Help", Help);
     plain("CloseHelp", CloseHelp);
 }
@@ -73,6 +80,8 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
+    DealEntry::Commit();
+    if (Game == 1 || Game == 2 || Game == 4) DealEntry::LastVariant = Game;
     General::InitGame(Game);
     General::ShowBanner();
 }
@@ -225,4 +234,24 @@ void ButtonsActionMenager::Help() {
 void ButtonsActionMenager::CloseHelp() {
     AudioMenager::Buttons();
     WindowsMenager::CloseHelpWindow();
+}
+
+void ButtonsActionMenager::ShowSolution() {
+    // Pressable only while a solution is known; the pause window is left as Continue leaves it.
+    if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    Demo::Play();
+}
+
+void ButtonsActionMenager::ToggleOnlyWinnableDeals() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ToggleOnlyWinnableDeals();
+}
+
+void ButtonsActionMenager::ToggleShowWinStatus() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ToggleShowWinStatus();
 }

@@ -34,6 +34,9 @@ public:
     static void NoReset();
     static void HistoryBack();
     static void HintShow();
+    static void ShowSolution();
+    static void ToggleOnlyWinnableDeals();
+    static void ToggleShowWinStatus();
     // Plays the last undone step again (a key, not a button of the table).
     static void HistoryRedo();
     // Opens the help window over where the player is, and closes it back to there.

@@ -12,6 +12,7 @@
 #include "platform/xml.h"
 #include "save/data_file.h"
 #include "ui/audio_menager.h"
+#include "ui/preference_toggles.h"
 
 platform::ObjectHandle Settings::_SettingsWindowObject;
 platform::ObjectHandle Settings::_BackgroundObject;
@@ -128,6 +129,7 @@ void Settings::InitWindow() {
     Button_Deactivate(PlayingCard::CardBackName());
     Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string());
     VolumeButtonInitState(Volume);
+    PreferenceToggles::Show();
 }
 
 void Settings::CloseWindow() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb, driven by real pointer and key events:
 # start -> New game -> One suit -> drag a legal move -> Ctrl+Z and Ctrl+Y (undo, redo) -> the
-# title names the variant -> the back key twice (start window, then the end of the program) ->
+# title names the deal and the variant -> the back key twice (start window, then the end of the program) ->
 # game.xml holds the moves, preferences.xml the window -> a new start offers the same game.
 # Exits 77 (skipped) where no X server can be started.
 set -euo pipefail
@@ -27,7 +27,7 @@ sleep 1
 px() { python3 -c "print(round(($1 + 6.4) / 12.8 * 1280), round((3.6 - $2) / 7.2 * 720))"; }
 click() { read -r x y < <(px "$1" "$2"); xdotool mousemove --window "$window" "$x" "$y" click 1; sleep 0.6; }
 click -3.45 0.45   # New game
-click 0 0.45       # One suit
+click 0 1.15       # One suit
 sleep 3            # the deal flies
 read -r x1 y1 < <(px -1.8 0.55)
 read -r x2 y2 < <(px -5.4 0.55)
@@ -43,7 +43,7 @@ sleep 1
 xdotool key --window "$window" ctrl+y   # redo: the drag's move again, counted
 sleep 1
 title=$(xdotool getwindowname "$window")
-[ "$title" = "Spider Patience — one suit" ] || { echo "the title is \"$title\""; exit 1; }
+[ "$title" = "Spider Patience — deal 3, one suit" ] || { echo "the title is \"$title\""; exit 1; }
 xdotool key --window "$window" Escape   # back to the start window
 sleep 1
 xdotool key --window "$window" Escape   # the back key there ends the program

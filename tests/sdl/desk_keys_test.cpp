@@ -283,7 +283,7 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
 TEST_F(DeskKeysTest, doubleClick_title_andTheWindowPlace) {
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience");
     NewGame();
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience \u2014 two suits");
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience \u2014 deal 20261223, two suits");
 
     // A double-click sends a run with a place to go there (or shakes it): either way the
     // press path runs, and a move it makes is counted.

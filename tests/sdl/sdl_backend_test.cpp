@@ -122,3 +122,25 @@ TEST_F(SdlBackendTest, soundOff_isSilentInTheAudioOutput_soundOnIsNot) {
     SDL_Delay(400);
     EXPECT_GT(PeakOf(audioFile), 5000);
 }
+
+// The keys of the deal entry and the demo come through SDL's key events; the window shows the
+// title with the deal number.
+TEST_F(SdlBackendTest, dealEntryKeys_andTheTitleWithTheDealNumber) {
+    auto key = [&](SDL_Keycode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = code;
+            SDL_PushEvent(&e);
+        }
+        Frames(1);
+    };
+    WindowsMenager::OpenSelectGameWindow();
+    Settle();
+    Frames(2);
+    for (SDL_Keycode code : {SDLK_4, SDLK_2, SDLK_BACKSPACE, SDLK_KP_7, SDLK_RETURN}) key(code);
+    Settle();
+    Frames(1);
+    EXPECT_EQ(General::ChosenGame, 2);  // Return: the variant played last, two suits at first
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience — deal 47, two suits");
+}

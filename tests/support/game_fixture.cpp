@@ -5,6 +5,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/solver_link.h"
 #include "game/table_scene.h"
 #include "layout/refresh_cards_positions.h"
 #include "platform/files.h"
@@ -62,6 +63,7 @@ void GameTest::SetUp() {
 void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     backend.reset();
     testing_support::ResetProcessState();
+    SolverLink::Enabled = withSolver;
     platform::Files::SetPersistentDataPath(dataDir.str());
     // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes one.
     platform::Files::SetFlushToDisk(false);

@@ -46,6 +46,9 @@ protected:
     void Drag(PlayingCard* card, float toX, float toY);
 
     platform::headless::HeadlessBackend& headless() { return *backend; }
+    // Whether the solver thread runs (answering "can this game still be won?"); off unless a
+    // test asks for it, so that no search runs beside the tests of the rest of the game.
+    bool withSolver = false;
     std::unique_ptr<platform::headless::HeadlessBackend> backend;
     TempDir dataDir;
 };

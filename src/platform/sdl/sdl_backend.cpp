@@ -47,6 +47,15 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
         out.key = static_cast<Key>(static_cast<int>(Key::Digit0) + (sym.sym - SDLK_0));
         return true;
     }
+    // The number pad's digits too (typing a deal number); SDL does not keep them in order.
+    if (sym.sym >= SDLK_KP_1 && sym.sym <= SDLK_KP_9) {
+        out.key = static_cast<Key>(static_cast<int>(Key::Digit1) + (sym.sym - SDLK_KP_1));
+        return true;
+    }
+    if (sym.sym == SDLK_KP_0) {
+        out.key = Key::Digit0;
+        return true;
+    }
     for (const auto& [code, key] : keys) {
         if (sym.sym != code) continue;
         out.key = key;
@@ -336,6 +345,11 @@ void SdlBackend::Run() {
                 const double t = rt.scaledTime();
                 timeout =
                     static_cast<std::int64_t>((std::floor(t) + 1 - t) * 1000 / rt.timeScale()) + 1;
+            }
+            if (const float within = rt.frameWantedWithin(); within >= 0) {
+                // The game waits for a result from a worker thread: wake to collect it.
+                const std::int64_t wanted = static_cast<std::int64_t>(within * 1000) + 1;
+                timeout = timeout < 0 ? wanted : std::min(timeout, wanted);
             }
             auto* audio = dynamic_cast<SdlAudioOutput*>(&rt.audio());
             if (audio && audio->open()) {

@@ -1,0 +1,162 @@
+// Measured run for the live status: positions taken from self-played games (the game's own
+// first hint, else a deal; every 8th position), each solved as the worker solves it, on one
+// thread; and how long a search takes to stop after its cancel flag is set.
+//
+//   solver_live_bench [--games N] [--seconds S] [--report CSV]
+// Prints one line per figure; scripts/bench-solver puts them into bench/results.md.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "game/solver_bridge.h"
+#include "game/table_scene.h"
+#include "hints/hint.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "solver/deal.h"
+#include "solver/finder.h"
+#include "solver/worker.h"
+#include "testing/state_reset.h"
+#include "ui/windows_menager.h"
+
+namespace {
+
+// The first hint, else a deal; false when neither is left.
+bool PolicyStep() {
+    if (!Hint::AllElements.empty()) {
+        const HintElement e = Hint::AllElements.front();
+        return e.What()->TryMove(e.Where());
+    }
+    if (!AddCards::AvailableCards()) return false;
+    AddCards::MoveAdditionalCards();
+    return true;
+}
+
+// Every 8th position of `games` self-played games of a variant.
+std::vector<solver::Position> MidGamePositions(int suits, int games) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("spider-solver-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    testing_support::ResetProcessState();
+    platform::Files::SetPersistentDataPath(dir.string());
+    auto backend = std::make_unique<platform::headless::HeadlessBackend>();
+    platform::Runtime::Get().LoadScene(table_scene::Build);
+    backend->Step();
+    WindowsMenager::CloseActiveWindow();
+    std::vector<solver::Position> positions;
+    for (int g = 0; g < games; ++g) {
+        platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
+        General::InitGame(suits);
+        // The opening deal lands at once (moves wait for it).
+        platform::Runtime::Get().animations().StopAll();
+        PlayingCard::LandOpeningFlights();
+        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+            if (step % 8 == 0)
+                if (auto p = solver_bridge::PositionFromTable()) positions.push_back(*p);
+            if (!PolicyStep()) break;
+        }
+        platform::Runtime::Get().animations().StopAll();
+    }
+    backend.reset();
+    testing_support::ResetProcessState();
+    std::filesystem::remove_all(dir);
+    return positions;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int games = 20;
+    double seconds = 2;
+    std::string report;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i], v = argv[i + 1];
+        if (arg == "--games")
+            games = std::atoi(v.c_str());
+        else if (arg == "--seconds")
+            seconds = std::atof(v.c_str());
+        else if (arg == "--report")
+            report = v;
+    }
+    std::ofstream csv;
+    if (!report.empty()) {
+        csv.open(report);
+        csv << "suits,index,verdict,seconds,nodes,cards_left,stock\n";
+    }
+    const double thresholds[] = {0, 0.05, 0.2, 0, 1.0};
+    for (const int suits : {1, 2, 4}) {
+        const std::vector<solver::Position> positions = MidGamePositions(suits, games);
+        solver::WorkerSettings settings;
+        settings.seconds = seconds;
+        int answered = 0, within = 0, won = 0, lost = 0;
+        std::vector<double> times;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const solver::Answer a = solver::SolvePosition(positions[i], settings);
+            const bool known = a.verdict != solver::Verdict::Unknown;
+            answered += known;
+            won += a.verdict == solver::Verdict::Won;
+            lost += a.verdict == solver::Verdict::Lost;
+            within += known && a.seconds <= thresholds[suits];
+            times.push_back(known ? a.seconds : 1e9);
+            if (csv)
+                csv << suits << ',' << i << ',' << static_cast<int>(a.verdict) << ',' << a.seconds
+                    << ',' << a.nodes << ',' << positions[i].TableCards() << ','
+                    << positions[i].StockDeals() << '\n';
+        }
+        const double n = static_cast<double>(std::max<std::size_t>(1, positions.size()));
+        std::printf(
+            "live %d positions %zu within %.2f s: %.1f%% answered (budget %.0f s): %.1f%% won %d "
+            "lost %d "
+            "median %.3f s p90 %.3f s\n",
+            suits, positions.size(), thresholds[suits], 100.0 * within / n, seconds,
+            100.0 * answered / n, won, lost, Percentile(times, 0.5), Percentile(times, 0.9));
+    }
+
+    // Cancel: a long search on a hard deal, its flag set at a random moment; the time from the
+    // flag to the search's return.
+    // Deals the finder does not win within a second, so the flag finds the search running.
+    const std::uint32_t hard[] = {110, 114, 120, 121, 129, 131, 132};
+    std::vector<double> delays;
+    std::srand(17);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::atomic<bool> cancel{false};
+        solver::Budget budget;
+        budget.seconds = 600;
+        budget.cancel = &cancel;
+        std::chrono::steady_clock::time_point returned;
+        std::thread search([&] {
+            solver::FindWin(solver::DealPosition(hard[trial % 7], 4), budget);
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 200));
+        const auto set = std::chrono::steady_clock::now();
+        cancel = true;
+        search.join();
+        if (returned > set) delays.push_back(std::chrono::duration<double>(returned - set).count());
+    }
+    if (delays.empty()) delays.push_back(0);
+    std::printf("cancel trials %zu median %.3f ms p99 %.3f ms max %.3f ms\n", delays.size(),
+                1000 * Percentile(delays, 0.5), 1000 * Percentile(delays, 0.99),
+                1000 * *std::max_element(delays.begin(), delays.end()));
+    return 0;
+}

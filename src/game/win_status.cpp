@@ -1,0 +1,83 @@
+#include "game/win_status.h"
+
+#include "game/deal_number.h"
+#include "game/general.h"
+#include "game/solver_link.h"
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "ui/preferences.h"
+#include "ui/windows_menager.h"
+
+namespace {
+
+// How soon a sleeping frame loop should look again while the solver works.
+constexpr float PollSeconds = 0.03f;
+constexpr float DealPollSeconds = 0.5f;
+
+void SetText(platform::GameObject* object, const std::string& text) {
+    if (!object) return;
+    auto* label = object->GetComponent<platform::TextLabel>();
+    if (!label || label->text == text) return;
+    label->text = text;
+    platform::Runtime::Get().scene().MarkChanged();
+}
+
+// The pause window's own elements: the deal number and the demo button.
+void RefreshPauseWindow() {
+    if (!WindowsMenager::IsThisActiveWindow("Pause")) return;
+    platform::Scene& scene = platform::Runtime::Get().scene();
+    SetText(scene.Find("DealText"), WinStatus::DealText());
+    if (platform::GameObject* button = scene.Find("ShowSolutionButton")) {
+        SetText(button, WinStatus::DemoButtonText());
+        if (auto* b = button->GetComponent<platform::Button>()) {
+            const bool winnable = SolverLink::Status() == SolverLink::State::Winnable;
+            if (b->interactable != winnable) {
+                b->interactable = winnable;
+                scene.MarkChanged();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string WinStatus::Text() {
+    if (!Preferences::ShowWinStatus || General::ChosenGame <= 0) return "";
+    switch (SolverLink::Status()) {
+        case SolverLink::State::Winnable:
+            return CanBeWon;
+        case SolverLink::State::Lost:
+            return CannotBeWon;
+        case SolverLink::State::Thinking:
+            break;
+    }
+    return Thinking;
+}
+
+std::string WinStatus::DemoButtonText() {
+    switch (SolverLink::Status()) {
+        case SolverLink::State::Winnable:
+            return ShowHowToWin;
+        case SolverLink::State::Lost:
+            return NoWin;
+        case SolverLink::State::Thinking:
+            break;
+    }
+    return StillThinking;
+}
+
+std::string WinStatus::DealText() {
+    return DealNumber::Current ? "Deal " + std::to_string(*DealNumber::Current)
+                               : "Deal number unknown";
+}
+
+void WinStatus::Update() {
+    SolverLink::Update();
+    if (SolverLink::Waiting())
+        platform::Runtime::Get().RequestFrameWithin(PollSeconds);
+    else if (SolverLink::Busy())
+        platform::Runtime::Get().RequestFrameWithin(
+            DealPollSeconds);  // a winnable deal may be found
+    SetText(gameObject(), Text());
+    RefreshPauseWindow();
+}

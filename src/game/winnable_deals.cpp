@@ -1,0 +1,70 @@
+#include "game/winnable_deals.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "platform/random.h"
+
+namespace {
+
+struct Supply {
+    std::deque<std::uint32_t> ready;  // found in this run, not dealt yet
+    std::set<std::uint32_t> dealt;    // taken in this run
+    bool wanted = false;
+};
+
+Supply& Of(int suits) {
+    static Supply one, two, four;
+    return suits == 1 ? one : suits == 2 ? two : four;
+}
+
+}  // namespace
+
+void WinnableDeals::ResetState() {
+    for (int suits : {1, 2, 4}) Of(suits) = Supply();
+}
+
+std::span<const std::uint32_t> WinnableDeals::Shipped(int suits) {
+    return SolvedDealNumbers(suits);
+}
+
+std::optional<std::uint32_t> WinnableDeals::Take(int suits) {
+    Supply& supply = Of(suits);
+    while (!supply.ready.empty()) {
+        const std::uint32_t number = supply.ready.front();
+        supply.ready.pop_front();
+        if (supply.dealt.insert(number).second) return number;
+    }
+    const std::span<const std::uint32_t> shipped = Shipped(suits);
+    if (shipped.empty()) return std::nullopt;
+    // A few random tries for one not dealt yet in this run; a repeat only when they all were.
+    std::uint32_t number = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        number = shipped[static_cast<size_t>(
+            platform::Random::Range(0, static_cast<int>(shipped.size()) - 1))];
+        if (!supply.dealt.count(number)) break;
+    }
+    supply.dealt.insert(number);
+    return number;
+}
+
+void WinnableDeals::Offer(int suits, std::uint32_t number) {
+    Supply& supply = Of(suits);
+    if (static_cast<int>(supply.ready.size()) >= ReadyPerVariant || supply.dealt.count(number))
+        return;
+    if (std::find(supply.ready.begin(), supply.ready.end(), number) != supply.ready.end()) return;
+    supply.ready.push_back(number);
+}
+
+int WinnableDeals::Ready(int suits) {
+    return static_cast<int>(Of(suits).ready.size());
+}
+
+void WinnableDeals::Want(int suits) {
+    Of(suits).wanted = true;
+}
+
+bool WinnableDeals::Wanted(int suits) {
+    return Of(suits).wanted;
+}

@@ -1,0 +1,119 @@
+#include "solver/worker.h"
+
+#include <chrono>
+
+#include "solver/finder.h"
+#include "solver/prover.h"
+#include "solver/shorten.h"
+
+namespace solver {
+
+Answer SolvePosition(const Position& position, const WorkerSettings& settings,
+                     const std::atomic<bool>* cancel) {
+    Answer answer;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto cancelled = [&] { return cancel && cancel->load(); };
+    auto accept = [&](const SearchResult& r) {
+        answer.nodes += r.nodes;
+        if (r.verdict == Verdict::Won) {
+            std::vector<Move> moves = Shorten(position, r.moves);
+            if (!ReplayWins(position, moves)) return false;  // never hand on an unchecked win
+            answer.verdict = Verdict::Won;
+            answer.solution = std::move(moves);
+            return true;
+        }
+        if (r.verdict == Verdict::Lost) {
+            answer.verdict = Verdict::Lost;
+            return true;
+        }
+        return false;
+    };
+
+    Budget budget;
+    budget.memoryBytes = settings.memoryBytes;
+    budget.cancel = cancel;
+    budget.seconds = std::min(settings.firstProofSeconds, settings.seconds);
+    bool done = accept(Prove(position, budget));
+    if (!done && !cancelled()) {
+        budget.seconds = (settings.seconds - elapsed()) * settings.finderShare;
+        if (budget.seconds > 0) done = accept(FindWin(position, budget));
+    }
+    if (!done && !cancelled()) {
+        budget.seconds = settings.seconds - elapsed();
+        if (budget.seconds > 0) accept(Prove(position, budget));
+    }
+    answer.seconds = elapsed();
+    return answer;
+}
+
+SolverWorker::SolverWorker(WorkerSettings settings)
+    : settings_(settings), thread_([this] { Run(); }) {}
+
+SolverWorker::~SolverWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        cancel_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SolverWorker::Submit(Position position, std::uint64_t generation) {
+    {
+        std::lock_guard lock(mutex_);
+        request_.emplace(std::move(position), generation);
+        newest_ = generation;
+        cancel_ = true;  // the running search, if any, stops; Run clears it for the next
+    }
+    wake_.notify_all();
+}
+
+void SolverWorker::Cancel() {
+    std::lock_guard lock(mutex_);
+    request_.reset();
+    cancel_ = true;
+    ++newest_;  // whatever is on its way is now old
+}
+
+std::optional<Answer> SolverWorker::Poll() {
+    std::lock_guard lock(mutex_);
+    while (!answers_.empty()) {
+        Answer a = std::move(answers_.front());
+        answers_.pop_front();
+        if (a.generation == newest_) return a;
+    }
+    return std::nullopt;
+}
+
+bool SolverWorker::Busy() const {
+    std::lock_guard lock(mutex_);
+    return searching_ || request_.has_value();
+}
+
+void SolverWorker::Run() {
+    for (;;) {
+        Position position;
+        std::uint64_t generation = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || request_.has_value(); });
+            if (quit_) return;
+            position = request_->first;
+            generation = request_->second;
+            request_.reset();
+            cancel_ = false;
+            searching_ = true;
+        }
+        Answer answer = SolvePosition(position, settings_, &cancel_);
+        answer.generation = generation;
+        std::lock_guard lock(mutex_);
+        searching_ = false;
+        if (!cancel_ && generation == newest_) answers_.push_back(std::move(answer));
+    }
+}
+
+}  // namespace solver

@@ -1,0 +1,25 @@
+// ui/deal_entry: the "Deal number" entry of the variant choice window. While that window is
+// shown, digit keys type a number and Backspace takes the last digit back; Return presses the
+// window's default button, which is made the variant played last. The variant buttons deal the
+// typed number; with nothing typed the game chooses the deal.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+class DealEntry : public platform::Component {
+  public:
+    // What is typed now (digits only).
+    static std::string Typed;
+    // The variant Return deals: the one played last, two suits (the window's default) at first.
+    static int LastVariant;
+
+    // Before a variant button deals: a typed number becomes the requested deal; an entry
+    // left empty asks for none. Does nothing unless the entry was shown.
+    static void Commit();
+
+    void Update() override;
+
+    static void ResetState();
+};

@@ -1,0 +1,40 @@
+#include "ui/preference_toggles.h"
+
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/runtime.h"
+#include "ui/preferences.h"
+
+namespace {
+
+// The check box of a switch: ticked while the preference is on.
+void ShowSwitch(const char* checkName, bool on) {
+    platform::Scene& scene = platform::Runtime::Get().scene();
+    platform::GameObject* check = scene.Find(checkName);
+    if (!check) return;
+    auto* image = check->GetComponent<platform::Image>();
+    const char* sprite = on ? "toggle:on" : "toggle:off";
+    if (!image || image->sprite == sprite) return;
+    image->sprite = sprite;
+    scene.MarkChanged();
+}
+
+}  // namespace
+
+void PreferenceToggles::ToggleOnlyWinnableDeals() {
+    Preferences::OnlyWinnableDeals = !Preferences::OnlyWinnableDeals;
+    Preferences::Save();
+    Show();
+}
+
+void PreferenceToggles::ToggleShowWinStatus() {
+    Preferences::ShowWinStatus = !Preferences::ShowWinStatus;
+    Preferences::Save();
+    Show();
+}
+
+void PreferenceToggles::Show() {
+    ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
+    ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
+}
