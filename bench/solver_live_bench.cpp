@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         }
         const double n = static_cast<double>(std::max<std::size_t>(1, positions.size()));
         std::printf(
-            "live %d positions %zu within %.2f s: %.1f%% answered (budget %.0f s): %.1f%% won %d "
+            "live %d positions %zu within %.2f s: %.1f%% answered (budget %.1f s): %.1f%% won %d "
             "lost %d "
             "median %.3f s p90 %.3f s\n",
             suits, positions.size(), thresholds[suits], 100.0 * within / n, seconds,

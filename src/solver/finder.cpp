@@ -100,6 +100,7 @@ class StageSearch {
         open_.clear();
         best_.clear();
         winPath_.clear();
+        trimmedThisRun_ = fullThisRun_ = false;
         wanted_ = wanted;
         const bool dealsLeft = root.StockDeals() > 0;
         seen_.Add(root.KeyOf(true), guard_);
@@ -148,6 +149,7 @@ class StageSearch {
                 }
                 if (added == KeySet::Insert::Full || records_.size() >= recordLimit_) {
                     memoryLimited = true;
+                    fullThisRun_ = true;
                     full = true;
                     break;
                 }
@@ -170,10 +172,14 @@ class StageSearch {
         }
         candidates_.clear();
         for (const Kept& k : best_) candidates_.push_back({k.position, Path(k.record)});
+        exhausted_ = open_.empty() && !trimmedThisRun_ && !fullThisRun_;
         return outcome;
     }
 
     const std::vector<Move>& WinPath() const { return winPath_; }
+    // The last run went through every position its moves reach (nothing cut for time,
+    // expansions or room).
+    bool Exhausted() const { return exhausted_; }
     const std::vector<Candidate>& Candidates() const { return candidates_; }
     bool memoryLimited = false;
 
@@ -230,6 +236,7 @@ class StageSearch {
     // that a cancel is not kept waiting).
     void Trim() {
         memoryLimited = true;
+        trimmedThisRun_ = true;
         const std::size_t keep = open_.size() / 2;
         std::nth_element(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(keep),
                          open_.end(),
@@ -251,6 +258,7 @@ class StageSearch {
     std::vector<Kept> best_;
     std::vector<Candidate> candidates_;
     std::vector<Move> winPath_;
+    bool exhausted_ = false, trimmedThisRun_ = false, fullThisRun_ = false;
 };
 
 // Between deals the finder searches best first; at each deal it goes on from the best position
@@ -272,6 +280,7 @@ class StagedFinder {
         for (int discrepancies = 0;; ++discrepancies) {
             std::vector<Move> path;
             cut_ = false;
+            budgetCut_ = false;
             const StageSearch::Outcome o = Descend(start, discrepancies, nodes, path, result);
             if (o == StageSearch::Outcome::Won) {
                 result.verdict = Verdict::Won;
@@ -279,13 +288,13 @@ class StagedFinder {
                 return Finish(result);
             }
             if (o == StageSearch::Outcome::Stopped) return Finish(result);
-            if (!cut_ && !stage_.memoryLimited && !budgetCut_) {
+            if (!cut_ && !budgetCut_) {
                 result.stop = StopReason::Finished;  // every line it tries was tried
                 return Finish(result);
             }
             if (discrepancies >= options_.maxDiscrepancies) {
                 discrepancies = -1;
-                nodes *= 2;
+                if (nodes < (std::size_t{1} << 26)) nodes *= 2;
             }
         }
     }
@@ -310,13 +319,17 @@ class StagedFinder {
 
     StageSearch::Outcome Descend(const Position& p, int discrepancies, std::size_t nodes,
                                  std::vector<Move>& path, SearchResult& result) {
+        const StopReason stop = guard_.Check();
+        if (stop != StopReason::Finished) {
+            result.stop = stop;
+            return StageSearch::Outcome::Stopped;
+        }
         const bool final = p.StockDeals() == 0;
         const std::size_t limit = final ? nodes * options_.finalFactor : nodes;
         Key key = p.KeyOf(false);
         key.b ^= nodes * 0x9e3779b97f4a7c15ULL;
         auto memo = memos_.find(key);
         if (memo == memos_.end()) {
-            const std::uint64_t before = result.nodes;
             const std::size_t wanted = static_cast<std::size_t>(options_.maxDiscrepancies) + 1;
             const StageSearch::Outcome o = stage_.Run(p, limit, wanted, result);
             if (o == StageSearch::Outcome::Won) {
@@ -325,9 +338,7 @@ class StagedFinder {
             }
             if (o == StageSearch::Outcome::Stopped) return o;
             if (memos_.size() > 5000) memos_.clear();
-            memo =
-                memos_.emplace(key, StageMemo{result.nodes - before >= limit, stage_.Candidates()})
-                    .first;
+            memo = memos_.emplace(key, StageMemo{!stage_.Exhausted(), stage_.Candidates()}).first;
         }
         if (memo->second.hitLimit) budgetCut_ = true;
         if (final) return StageSearch::Outcome::Done;

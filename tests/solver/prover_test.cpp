@@ -110,6 +110,7 @@ TEST(ProverTest, agreesWithABruteForceSearch_onSmallPositions) {
         }
         if (known == Known::Unwinnable) {
             EXPECT_NE(found.verdict, Verdict::Won);
+            EXPECT_EQ(found.stop, solver::StopReason::Finished);  // gave up: all was tried
         }
         (known == Known::Winnable ? winnable : unwinnable)++;
     }
@@ -126,6 +127,12 @@ TEST(ProverTest, provesAHandMadeDeadEnd_andFindsAHandMadeWin) {
     for (int i = 0; i < 6; ++i) dead.AddRemovedSuit(1);
     solver::Budget budget;
     EXPECT_EQ(solver::Prove(dead, budget).verdict, Verdict::Lost);
+    // The finder gives up at once rather than waiting for its budget: nothing is left to try.
+    solver::Budget long_;
+    long_.seconds = 600;
+    const solver::SearchResult gaveUp = solver::FindWin(dead, long_);
+    EXPECT_EQ(gaveUp.verdict, Verdict::Unknown);
+    EXPECT_EQ(gaveUp.stop, solver::StopReason::Finished);
 
     // The eight parks in an empty column, the seven under it turns up and the run is built.
     Position win = Position::FromText({"#7H 8H", "KH QH JH 10H 9H", "6H 5H 4H 3H 2H AH"});
