@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
@@ -18,6 +21,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
+#include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "solver/deal.h"
 #include "solver/worker.h"
@@ -143,22 +148,61 @@ void BM_SpacingOf30CardColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_SpacingOf30CardColumn);
 
+// Milliseconds at the given fraction (0.5 median, 0.99) of the sorted samples.
+double PercentileMs(std::vector<double> samples, double fraction) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size())))];
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The frame loop's share of a save after a move: the bytes of a long game built and handed to
+// the writer thread (which writes them meanwhile).
 void BM_SaveFullGame(benchmark::State& state) {
     Table table;
     table.MidGame(4, 300);
     while (History::StepsHistory.size() < 300) {
         History::AddAdditionalCardsToStep();  // padding: the file size of a long game
     }
-    for (auto _ : state) General::SaveGame();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        MovesMenager::set_add(1);  // the move: each save has new bytes
+        const auto start = std::chrono::steady_clock::now();
+        General::SaveGame();
+        samples.push_back(MsSince(start));
+    }
+    data_file::WaitUntilWritten();
+    state.counters["p50_ms"] = PercentileMs(samples, 0.5);
+    state.counters["p99_ms"] = PercentileMs(samples, 0.99);
     state.SetLabel(std::to_string(History::StepsHistory.size()) + " undo steps");
 }
 BENCHMARK(BM_SaveFullGame);
 
-void BM_LoadFullGame(benchmark::State& state) {
+// From an action to its bytes on disk: built, handed over, written, flushed and renamed.
+void BM_ActionToDisk(benchmark::State& state) {
     Table table;
     table.MidGame(4, 300);
-    while (History::StepsHistory.size() < 300) History::AddAdditionalCardsToStep();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        MovesMenager::set_add(1);
+        const auto start = std::chrono::steady_clock::now();
+        General::SaveGame();
+        data_file::WaitUntilWritten();
+        samples.push_back(MsSince(start));
+    }
+    state.counters["p50_ms"] = PercentileMs(samples, 0.5);
+    state.counters["p99_ms"] = PercentileMs(samples, 0.99);
+}
+BENCHMARK(BM_ActionToDisk)->Iterations(300);
+
+void BM_LoadFullGame(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 300);  // a real history: it is played back at load
     General::SaveGame();
+    data_file::WaitUntilWritten();
     for (auto _ : state) {
         state.PauseTiming();
         General::ClearGame();
@@ -167,7 +211,8 @@ void BM_LoadFullGame(benchmark::State& state) {
         state.ResumeTiming();
         General::LoadGame();
     }
-    state.SetLabel(General::ChosenGame > 0 ? "accepted" : "REJECTED");
+    state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") + std::to_string(History::StepsHistory.size()) +
+                   " undo steps played back");
 }
 BENCHMARK(BM_LoadFullGame);
 

@@ -1,5 +1,6 @@
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
+#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/table_scene.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
@@ -136,6 +138,35 @@ private:
     platform::sdl::SdlBackend& backend_;
 };
 
+// Says why the program cannot start: on stderr, and in a message box when it has a window.
+int Refuse(const std::string& message, bool window) {
+    std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
+    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spider Patience", message.c_str(), nullptr);
+    return 1;
+}
+
+// One program per data folder: a usable folder, locked for the life of the process. Another
+// program on the same folder is refused before any file is touched.
+int ClaimDataFolder(bool window) {
+    const std::string folder = platform::Files::PersistentDataPath();
+    std::string error;
+    if (!platform::Files::PrepareDataDirectory(folder, error)) return Refuse(error, window);
+    switch (platform::Files::LockDataDirectory(folder, error)) {
+        case platform::Files::LockStatus::Held: return -1;
+        case platform::Files::LockStatus::HeldByAnother: return Refuse(error + "; close it first", window);
+        case platform::Files::LockStatus::Unavailable:
+            // A read-only folder, say: the game still runs, and tells the player its saves fail.
+            std::fprintf(stderr, "spider-patience: %s\n", error.c_str());
+            return -1;
+    }
+    return -1;
+}
+
+// Lets the writer finish what is pending however main returns.
+struct WriterStop {
+    ~WriterStop() { platform::FileWriter::Stop(); }
+};
+
 // The window opens where it was left (preferences.xml), unless the command line sets it.
 void KeptWindowPlace(const Options& options, platform::sdl::WindowOptions& window) {
     Preferences::Load();
@@ -166,6 +197,8 @@ int main(int argc, char** argv) {
     Options options;
     if (const int code = Parse(argc, argv, options); code >= 0) return code;
     if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);
+    if (const int code = ClaimDataFolder(!options.headless); code >= 0) return code;
+    WriterStop writerStop;
     if (options.seeded) platform::Random::Seed(options.seed);
 
     if (options.headless) {

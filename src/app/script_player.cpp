@@ -59,6 +59,11 @@ public:
             if (!platform::TryParseFloat(words[i], v)) throw ScriptError{"\"" + words[i] + "\" is not a number"};
             return v;
         };
+        // A count or a number of frames: a float outside ±10,000,000 would not convert to an int.
+        auto whole = [&](double v) {
+            if (!(v >= -10'000'000.0 && v <= 10'000'000.0)) throw ScriptError{"\"" + command + "\" takes numbers within ±10000000"};
+            return static_cast<int>(v);
+        };
         auto arguments = [&](size_t n) {
             if (words.size() != n + 1)
                 throw ScriptError{"\"" + command + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s")};
@@ -104,7 +109,7 @@ public:
             if (words.size() < 2 || words.size() > (command == "action" ? 3u : 2u))
                 throw ScriptError{"\"" + command + "\" needs a name"};
             std::optional<int> argument;
-            if (words.size() == 3) argument = static_cast<int>(number(2));
+            if (words.size() == 3) argument = whole(number(2));
             platform::GameObject* target = nullptr;
             for (platform::GameObject* o : rt.scene().Objects()) {
                 const auto* b = o->GetComponent<platform::Button>();
@@ -165,11 +170,11 @@ public:
         }
         if (command == "frames") {
             arguments(1);
-            return Frames(static_cast<int>(number(1)));
+            return Frames(whole(number(1)));
         }
         if (command == "seconds") {
             arguments(1);
-            return Frames(static_cast<int>(std::lround(number(1) / kFrame)));
+            return Frames(whole(std::round(number(1) / kFrame)));
         }
         if (command == "settle") {
             arguments(0);
@@ -197,7 +202,7 @@ public:
             // N frames, timed: what a frame costs, drawing included when there is a window;
             // the frames during which the solver thread searched are also given apart.
             arguments(1);
-            const int n = std::max(1, static_cast<int>(number(1)));
+            const int n = std::max(1, whole(number(1)));
             double total = 0, longest = 0;
             std::vector<double> busy, idle;
             for (int i = 0; i < n; ++i) {
@@ -223,7 +228,7 @@ public:
         if (command == "autoplay") {
             // A fixed policy: the first hint, else a deal; each action then settles.
             arguments(1);
-            const int actions = static_cast<int>(number(1));
+            const int actions = whole(number(1));
             for (int i = 0; i < actions && General::ChosenGame > 0 && rt.timeScale() > 0; ++i) {
                 if (!Hint::AllElements.empty()) {
                     const HintElement& e = Hint::AllElements.front();

@@ -12,6 +12,7 @@
 #include "log/debug.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -290,9 +291,11 @@ void General::OnApplicationPause(bool pause) {
     Hint::Deselect();
     Debug::LogWarning("Application pause");
     SaveGame();
+    data_file::WaitUntilWritten();  // the program may be ended while paused
 }
 
 void General::OnApplicationQuit() {
     Hint::Deselect();
     SaveGame();
+    data_file::WaitUntilWritten();
 }

@@ -23,6 +23,7 @@
 #include "platform/controls.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
+#include "save/game_saver.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -145,6 +146,12 @@ void Build(platform::Scene& scene) {
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
     // Under the clock: whether the game can still be won.
     Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
+    // Empty unless a save failed: then one short line under the win status.
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 1.95f, -0.5f}, platform::TextAlign::Left);
+    notice->size = {8.0f, 0.3f};
+    notice->fontSize = 0.17f;
+    notice->color = {1, 0.82f, 0.55f, 0.92f};
+    notice->gameObject()->AddComponent<GameSaver>();
     TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
     TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
     TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);

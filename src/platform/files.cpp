@@ -1,15 +1,19 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace platform {
@@ -24,24 +28,45 @@ std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
+// Guards the simulated full disk and the write-protected paths, which the writer thread reads.
+// Never destroyed: the writer thread may still use them while the program's statics go.
+std::mutex& StateMutex() {
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::atomic<bool>& FlushSetting() {
+    static std::atomic<bool>* flush = new std::atomic<bool>(true);
+    return *flush;
+}
+bool FlushToDisk() { return FlushSetting().load(); }
+
 long long& FullDiskBudget() {
     static long long budget = -1;
     return budget;
 }
 
+std::set<std::string>& ProtectedPaths() {
+    static std::set<std::string>* paths = new std::set<std::string>;
+    return *paths;
+}
+
+// How many of `wanted` bytes the simulated disk still takes; 0 sets errno as a full disk does.
+size_t RoomFor(size_t wanted) {
+    std::lock_guard lock(StateMutex());
+    long long& budget = FullDiskBudget();
+    if (budget < 0) return wanted;
+    const size_t room = std::min<size_t>(wanted, static_cast<size_t>(budget));
+    budget -= static_cast<long long>(room);
+    if (room == 0) errno = ENOSPC;
+    return room;
+}
+
 bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        size_t chunk = data.size() - done;
-        long long& budget = FullDiskBudget();
-        if (budget >= 0) {
-            if (budget == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            chunk = std::min<size_t>(chunk, static_cast<size_t>(budget));
-            budget -= static_cast<long long>(chunk);
-        }
+        const size_t chunk = RoomFor(data.size() - done);
+        if (chunk == 0) return false;
         const ssize_t n = ::write(fd, data.data() + done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -69,9 +94,26 @@ std::string Files::PersistentDataPath() {
     return path;
 }
 
-void Files::SetPersistentDataPath(const std::string& path) { OverridePath() = path; }
+void Files::SetPersistentDataPath(const std::string& path) {
+    OverridePath() = path;
+}
 
-void Files::SimulateFullDiskAfter(long long bytes) { FullDiskBudget() = bytes; }
+void Files::SimulateFullDiskAfter(long long bytes) {
+    std::lock_guard lock(StateMutex());
+    FullDiskBudget() = bytes;
+}
+
+void Files::SetFlushToDisk(bool flush) { FlushSetting() = flush; }
+
+void Files::ProtectFromWriting(const std::string& path) {
+    std::lock_guard lock(StateMutex());
+    ProtectedPaths().insert(path);
+}
+
+void Files::ClearWriteProtection() {
+    std::lock_guard lock(StateMutex());
+    ProtectedPaths().clear();
+}
 
 bool Files::FileExists(const std::string& path) {
     struct stat st {};
@@ -122,39 +164,180 @@ bool Files::AppendText(const std::string& path, const std::string& text, std::st
     return written;
 }
 
-bool Files::WriteAtomically(const std::string& path, const std::string& contents, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError("cannot create", temporary);
+bool Files::WriteAtomically(const std::string& path, const std::string& contents,
+                            std::string& error, std::string* reason) {
+    auto fail = [&](const std::string& what, const std::string& where) {
+        if (reason) *reason = std::strerror(errno);
+        error = SystemError(what, where);
         return false;
+    };
+    {
+        std::lock_guard lock(StateMutex());
+        if (ProtectedPaths().count(path)) {
+            if (reason) *reason = "the file there could not be read, so it is left as it is";
+            error = "not writing " + path + ": it could not be read, so it is left as it is";
+            return false;
+        }
     }
+    // mkostemp creates the file with O_CREAT|O_EXCL and mode 0600: an existing file, link or
+    // folder of that name makes it pick another name, never open the existing one.
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create a temporary file for", path);
     bool ok = WriteAll(fd, contents);
-    if (!ok) error = SystemError("cannot write", temporary);
-    if (ok && ::fsync(fd) != 0) {
-        error = SystemError("cannot flush", temporary);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = SystemError("cannot close", temporary);
-        ok = false;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = SystemError("cannot replace", path);
-        ok = false;
-    }
+    if (!ok) fail("cannot write", temporary);
+    const bool durable = FlushToDisk();
+    if (ok && durable && ::fsync(fd) != 0) ok = fail("cannot flush", temporary);
+    if (::close(fd) != 0 && ok) ok = fail("cannot close", temporary);
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = fail("cannot replace", path);
     if (!ok) {
         ::unlink(temporary.c_str());
         return false;
     }
     // Make the rename itself durable.
     const std::string directory = std::filesystem::path(path).parent_path().string();
-    const int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
+        if (durable) ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& contents,
+                                      std::string& error, size_t cap) {
+    contents.clear();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = SystemError("cannot find", path);
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        return ReadStatus::NotRegular;
+    }
+    // O_NOFOLLOW and O_NONBLOCK: something swapped in since the look above is neither followed
+    // nor waited on; fstat then checks what was really opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int cause = errno;
+        error = SystemError("cannot open", path);
+        if (cause == EACCES || cause == EPERM) return ReadStatus::Forbidden;
+        if (cause == ELOOP) return ReadStatus::NotRegular;
+        return cause == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        return ReadStatus::NotRegular;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > cap) {
+        error = path + " is too large (" + std::to_string(st.st_size) + " bytes)";
+        return ReadStatus::TooLarge;
+    }
+    // Read until the end, but never more than the cap: the file may grow while it is read.
+    std::string buffer(cap + 1, '\0');
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = SystemError("cannot read", path);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (done > cap) {
+        error = path + " is too large";
+        return ReadStatus::TooLarge;
+    }
+    buffer.resize(done);
+    contents = std::move(buffer);
+    return ReadStatus::Ok;
+}
+
+bool Files::PrepareDataDirectory(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const std::string parent = std::filesystem::path(path).parent_path().string();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = SystemError("cannot create the data folder", path);
+            return false;
+        }
+        if (::stat(path.c_str(), &st) != 0) {
+            error = SystemError("cannot use the data folder", path);
+            return false;
+        }
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = "the data folder " + path + " is not a folder";
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        error = "the data folder " + path + " belongs to another user";
+        return false;
+    }
+    return true;
+}
+
+Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string& error) {
+    const std::string lockPath = path + "/spider-patience.lock";
+    // Never closed: the lock lasts as long as the process. O_NOFOLLOW: a planted link is not
+    // followed to create or truncate anything elsewhere.
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = SystemError("cannot open the lock file", lockPath);
+        return LockStatus::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        error = busy ? "another Spider Patience is using the data folder " + path
+                     : SystemError("cannot lock", lockPath);
+        ::close(fd);
+        return busy ? LockStatus::HeldByAnother : LockStatus::Unavailable;
+    }
+    return LockStatus::Held;
+}
+
+std::string Files::SetAside(const std::string& path, std::string& error) {
+    constexpr int Generations = 5;
+    auto generation = [&](int n) {
+        return path + ".rejected" + (n == 0 ? "" : "." + std::to_string(n));
+    };
+    std::error_code ec;
+    // rename and remove_all act on links themselves, never on what they point at.
+    std::filesystem::remove_all(generation(Generations - 1), ec);
+    for (int n = Generations - 2; n >= 0; --n) {
+        struct stat st {};
+        if (::lstat(generation(n).c_str(), &st) == 0)
+            ::rename(generation(n).c_str(), generation(n + 1).c_str());
+    }
+    const std::string target = generation(0);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = SystemError("cannot move aside", path);
+        return "";
+    }
+    return target;
+}
+
+void Files::RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        // NAME.tmp (older builds) and NAME.tmp-XXXXXX; unlink removes a link, not its target.
+        if (name == prefix || (name.size() == prefix.size() + 7 &&
+                               name.compare(0, prefix.size() + 1, prefix + "-") == 0))
+            ::unlink(entry.path().c_str());
+    }
 }
 
 }  // namespace platform

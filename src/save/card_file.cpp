@@ -63,9 +63,14 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
             }
         }
         if (!element) throw std::runtime_error("no Card element with ID " + id);
+        // The deck as built for the variant gives each ID its value and suit.
+        const int dealtValue = card._Value, dealtColor = card._CardColor;
         card.next = ResolveExisting(Text(element, "next"));
         card.before = ResolveExisting(Text(element, "before"));
-        card._position = General::getVector3(Text(element, "_position"));
+        // A position that does not parse reads as (0, 0, 0): the spacing pass places the card.
+        std::string positionError;
+        if (!platform::TryParsePosition(Text(element, "_position"), card._position, positionError))
+            card._position = platform::Vector3();
         card.ShuffleID = platform::ParseIntOrZero(Text(element, "ShuffleID"));
         card._TableColumn = platform::ParseIntOrZero(Text(element, "_TableColumn"));
         card._CardColor = platform::ParseIntOrZero(Text(element, "_CardColor"));
@@ -74,6 +79,10 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
         card._shadow = platform::ParseBoolOrFalse(Text(element, "_shadow"));
         card._visible = platform::ParseBoolOrFalse(Text(element, "_visible"));
         card.IsGather = platform::ParseBoolOrFalse(Text(element, "IsGather"));
+        if (card._Value != dealtValue || card._CardColor != dealtColor)
+            throw std::runtime_error("card " + id + " has the value " + std::to_string(card._Value) + " and suit " +
+                                     std::to_string(card._CardColor) + " instead of " + std::to_string(dealtValue) +
+                                     " and " + std::to_string(dealtColor));
         if (card._Value >= 1) card.Instantiate();
         if (card.IsGather) {
             card.ChangeShadowIntensity(PlayingCard::ShadowIntensity);

@@ -1,6 +1,7 @@
-// save: the game in progress in game.xml, written on every pause and quit and read once at
-// start-up. The file is replaced in one step, so a failed write keeps the last good save, and
-// a file that does not describe a consistent game is set aside as game.xml.rejected.
+// save: the game in progress in game.xml, written after every action that changes it and read
+// once at start-up. The bytes are built here and written by the background writer, which
+// replaces the file in one step, so a failed write keeps the last good save; a file that does
+// not describe a consistent game is set aside (data_file).
 #include <cstdio>
 #include <stdexcept>
 
@@ -16,6 +17,8 @@
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/card_file.h"
+#include "save/data_file.h"
+#include "save/history_check.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -28,7 +31,8 @@ void General::SaveGame() {
     writer.StartElement("game");
     writer.WriteElementString("ChosenGame", FormatInt(ChosenGame));
     if (ChosenGame > 0) {
-        writer.WriteElementString("AdditionalCardsCounter", FormatInt(AddCards::AdditionalCardsCounter()));
+        writer.WriteElementString("AdditionalCardsCounter",
+                                  FormatInt(AddCards::AdditionalCardsCounter()));
         writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter));
         writer.WriteElementString("Moves", FormatInt(MovesMenager::Value()));
         writer.WriteElementString("GameTime", TimeMenager::GetTimer().ToFileText());
@@ -48,13 +52,9 @@ void General::SaveGame() {
     writer.EndElement();
     writer.EndDocument();
 
-    std::string error;
     if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
-    if (!platform::Files::CreateDirectories(platform::Files::PersistentDataPath(), error) ||
-        !platform::Files::WriteAtomically(SavedGamePath, writer.Text(), error)) {
-        // The game goes on in memory; the previous save stays as it was.
-        Debug::LogError("ERROR: the game was not saved: " + error);
-    }
+    // A failed write is logged and shown by the save notice; the previous save stays as it was.
+    data_file::Write(SavedGamePath, writer.Text());
 }
 
 void General::SaveBoard(platform::XmlWriter& writer) {
@@ -87,7 +87,8 @@ void General::LoadBoardElements(const pugi::xml_node& BoardElements) {
             const pugi::xml_attribute id = element.attribute("ID");
             if (!id) throw std::runtime_error("a Board element without its ID");
             const int c = platform::ParseIntOrZero(id.value());
-            if (c < 0 || c > 9) throw std::runtime_error("a Board element for column " + std::string(id.value()));
+            if (c < 0 || c > 9)
+                throw std::runtime_error("a Board element for column " + std::string(id.value()));
             Board[static_cast<size_t>(c)] = card_file::Resolve(element.text().get());
         }
     } catch (const std::exception& failure) {
@@ -105,8 +106,7 @@ pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
 
 // Gives up a loaded game: nothing is offered for continuing and the table is cleared, while
 // the file itself is kept aside so that nothing the player had is destroyed.
-void Reject(const std::string& why, bool keepFile) {
-    Debug::LogError("ERROR: " + why);
+void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
     DealNumber::Current.reset();
@@ -114,26 +114,42 @@ void Reject(const std::string& why, bool keepFile) {
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
-    if (keepFile) std::rename(General::SavedGamePath.c_str(), (General::SavedGamePath + ".rejected").c_str());
+    data_file::Reject(General::SavedGamePath, why);
+}
+
+int Counter(const pugi::xml_node& game, const char* name) {
+    return platform::ParseIntOrZero(Required(game, name).text().get());
 }
 
 }  // namespace
 
 void General::LoadGame() {
     if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
-    if (!platform::Files::FileExists(SavedGamePath)) return;
     std::string text, error;
+    switch (data_file::Read(SavedGamePath, text)) {
+        case data_file::Outcome::Read:
+            break;
+        case data_file::Outcome::Missing:
+            return;
+        case data_file::Outcome::Unusable:
+            ChosenGame = -1;
+            return;
+    }
     pugi::xml_document document;
-    if (!platform::Files::ReadAllText(SavedGamePath, text, error) || !platform::ParseXml(text, document, error)) {
+    if (!platform::ParseXml(text, document, error)) {
         ChosenGame = -1;
-        Debug::LogError("ERROR Xml: " + error);
+        data_file::Reject(SavedGamePath, error, "ERROR Xml: ");
         return;
     }
     try {
         const pugi::xml_node game = document.document_element();
-        if (std::string_view(game.name()) != "game") throw std::runtime_error("the root element is not game");
+        if (std::string_view(game.name()) != "game")
+            throw std::runtime_error("the root element is not game");
         ChosenGame = platform::ParseIntOrZero(Required(game, "ChosenGame").text().get());
         if (ChosenGame <= 0) return;
+        if (ChosenGame != 1 && ChosenGame != 2 && ChosenGame != 4)
+            throw std::runtime_error("the saved game is of a variant with " +
+                                     std::to_string(ChosenGame) + " suits");
         GameWasLoaded = true;
         if (!Me) throw std::runtime_error("no game controller to build the cards");
         Me->InitColors(ChosenGame);
@@ -147,27 +163,28 @@ void General::LoadGame() {
         }
         if (count > 114) {
             ChosenGame = -1;
-            Debug::LogError("ERROR - Saved game have incorect number of cards: " + std::to_string(count));
-            Reject("the saved game was set aside", true);
+            Debug::LogError("ERROR - Saved game have incorect number of cards: " +
+                            std::to_string(count));
+            Reject("the saved game was set aside");
             return;
         }
         if (count < 114) {
-            Reject("the saved game has " + std::to_string(count) + " cards instead of 114", true);
+            Reject("the saved game has " + std::to_string(count) + " cards instead of 114");
             return;
         }
         bool everyCardRead = true;
-        for (PlayingCard* card : Cards) everyCardRead = card_file::Load(*card, cards) && everyCardRead;
+        for (PlayingCard* card : Cards)
+            everyCardRead = card_file::Load(*card, cards) && everyCardRead;
         if (!everyCardRead) {
-            Reject("a card of the saved game could not be read", true);
+            Reject("a card of the saved game could not be read");
             return;
         }
         ShuffleCards();
         LoadBoardElements(Required(game, "BoardElements"));
-        History::Load(Required(game, "History"));
-        AddCards::licz = platform::ParseIntOrZero(Required(game, "AdditionalCardsCounter").text().get());
-        PlayingCard::GatherCounter = platform::ParseIntOrZero(Required(game, "GatherCounter").text().get());
-        PointsMenager::Load(platform::ParseIntOrZero(Required(game, "Points").text().get()));
-        MovesMenager::Load(platform::ParseIntOrZero(Required(game, "Moves").text().get()));
+        AddCards::licz = Counter(game, "AdditionalCardsCounter");
+        PlayingCard::GatherCounter = Counter(game, "GatherCounter");
+        PointsMenager::Load(Counter(game, "Points"));
+        MovesMenager::Load(Counter(game, "Moves"));
         TimeMenager::Load(platform::TimeSpan::Parse(Required(game, "GameTime").text().get()));
         // Optional: a file without it holds a deal of unknown number.
         const pugi::xml_node deal = game.child("Deal");
@@ -177,13 +194,29 @@ void General::LoadGame() {
         else
             DealNumber::Current.reset();
         Demo::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
+        if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
+            Reject("the saved game is inconsistent: " + wrong);
+            return;
+        }
+        // The undo steps last: a history that does not play back costs the history, not the game.
+        const pugi::xml_node history = Required(game, "History");
+        std::string wrong;
+        try {
+            History::Load(history);
+            wrong = card_file::CheckHistory();
+            if (wrong.empty()) wrong = history_check::PlayBack();
+        } catch (const std::exception& failure) {
+            wrong = failure.what();
+        }
+        if (!wrong.empty()) {
+            History::ClearAll();
+            // The file with the whole history is kept; the game as loaded is saved in its place.
+            data_file::Reject(SavedGamePath,
+                              "the undo history of the saved game was dropped: " + wrong);
+            SaveGame();
+        }
     } catch (const std::exception& failure) {
-        Reject(failure.what(), true);
+        Reject(failure.what());
         return;
     }
-    if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
-        Reject("the saved game is inconsistent: " + wrong, true);
-        return;
-    }
-    if (const std::string wrong = card_file::CheckHistory(); !wrong.empty()) Reject(wrong, true);
 }

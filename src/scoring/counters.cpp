@@ -1,6 +1,7 @@
 // The three counters of the running game.
 #include "platform/controls.h"
 #include "platform/runtime.h"
+#include "scoring/counter_limits.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -27,7 +28,7 @@ void PointsMenager::ResetState() {
     text = nullptr;
 }
 void PointsMenager::AddValue(int Value) {
-    Points += Value;
+    Points = counter_limits::Add(Points, Value);
     RefreshDisplayedValue();
 }
 void PointsMenager::Reset() {
@@ -35,7 +36,7 @@ void PointsMenager::Reset() {
     RefreshDisplayedValue();
 }
 void PointsMenager::Load(int points) {
-    Points = points;
+    Points = counter_limits::Clamp(points);
     RefreshDisplayedValue();
 }
 void PointsMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Points) + " points"); }
@@ -53,7 +54,7 @@ void MovesMenager::ResetState() {
     text = nullptr;
 }
 void MovesMenager::set_add(int n) {
-    Moves += n;
+    Moves = counter_limits::Add(Moves, n);
     RefreshDisplayedValue();
     PointsMenager::AddValue(-1);
 }
@@ -62,7 +63,7 @@ void MovesMenager::Reset() {
     RefreshDisplayedValue();
 }
 void MovesMenager::Load(int moves) {
-    Moves = moves;
+    Moves = counter_limits::Clamp(moves);
     RefreshDisplayedValue();
 }
 void MovesMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Moves) + " moves"); }
@@ -106,7 +107,9 @@ void TimeMenager::Reset() {
 
 void TimeMenager::ResumeTimer() { platform::Runtime::Get().SetTimeScale(1); }
 void TimeMenager::PauseTimer() { platform::Runtime::Get().SetTimeScale(0); }
-void TimeMenager::Load(platform::TimeSpan LoadedGameTime) { ContinuedGameTime = LoadedGameTime; }
+void TimeMenager::Load(platform::TimeSpan LoadedGameTime) {
+    ContinuedGameTime = counter_limits::Clamp(LoadedGameTime);
+}
 void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) { ContinuedGameTime = value; }
 
 void TimeMenager::Awake() {

@@ -10,6 +10,8 @@
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
+#include "save/data_file.h"
+#include "scoring/counter_limits.h"
 #include "scoring/moves_menager.h"
 #include "scoring/time_menager.h"
 
@@ -53,40 +55,75 @@ void Statistics::Load() {
     OneSuit = std::make_unique<Statistics>("OneSuit");
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
-    try {
-        std::string text, error;
-        if (!platform::Files::ReadAllText(StatisticsPath(), text, error)) throw std::runtime_error(error);
-        pugi::xml_document document;
-        if (!platform::ParseXml(text, document, error)) throw std::runtime_error(error);
-        LoadObject(document, *OneSuit);
-        LoadObject(document, *TwoSuits);
-        LoadObject(document, *FourSuits);
-    } catch (const std::exception& failure) {
-        // Keep what was read, write the file anew from it.
-        Debug::Log(std::string("CreateFile ") + failure.what());
+    std::string text;
+    const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
+    if (outcome != data_file::Outcome::Read) {
+        // A first start, or a file that was moved aside (or cannot be read): three empty records.
+        Debug::Log("CreateFile " + std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
+                   StatisticsPath());
         Save();
+        return;
     }
+    pugi::xml_document document;
+    std::string damage;
+    if (!platform::ParseXml(text, document, damage)) {
+        damage = "it is not well-formed: " + damage;
+    } else {
+        // Each record, and each field of it, on its own: what is damaged reads as zero alone.
+        for (Statistics* record : {OneSuit.get(), TwoSuits.get(), FourSuits.get()}) {
+            const std::string wrong = LoadObject(document, *record);
+            if (damage.empty()) damage = wrong;
+        }
+    }
+    if (damage.empty()) return;
+    data_file::Reject(StatisticsPath(), "the statistics file is damaged (" + damage + ")");
+    Debug::Log("CreateFile " + damage);
+    Save();
 }
 
-void Statistics::LoadObject(const pugi::xml_document& document, Statistics& StatObject) {
+std::string Statistics::LoadObject(const pugi::xml_document& document, Statistics& StatObject) {
     const pugi::xml_node record = document.document_element().child(StatObject.type.c_str());
-    if (!record) throw std::runtime_error("no element " + StatObject.type);
-    auto field = [&](const char* name) {
+    if (!record) return "no element " + StatObject.type;
+    std::string damage;
+    auto field = [&](const char* name) -> std::string {
         const pugi::xml_node element = record.child(name);
-        if (!element) throw std::runtime_error("no element " + StatObject.type + "/" + name);
-        return std::string(element.text().get());
+        if (!element && damage.empty()) damage = "no element " + StatObject.type + "/" + name;
+        return element.text().get();
     };
-    StatObject.GamesPlayed = platform::ParseIntOrZero(field("GamesPlayed"));
-    StatObject.GamesWon = platform::ParseIntOrZero(field("GamesWon"));
-    StatObject.HighScore = platform::ParseIntOrZero(field("HighScore"));
-    StatObject.AllScores = platform::ParseIntOrZero(field("AllScores"));
-    StatObject.BestTime = platform::TimeSpan::Parse(field("BestTime"));
-    StatObject.AllTime = platform::TimeSpan::Parse(field("AllTime"));
-    StatObject.FewestMoves = platform::ParseIntOrZero(field("FewestMoves"));
-    StatObject.AllMoves = platform::ParseIntOrZero(field("AllMoves"));
-    StatObject.WinningStreak = platform::ParseIntOrZero(field("WinningStreak"));
-    StatObject.tmpStreak = platform::ParseIntOrZero(field("tmpStreak"));
+    auto unreadable = [&](const char* name) {
+        if (damage.empty())
+            damage = "the element " + StatObject.type + "/" + name + " does not read";
+    };
+    auto count = [&](const char* name, bool canBeNegative) {
+        int value = 0;
+        const std::string text = field(name);
+        if (!text.empty() && !platform::TryParseInt(text, value)) {
+            unreadable(name);
+            value = 0;
+        }
+        return canBeNegative ? counter_limits::Clamp(value) : counter_limits::ClampCount(value);
+    };
+    auto time = [&](const char* name) {
+        platform::TimeSpan value;
+        const std::string text = field(name);
+        if (!text.empty() && !platform::TimeSpan::TryParse(text, value)) {
+            unreadable(name);
+            value = platform::TimeSpan();
+        }
+        return counter_limits::Clamp(value);
+    };
+    StatObject.GamesPlayed = count("GamesPlayed", false);
+    StatObject.GamesWon = count("GamesWon", false);
+    StatObject.HighScore = count("HighScore", true);
+    StatObject.AllScores = count("AllScores", true);
+    StatObject.BestTime = time("BestTime");
+    StatObject.AllTime = time("AllTime");
+    StatObject.FewestMoves = count("FewestMoves", false);
+    StatObject.AllMoves = count("AllMoves", false);
+    StatObject.WinningStreak = count("WinningStreak", false);
+    StatObject.tmpStreak = count("tmpStreak", false);
     StatObject.LastGameWin = platform::ParseBoolOrFalse(field("LastGameWin"));
+    return damage;
 }
 
 void Statistics::SaveObject(platform::XmlWriter& writer, const Statistics& s) {
@@ -114,26 +151,20 @@ bool Statistics::Save() {
     SaveObject(writer, *TwoSuits);
     SaveObject(writer, *FourSuits);
     writer.EndDocument();
-    std::string error;
-    const std::string directory = platform::Files::PersistentDataPath();
-    if (!platform::Files::CreateDirectories(directory, error) ||
-        !platform::Files::WriteAtomically(StatisticsPath(), writer.Text(), error)) {
-        Debug::LogError("ERROR: statistics not saved: " + error);
-        return false;
-    }
-    return true;
+    return data_file::Write(StatisticsPath(), writer.Text());
 }
 
 void Statistics::ResetStatistics() {
     OneSuit = std::make_unique<Statistics>("OneSuit");
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
+    // The empty records are what the file now holds; reading it back at once would wait for the
+    // writer thread (or read the old file before the new one is on disk).
     Save();
-    Load();
 }
 
 void Statistics::NewGameStarted() {
-    ++GamesPlayed;
+    GamesPlayed = counter_limits::ClampCount(GamesPlayed + 1LL);
     if (General::ChosenGame > 0) {
         LastGameWin = false;
         tmpStreak = 0;
@@ -142,7 +173,7 @@ void Statistics::NewGameStarted() {
 }
 
 void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool won) {
-    if (won) ++GamesWon;
+    if (won) GamesWon = counter_limits::ClampCount(GamesWon + 1LL);
     AddGameTime(gameTime, won);
     AddMoves(moves);
     Streak(won);
@@ -153,17 +184,21 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
     if (Demo::UsedThisGame) return;
-    if (Statistics* record = ForGame(General::ChosenGame)) record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
+    // Written at once, so that giving up and then closing the program loses nothing.
+    if (Statistics* record = ForGame(General::ChosenGame)) {
+        record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
+        Save();
+    }
 }
 
 void Statistics::SaveBreakGame(platform::TimeSpan Time, int Moves) {
-    AllTime = AllTime + Time;
-    AllMoves += Moves;
+    AllTime = counter_limits::Clamp(AllTime + counter_limits::Clamp(Time));
+    AllMoves = counter_limits::ClampCount(static_cast<long long>(AllMoves) + Moves);
 }
 
 void Statistics::Streak(bool won) {
     if (LastGameWin && won) {
-        ++tmpStreak;
+        tmpStreak = counter_limits::ClampCount(tmpStreak + 1LL);
         if (tmpStreak > WinningStreak) WinningStreak = tmpStreak;
     } else if (won) {
         LastGameWin = true;
@@ -176,7 +211,7 @@ void Statistics::Streak(bool won) {
 }
 
 void Statistics::AddGameTime(platform::TimeSpan gameTime, bool won) {
-    AllTime = AllTime + gameTime;
+    AllTime = counter_limits::Clamp(AllTime + counter_limits::Clamp(gameTime));
     if ((gameTime < BestTime && won) || BestTime == platform::TimeSpan()) {
         BestTime = gameTime;
         NewHighScoreTime = true;
@@ -186,7 +221,7 @@ void Statistics::AddGameTime(platform::TimeSpan gameTime, bool won) {
 }
 
 void Statistics::AddMoves(int moves) {
-    AllMoves += moves;
+    AllMoves = counter_limits::ClampCount(static_cast<long long>(AllMoves) + moves);
     if (moves < FewestMoves || FewestMoves == 0) {
         FewestMoves = moves;
         NewHighScoreMove = true;
@@ -197,7 +232,7 @@ void Statistics::AddMoves(int moves) {
 
 void Statistics::AddPoints(int points, bool won) {
     if (!won) return;
-    AllScores += points;
+    AllScores = counter_limits::Add(AllScores, points);
     if (points > HighScore) {
         HighScore = points;
         NewHighScorePoint = true;

@@ -16,7 +16,7 @@ class xml_document;
 }
 
 class Statistics {
-public:
+  public:
     explicit Statistics(std::string type) : type(std::move(type)) {}
 
     std::string type;
@@ -44,12 +44,17 @@ public:
     // The record of a variant by its number of suits, or null for any other number.
     static Statistics* ForGame(int suits);
 
+    // Reads the file, each record and each field on its own: a missing or unreadable field reads
+    // as zero, the others keep their values. A damaged file is kept aside (statistics.xml.rejected)
+    // and written anew from what was read; a first start writes three empty records.
     static void Load();
-    // Writes the whole file; a failure is logged and reported as false, the old file stays.
+    // Hands the whole file to the background writer; false when the data folder cannot be used.
+    // A failed write is logged and shown to the player; the old file stays.
     static bool Save();
     static void SaveObject(platform::XmlWriter& writer, const Statistics& StatObject);
-    // Reads one record; throws std::runtime_error naming a missing element.
-    static void LoadObject(const pugi::xml_document& document, Statistics& StatObject);
+    // Reads one record, field by field; returns "" or what was missing or unreadable (the
+    // first such field), which then reads as zero.
+    static std::string LoadObject(const pugi::xml_document& document, Statistics& StatObject);
     static void ResetStatistics();
 
     void NewGameStarted();

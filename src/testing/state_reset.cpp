@@ -27,6 +27,7 @@
 #include "ui/windows_menager.h"
 #include "platform/console.h"
 #include "platform/date_time.h"
+#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -35,6 +36,11 @@
 namespace testing_support {
 
 void ResetProcessState() {
+    // Writes still pending finish first, so that nothing of this test lands in the next.
+    platform::FileWriter::Stop();
+    platform::FileWriter::TakeResults();
+    platform::Files::ClearWriteProtection();
+    platform::Files::SetFlushToDisk(true);
     platform::Runtime::Get().Reset();
     platform::ComponentFactory::Clear();
     platform::Random::Reset();

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
+#include "save/data_file.h"
 
 bool Preferences::OnlyWinnableDeals = true;
 bool Preferences::ShowWinStatus = true;
@@ -65,20 +66,18 @@ void Preferences::ResetState() {
 }
 
 void Preferences::Load() {
-    if (!platform::Files::FileExists(PreferencesPath())) return;
     std::string text, error;
-    if (!platform::Files::ReadAllText(PreferencesPath(), text, error)) {
-        Debug::LogError("ERROR: preferences not read, defaults used: " + error);
-        return;
-    }
+    // Only a regular file of a sane size is read; anything else is kept aside (data_file).
+    if (data_file::Read(PreferencesPath(), text) != data_file::Outcome::Read) return;
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
-        Debug::LogError("ERROR Xml: preferences not read, defaults used: " + error);
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error, "ERROR Xml: ");
         return;
     }
     const pugi::xml_node root = document.child("Preferences");
     if (!root) {
-        Debug::LogError("ERROR Xml: preferences not read, defaults used: no Preferences element");
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: no Preferences element",
+                          "ERROR Xml: ");
         return;
     }
     ReadBool(root, "OnlyWinnableDeals", OnlyWinnableDeals);
@@ -108,12 +107,4 @@ std::string Preferences::Serialise() {
     return writer.Text();
 }
 
-bool Preferences::Save() {
-    std::string error;
-    if (!platform::Files::CreateDirectories(platform::Files::PersistentDataPath(), error) ||
-        !platform::Files::WriteAtomically(PreferencesPath(), Serialise(), error)) {
-        Debug::LogError("ERROR: preferences not saved: " + error);
-        return false;
-    }
-    return true;
-}
+bool Preferences::Save() { return data_file::Write(PreferencesPath(), Serialise()); }

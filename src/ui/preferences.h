@@ -19,10 +19,11 @@ class Preferences {
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();
 
-    // Reads the file. A missing file gives the defaults; a damaged one gives the defaults with
-    // a log line. A field that is missing or does not convert keeps its default alone.
+    // Reads the file. A missing file gives the defaults; a damaged one (or one that is not a
+    // regular file of a sane size) gives the defaults and is kept aside, with a log line. A field that is missing or does not convert keeps its default alone.
     static void Load();
-    // Writes the file atomically; a failure is logged and reported as false, the old file stays.
+    // Hands the file to the background writer (data_file::Write); a failed write is logged and
+    // shown to the player, the old file stays. False when the data folder cannot be used.
     static bool Save();
     // The file's bytes for the present values.
     static std::string Serialise();

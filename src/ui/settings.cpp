@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
+#include "save/data_file.h"
 #include "ui/audio_menager.h"
 #include "ui/preference_toggles.h"
 
@@ -49,14 +50,23 @@ void Settings::ResetState() {
 void Settings::Load() {
     bool backApplied = false, backgroundApplied = false, volumeApplied = false;
     try {
-        std::string text, error;
-        if (!platform::Files::ReadAllText(SettingsPath(), text, error)) throw std::runtime_error(error);
+        std::string text;
+        switch (data_file::Read(SettingsPath(), text)) {
+            case data_file::Outcome::Read: break;
+            case data_file::Outcome::Missing: throw std::runtime_error("no file " + SettingsPath());
+            case data_file::Outcome::Unusable: throw std::runtime_error("the settings file cannot be used");
+        }
         platform::XmlForwardReader reader(text);
-        if (reader.Failed()) throw std::runtime_error(reader.Error());
+        if (reader.Failed()) {
+            data_file::Reject(SettingsPath(), "the settings file is not well-formed: " + reader.Error());
+            throw std::runtime_error("the settings file was set aside");
+        }
         using Type = platform::XmlForwardReader::NodeType;
         while (reader.Read()) {
-            if (reader.Type() == Type::DocumentType)
-                throw std::runtime_error("a document type declaration is not allowed in the settings file");
+            if (reader.Type() == Type::DocumentType) {
+                data_file::Reject(SettingsPath(), "a document type declaration is not allowed in the settings file");
+                throw std::runtime_error("the settings file was set aside");
+            }
             if (reader.Type() != Type::Element) continue;
             const std::string name(reader.Name());
             if (name != "CardBackName" && name != "BackgroundName" && name != "Volume") continue;
@@ -110,13 +120,7 @@ bool Settings::Save() {
     writer.WriteElementString("Volume", platform::FormatBool(Volume));
     writer.EndElement();
     writer.EndDocument();
-    std::string error;
-    if (!platform::Files::CreateDirectories(platform::Files::PersistentDataPath(), error) ||
-        !platform::Files::WriteAtomically(SettingsPath(), writer.Text(), error)) {
-        Debug::LogError("ERROR: settings not saved: " + error);
-        return false;
-    }
-    return true;
+    return data_file::Write(SettingsPath(), writer.Text());
 }
 
 void Settings::InitWindow() {

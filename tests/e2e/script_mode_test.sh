@@ -72,6 +72,47 @@ for args in "--frobnicate" "--window 12x" "--seed -4" "--data-dir"; do
   [ "$(printf '%s\n' "$msg" | wc -l)" -eq 1 ] || { echo "\"$args\" printed more than one line"; exit 1; }
 done
 
+# Numbers beyond any int are refused, not converted.
+for line in "frames 1e30" "action Menu 1e30" "wait -1e30"; do
+  set +e
+  err=$(printf '%s\n' "$line" | "$program" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || { echo "\"$line\" gave exit code $code"; exit 1; }
+done
+
+# One program per data folder: a second one on the same folder says so in one line and exits
+# with 1, touching no file; one with a folder of its own runs.
+"$program" --headless --data-dir "$data" &
+first=$!
+# Wait until it holds the lock (the data folder already has its files: it writes nothing more
+# until it quits).
+for _ in $(seq 200); do
+  [ -e "$data/spider-patience.lock" ] && ! flock -n "$data/spider-patience.lock" true && break
+  sleep 0.05
+done
+files_before=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
+set +e
+msg=$(printf 'dump\n' | "$program" --headless --data-dir "$data" --script - 2>&1 >/dev/null)
+code=$?
+set -e
+files_after=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
+kill -TERM $first
+wait $first || true
+[ "$code" -eq 1 ] || { echo "a second program on the folder gave exit code $code"; exit 1; }
+[[ "$msg" == *"another Spider Patience is using the data folder"* ]] || { echo "unclear refusal: $msg"; exit 1; }
+[ "$(printf '%s\n' "$msg" | wc -l)" -eq 1 ] || { echo "the refusal is more than one line"; exit 1; }
+[ "$files_before" = "$files_after" ] || { echo "the refused program touched the files"; exit 1; }
+other=$(mktemp -d)
+printf 'dump\n' | "$program" --headless --data-dir "$other" --script - >/dev/null
+rm -rf "$other"
+# A data folder that is a file is refused with a clear line.
+set +e
+msg=$(printf 'dump\n' | "$program" --headless --data-dir "$data/game.xml" --script - 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" -eq 1 ] && [[ "$msg" == *"is not a folder"* ]] || { echo "a file as data folder: $code $msg"; exit 1; }
+
 # The back key on the start window ends the program; the rest of the script is skipped.
 printf 'key escape\nfly to the moon\n' | "$program" --headless --data-dir "$data" --script -
 echo "script mode: ok"

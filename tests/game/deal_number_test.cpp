@@ -17,6 +17,7 @@
 #include "game/window_title.h"
 #include "game/winnable_deals.h"
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "solver/deal.h"
@@ -49,6 +50,7 @@ class DealNumberTest : public GameTest {
     std::string SavedText() {
         std::string text, error;
         General::SaveGame();
+        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
         EXPECT_TRUE(platform::Files::ReadAllText(General::SavedGamePath, text, error)) << error;
         return text;
     }
@@ -198,11 +200,14 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     EXPECT_EQ(without, std::string(withNumber).erase(at, element.size()));
 
     std::string error;
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, withNumber, error));
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(DealNumber::Current, 31337u);
     EXPECT_FALSE(Demo::UsedThisGame);
+
+    data_file::WaitUntilWritten();
 
     ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, without, error));
     StartProgram();
@@ -212,6 +217,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     // The demo's mark travels too, with or without a number; junk reads as unknown.
     std::string marked = without;
     marked.insert(marked.rfind("</game>"), "<Deal Demo=\"True\">12x</Deal>");
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, marked, error));
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);

@@ -94,11 +94,18 @@ done
 # Where the system lets us, once more with the build and source folders hidden for real (the
 # build folder first, as it may lie inside the source folder).
 if unshare -rm true 2>/dev/null; then
-  rm -f "$tmp/data/game.xml"
+  mkdir -p "$tmp/data-hidden"
   run unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' sh \
-    "$build" "$source" "$program" --headless --seed 3 --data-dir "$tmp/data" --script "$tmp/three_moves.script" \
+    "$build" "$source" "$program" --headless --seed 3 --data-dir "$tmp/data-hidden" --script "$tmp/three_moves.script" \
     >"$tmp/dump-hidden.json"
-  cmp -s "$tmp/dump.json" "$tmp/dump-hidden.json" || { echo "with the folders hidden the game differs"; exit 1; }
+  # The same game, but for the solver's status, which depends on how far its thread got.
+  python3 - "$tmp/dump.json" "$tmp/dump-hidden.json" <<'PY' || { echo "with the folders hidden the game differs"; exit 1; }
+import json, sys
+first, second = (json.load(open(path)) for path in sys.argv[1:3])
+for state in (first, second):
+    state.pop("status", None)
+sys.exit(0 if first == second else 1)
+PY
 elif [ "$can_trace" = 0 ]; then
   echo "install: neither strace nor unshare works here, so the folders were not checked"
   exit 77

@@ -16,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "support/game_fixture.h"
@@ -207,6 +208,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
     ASSERT_TRUE(backend->ClickButton("SettingsButton"));
     backend->Steps(1);
     std::string settingsBefore, error;
+    data_file::WaitUntilWritten();
     platform::Files::ReadAllText(Settings::SettingsPath(), settingsBefore, error);
     auto faceSprites = [] {
         std::vector<std::string> sprites;
@@ -234,6 +236,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
                 << sprite;
         // Kept in the preferences, read again at the next start; settings.xml untouched.
         Preferences::FourColourSuits = !expected;
+        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
         Preferences::Load();
         EXPECT_EQ(Preferences::FourColourSuits, expected);
         std::string settingsNow;

@@ -32,7 +32,7 @@ constexpr int kActionKinds = 10;
 
 }  // namespace
 
-class RandomPlayTest : public GameTest {
+class RandomPlayFixture : public GameTest {
 protected:
     platform::Runtime& rt() { return platform::Runtime::Get(); }
 
@@ -163,10 +163,14 @@ protected:
     }
 };
 
-TEST_F(RandomPlayTest, thousandsOfSeededActionSequences_keepTheTableConsistent) {
-    const int sequences = 1000, actions = 30;
+// The thousand sequences run in four quarters, so that the quarters can run side by side.
+class RandomPlayTest : public RandomPlayFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomPlayTest, thousandsOfSeededActionSequences_keepTheTableConsistent) {
+    const int sequences = 250, actions = 30;
+    const std::uint32_t first = 1 + static_cast<std::uint32_t>(GetParam() * sequences);
     int played = 0, moves = 0, reloads = 0;
-    for (std::uint32_t seed = 1; seed <= sequences; ++seed) {
+    for (std::uint32_t seed = first; seed < first + sequences; ++seed) {
         std::filesystem::remove(dataDir.str() + "/game.xml");
         StartProgram();
         std::vector<int> done;
@@ -187,3 +191,5 @@ TEST_F(RandomPlayTest, thousandsOfSeededActionSequences_keepTheTableConsistent) 
                 played, sequences, moves, reloads);
     EXPECT_GT(moves, sequences * 3);  // the sequences really play
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, RandomPlayTest, ::testing::Range(0, 4));

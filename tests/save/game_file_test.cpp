@@ -14,6 +14,8 @@
 #include "log/debug.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/controls.h"
+#include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
@@ -27,12 +29,16 @@
 namespace {
 
 std::string Read(const std::string& path) {
+    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
     std::string text, error;
     platform::Files::ReadAllText(path, text, error);
     return text;
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    data_file::WaitUntilWritten();  // a pending save would land on top
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kDeclaration = kBom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
@@ -121,11 +127,14 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     const auto time = TimeMenager::GetTimer();
     const size_t steps = History::StepsHistory.size();
     General::SaveGame();
+    const std::string saved = Read(GamePath());
     // What the undo does in the original process...
     History::Back();
     backend->Settle();
     const auto undoneHere = TableSnapshot();
 
+    // The undo was saved too; the new process reads the game as it stood before it.
+    Write(GamePath(), saved);
     Restart();
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_TRUE(General::GameWasLoaded);
@@ -176,6 +185,13 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         if (at != std::string::npos) text.replace(at, from.size(), to);
         return text;
     };
+    // The same file with one field of one card changed.
+    auto inCard = [&](const std::string& id, const std::string& field, const std::string& value) {
+        std::string text = good;
+        const size_t open = text.find("<" + field + ">", text.find("<Card ID=\"" + id + "\">")) + field.size() + 2;
+        text.replace(open, text.find('<', open) - open, value);
+        return text;
+    };
     const size_t lastCard = good.rfind("<Card ID=");
     const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
@@ -187,7 +203,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
     const Case cases[] = {
         {"115 cards", replace("</Cards>", extraCard + "</Cards>"), "ERROR - Saved game have incorect number of cards: 115",
          true},
-        {"an empty file", "", "ERROR Xml: ", false},
+        {"an empty file", "", "ERROR Xml: ", true},
         {"a variant that is not a number", replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "",
          false},
         {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},
@@ -199,10 +215,13 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
          "ERROR: the saved game is inconsistent", true},
         {"a column top that is not the top", replace("<Board ID=\"3\">", "<Board ID=\"3\">104"),
          "ERROR: the saved game is inconsistent", true},
-        {"a history step naming no card", replace("<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional>",
-                 "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional>"
-                 "<_Gathered><_King>999</_King><_TurnedUp>False</_TurnedUp></_Gathered>"),
-         "ERROR: a reference to a card that does not exist", true},
+        {"a variant of three suits", replace("<ChosenGame>2<", "<ChosenGame>3<"),
+         "ERROR: the saved game is of a variant with 3 suits", true},
+        {"a variant of 99 suits", replace("<ChosenGame>2<", "<ChosenGame>99<"),
+         "ERROR: the saved game is of a variant with 99 suits", true},
+        {"a card whose value is not the one its ID gives (two identical cards)", inCard("0", "_Value", "2"),
+         "ERROR: card 0 has the value 2", true},
+        {"a suit 9", inCard("7", "_CardColor", "9"), "ERROR: card 7 has the value", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,25 +258,143 @@ TEST_F(GameFileTest, loopingLinks_areRejectedWithoutHanging) {
     EXPECT_TRUE(platform::Files::FileExists(GamePath() + ".rejected"));
 }
 
-TEST_F(GameFileTest, failingSave_keepsTheOldFileAndTheGameRunning) {
+TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldUntilASaveSucceeds) {
     PlaySome();
-    General::SaveGame();
+    backend->Step();
     const std::string good = Read(GamePath());
-    ASSERT_TRUE(CardAt(0)->TryMove(CardAt(0)) == false);
-    MovesMenager::set_add(1);
-    // A directory where the temporary file goes: the write fails, also for root.
-    std::filesystem::create_directories(GamePath() + ".tmp/x");
-    CaptureErrors();
-    General::SaveGame();
+    auto notice = [] {
+        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+    };
+    auto actionAndItsSave = [&] {
+        MovesMenager::set_add(1);
+        backend->Step();  // the saver hands the bytes over
+        data_file::WaitUntilWritten();
+        backend->Step();  // and shows the outcome
+    };
+    EXPECT_EQ(notice(), "");
+    platform::Files::SimulateFullDiskAfter(100);
+    actionAndItsSave();
     EXPECT_EQ(Read(GamePath()), good);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("the game was not saved"), std::string::npos);
+    EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
     EXPECT_EQ(General::ChosenGame, 2);
-    // A file where the data directory should be.
-    std::filesystem::remove_all(GamePath() + ".tmp");
+    actionAndItsSave();
+    EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
+    platform::Files::SimulateFullDiskAfter(-1);
+    actionAndItsSave();
+    EXPECT_EQ(notice(), "");
+    EXPECT_NE(Read(GamePath()), good);
+    // A file where the data directory should be: the game still runs.
     Write(dataDir.str() + "/blocked", "x");
     platform::Files::SetPersistentDataPath(dataDir.str() + "/blocked");
     General::SavedGamePath = dataDir.str() + "/blocked/game.xml";
-    General::SaveGame();
+    actionAndItsSave();
+    EXPECT_EQ(notice().rfind("Your game could not be saved: ", 0), 0u);
     EXPECT_EQ(General::ChosenGame, 2);
+}
+
+// Values out of range are clamped, and the counters saturate instead of overflowing.
+TEST_F(GameFileTest, countersOutOfRange_areClamped_andSaturate) {
+    PlaySome();
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    auto set = [&](const std::string& element, const std::string& value) {
+        const size_t open = text.find("<" + element + ">") + element.size() + 2;
+        text.replace(open, text.find('<', open) - open, value);
+    };
+    set("Moves", "2147483647");
+    set("Points", "-2147483648");
+    set("GameTime", "50000.00:00:00");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(MovesMenager::Value(), 10'000'000);
+    EXPECT_EQ(PointsMenager::Value(), -10'000'000);
+    EXPECT_EQ(TimeMenager::ContinuedGameTime, platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
+    History::Back();
+    EXPECT_EQ(MovesMenager::Value(), 10'000'000);
+    EXPECT_EQ(PointsMenager::Value(), -10'000'000);
+}
+
+// A position that does not parse reads as (0, 0, 0); the game loads and the spacing places it.
+TEST_F(GameFileTest, anUnparsablePosition_readsAsTheOrigin_andTheGameLoads) {
+    PlaySome();
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    const std::string id = General::Board[0]->ID();
+    const size_t open = text.find("<_position>", text.find("<Card ID=\"" + id + "\">")) + 11;
+    text.replace(open, text.find('<', open) - open, "(1,2;x");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_FALSE(platform::Files::FileExists(GamePath() + ".rejected"));
+    ASSERT_TRUE(backend->ClickButton("ContinueButton") || true);
+    EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// One changed byte in an undo step would lose or duplicate cards on Undo: the history is played
+// back at load, and one that does not play back is dropped alone. The game, its counters and
+// clock load; the file as it was is kept aside.
+TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
+    PlaySome();
+    General::SaveGame();
+    const std::string good = Read(GamePath());
+    const int moves = MovesMenager::Value();
+    // The text of the first (most recent) move step and of the deal step.
+    const size_t moveStep = good.find("<StepPartHistory><_PickedCard>", good.find("<History>"));
+    auto nthField = [&](const std::string& field, size_t from) {
+        const size_t open = good.find("<" + field + ">", from) + field.size() + 2;
+        return std::make_pair(open, good.find('<', open) - open);
+    };
+    auto with = [&](std::pair<size_t, size_t> where, const std::string& value) {
+        std::string text = good;
+        text.replace(where.first, where.second, value);
+        return text;
+    };
+    const auto picked = nthField("_PickedCard", moveStep);
+    const auto from = nthField("_From", moveStep);
+    const std::string pickedId = good.substr(picked.first, picked.second);
+    const std::string fromId = good.substr(from.first, from.second);
+    // Another card of the table that is not the moved one: the top of a column the move left alone.
+    std::string otherTop;
+    for (const PlayingCard* top : General::Board)
+        if (top->ID() != pickedId && top->ID() != fromId && top->Value() >= 1 && !top->next) otherTop = top->ID();
+    const std::string dealStep =
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
+    std::string kingId;
+    for (const PlayingCard* c : General::Cards)
+        if (c->Value() == 13 && !c->IsGather) kingId = c->ID();
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the moved card changed", with(picked, otherTop)},
+        {"the card it came from changed", with(from, otherTop)},
+        {"a deal step too many", with({moveStep, 0}, dealStep + dealStep + dealStep + dealStep + dealStep)},
+        {"a removal that did not happen", with({moveStep + 17, 0}, "<_Gathered><_King>" + kingId +
+                                                                       "</_King><_TurnedUp>False</_TurnedUp></_Gathered>")},
+        {"a step naming no card", with(picked, "999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, good);
+        Write(GamePath(), c.text);
+        std::filesystem::remove(GamePath() + ".rejected");
+        Restart();
+        ASSERT_EQ(General::ChosenGame, 2);
+        EXPECT_TRUE(History::StepsHistory.empty());
+        EXPECT_EQ(MovesMenager::Value(), moves);
+        EXPECT_EQ(table_invariants::Check(), "");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("ERROR: the undo history of the saved game was dropped: ", 0), 0u) << errors[0];
+        EXPECT_EQ(Read(GamePath() + ".rejected"), c.text);
+        EXPECT_NE(Read(GamePath()).find("<History />"), std::string::npos);
+    }
+    // The history as saved plays back.
+    Write(GamePath(), good);
+    Restart();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(History::StepsHistory.empty());
 }

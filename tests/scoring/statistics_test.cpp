@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "platform/runtime.h"
+#include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
@@ -12,6 +16,7 @@ using platform::TimeSpan;
 
 namespace {
 std::string Read(const std::string& path) {
+    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
     std::string text, error;
     platform::Files::ReadAllText(path, text, error);
     return text;
@@ -117,15 +122,18 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 2, 41, 316));
     EXPECT_TRUE(Statistics::FourSuits->LastGameWin);
 
-    // A record element missing: what was read stays, the rest is zero, the file is rewritten.
+    // A record element missing: the other records keep their values, the missing one is zero,
+    // the damaged file is kept aside and the file is written anew.
     std::string text = Read(Statistics::StatisticsPath());
     text.replace(text.find("<TwoSuits>"), text.find("</TwoSuits>") + 11 - text.find("<TwoSuits>"), "");
     std::string error;
     ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), text, error));
     Statistics::OneSuit->GamesPlayed = 77;
     Statistics::Load();
-    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 5);
     EXPECT_NE(Read(Statistics::StatisticsPath()).find("<TwoSuits>"), std::string::npos);
+    EXPECT_EQ(Read(Statistics::StatisticsPath() + ".rejected"), text);
 
     // Unparsable values read as zero without failing.
     ASSERT_TRUE(platform::Files::WriteAtomically(
@@ -144,4 +152,59 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     EXPECT_EQ(Statistics::OneSuit->GamesWon, 0);
     const std::string e = kEmptyRecord;
     EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"), std::string::npos);
+}
+
+// Each record and each field is read on its own: damage costs only what is damaged, and the
+// damaged file is kept beside the new one.
+TEST_F(StatisticsTest, damagedFields_readAsZeroAlone_theFileIsKeptAside) {
+    Statistics::OneSuit->GamesPlayed = 3;
+    Statistics::TwoSuits->GamesPlayed = 7;
+    Statistics::TwoSuits->HighScore = 1200;
+    Statistics::FourSuits->GamesWon = 2;
+    Statistics::FourSuits->BestTime = TimeSpan::FromParts(0, 0, 5, 0);
+    Statistics::Save();
+    const std::string good = Read(Statistics::StatisticsPath());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int twoPlayed, twoHigh;  // what the two-suit record then reads
+    };
+    const Case cases[] = {
+        {"a missing field", replaced("<GamesPlayed>7</GamesPlayed>", ""), 0, 1200},
+        {"an unreadable field", replaced("<HighScore>1200<", "<HighScore>lots<"), 7, 0},
+        {"a missing record", replaced(good.substr(good.find("<TwoSuits>"), good.find("</TwoSuits>") + 11 - good.find("<TwoSuits>")), ""), 0, 0},
+        {"a huge count", replaced("<GamesPlayed>7<", "<GamesPlayed>99999999999<"), 0, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Statistics::StatisticsPath() + ".rejected");
+        std::string error;
+        ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), c.text, error));
+        Statistics::Load();
+        EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 3);
+        EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, c.twoPlayed);
+        EXPECT_EQ(Statistics::TwoSuits->HighScore, c.twoHigh);
+        EXPECT_EQ(Statistics::FourSuits->GamesWon, 2);
+        EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 5, 0));
+        EXPECT_EQ(Read(Statistics::StatisticsPath() + ".rejected"), c.text);
+        EXPECT_NE(Read(Statistics::StatisticsPath()).find("<TwoSuits>"), std::string::npos);
+    }
+    // An intact file is not set aside.
+    std::filesystem::remove(Statistics::StatisticsPath() + ".rejected");
+    Statistics::Load();
+    EXPECT_FALSE(std::filesystem::exists(Statistics::StatisticsPath() + ".rejected"));
+}
+
+// Giving up adds the game's time and moves to the file at once: closing the program then loses
+// nothing.
+TEST_F(StatisticsTest, givingUp_writesTheTimeAndMovesAtOnce) {
+    NewGame(2);
+    MovesMenager::set_add(5);
+    Statistics::BreakGame();
+    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<AllMoves>5</AllMoves>"), std::string::npos);
 }

@@ -22,37 +22,17 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scoring/moves_menager.h"
-#include "support/temp_dir.h"
+#include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
 #include "ui/windows_menager.h"
 
-class DeskKeysTest : public ::testing::Test {
+class DeskKeysTest : public OffscreenWindowTest {
   protected:
     void SetUp() override {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        backend = std::make_unique<platform::sdl::SdlBackend>();
-        platform::sdl::WindowOptions options;
-        options.width = 640;
-        options.height = 360;
-        std::string error;
-        ASSERT_TRUE(backend->Open(options, error)) << error;
-        platform::Random::Seed(20261223);  // a known deal, with useful moves
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        Frames(2);
-    }
-    void TearDown() override {
-        backend.reset();
-        testing_support::ResetProcessState();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) backend->ScriptedFrame(1.f / 60);
+        OpenTable(640, 360, [] { platform::Random::Seed(20261223); });  // a known deal, with useful moves
     }
     void Settle() {
-        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i)
-            Frames(1);
+        OffscreenWindowTest::Settle();
         Frames(2);
     }
     void NewGame() {
@@ -101,9 +81,6 @@ class DeskKeysTest : public ::testing::Test {
         Settle();
     }
     static std::string Window() { return WindowsMenager::ActiveWindowName(); }
-
-    TempDir dataDir;
-    std::unique_ptr<platform::sdl::SdlBackend> backend;
 };
 
 TEST_F(DeskKeysTest, undoAndRedoKeys) {

@@ -16,7 +16,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
-#include "support/temp_dir.h"
+#include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
@@ -45,20 +45,10 @@ struct Target {
 
 }  // namespace
 
-class SceneRendererTest : public ::testing::Test {
+class SceneRendererTest : public OffscreenWindowTest {
   protected:
     void SetUp() override {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        backend = std::make_unique<platform::sdl::SdlBackend>();
-        platform::sdl::WindowOptions options;
-        options.width = 960;
-        options.height = 540;
-        std::string error;
-        ASSERT_TRUE(backend->Open(options, error)) << error;
-        platform::Runtime::Get().LoadScene(table_scene::Build);
+        OpenTable(960, 540);
         tracked = std::make_unique<Target>(960, 540);
         whole = std::make_unique<Target>(960, 540);
         whole->scene->SetCheapSprites(false);
@@ -66,8 +56,7 @@ class SceneRendererTest : public ::testing::Test {
     void TearDown() override {
         tracked.reset();
         whole.reset();
-        backend.reset();
-        testing_support::ResetProcessState();
+        OffscreenWindowTest::TearDown();
     }
     // Steps n frames; after each, the changed rectangles drawn over the last frame must give
     // the pixels of a whole plain redraw. Returns the pixels the changed drawing drew.
@@ -103,8 +92,6 @@ class SceneRendererTest : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    TempDir dataDir;
-    std::unique_ptr<platform::sdl::SdlBackend> backend;
     std::unique_ptr<Target> tracked, whole;
     int frame = 0;
 };

@@ -12,39 +12,14 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
-#include "support/temp_dir.h"
+#include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public OffscreenWindowTest {
 protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        audioFile = dataDir.str() + "/audio.raw";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
-        backend = std::make_unique<platform::sdl::SdlBackend>();
-        platform::sdl::WindowOptions options;
-        options.width = 1280;
-        options.height = 720;
-        std::string error;
-        ASSERT_TRUE(backend->Open(options, error)) << error;
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        Frames(2);
-    }
-    void TearDown() override {
-        backend.reset();
-        testing_support::ResetProcessState();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) backend->ScriptedFrame(1.f / 60);
-    }
-    void Settle() {
-        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
-    }
+    void SetUp() override { OpenTable(1280, 720, {}, Audio::ToFile); }
     Uint32 Pixel(int x, int y) { return backend->PixelAt(x, y); }
     // Sends a mouse button event at a table point, as the system would.
     void Mouse(Uint32 type, const platform::Vector3& table) {
@@ -56,10 +31,6 @@ protected:
         e.button.y = static_cast<Sint32>(platform::Runtime::Get().screenHeight() - screen.y);
         SDL_PushEvent(&e);
     }
-
-    TempDir dataDir;
-    std::string audioFile;
-    std::unique_ptr<platform::sdl::SdlBackend> backend;
 };
 
 TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard) {

@@ -22,7 +22,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "scoring/statistics.h"
 #include "support/contrast.h"
-#include "support/temp_dir.h"
+#include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -50,29 +50,9 @@ bool Inactive(const platform::GameObject* o) {
 
 }  // namespace
 
-class WindowContrastTest : public ::testing::Test {
+class WindowContrastTest : public OffscreenWindowTest {
   protected:
-    void SetUp() override {
-        testing_support::ResetProcessState();
-        platform::Files::SetPersistentDataPath(dataDir.str());
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        backend = std::make_unique<platform::sdl::SdlBackend>();
-        platform::sdl::WindowOptions options;
-        options.width = Width;
-        options.height = Height;
-        std::string error;
-        ASSERT_TRUE(backend->Open(options, error)) << error;
-        platform::Runtime::Get().LoadScene(table_scene::Build);
-        Frames(2);
-    }
-    void TearDown() override {
-        backend.reset();
-        testing_support::ResetProcessState();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) backend->ScriptedFrame(1.f / 60);
-    }
+    void SetUp() override { OpenTable(Width, Height); }
     Picture Capture() {
         Frames(1);
         Picture picture;
@@ -146,9 +126,6 @@ class WindowContrastTest : public ::testing::Test {
                                 << ") has a contrast of " << low;
         }
     }
-
-    TempDir dataDir;
-    std::unique_ptr<platform::sdl::SdlBackend> backend;
 };
 
 TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {

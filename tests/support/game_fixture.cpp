@@ -65,6 +65,8 @@ void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     testing_support::ResetProcessState();
     SolverLink::Enabled = withSolver;
     platform::Files::SetPersistentDataPath(dataDir.str());
+    // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes one.
+    platform::Files::SetFlushToDisk(false);
     backend = std::make_unique<platform::headless::HeadlessBackend>();
     if (beforeStart) beforeStart();
     platform::Runtime::Get().LoadScene(table_scene::Build);

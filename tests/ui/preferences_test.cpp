@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "support/game_fixture.h"
 
 namespace {
 void Write(const std::string& text) {
+    data_file::WaitUntilWritten();  // a pending write would land on top
     std::string error;
     ASSERT_TRUE(platform::Files::WriteAtomically(Preferences::PreferencesPath(), text, error))
         << error;
@@ -27,6 +29,7 @@ TEST_F(PreferencesTest, savedValues_readBackExactly) {
     ASSERT_TRUE(Preferences::Save());
     const std::string bytes = Preferences::Serialise();
     Preferences::ResetState();
+    data_file::WaitUntilWritten();
     Preferences::Load();
     EXPECT_FALSE(Preferences::OnlyWinnableDeals);
     EXPECT_FALSE(Preferences::ShowWinStatus);

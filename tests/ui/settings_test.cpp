@@ -3,6 +3,7 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "platform/runtime.h"
 #include "support/game_fixture.h"
 #include "ui/audio_menager.h"
@@ -10,6 +11,7 @@
 
 namespace {
 std::string Read(const std::string& path) {
+    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
     std::string text, error;
     platform::Files::ReadAllText(path, text, error);
     return text;
@@ -22,6 +24,7 @@ const std::string kDefaults =
 class SettingsTest : public GameTest {
 protected:
     void LoadFrom(const std::string& text) {
+        data_file::WaitUntilWritten();  // a pending write of the defaults would land on top
         std::string error;
         ASSERT_TRUE(platform::Files::WriteAtomically(Settings::SettingsPath(), text, error));
         Settings::Load();

@@ -6,6 +6,7 @@
 #include "layout/resize_screen.h"
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "save/data_file.h"
 #include "platform/runtime.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
@@ -103,10 +104,12 @@ TEST_F(StartUpTest, pausingTheApplication_savesTheGame_quittingToo) {
     NewGame(2);
     backend->Pause();
     std::string text, error;
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));
     EXPECT_NE(text.find("<ChosenGame>2</ChosenGame>"), std::string::npos);
     General::ChosenGame = -1;
     backend->Quit();
+    data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));
     EXPECT_NE(text.find("<game><ChosenGame>-1</ChosenGame></game>"), std::string::npos);
 }

@@ -16,6 +16,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
+#include "save/data_file.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -258,6 +259,7 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     EXPECT_EQ(faceDown->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, "Back3");
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     std::string text, error;
+    data_file::WaitUntilWritten();
     platform::Files::ReadAllText(Settings::SettingsPath(), text, error);
     EXPECT_NE(text.find("<CardBackName>Back3</CardBackName><BackgroundName>BoardViolet</BackgroundName>"), std::string::npos);
 }

@@ -1,0 +1,42 @@
+// platform/file_writer: the one background thread that writes the data files, so the frame
+// loop never waits for the disk. The caller builds a file's bytes and hands over a copy; the
+// writer replaces the file atomically (Files::WriteAtomically). For each file only the newest
+// bytes count: bytes still waiting when newer ones arrive are dropped. The outcome of every
+// write waits in one queue that the frame loop drains.
+//
+// Use: FileWriter::Submit(path, bytes) after every change; FileWriter::WaitIdle() where the
+// program must know the files are on disk (pause, quit); FileWriter::TakeResults() once a frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class FileWriter {
+  public:
+    // The outcome of one write.
+    struct Result {
+        std::string path;
+        bool ok = false;
+        std::string error;   // the full message for the log, "" when ok
+        std::string reason;  // the short cause for the player ("No space left on device")
+    };
+
+    // Queues the bytes for the file; starts the thread on first use. Never blocks on the disk.
+    static void Submit(const std::string& path, std::string bytes);
+    // Returns once every file submitted before the call has been written or has failed.
+    static void WaitIdle();
+    // The results of the writes finished since the last call, oldest first.
+    static std::vector<Result> TakeResults();
+    // Writes what is pending, then ends the thread (quit, test reset, before a fork). The next
+    // Submit starts it again.
+    static void Stop();
+    // Adds a failure found without writing (a file that may not be written over) to the results.
+    static void ReportFailure(const std::string& path, const std::string& error,
+                              const std::string& reason);
+    // True while bytes wait or a write is under way.
+    static bool Busy();
+};
+
+}  // namespace platform

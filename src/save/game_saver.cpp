@@ -1,0 +1,76 @@
+#include "save/game_saver.h"
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "history/history.h"
+#include "log/debug.h"
+#include "platform/controls.h"
+#include "platform/file_writer.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "scoring/moves_menager.h"
+#include "scoring/points_menager.h"
+
+namespace {
+
+void Mix(std::uint64_t& h, std::uint64_t value) {
+    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
+}  // namespace
+
+std::uint64_t GameSaver::Fingerprint() {
+    std::uint64_t h = 0;
+    Mix(h, static_cast<std::uint64_t>(General::ChosenGame));
+    Mix(h, General::Cards.size());
+    // A new game or a restart builds new records: the last one (a placeholder) tells them apart.
+    Mix(h,
+        reinterpret_cast<std::uintptr_t>(General::Cards.empty() ? nullptr : General::Cards.back()));
+    Mix(h, History::StepsHistory.size());
+    Mix(h, reinterpret_cast<std::uintptr_t>(
+               History::StepsHistory.empty() ? nullptr : History::StepsHistory.back().get()));
+    Mix(h, static_cast<std::uint64_t>(AddCards::licz));
+    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+    Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));
+    Mix(h, static_cast<std::uint64_t>(MovesMenager::Value()));
+    return h;
+}
+
+void GameSaver::Update() {
+    // The first frame comes after every start-up (the saved game is loaded by then): the game
+    // as it stands is the one on disk.
+    if (!started_) {
+        started_ = true;
+        saved_ = Fingerprint();
+    }
+    if (const std::uint64_t now = Fingerprint(); now != saved_) {
+        saved_ = now;
+        General::SaveGame();
+    }
+    ShowResults();
+}
+
+void GameSaver::ShowResults() {
+    const auto results = platform::FileWriter::TakeResults();
+    if (results.empty()) return;
+    for (const auto& result : results) {
+        if (result.ok) {
+            failing_.erase(result.path);
+        } else {
+            failing_[result.path] = result.reason;
+            Debug::LogError("ERROR: not saved: " + result.error);
+        }
+    }
+    std::string text;
+    if (!failing_.empty()) {
+        // The saved game's reason first, as the notice speaks of the game.
+        const auto game = failing_.find(General::SavedGamePath);
+        text = NoticeStart + (game != failing_.end() ? game->second : failing_.begin()->second);
+    }
+    if (auto* label = gameObject()->GetComponent<platform::TextLabel>();
+        label && label->text != text) {
+        label->text = text;
+        platform::Runtime::Get().scene().MarkChanged();
+    }
+}

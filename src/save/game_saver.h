@@ -1,0 +1,30 @@
+// save/game_saver: saves the game after every action that changes it, and tells the player
+// when a save fails. Once a frame it compares a cheap fingerprint of the game (variant, cards,
+// undo steps, stock, removed suits, points, moves) with the one last saved and, when it
+// changed, has the game's bytes built and handed to the background writer. It also drains the
+// writer's results: a failure is logged and shown as a short notice on its own label until a
+// write of that file succeeds again; play is never blocked.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/component.h"
+
+class GameSaver : public platform::Component {
+  public:
+    static constexpr const char* NoticeStart = "Your game could not be saved: ";
+
+    void Update() override;
+
+    // The fingerprint of the game as it stands now.
+    static std::uint64_t Fingerprint();
+
+  private:
+    void ShowResults();
+
+    bool started_ = false;
+    std::uint64_t saved_ = 0;
+    std::map<std::string, std::string> failing_;  // path -> the short reason of its last failure
+};

@@ -1,0 +1,100 @@
+// The solver on threads of its own: the worker answers the newest position only and stops when
+// told; the finder stops on a cancel flag set from another thread. These also run under
+// ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "solver/deal.h"
+#include "solver/finder.h"
+#include "solver/worker.h"
+
+using solver::Position;
+using solver::Verdict;
+
+namespace {
+
+// Waits (generously: the machine may be busy) until the worker has an answer or is idle.
+std::optional<solver::Answer> WaitForAnswer(solver::SolverWorker& worker, double seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (std::optional<solver::Answer> a = worker.Poll()) return a;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::nullopt;
+}
+
+// A late, easy position: seven suits gone, the last one in three pieces.
+Position Endgame() {
+    Position p = Position::FromText({"#7H 8H", "KH QH JH 10H 9H", "6H 5H 4H 3H 2H AH"});
+    for (int i = 0; i < 7; ++i) p.AddRemovedSuit(4);
+    return p;
+}
+
+}  // namespace
+
+TEST(SolverWorkerTest, answersTheNewestPositionOnly) {
+    solver::SolverWorker worker;
+    // A hard one first, then at once an easy one: only the easy one's answer comes back.
+    worker.Submit(solver::DealPosition(5, 4), 1);
+    worker.Submit(Endgame(), 2);
+    const std::optional<solver::Answer> answer = WaitForAnswer(worker);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->generation, 2u);
+    ASSERT_EQ(answer->verdict, Verdict::Won);
+    EXPECT_TRUE(solver::ReplayWins(Endgame(), answer->solution));
+    EXPECT_FALSE(worker.Poll().has_value());
+
+    // A lost position is answered as proved.
+    Position dead =
+        Position::FromText({"#8H 7H", "KH", "#QH JH", "#10H 9H", "#6H 5H", "#4H 3H", "#2H AH",
+                            "#KS #QS #JS #10S AS", "#9S #8S #7S 3S", "#6S #4S #2S 5S"});
+    for (int i = 0; i < 6; ++i) dead.AddRemovedSuit(1);
+    worker.Submit(dead, 3);
+    const std::optional<solver::Answer> lost = WaitForAnswer(worker);
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_EQ(lost->generation, 3u);
+    EXPECT_EQ(lost->verdict, Verdict::Lost);
+}
+
+TEST(SolverWorkerTest, cancelStopsALongSearchPromptly) {
+    solver::WorkerSettings settings;
+    settings.seconds = 600;
+    solver::SolverWorker worker(settings);
+    worker.Submit(solver::DealPosition(5, 4), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(worker.Busy());
+    worker.Cancel();
+    // The bound is generous for a loaded machine; the bench measures the real delay.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (worker.Busy() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(worker.Busy());
+    EXPECT_FALSE(worker.Poll().has_value());
+}
+
+TEST(FinderTest, stopsOnItsCancelFlag_andKeepsToItsMemoryLimit) {
+    std::atomic<bool> cancel{false};
+    solver::Budget budget;
+    budget.seconds = 600;
+    budget.cancel = &cancel;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        cancel = true;
+    });
+    const solver::SearchResult r = solver::FindWin(solver::DealPosition(5, 4), budget);
+    stopper.join();
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_EQ(r.stop, solver::StopReason::Cancelled);
+
+    // With little room it keeps to it and goes on within it until the time is up.
+    solver::Budget small;
+    small.seconds = 0.3;
+    small.memoryBytes = 1u << 20;
+    const solver::SearchResult m = solver::FindWin(solver::DealPosition(5, 4), small);
+    EXPECT_GT(m.nodes, 0u);
+    EXPECT_LE(m.peakBytes, small.memoryBytes);
+}
