@@ -56,10 +56,16 @@ class Table {
     void Settle() {
         while (platform::Runtime::Get().animations().Count() > 0) backend_->Step(0.1f);
     }
+    // Ends the opening deal's flights at once: no card can be moved while it flies.
+    static void LandTheDeal() {
+        platform::Runtime::Get().animations().StopAll();
+        PlayingCard::LandOpeningFlights();
+    }
     // A seeded game played on by the fixed policy for `actions` actions.
     void MidGame(int suits, int actions, unsigned seed = 5) {
         platform::Random::Seed(seed);
         General::InitGame(suits);
+        LandTheDeal();
         for (int i = 0; i < actions; ++i) PolicyStep();
         platform::Runtime::Get().animations().StopAll();
     }
@@ -286,6 +292,7 @@ void BM_SelfPlay(benchmark::State& state) {
     for (auto _ : state) {
         platform::Random::Seed(seed++);
         General::InitGame(suits);
+        Table::LandTheDeal();
         int steps = 0;
         while (General::ChosenGame > 0 && steps < 2000 && Table::PolicyStep()) ++steps;
         platform::Runtime::Get().animations().StopAll();
