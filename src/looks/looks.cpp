@@ -54,16 +54,24 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-// Text centred on (cx, cy) by its ink, px the height of a capital in pixels.
-void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold,
-           Rgb color, bool condensed = false, const char* part = nullptr) {
+// A layout of the text in the card font, px the height of a capital in pixels; the caller
+// unrefs it.
+PangoLayout* CardTextLayout(cairo_t* cr, const std::string& text, double px, bool bold, bool condensed) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");
     pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(font, px * 1.37 * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
     pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+// Text centred on (cx, cy) by its ink, px the height of a capital in pixels.
+void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold,
+           Rgb color, bool condensed = false, const char* part = nullptr) {
+    PangoLayout* layout = CardTextLayout(cr, text, px, bold, condensed);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     Source(cr, color);
@@ -72,23 +80,15 @@ void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px
     if (part)
         RecordBox(cr, cx - ink.width / 2.0, cy - ink.height / 2.0, cx + ink.width / 2.0,
                   cy + ink.height / 2.0, part);
-    pango_font_description_free(font);
     g_object_unref(layout);
 }
 
 // The width of the text's ink at the size Glyph draws it.
 double InkWidth(cairo_t* cr, const std::string& text, double px, bool bold,
                 bool condensed = false) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");
-    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(font, px * 1.37 * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_text(layout, text.c_str(), -1);
+    PangoLayout* layout = CardTextLayout(cr, text, px, bold, condensed);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
-    pango_font_description_free(font);
     g_object_unref(layout);
     return ink.width;
 }
