@@ -12,6 +12,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "self_play.h"
 #include "game/general.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
@@ -56,28 +57,13 @@ class Table {
     void Settle() {
         while (platform::Runtime::Get().animations().Count() > 0) backend_->Step(0.1f);
     }
-    // Ends the opening deal's flights at once: no card can be moved while it flies.
-    static void LandTheDeal() {
-        platform::Runtime::Get().animations().StopAll();
-        PlayingCard::LandOpeningFlights();
-    }
     // A seeded game played on by the fixed policy for `actions` actions.
     void MidGame(int suits, int actions, unsigned seed = 5) {
         platform::Random::Seed(seed);
         General::InitGame(suits);
-        LandTheDeal();
-        for (int i = 0; i < actions; ++i) PolicyStep();
+        self_play::LandTheDeal();
+        for (int i = 0; i < actions; ++i) self_play::PolicyStep();
         platform::Runtime::Get().animations().StopAll();
-    }
-    // The first hint, else a deal; false when neither is left.
-    static bool PolicyStep() {
-        if (!Hint::AllElements.empty()) {
-            const HintElement e = Hint::AllElements.front();
-            return e.What()->TryMove(e.Where());
-        }
-        if (!AddCards::AvailableCards()) return false;
-        AddCards::MoveAdditionalCards();
-        return true;
     }
 
   private:
@@ -292,9 +278,9 @@ void BM_SelfPlay(benchmark::State& state) {
     for (auto _ : state) {
         platform::Random::Seed(seed++);
         General::InitGame(suits);
-        Table::LandTheDeal();
+        self_play::LandTheDeal();
         int steps = 0;
-        while (General::ChosenGame > 0 && steps < 2000 && Table::PolicyStep()) ++steps;
+        while (General::ChosenGame > 0 && steps < 2000 && self_play::PolicyStep()) ++steps;
         platform::Runtime::Get().animations().StopAll();
         moves += steps;
         won += General::ChosenGame < 0 ? 1 : 0;

@@ -27,6 +27,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "self_play.h"
 #include "solver/deal.h"
 #include "solver/finder.h"
 #include "solver/worker.h"
@@ -34,17 +35,6 @@
 #include "ui/windows_menager.h"
 
 namespace {
-
-// The first hint, else a deal; false when neither is left.
-bool PolicyStep() {
-    if (!Hint::AllElements.empty()) {
-        const HintElement e = Hint::AllElements.front();
-        return e.What()->TryMove(e.Where());
-    }
-    if (!AddCards::AvailableCards()) return false;
-    AddCards::MoveAdditionalCards();
-    return true;
-}
 
 // Every 8th position of `games` self-played games of a variant.
 std::vector<solver::Position> MidGamePositions(int suits, int games) {
@@ -61,13 +51,11 @@ std::vector<solver::Position> MidGamePositions(int suits, int games) {
     for (int g = 0; g < games; ++g) {
         platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
         General::InitGame(suits);
-        // The opening deal lands at once (moves wait for it).
-        platform::Runtime::Get().animations().StopAll();
-        PlayingCard::LandOpeningFlights();
+        self_play::LandTheDeal();
         for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
             if (step % 8 == 0)
                 if (auto p = solver_bridge::PositionFromTable()) positions.push_back(*p);
-            if (!PolicyStep()) break;
+            if (!self_play::PolicyStep()) break;
         }
         platform::Runtime::Get().animations().StopAll();
     }
