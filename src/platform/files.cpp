@@ -239,10 +239,15 @@ Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& cont
         error = path + " is too large (" + std::to_string(st.st_size) + " bytes)";
         return ReadStatus::TooLarge;
     }
-    // Read until the end, but never more than the cap: the file may grow while it is read.
-    std::string buffer(cap + 1, '\0');
+    // Read until the end, but never more than the cap: the file may grow while it is read, so
+    // the buffer starts at the size it has now and grows up to one byte over the cap.
+    std::string buffer(static_cast<size_t>(st.st_size) + 1, '\0');
     size_t done = 0;
-    while (done < buffer.size()) {
+    while (true) {
+        if (done == buffer.size()) {
+            if (buffer.size() > cap) break;
+            buffer.resize(std::min<size_t>(buffer.size() * 2, cap + 1));
+        }
         const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;

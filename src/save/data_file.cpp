@@ -26,6 +26,9 @@ void SetAsideAndLog(const std::string& path, const std::string& why, const std::
 }  // namespace
 
 Outcome Read(const std::string& path, std::string& contents) {
+    // A save of this file still on its way would lose its temporary file below, and the read
+    // would miss it: let the writer finish first (it is idle at start-up, where reads happen).
+    platform::FileWriter::WaitIdle();
     Files::RemoveStaleTemporaries(path);
     std::string error;
     switch (Files::ReadDataFile(path, contents, error)) {

@@ -1,7 +1,5 @@
 #include "ui/preferences.h"
 
-#include <charconv>
-#include <climits>
 
 #include "log/debug.h"
 #include "platform/files.h"
@@ -26,26 +24,15 @@ std::string& PathState() {
 }
 
 void ReadBool(const pugi::xml_node& root, const char* name, bool& field) {
-    const pugi::xml_node node = root.child(name);
-    if (!node) return;
-    const std::string text(platform::TrimWhiteSpace(node.text().get()));
-    if (text == "True")
-        field = true;
-    else if (text == "False")
-        field = false;
+    if (const pugi::xml_node node = root.child(name)) platform::TryParseBool(node.text().get(), field);
 }
 
 // Window places are kept within what any desktop can have, so a damaged value cannot make
 // a window of absurd size.
 void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, int high) {
     const pugi::xml_node node = root.child(name);
-    if (!node) return;
-    const std::string text(platform::TrimWhiteSpace(node.text().get()));
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return;
-    if (value < low || value > high) return;
-    field = static_cast<int>(value);
+    int value = 0;
+    if (node && platform::TryParseInt(node.text().get(), value) && value >= low && value <= high) field = value;
 }
 
 }  // namespace
