@@ -64,7 +64,8 @@ TEST(SolverWorkerTest, cancelStopsALongSearchPromptly) {
     solver::WorkerSettings settings;
     settings.seconds = 600;
     solver::SolverWorker worker(settings);
-    worker.Submit(solver::DealPosition(5, 4), 1);
+    // Deal 3 of four suits is not won within ten seconds, so it is still searching when told.
+    worker.Submit(solver::DealPosition(3, 4), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_TRUE(worker.Busy());
     worker.Cancel();
@@ -85,7 +86,7 @@ TEST(FinderTest, stopsOnItsCancelFlag_andKeepsToItsMemoryLimit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         cancel = true;
     });
-    const solver::SearchResult r = solver::FindWin(solver::DealPosition(5, 4), budget);
+    const solver::SearchResult r = solver::FindWin(solver::DealPosition(3, 4), budget);
     stopper.join();
     EXPECT_EQ(r.verdict, Verdict::Unknown);
     EXPECT_EQ(r.stop, solver::StopReason::Cancelled);
