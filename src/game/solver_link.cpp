@@ -137,7 +137,7 @@ void LookForWinnableDeal() {
         return;  // a seeded run deals from its seed
     int suits = 0;
     for (int s : {1, 2, 4})
-        if (WinnableDeals::Ready(s) < WinnableDeals::ReadyPerVariant &&
+        if (WinnableDeals::Wanted(s) && WinnableDeals::Ready(s) < WinnableDeals::ReadyPerVariant &&
             (!suits || WinnableDeals::Ready(s) < WinnableDeals::Ready(suits)))
             suits = s;
     if (!suits) return;

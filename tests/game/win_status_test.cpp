@@ -17,6 +17,7 @@
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
@@ -194,3 +195,12 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
 }
 
 }  // namespace
+
+// A player's run searches deals ahead only for the variants it plays: on the start window of a
+// fresh run the solver thread has nothing to do.
+TEST_F(WinStatusTest, startWindowOfAFreshRun_searchesNoDealsAhead) {
+    platform::Random::Reset();  // a player's run, not a seeded one
+    ASSERT_FALSE(platform::Random::Seeded());
+    for (int i = 0; i < 30; ++i) backend->Step();
+    EXPECT_FALSE(SolverLink::Busy());
+}
