@@ -100,9 +100,17 @@ class KeySet {
         count_ = 0;
     }
     bool Grow(const BudgetGuard& guard) {
-        std::unique_ptr<Key[], Free> old(table_.release());
         const std::size_t oldSlots = slots_;
-        Allocate(oldSlots * 2);
+        std::unique_ptr<Key[], Free> bigger(static_cast<Key*>(std::calloc(oldSlots * 2, sizeof(Key))));
+        if (!bigger) {
+            // No memory for a larger table: keep this one and grow no more, as at the limit.
+            maxSlots_ = slots_;
+            return true;
+        }
+        std::unique_ptr<Key[], Free> old(table_.release());
+        table_ = std::move(bigger);
+        slots_ = oldSlots * 2;
+        count_ = 0;
         for (std::size_t j = 0; j < oldSlots; ++j) {
             if ((j & 0x3fff) == 0 && guard.Cancelled()) return false;
             const Key k = old[j];

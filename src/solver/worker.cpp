@@ -1,6 +1,7 @@
 #include "solver/worker.h"
 
 #include <chrono>
+#include <new>
 
 #include "solver/finder.h"
 #include "solver/prover.h"
@@ -102,13 +103,21 @@ void SolverWorker::Run() {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || request_.has_value(); });
             if (quit_) return;
-            position = request_->first;
+            position = std::move(request_->first);
             generation = request_->second;
             request_.reset();
             cancel_ = false;
             searching_ = true;
         }
-        Answer answer = SolvePosition(position, settings_, &cancel_);
+        Answer answer;
+        try {
+            answer = SolvePosition(position, settings_, &cancel_);
+        } catch (const std::bad_alloc&) {
+            // The system had no memory for the search: no answer is known, as when the budget
+            // runs out, and the thread lives on for the next position.
+            answer = Answer{};
+            answer.verdict = Verdict::Unknown;
+        }
         answer.generation = generation;
         std::lock_guard lock(mutex_);
         searching_ = false;
