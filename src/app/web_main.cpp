@@ -1,0 +1,84 @@
+// spider-patience for the browser build. In a page it starts the web front end
+// (platform/web/web_backend), which runs the frame loop from the browser's animation frames.
+// Under node it is the headless program with the script mode, exactly as the desktop
+// program's --headless --script, so that the tests can hold the two to the same dumps and the
+// same files.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/script_player.h"
+#include "game/deal_number.h"
+#include "game/table_scene.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/text_forms.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
+    return 2;
+}
+
+// The headless script mode: --data-dir DIR, --seed N, --deal N, --window WxH, --script FILE.
+int RunHeadless(int argc, char** argv) {
+    int width = 1280, height = 720;
+    std::string script;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::uint32_t> deal;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") continue;
+        if (!hasValue) return Fail("\"" + arg + "\" needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--data-dir") {
+            platform::Files::SetPersistentDataPath(value);
+        } else if (arg == "--seed") {
+            int n = 0;
+            if (!platform::TryParseInt(value, n) || n < 0) return Fail("--seed needs a number from 0");
+            seed = static_cast<std::uint64_t>(n);
+        } else if (arg == "--deal") {
+            std::uint32_t number = 0;
+            if (!DealNumber::Parse(value, number)) return Fail("--deal needs a number");
+            deal = number;
+        } else if (arg == "--window") {
+            const size_t x = value.find('x');
+            if (x == std::string::npos || !platform::TryParseInt(value.substr(0, x), width) ||
+                !platform::TryParseInt(value.substr(x + 1), height))
+                return Fail("bad window size \"" + value + "\"");
+        } else if (arg == "--script") {
+            script = value;
+        } else {
+            return Fail("unknown option \"" + arg + "\"");
+        }
+    }
+    std::string error;
+    if (!platform::Files::PrepareDataDirectory(platform::Files::PersistentDataPath(), error)) return Fail(error);
+    if (seed) platform::Random::Seed(*seed);
+    platform::headless::HeadlessBackend backend(width, height, 160);
+    DealNumber::Requested = deal;
+    platform::Runtime::Get().LoadScene(table_scene::Build);
+    app::HeadlessDriver driver;
+    if (script.empty() || script == "-") return app::PlayScript(std::cin, driver, std::cout, std::cerr);
+    std::ifstream file(script);
+    if (!file) return Fail("cannot read the script \"" + script + "\"");
+    return app::PlayScript(file, driver, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool inPage = EM_ASM_INT({ return typeof window !== "undefined" ? 1 : 0; }) != 0;
+    if (!inPage) return RunHeadless(argc, argv);
+    platform::web::StartPage();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "platform/web/web_backend.h"
+
+namespace platform::web {
+
+void StartPage() {}
+
+}  // namespace platform::web
