@@ -779,6 +779,16 @@ Bitmap DrawText(const std::string& text, const TextStyle& style) {
     Bitmap out;
     cairo_surface_t* surface = SurfaceOn(out, w, h);
     cairo_t* cr = cairo_create(surface);
+    PaintText(cr, text, style);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style) {
+    const int w = std::max(style.boxWidth, 1), h = std::max(style.boxHeight, 1);
+    cairo_save(cr);
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, "DejaVu Sans");
@@ -808,10 +818,7 @@ Bitmap DrawText(const std::string& text, const TextStyle& style) {
     pango_cairo_show_layout(cr, layout);
     pango_font_description_free(font);
     g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    return out;
+    cairo_restore(cr);
 }
 
 }  // namespace looks

@@ -55,5 +55,7 @@ struct TextStyle {
 };
 // The text laid out in its box (wrapped, vertically centred).
 Bitmap DrawText(const std::string& text, const TextStyle& style);
+// The same text painted into the box (0, 0, boxWidth, boxHeight) of any cairo target.
+void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style);
 
 }  // namespace looks
