@@ -211,16 +211,18 @@ Module["canvasCairo"] = (() => {
       c.x = x3;
       c.y = y3;
     },
-    arc(id, xc, yc, r, a1, a2) {
+    // cairo_arc (negative 0: angles growing) and cairo_arc_negative (1).
+    arc(id, xc, yc, r, a1, a2, negative) {
       const c = context(id);
-      while (a2 < a1) a2 += 2 * Math.PI;
+      if (negative) while (a2 > a1) a2 -= 2 * Math.PI;
+      else while (a2 < a1) a2 += 2 * Math.PI;
       const sx = xc + r * Math.cos(a1), sy = yc + r * Math.sin(a1);
       if (!c.hasPoint) {
         c.ctx.moveTo(sx, sy);
         c.startX = sx;
         c.startY = sy;
       }
-      c.ctx.arc(xc, yc, Math.max(0, r), a1, a2, false);
+      c.ctx.arc(xc, yc, Math.max(0, r), a1, a2, !!negative);
       c.hasPoint = true;
       c.x = xc + r * Math.cos(a2);
       c.y = yc + r * Math.sin(a2);

@@ -14,7 +14,9 @@
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/table_scene.h"
+#include "platform/camera.h"
 #include "platform/files.h"
+#include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -75,6 +77,44 @@ int RunHeadless(int argc, char** argv) {
 }
 
 }  // namespace
+
+// The page's read-only hooks (web/page.js, window.spiderPatience).
+extern "C" {
+
+// The state of the game as the script mode's "dump" prints it.
+EMSCRIPTEN_KEEPALIVE const char* spider_dump() {
+    static std::string text;
+    text = app::DumpState();
+    return text.c_str();
+}
+
+// The output pixel (lower-left origin) where the table point is seen, as two doubles at out.
+EMSCRIPTEN_KEEPALIVE void spider_point_of(double x, double y, double* out) {
+    const platform::Camera* camera = platform::Runtime::Get().MainCamera();
+    const platform::Vector2 p = camera ? camera->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0})
+                                       : platform::Vector2{};
+    out[0] = p.x;
+    out[1] = p.y;
+}
+
+// The output pixel of the centre of the first active object of that name that a press at its
+// centre reaches (shown, not covered); false when there is none.
+EMSCRIPTEN_KEEPALIVE int spider_point_of_object(const char* name, double* out) {
+    platform::Runtime& rt = platform::Runtime::Get();
+    const platform::Camera* camera = rt.MainCamera();
+    if (!camera) return 0;
+    for (platform::GameObject* o : rt.scene().Objects()) {
+        if (o->name() != name || !o->activeInHierarchy()) continue;
+        const platform::Vector2 p = camera->WorldToScreenPoint(o->position());
+        if (rt.HitAtScreen(p).object != o) continue;
+        out[0] = p.x;
+        out[1] = p.y;
+        return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
     const bool inPage = EM_ASM_INT({ return typeof window !== "undefined" ? 1 : 0; }) != 0;

@@ -69,6 +69,7 @@ private:
 // --- pictures ---------------------------------------------------------------------------
 
 EM_JS(void, sp_tint, (int surface, int r, int g, int b), { Module.spiderPage.tint(surface, r, g, b); });
+EM_JS(void, sp_keep_picture, (int surface), { Module.spiderPage.keep(surface, Module.canvasCairo.canvasOf(surface)); });
 EM_JS(void, sp_forget_picture, (int surface), { Module.spiderPage.forget(surface); });
 EM_JS(void, sp_draw, (const std::int32_t* items, int count, int width, int height, int bannerShown,
                       int bx, int by, int bw, int bh), {
@@ -133,7 +134,7 @@ int Paint(const DisplayItem& item) {
     if (known && item.kind == DisplayItemKind::Sprite && (item.r != 255 || item.g != 255 || item.b != 255))
         sp_tint(id, item.r, item.g, item.b);
     // The page keeps the canvas; the surface record goes.
-    EM_ASM({ Module.spiderPage.keep($0, Module.canvasCairo.canvasOf($0)); }, id);
+    sp_keep_picture(id);
     cairo_surface_destroy(surface);
     return known ? id : 0;
 }

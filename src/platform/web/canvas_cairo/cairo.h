@@ -73,6 +73,7 @@ void cairo_move_to(cairo_t* cr, double x, double y);
 void cairo_line_to(cairo_t* cr, double x, double y);
 void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3);
 void cairo_arc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
+void cairo_arc_negative(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
 void cairo_rectangle(cairo_t* cr, double x, double y, double width, double height);
 void cairo_close_path(cairo_t* cr);
 

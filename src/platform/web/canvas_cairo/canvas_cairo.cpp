@@ -56,6 +56,7 @@ EM_JS(void, cc_call4, (int id, const char* op, double a, double b, double c, dou
       { Module.canvasCairo[UTF8ToString(op)](id, a, b, c, d); });
 EM_JS(void, cc_call6, (int id, const char* op, double a, double b, double c, double d, double e, double f),
       { Module.canvasCairo[UTF8ToString(op)](id, a, b, c, d, e, f); });
+EM_JS(int, cc_clipped, (int id), { return Module.canvasCairo.clipped(id) ? 1 : 0; });
 EM_JS(void, cc_matrix, (int id, double* out), { Module.canvasCairo.matrix(id, out); });
 EM_JS(void, cc_source_pattern, (int id, int pattern), { Module.canvasCairo.sourcePattern(id, pattern); });
 EM_JS(void, cc_source_surface, (int id, int surface, double x, double y),
@@ -185,6 +186,9 @@ void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, dou
 void cairo_arc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2) {
     cc_call6(cr->id, "arc", xc, yc, radius, angle1, angle2, 0);
 }
+void cairo_arc_negative(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2) {
+    cc_call6(cr->id, "arc", xc, yc, radius, angle1, angle2, 1);
+}
 void cairo_rectangle(cairo_t* cr, double x, double y, double width, double height) {
     cc_call4(cr->id, "rectangle", x, y, width, height);
 }
@@ -252,7 +256,7 @@ void cairo_clip(cairo_t* cr) { cc_call0(cr->id, "clip"); }
 
 // The clip as the looks ask for it: whole, or not a list of rectangles at all.
 cairo_rectangle_list_t* cairo_copy_clip_rectangle_list(cairo_t* cr) {
-    const bool clipped = EM_ASM_INT({ return Module.canvasCairo.clipped($0) ? 1 : 0; }, cr->id) != 0;
+    const bool clipped = cc_clipped(cr->id) != 0;
     auto* list = new cairo_rectangle_list_t;
     list->rectangles = new cairo_rectangle_t[1];
     if (clipped) {

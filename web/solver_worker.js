@@ -1,0 +1,32 @@
+// The solver's Web Worker: the solver module (spider-solver.js) searches each position posted
+// and posts the answer back. Positions that come before the module is ready wait for it.
+importScripts("spider-solver.js");
+let solver = null;
+const waiting = [];
+
+function solve(request) {
+  const m = solver;
+  const p = m._malloc(request.bytes.length);
+  m.HEAPU8.set(request.bytes, p);
+  const at = m._spider_solve(p, request.bytes.length, request.seconds);
+  const size = m._spider_answer_size();
+  const answer = m.HEAPU8.slice(at, at + size);
+  m._free(p);
+  postMessage({
+    generation: request.generation,
+    verdict: answer[0],
+    moves: answer.slice(1),
+    nodes: m._spider_answer_nodes(),
+    seconds: m._spider_answer_seconds(),
+  });
+}
+
+createSpiderSolver().then((m) => {
+  solver = m;
+  while (waiting.length) solve(waiting.shift());
+});
+
+onmessage = (event) => {
+  if (solver) solve(event.data);
+  else waiting.push(event.data);
+};
