@@ -188,6 +188,9 @@
     lastDown = clicks === 2 ? { t: -1e9, x: 0, y: 0 } : { t: e.timeStamp, x: e.clientX, y: e.clientY };
     input();
     game._spider_pointer(0, x, y, clicks);
+    // The press gets a frame of its own, so that a quick release (a tap, a fast drag) never
+    // falls into the same frame and the game sees the card taken before it is let go.
+    frameNow(false);
     request();
   });
   canvas.addEventListener("pointermove", (e) => {
@@ -199,7 +202,10 @@
   const up = (e) => {
     if (!game || !e.isPrimary || e.button > 0) return;
     const [x, y] = at(e);
+    game._spider_pointer(1, x, y, 1);
+    frameNow(false);  // the moves so far, before the release
     game._spider_pointer(2, x, y, 1);
+    frameNow(false);
     request();
   };
   canvas.addEventListener("pointerup", up);
@@ -260,7 +266,8 @@
 
   // --- the back button: the game's back key; from the start window it leaves the page -----
   function pushEntry() {
-    history.pushState({ spiderPatience: true }, "");
+    // A reload lands on the entry pushed before: it is taken as ours again, not doubled.
+    if (!(history.state && history.state.spiderPatience)) history.pushState({ spiderPatience: true }, "");
     pushed = true;
   }
   window.addEventListener("popstate", () => {
@@ -357,6 +364,8 @@
     const m = await createSpiderPatience(config);
     page.module = m;
     if (!game) game = m;
+    const deal = new URLSearchParams(location.search).get("deal");
+    if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
     document.body.classList.add("playing");
     pushEntry();

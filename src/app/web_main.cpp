@@ -114,6 +114,15 @@ EMSCRIPTEN_KEEPALIVE int spider_point_of_object(const char* name, double* out) {
     return 0;
 }
 
+// The next new game deals this deal number (the page's ?deal=N, as the desktop's --deal N);
+// false for text that is no deal number.
+EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
+    std::uint32_t number = 0;
+    if (!DealNumber::Parse(text, number)) return 0;
+    DealNumber::Requested = number;
+    return 1;
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
