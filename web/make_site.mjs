@@ -4,7 +4,8 @@
 //   node web/make_site.mjs WEB_DIR SITE_DIR
 import { createHash } from "node:crypto";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
-import { join, relative } from "node:path";
+import { dirname, extname, join, relative } from "node:path";
+import { pathToFileURL } from "node:url";
 
 const [webDir, site] = process.argv.slice(2);
 mkdirSync(join(site, "fonts"), { recursive: true });
@@ -13,12 +14,36 @@ const pageFiles = ["index.html", "page.js", "audio.js", "storage.js", "solver_cl
                    "manifest.webmanifest"];
 for (const name of pageFiles) copyFileSync(join(webDir, name), join(site, name));
 
-// The four faces the looks use. Where the system has them the page takes its own (local()).
+// The four faces the looks use, cut to the characters the game can show (printable ASCII and
+// every other character in the window templates and the sources) as WOFF2, with subset-font
+// from tests/web's locked packages. Where the system has the fonts the page takes its own
+// (local()); without subset-font (no npm packages yet) the whole faces are copied.
+const root = dirname(webDir);
+function sourceFiles(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return sourceFiles(path);
+    return [".cpp", ".h", ".xml"].includes(extname(name)) ? [path] : [];
+  });
+}
+const shown = new Set();
+for (let c = 0x20; c < 0x7f; ++c) shown.add(String.fromCharCode(c));
+for (const file of [...sourceFiles(join(root, "src")), ...sourceFiles(join(root, "assets"))])
+  for (const ch of readFileSync(file, "utf8")) if (ch.codePointAt(0) >= 0xa0) shown.add(ch);
+const characters = [...shown].join("");
+let subsetFont = null;
+const subsetModule = join(root, "tests/web/node_modules/subset-font/index.js");
+if (existsSync(subsetModule)) subsetFont = (await import(pathToFileURL(subsetModule))).default;
+else console.warn("make_site: no subset-font (run scripts/web): the fonts are copied whole");
 const fontDir = "/usr/share/fonts/truetype/dejavu";
-for (const face of ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"]) {
-  const from = join(fontDir, face);
-  if (existsSync(from)) copyFileSync(from, join(site, "fonts", face));
-  else console.warn(`make_site: ${from} is missing (install fonts-dejavu-core and fonts-dejavu-extra)`);
+for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "DejaVuSansCondensed-Bold"]) {
+  const from = join(fontDir, face + ".ttf");
+  if (!existsSync(from)) {
+    console.warn(`make_site: ${from} is missing (install fonts-dejavu-core and fonts-dejavu-extra)`);
+    continue;
+  }
+  if (subsetFont) writeFileSync(join(site, "fonts", face + ".woff2"), await subsetFont(readFileSync(from), characters, { targetFormat: "woff2" }));
+  else copyFileSync(from, join(site, "fonts", face + ".woff2"));
 }
 
 // Every file of the site but the service worker itself, and a version made of their bytes:

@@ -13,7 +13,19 @@
   let last = performance.now();
   let leaving = false;
   let pushed = false;          // our history entry is on top (the back button pops it)
-  const timing = { start: performance.now(), firstFrame: 0, frames: 0, drawn: 0, drawMs: [] };
+  let lastItems = null;        // the display list drawn last, and the output's size then
+  let lastSize = "";
+  // For the benchmarks: when the first frame was drawn, how many frames ran and were drawn, and
+  // what the last frames cost (the game's frame with its drawing, in milliseconds).
+  const timing = { firstFrame: 0, frames: 0, drawn: 0, drawMs: [], frameMs: [] };
+  function timed(dt, draw) {
+    const t0 = performance.now();
+    const next = game._spider_frame(dt, draw);
+    timing.frameMs.push(performance.now() - t0);
+    if (timing.frameMs.length > 4000) timing.frameMs.shift();
+    timing.frames += 1;
+    return next;
+  }
 
   function show(id, text) {
     const element = document.getElementById(id);
@@ -38,6 +50,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      lastItems = null;  // a resized canvas is blank
     }
     if (game) {
       game._spider_resize(w, h, 96 * ratio());
@@ -74,11 +87,41 @@
     draw(items, width, height, bannerRect) {
       const t0 = performance.now();
       const c = draw2d;
+      // Only what changed since the last list is drawn again: the items that differ, old and new
+      // places, bounded by one rectangle; a list of another length, or a new size, is drawn whole.
+      let area = null;
+      const same = lastItems && lastItems.length === items.length && lastSize === width + "x" + height;
+      if (same) {
+        for (let i = 0; i < items.length; i += 14) {
+          let differs = false;
+          for (let k = 0; k < 14 && !differs; ++k) differs = items[i + k] !== lastItems[i + k];
+          if (!differs) continue;
+          for (const list of [items, lastItems]) {
+            const x0 = list[i + 1], y0 = list[i + 2], x1 = x0 + list[i + 3], y1 = y0 + list[i + 4];
+            area = area ? [Math.min(area[0], x0), Math.min(area[1], y0), Math.max(area[2], x1), Math.max(area[3], y1)]
+                        : [x0, y0, x1, y1];
+          }
+        }
+        if (!area) {
+          lastItems = items.slice();
+          return;
+        }
+        area = [Math.max(0, Math.floor(area[0])), Math.max(0, Math.floor(area[1])), Math.min(width, Math.ceil(area[2])),
+                Math.min(height, Math.ceil(area[3]))];
+        c.save();
+        c.beginPath();
+        c.rect(area[0], area[1], area[2] - area[0], area[3] - area[1]);
+        c.clip();
+      }
+      lastItems = items.slice();
+      lastSize = width + "x" + height;
+      const meets = (x, y, w, h) => !area || (x < area[2] && y < area[3] && x + w > area[0] && y + h > area[1]);
       c.globalAlpha = 1;
       for (let i = 0; i < items.length; i += 14) {
         const kind = items[i];
         const x = items[i + 1], y = items[i + 2], w = items[i + 3], h = items[i + 4];
         const cx = items[i + 5], cy = items[i + 6], cw = items[i + 7], ch = items[i + 8];
+        if (!meets(x, y, w, h)) continue;
         if (kind === 0) {
           const x0 = Math.max(x, cx), y0 = Math.max(y, cy);
           const x1 = Math.min(x + w, cx + cw), y1 = Math.min(y + h, cy + ch);
@@ -103,6 +146,7 @@
         }
         c.globalAlpha = 1;
       }
+      if (area) c.restore();
       const r = ratio();
       if (bannerRect) {
         banner.style.left = bannerRect.x / r + "px";
@@ -133,15 +177,16 @@
     timer = 0;
     if (next === -2) leave();
     else if (next === 0) request();
-    else if (next > 0) timer = setTimeout(request, next);
+    // Timers may fire a little early: a few milliseconds more, so that the clock's next second
+    // has come and one frame draws it.
+    else if (next > 0) timer = setTimeout(request, next + 4);
   }
   function tick(now) {
     scheduled = false;
     if (!game || leaving) return;
     const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
     last = now;
-    timing.frames += 1;
-    after(game._spider_frame(dt, 0));
+    after(timed(dt, 0));
   }
   function request() {
     if (!scheduled && game && !leaving) {
@@ -156,7 +201,7 @@
     const now = performance.now();
     const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
     last = now;
-    after(game._spider_frame(dt, draw ? 1 : 0));
+    after(timed(dt, draw ? 1 : 0));
   }
   function input() {
     if (!scheduled) frameNow(false);
@@ -334,7 +379,8 @@
       game._free(out);
       return p;
     },
-    timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), loadToFirstFrame: timing.firstFrame ? timing.firstFrame : 0 }),
+    // Counters and frame costs for the benchmarks (a copy).
+    timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), frameMs: timing.frameMs.slice() }),
     idle: () => !scheduled && !timer,
   });
 

@@ -23,10 +23,22 @@ function solve(request) {
 
 createSpiderSolver().then((m) => {
   solver = m;
-  while (waiting.length) solve(waiting.shift());
+  while (waiting.length) handle(waiting.shift());
 });
 
+// The benchmarks ask for the finder on a deal instead ({ bench: [number, suits, seconds] }).
+function bench(request) {
+  const [number, suits, seconds] = request.bench;
+  solver._spider_bench_find(number, suits, seconds);
+  postMessage({ bench: true, nodes: solver._spider_answer_nodes(), seconds: solver._spider_answer_seconds() });
+}
+
+function handle(request) {
+  if (request.bench) bench(request);
+  else solve(request);
+}
+
 onmessage = (event) => {
-  if (solver) solve(event.data);
+  if (solver) handle(event.data);
   else waiting.push(event.data);
 };

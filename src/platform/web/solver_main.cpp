@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "solver/deal.h"
+#include "solver/finder.h"
 #include "solver/worker.h"
 
 namespace {
@@ -47,6 +49,17 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* spider_solve(const std::uint8_t* bytes,
 EMSCRIPTEN_KEEPALIVE int spider_answer_size() { return static_cast<int>(answerBytes.size()); }
 EMSCRIPTEN_KEEPALIVE double spider_answer_nodes() { return answerNodes; }
 EMSCRIPTEN_KEEPALIVE double spider_answer_seconds() { return answerSeconds; }
+
+// For the benchmarks: the finder alone on the opening of a deal for at most `seconds`, as the
+// desktop's tools/solve_deals runs it; the nodes and seconds are then read as above.
+EMSCRIPTEN_KEEPALIVE void spider_bench_find(double number, int suits, double seconds) {
+    const solver::Position start = solver::DealPosition(static_cast<std::uint32_t>(number), suits);
+    solver::Budget budget;
+    budget.seconds = seconds;
+    const solver::SearchResult r = solver::FindWin(start, budget, solver::FinderOptions{});
+    answerNodes = static_cast<double>(r.nodes);
+    answerSeconds = r.seconds;
+}
 
 }  // extern "C"
 

@@ -1,0 +1,168 @@
+// The browser build's benchmarks (scripts/bench's web section): what the first load fetches,
+// page load to the first frame drawn, a frame while a card is dragged, the solver in its Web
+// Worker against the desktop's, and the idle page. Headless chromium on this machine, fresh
+// browser contexts (no cache, no service worker) for the loads. Prints JSON rows.
+//   node bench/web_bench.mjs SITE_DIR SOLVE_DEALS_PROGRAM
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { launchBrowser, site } from "../tests/web/browser.mjs";
+
+const [siteDir, solveDeals] = process.argv.slice(2);
+const runs = Number(process.env.SPIDER_WEB_RUNS || 7);
+const served = await site(siteDir);
+const browser = await launchBrowser();
+const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
+const pct = (v, p) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.ceil(p * s.length) - 1)] : NaN; };
+const result = {};
+
+const Desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+const Phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// One load in a fresh context: the files fetched before and after the first frame, and when
+// the first frame was drawn (ms from the navigation's start).
+async function load(device, throttle = 1) {
+  const context = await browser.newContext(device);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (throttle > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  const fetched = [];
+  page.on("requestfinished", (r) => fetched.push({ url: r.url(), at: Date.now() }));
+  await page.goto(served.url);
+  await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.timing().firstFrame > 0, null, { timeout: 60000 });
+  const firstFrame = await page.evaluate(() => window.spiderPatience.timing().firstFrame);
+  const firstAt = Date.now();
+  await page.waitForTimeout(1500);  // what is fetched after the first frame
+  return { context, page, cdp, firstFrame, fetched, firstAt };
+}
+
+// --- download --------------------------------------------------------------------------
+{
+  const l = await load(Desktop);
+  // Fonts are fetched only where the device lacks DejaVu; they count as fetched by the first load.
+  const fonts = ["fonts/DejaVuSans.woff2", "fonts/DejaVuSans-Bold.woff2", "fonts/DejaVuSansCondensed.woff2", "fonts/DejaVuSansCondensed-Bold.woff2"];
+  const size = (path) => gzipSync(readFileSync(join(siteDir, path)), { level: 9 }).length;
+  const rel = (u) => decodeURIComponent(new URL(u).pathname.slice(1)) || "index.html";
+  const seen = new Set();
+  const before = [], after = [];
+  for (const f of l.fetched) {
+    const path = rel(f.url);
+    if (seen.has(path)) continue;
+    seen.add(path);
+    try {
+      (f.at <= l.firstAt ? before : after).push({ path, gzip: size(path) });
+    } catch (e) {
+      // not a file of the site
+    }
+  }
+  for (const f of fonts) if (!seen.has(f)) before.push({ path: f + " (only without the system's DejaVu)", gzip: size(f) });
+  result.download = { before, after, total: before.reduce((a, f) => a + f.gzip, 0), later: after.reduce((a, f) => a + f.gzip, 0) };
+  await l.context.close();
+}
+
+// --- load to first frame ------------------------------------------------------------------
+for (const [name, device, throttle] of [["desktop", Desktop, 1], ["phone", Phone, 1], ["desktop-4x", Desktop, 4]]) {
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const l = await load(device, throttle);
+    times.push(l.firstFrame);
+    await l.context.close();
+  }
+  result[`first-frame-${name}`] = { median: median(times), min: Math.min(...times), max: Math.max(...times), runs: times.length };
+}
+
+// --- a frame while a card is dragged, and the idle table ---------------------------------
+async function table(device, throttle) {
+  const l = await load(device, throttle);
+  const press = async (name) => {
+    const p = await l.page.evaluate((n) => window.spiderPatience.pointOfObject(n), name);
+    await l.page.mouse.click(p.x, p.y);
+  };
+  await press("NewGameButton");
+  await l.page.waitForTimeout(200);
+  await press("OneSuitButton");
+  await l.page.waitForFunction(() => window.spiderPatience.dump().animations === 0, null, { timeout: 30000 });
+  await l.page.waitForTimeout(500);
+  return l;
+}
+async function drag(l, seconds) {
+  const state = await l.page.evaluate(() => window.spiderPatience.dump());
+  const top = state.columns[9][state.columns[9].length - 1];
+  const a = await l.page.evaluate(([x, y]) => window.spiderPatience.pointOf(x, y), top.pos);
+  const before = (await l.page.evaluate(() => window.spiderPatience.timing())).frameMs.length;
+  await l.page.mouse.move(a.x, a.y);
+  await l.page.mouse.down();
+  const steps = Math.round(seconds * 60);
+  for (let i = 0; i < steps; ++i) {
+    const t = i / steps;
+    await l.page.mouse.move(a.x - 500 * Math.sin(t * Math.PI), a.y + 200 * Math.sin(t * 2 * Math.PI));
+    await l.page.waitForTimeout(16);
+  }
+  const frames = (await l.page.evaluate(() => window.spiderPatience.timing())).frameMs.slice(before);
+  await l.page.mouse.up();
+  return frames;
+}
+{
+  const l = await table(Desktop, 1);
+  const frames = await drag(l, 3);
+  result["drag-desktop"] = { median: median(frames), p95: pct(frames, 0.95), frames: frames.length };
+  // Idle on the table: the clock's second is all that changes.
+  await l.page.waitForTimeout(1500);
+  const t0 = await l.page.evaluate(() => window.spiderPatience.timing());
+  const m0 = await l.cdp.send("Performance.enable").then(() => l.cdp.send("Performance.getMetrics"));
+  const w0 = Date.now();
+  await l.page.waitForTimeout(10000);
+  const m1 = await l.cdp.send("Performance.getMetrics");
+  const t1 = await l.page.evaluate(() => window.spiderPatience.timing());
+  const metric = (m, n) => m.metrics.find((x) => x.name === n).value;
+  const busy = metric(m1, "TaskDuration") - metric(m0, "TaskDuration");
+  result.idle = { seconds: (Date.now() - w0) / 1000, frames: t1.frames - t0.frames, drawn: t1.drawn - t0.drawn,
+                  cpuPercent: (100 * busy) / ((Date.now() - w0) / 1000) };
+  await l.context.close();
+}
+{
+  const l = await table(Desktop, 4);
+  const frames = await drag(l, 3);
+  result["drag-desktop-4x"] = { median: median(frames), p95: pct(frames, 0.95), frames: frames.length };
+  await l.context.close();
+}
+
+// --- the solver in its Web Worker against the desktop's, the same deals --------------------
+{
+  const deals = [1, 2, 3], suits = 4, seconds = 2;
+  const context = await browser.newContext(Desktop);
+  const page = await context.newPage();
+  await page.goto(served.url + "solver_worker.js");  // any page of the site, for the worker's origin
+  const web = await page.evaluate(async ([deals, suits, seconds]) => {
+    const w = new Worker("solver_worker.js");
+    let nodes = 0, time = 0;
+    for (const d of deals) {
+      const a = await new Promise((done) => { w.onmessage = (e) => done(e.data); w.postMessage({ bench: [d, suits, seconds] }); });
+      nodes += a.nodes;
+      time += a.seconds;
+    }
+    w.terminate();
+    return { nodes, seconds: time };
+  }, [deals, suits, seconds]);
+  await context.close();
+  const report = join(mkdtempSync(join(tmpdir(), "spider-solve-")), "report.csv");
+  const r = spawnSync(solveDeals, ["--suits", String(suits), "--from", String(deals[0]), "--count", String(deals.length),
+                                   "--seconds", String(seconds), "--threads", "1", "--report", report], { encoding: "utf8" });
+  let native = { nodes: 0, seconds: 0 };
+  if (r.status === 0) {
+    for (const line of readFileSync(report, "utf8").trim().split("\n").slice(1)) {
+      const f = line.split(",");
+      native.nodes += Number(f[3]);
+      native.seconds += Number(f[2]);
+    }
+  }
+  rmSync(join(report, ".."), { recursive: true, force: true });
+  const webRate = web.nodes / web.seconds, nativeRate = native.nodes / native.seconds;
+  result.solver = { web: webRate, native: nativeRate, ratio: webRate / nativeRate, deals: deals.length, suits, seconds };
+}
+
+await browser.close();
+await served.close();
+console.log(JSON.stringify(result));
