@@ -2,15 +2,16 @@
 // page load to the first frame drawn, a frame while a card is dragged, the solver in its Web
 // Worker against the desktop's, and the idle page. Headless chromium on this machine, fresh
 // browser contexts (no cache, no service worker) for the loads. Prints JSON rows.
-//   node bench/web_bench.mjs SITE_DIR SOLVE_DEALS_PROGRAM
+//   node bench/web_bench.mjs SITE_DIR SOLVE_DEALS_PROGRAM [RESULTS_MD]
+// With RESULTS_MD the table of figures against their targets replaces the web section there.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launchBrowser, site } from "../tests/web/browser.mjs";
 
-const [siteDir, solveDeals] = process.argv.slice(2);
+const [siteDir, solveDeals, resultsFile] = process.argv.slice(2);
 const runs = Number(process.env.SPIDER_WEB_RUNS || 7);
 const served = await site(siteDir);
 const browser = await launchBrowser();
@@ -166,3 +167,52 @@ async function drag(l, seconds) {
 await browser.close();
 await served.close();
 console.log(JSON.stringify(result));
+
+// --- the table -------------------------------------------------------------------------
+const kb = (b) => `${(b / 1024).toFixed(0)} KB`;
+const ms = (v) => `${v.toFixed(v < 10 ? 2 : 0)} ms`;
+const d = result.download;
+// The desktop program's idle table (scripts/bench's row), for the idle target.
+const desktopIdle = (() => {
+  const text = resultsFile && existsSync(resultsFile) ? readFileSync(resultsFile, "utf8") : "";
+  const m = text.match(/Idle processor, table with the clock running, 10 s \| ([0-9.]+) %/);
+  return m ? Number(m[1]) : null;
+})();
+const row = (name, measured, target, holds) => `| ${name} | ${measured} | ${target} | ${holds ? "yes" : "NO"} |`;
+const ff = (k) => result[`first-frame-${k}`];
+const lines = [
+  "<!-- web section: bench/web_bench.mjs writes it; scripts/bench keeps it -->",
+  "## The page (headless chromium on this machine, software drawing; loads in fresh contexts, medians of " + runs + ")",
+  "",
+  "| Row | Measured | Target | Holds |",
+  "|---|---|---|---|",
+  row("Download, gzip, everything the first load fetches (fonts counted: a device without DejaVu fetches them)",
+      `${kb(d.total)}: ` + d.before.map((f) => `${f.path.replace(/ \(.*\)/, "")} ${kb(f.gzip)}`).join(", "), "400 KB", d.total <= 400 * 1024),
+  row("Fetched after the first frame", `${kb(d.later)}: ` + d.after.map((f) => `${f.path} ${kb(f.gzip)}`).join(", "), "-", true),
+  row("Page load to the first frame, 1280x720", `median ${ms(ff("desktop").median)} (${ms(ff("desktop").min)} to ${ms(ff("desktop").max)})`, "300 ms", ff("desktop").median <= 300),
+  row("Page load to the first frame, 2532x1170 phone page (844x390 at 3x)", `median ${ms(ff("phone").median)} (${ms(ff("phone").min)} to ${ms(ff("phone").max)})`, "400 ms", ff("phone").median <= 400),
+  row("Page load to the first frame, 1280x720, CPU slowed 4x", `median ${ms(ff("desktop-4x").median)} (${ms(ff("desktop-4x").min)} to ${ms(ff("desktop-4x").max)})`, "1.2 s", ff("desktop-4x").median <= 1200),
+  row("A frame while a card is dragged, 1280x720 (the game's frame and its drawing)", `median ${ms(result["drag-desktop"].median)}, 95th percentile ${ms(result["drag-desktop"].p95)} (${result["drag-desktop"].frames} frames)`,
+      "median 1.5 ms, 95th percentile 3 ms", result["drag-desktop"].median <= 1.5 && result["drag-desktop"].p95 <= 3),
+  row("The same, CPU slowed 4x", `median ${ms(result["drag-desktop-4x"].median)}, 95th percentile ${ms(result["drag-desktop-4x"].p95)}`, "median 6 ms", result["drag-desktop-4x"].median <= 6),
+  row(`Solver in the Web Worker against the desktop's, finder on ${result.solver.suits}-suit deals 1-${result.solver.deals}, ${result.solver.seconds} s each, positions per second`,
+      `${(result.solver.web / 1000).toFixed(0)}k / ${(result.solver.native / 1000).toFixed(0)}k: ${result.solver.ratio.toFixed(2)}`, "at least 0.5", result.solver.ratio >= 0.5),
+  row("Idle on the table, 10 s: frames run / drawn", `${result.idle.frames} / ${result.idle.drawn} (the clock's seconds; the other frames collect the solver's answers for winnable deals ahead)`,
+      "none drawn but the clock's", result.idle.drawn <= Math.ceil(result.idle.seconds) + 1),
+  row("Idle on the table, 10 s: the page's main thread busy (DevTools TaskDuration)", `${result.idle.cpuPercent.toFixed(3)} %`,
+      desktopIdle === null ? "below the desktop program's (not measured)" : `below the desktop program's ${desktopIdle} %`,
+      desktopIdle !== null && result.idle.cpuPercent < desktopIdle),
+  "<!-- web section end -->",
+];
+const section = lines.join("\n") + "\n";
+console.log(section);
+if (resultsFile) {
+  let old = existsSync(resultsFile) ? readFileSync(resultsFile, "utf8") : "";
+  const a = old.indexOf("<!-- web section"), b = old.indexOf("<!-- web section end -->");
+  if (a >= 0 && b > a) old = old.slice(0, a) + section + old.slice(b + "<!-- web section end -->\n".length);
+  else {
+    const solverAt = old.indexOf("<!-- solver section");
+    old = solverAt >= 0 ? old.slice(0, solverAt) + section + "\n" + old.slice(solverAt) : old + "\n" + section;
+  }
+  writeFileSync(resultsFile, old);
+}

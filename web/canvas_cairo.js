@@ -29,6 +29,36 @@ Module["canvasCairo"] = (() => {
 
   const measurer = makeCanvas(1, 1).getContext("2d");
 
+  // Text is set as the desktop sets it: each glyph at a whole pixel, its advance rounded (the
+  // desktop's text layout rounds glyph positions), so that lines are as long there as here and
+  // wrap at the same words. Advances are kept per font and character.
+  const advances = new Map();
+  function advance(ctx, ch) {
+    const key = ctx.font + "\u0000" + ch;
+    let a = advances.get(key);
+    if (a === undefined) {
+      a = Math.round(ctx.measureText(ch).width);
+      advances.set(key, a);
+    }
+    return a;
+  }
+  function textWidth(ctx, text) {
+    let w = 0;
+    for (const ch of text) w += advance(ctx, ch);
+    return w;
+  }
+  function drawText(ctx, text, x, y, stroke) {
+    let pen = Math.round(x);
+    const baseline = Math.round(y);
+    for (const ch of text) {
+      if (ch !== " ") {
+        if (stroke) ctx.strokeText(ch, pen, baseline);
+        else ctx.fillText(ch, pen, baseline);
+      }
+      pen += advance(ctx, ch);
+    }
+  }
+
   // The text in lines: at its own line breaks, and at spaces where a line would pass width.
   function lines(ctx, text, width) {
     const out = [];
@@ -41,7 +71,7 @@ Module["canvasCairo"] = (() => {
       let line = "";
       for (const word of words) {
         const trial = line ? line + " " + word : word;
-        if (line && ctx.measureText(trial).width > width) {
+        if (line && textWidth(ctx, trial) > width) {
           out.push(line);
           line = word;
         } else {
@@ -61,11 +91,11 @@ Module["canvasCairo"] = (() => {
     const ascent = Math.round(probe.fontBoundingBoxAscent);
     const descent = Math.round(probe.fontBoundingBoxDescent);
     const lineHeight = ascent + descent;
-    const parts = lines(ctx, text, width).map((t) => ({ text: t, metrics: ctx.measureText(t) }));
-    const widest = Math.max(0, ...parts.map((p) => p.metrics.width));
+    const parts = lines(ctx, text, width).map((t) => ({ text: t, metrics: ctx.measureText(t), width: textWidth(ctx, t) }));
+    const widest = Math.max(0, ...parts.map((p) => p.width));
     const box = width >= 0 ? width : widest;
     parts.forEach((p, i) => {
-      const w = p.metrics.width;
+      const w = p.width;
       p.x = align === 1 ? (box - w) / 2 : align === 2 ? box - w : 0;
       p.y = i * lineHeight + ascent;
     });
@@ -302,7 +332,7 @@ Module["canvasCairo"] = (() => {
       c.ctx.stroke();
       for (const t of c.pendingText) {
         c.ctx.font = t.font;
-        c.ctx.strokeText(t.text, t.x, t.y);
+        drawText(c.ctx, t.text, t.x, t.y, true);
       }
       afterDraw(c, preserve);
     },
@@ -339,8 +369,12 @@ Module["canvasCairo"] = (() => {
       for (const p of l.parts) {
         const m = p.metrics;
         if (!p.text.trim()) continue;
-        x0 = Math.min(x0, p.x - m.actualBoundingBoxLeft);
-        x1 = Math.max(x1, p.x + m.actualBoundingBoxRight);
+        // Across the glyphs as they are set: the first one's left, the last one's right.
+        const chars = [...p.text.replace(/ +$/, "")];
+        const lastPen = textWidth(measurer, chars.slice(0, -1).join(""));
+        const first = measurer.measureText(chars[0]), last = measurer.measureText(chars[chars.length - 1]);
+        x0 = Math.min(x0, Math.round(p.x) - first.actualBoundingBoxLeft);
+        x1 = Math.max(x1, Math.round(p.x) + lastPen + last.actualBoundingBoxRight);
         y0 = Math.min(y0, p.y - m.actualBoundingBoxAscent);
         y1 = Math.max(y1, p.y + m.actualBoundingBoxDescent);
       }
@@ -370,7 +404,7 @@ Module["canvasCairo"] = (() => {
         } else {
           c.ctx.font = f;
           c.ctx.textBaseline = "alphabetic";
-          c.ctx.fillText(p.text, c.x + p.x, c.y + p.y);
+          drawText(c.ctx, p.text, c.x + p.x, c.y + p.y, false);
         }
       }
     },
