@@ -25,6 +25,11 @@
 
 namespace {
 
+// clang-format off
+// (the formatter does not know JavaScript inside these)
+EM_JS(int, InPage, (), { return typeof window !== "undefined" ? 1 : 0; });
+// clang-format on
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
     return 2;
@@ -46,7 +51,8 @@ int RunHeadless(int argc, char** argv) {
             platform::Files::SetPersistentDataPath(value);
         } else if (arg == "--seed") {
             int n = 0;
-            if (!platform::TryParseInt(value, n) || n < 0) return Fail("--seed needs a number from 0");
+            if (!platform::TryParseInt(value, n) || n < 0)
+                return Fail("--seed needs a number from 0");
             seed = static_cast<std::uint64_t>(n);
         } else if (arg == "--deal") {
             std::uint32_t number = 0;
@@ -64,13 +70,15 @@ int RunHeadless(int argc, char** argv) {
         }
     }
     std::string error;
-    if (!platform::Files::PrepareDataDirectory(platform::Files::PersistentDataPath(), error)) return Fail(error);
+    if (!platform::Files::PrepareDataDirectory(platform::Files::PersistentDataPath(), error))
+        return Fail(error);
     if (seed) platform::Random::Seed(*seed);
     platform::headless::HeadlessBackend backend(width, height, 160);
     DealNumber::Requested = deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     app::HeadlessDriver driver;
-    if (script.empty() || script == "-") return app::PlayScript(std::cin, driver, std::cout, std::cerr);
+    if (script.empty() || script == "-")
+        return app::PlayScript(std::cin, driver, std::cout, std::cerr);
     std::ifstream file(script);
     if (!file) return Fail("cannot read the script \"" + script + "\"");
     return app::PlayScript(file, driver, std::cout, std::cerr);
@@ -91,8 +99,9 @@ EMSCRIPTEN_KEEPALIVE const char* spider_dump() {
 // The output pixel (lower-left origin) where the table point is seen, as two doubles at out.
 EMSCRIPTEN_KEEPALIVE void spider_point_of(double x, double y, double* out) {
     const platform::Camera* camera = platform::Runtime::Get().MainCamera();
-    const platform::Vector2 p = camera ? camera->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0})
-                                       : platform::Vector2{};
+    const platform::Vector2 p =
+        camera ? camera->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0})
+               : platform::Vector2{};
     out[0] = p.x;
     out[1] = p.y;
 }
@@ -126,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    const bool inPage = EM_ASM_INT({ return typeof window !== "undefined" ? 1 : 0; }) != 0;
+    const bool inPage = InPage() != 0;
     if (!inPage) return RunHeadless(argc, argv);
     platform::web::StartPage();
     return 0;

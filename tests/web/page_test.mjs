@@ -241,7 +241,20 @@ test("touch on a phone-sized page at device pixel ratio 3", async () => {
     const opened = await open(browser, url);
     check(await opened.evaluate(() => devicePixelRatio === 3 && document.getElementById("table").width === 844 * 3),
           "the canvas is not drawn at the device's pixels");
-    await playAndCompare(opened, touchOn(cdp), "touch");
+    const touch = touchOn(cdp);
+    const played = await playAndCompare(opened, touch, "touch");
+    // A double tap is the double click: it sends a run to its best place.
+    const move = played && findMove(played);
+    if (check(move, "touch: the deal has no move left for the double tap")) {
+      const p = await pointOf(opened, move.from[0], move.from[1]);
+      for (let i = 0; i < 2; ++i) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: p.x, y: p.y }] });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await opened.waitForTimeout(80);
+      }
+      await settle(opened);
+      check((await dump(opened)).moves === played.moves + 1, "a double tap did not send the run to its place");
+    }
     // Nothing of the page scrolls or zooms under the fingers.
     check(await opened.evaluate(() => window.scrollX === 0 && window.scrollY === 0 && visualViewport.scale === 1),
           "the page scrolled or zoomed");

@@ -5,7 +5,6 @@
 // files are the real ones on disk and the call is a no-op.
 #include <emscripten.h>
 
-
 #include "platform/file_writer.h"
 #include "platform/files.h"
 
@@ -48,7 +47,9 @@ void FileWriter::ReportFailure(const std::string& path, const std::string& error
     State().results.push_back({path, false, error, reason});
 }
 
-bool FileWriter::Busy() { return false; }
+bool FileWriter::Busy() {
+    return false;
+}
 
 void FileWriter::Stop() {}
 

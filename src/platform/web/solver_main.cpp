@@ -23,7 +23,8 @@ extern "C" {
 // Searches the position at `bytes` for at most `seconds`; returns the answer's bytes (the
 // verdict, 0 won, 1 lost, 2 unknown, then two bytes a move); spider_answer_size gives their
 // number, spider_answer_nodes and spider_answer_seconds the search's size and time.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* spider_solve(const std::uint8_t* bytes, int size, double seconds) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* spider_solve(const std::uint8_t* bytes, int size,
+                                                      double seconds) {
     answerBytes.assign(1, 2);
     if (size != static_cast<int>(sizeof(solver::Position))) return answerBytes.data();
     solver::Position position;
@@ -36,7 +37,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* spider_solve(const std::uint8_t* bytes,
     } catch (const std::bad_alloc&) {
         answer.verdict = solver::Verdict::Unknown;  // no memory for the search: nothing known
     }
-    answerBytes[0] = answer.verdict == solver::Verdict::Won ? 0 : answer.verdict == solver::Verdict::Lost ? 1 : 2;
+    answerBytes[0] = answer.verdict == solver::Verdict::Won    ? 0
+                     : answer.verdict == solver::Verdict::Lost ? 1
+                                                               : 2;
     for (const solver::Move& m : answer.solution) {
         answerBytes.push_back(m.from);
         answerBytes.push_back(m.to);
@@ -46,9 +49,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* spider_solve(const std::uint8_t* bytes,
     return answerBytes.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int spider_answer_size() { return static_cast<int>(answerBytes.size()); }
-EMSCRIPTEN_KEEPALIVE double spider_answer_nodes() { return answerNodes; }
-EMSCRIPTEN_KEEPALIVE double spider_answer_seconds() { return answerSeconds; }
+EMSCRIPTEN_KEEPALIVE int spider_answer_size() {
+    return static_cast<int>(answerBytes.size());
+}
+EMSCRIPTEN_KEEPALIVE double spider_answer_nodes() {
+    return answerNodes;
+}
+EMSCRIPTEN_KEEPALIVE double spider_answer_seconds() {
+    return answerSeconds;
+}
 
 // For the benchmarks: the finder alone on the opening of a deal for at most `seconds`, as the
 // desktop's tools/solve_deals runs it; the nodes and seconds are then read as above.
@@ -63,4 +72,6 @@ EMSCRIPTEN_KEEPALIVE void spider_bench_find(double number, int suits, double sec
 
 }  // extern "C"
 
-int main() { return 0; }
+int main() {
+    return 0;
+}

@@ -37,7 +37,9 @@ EM_JS(void, spider_solver_cancel, (), {
     if (Module["spiderSolver"]) Module["spiderSolver"].cancel();
 });
 
-SolverWorker::SolverWorker(WorkerSettings settings) : settings_(settings) { live = this; }
+SolverWorker::SolverWorker(WorkerSettings settings) : settings_(settings) {
+    live = this;
+}
 
 SolverWorker::~SolverWorker() {
     if (searching_) spider_solver_cancel();

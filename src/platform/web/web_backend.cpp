@@ -1,5 +1,6 @@
 #include "platform/web/web_backend.h"
 
+#include <cairo.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <cairo.h>
 
 #include "game/table_scene.h"
 #include "looks/looks.h"
@@ -25,18 +24,22 @@ namespace {
 
 // --- sound ------------------------------------------------------------------------------
 
-EM_JS(int, sp_audio_load, (const char* name, const std::int16_t* samples, int count, int rate, int channels), {
-    return Module.spiderAudio ? Module.spiderAudio.load(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate, channels) : -1;
-});
+EM_JS(int, sp_audio_load,
+      (const char* name, const std::int16_t* samples, int count, int rate, int channels), {
+          return Module.spiderAudio
+                     ? Module.spiderAudio.load(
+                           UTF8ToString(name),
+                           HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate, channels)
+                     : -1;
+      });
 EM_JS(void, sp_audio_play, (int channel, int clip, double volume, int loop), {
     if (Module.spiderAudio) Module.spiderAudio.play(channel, clip, volume, !!loop);
 });
 EM_JS(void, sp_audio_volume, (int channel, double volume), {
     if (Module.spiderAudio) Module.spiderAudio.volume(channel, volume);
 });
-EM_JS(int, sp_audio_playing, (int channel), {
-    return Module.spiderAudio && Module.spiderAudio.playing(channel) ? 1 : 0;
-});
+EM_JS(int, sp_audio_playing, (int channel),
+      { return Module.spiderAudio && Module.spiderAudio.playing(channel) ? 1 : 0; });
 EM_JS(void, sp_audio_stop, (int channel), {
     if (Module.spiderAudio) Module.spiderAudio.stop(channel);
 });
@@ -44,7 +47,7 @@ EM_JS(void, sp_audio_stop, (int channel), {
 // The synthesised clips played through Web Audio (web/audio.js): one voice per channel, so
 // that a sound cuts off its own last start and different ones mix, as on the desktop.
 class WebAudioOutput : public AudioOutput {
-public:
+  public:
     int LoadClip(const std::string& name) override {
         const auto known = clips_.find(name);
         if (known != clips_.end()) return known->second;
@@ -62,20 +65,24 @@ public:
     bool IsPlaying(int channel) const override { return sp_audio_playing(channel) != 0; }
     void Stop(int channel) override { sp_audio_stop(channel); }
 
-private:
+  private:
     std::map<std::string, int> clips_;
 };
 
 // --- pictures ---------------------------------------------------------------------------
 
-EM_JS(void, sp_tint, (int surface, int r, int g, int b), { Module.spiderPage.tint(surface, r, g, b); });
-EM_JS(void, sp_keep_picture, (int surface), { Module.spiderPage.keep(surface, Module.canvasCairo.canvasOf(surface)); });
+EM_JS(void, sp_tint, (int surface, int r, int g, int b),
+      { Module.spiderPage.tint(surface, r, g, b); });
+EM_JS(void, sp_keep_picture, (int surface),
+      { Module.spiderPage.keep(surface, Module.canvasCairo.canvasOf(surface)); });
 EM_JS(void, sp_forget_picture, (int surface), { Module.spiderPage.forget(surface); });
-EM_JS(void, sp_draw, (const std::int32_t* items, int count, int width, int height, int bannerShown,
-                      int bx, int by, int bw, int bh), {
-    Module.spiderPage.draw(HEAP32.subarray(items >> 2, (items >> 2) + count), width, height,
-                           bannerShown ? {x: bx, y: by, w: bw, h: bh} : null);
-});
+EM_JS(void, sp_draw,
+      (const std::int32_t* items, int count, int width, int height, int bannerShown, int bx, int by,
+       int bw, int bh),
+      {
+          Module.spiderPage.draw(HEAP32.subarray(items >> 2, (items >> 2) + count), width, height,
+                                 bannerShown ? {x : bx, y : by, w : bw, h : bh} : null);
+      });
 EM_JS(void, sp_title, (const char* title), { document.title = UTF8ToString(title); });
 
 // The pictures painted so far, by the display list's key for their pixels; each is a canvas of
@@ -131,7 +138,8 @@ int Paint(const DisplayItem& item) {
     }
     cairo_destroy(cr);
     const int id = canvas_cairo_surface_id(surface);
-    if (known && item.kind == DisplayItemKind::Sprite && (item.r != 255 || item.g != 255 || item.b != 255))
+    if (known && item.kind == DisplayItemKind::Sprite &&
+        (item.r != 255 || item.g != 255 || item.b != 255))
         sp_tint(id, item.r, item.g, item.b);
     // The page keeps the canvas; the surface record goes.
     sp_keep_picture(id);
@@ -163,13 +171,24 @@ void Draw(int width, int height) {
                 bannerRect = Intersection(item.rect, item.clip);
             }
         }
-        const std::int32_t fields[ItemFields] = {
-            static_cast<std::int32_t>(item.kind), item.rect.x, item.rect.y, item.rect.w, item.rect.h,
-            item.clip.x, item.clip.y, item.clip.w, item.clip.h, item.r, item.g, item.b, item.alpha, picture};
+        const std::int32_t fields[ItemFields] = {static_cast<std::int32_t>(item.kind),
+                                                 item.rect.x,
+                                                 item.rect.y,
+                                                 item.rect.w,
+                                                 item.rect.h,
+                                                 item.clip.x,
+                                                 item.clip.y,
+                                                 item.clip.w,
+                                                 item.clip.h,
+                                                 item.r,
+                                                 item.g,
+                                                 item.b,
+                                                 item.alpha,
+                                                 picture};
         p.items.insert(p.items.end(), fields, fields + ItemFields);
     }
-    sp_draw(p.items.data(), static_cast<int>(p.items.size()), width, height, bannerShown, bannerRect.x,
-            bannerRect.y, bannerRect.w, bannerRect.h);
+    sp_draw(p.items.data(), static_cast<int>(p.items.size()), width, height, bannerShown,
+            bannerRect.x, bannerRect.y, bannerRect.w, bannerRect.h);
     for (auto it = p.pictures.begin(); it != p.pictures.end();) {
         if (p.frame - it->second.usedInFrame > PictureKeptFrames) {
             if (it->second.surface) sp_forget_picture(it->second.surface);
@@ -224,7 +243,8 @@ EMSCRIPTEN_KEEPALIVE double spider_frame(double dt, int draw) {
     Runtime& rt = Runtime::Get();
     rt.Frame(static_cast<float>(std::clamp(dt, 0.0, 2.0)));
     const int width = rt.screenWidth(), height = rt.screenHeight();
-    if (draw || rt.scene().changeCount() != P().drawnChanges || width != P().drawnWidth || height != P().drawnHeight) {
+    if (draw || rt.scene().changeCount() != P().drawnChanges || width != P().drawnWidth ||
+        height != P().drawnHeight) {
         P().drawnChanges = rt.scene().changeCount();
         P().drawnWidth = width;
         P().drawnHeight = height;
@@ -256,13 +276,18 @@ EMSCRIPTEN_KEEPALIVE void spider_pointer(int kind, double x, double y, int click
             if (rt.applicationPaused()) rt.ApplicationPause(false);
             rt.QueuePointerDown(at, clicks >= 2 ? 2 : 1);
             break;
-        case 1: rt.QueuePointerMove(at); break;
+        case 1:
+            rt.QueuePointerMove(at);
+            break;
         case 2:
             rt.QueuePointerMove(at);
             rt.QueuePointerUp();
             break;
-        case 3: rt.QueueSecondaryPress(at); break;
-        default: break;
+        case 3:
+            rt.QueueSecondaryPress(at);
+            break;
+        default:
+            break;
     }
 }
 
@@ -287,6 +312,8 @@ EMSCRIPTEN_KEEPALIVE void spider_pause(int paused) {
     if ((paused != 0) != rt.applicationPaused()) rt.ApplicationPause(paused != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void spider_quit() { Runtime::Get().ApplicationQuit(); }
+EMSCRIPTEN_KEEPALIVE void spider_quit() {
+    Runtime::Get().ApplicationQuit();
+}
 
 }  // extern "C"

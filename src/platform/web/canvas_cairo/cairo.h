@@ -21,10 +21,25 @@ typedef struct {
 typedef enum { CAIRO_STATUS_SUCCESS = 0, CAIRO_STATUS_NO_MEMORY = 1 } cairo_status_t;
 typedef enum { CAIRO_FORMAT_ARGB32 = 0, CAIRO_FORMAT_RGB24 = 1 } cairo_format_t;
 typedef enum { CAIRO_SURFACE_TYPE_IMAGE = 0 } cairo_surface_type_t;
-typedef enum { CAIRO_EXTEND_NONE, CAIRO_EXTEND_REPEAT, CAIRO_EXTEND_REFLECT, CAIRO_EXTEND_PAD } cairo_extend_t;
-typedef enum { CAIRO_FILTER_FAST, CAIRO_FILTER_GOOD, CAIRO_FILTER_BEST, CAIRO_FILTER_NEAREST, CAIRO_FILTER_BILINEAR } cairo_filter_t;
+typedef enum {
+    CAIRO_EXTEND_NONE,
+    CAIRO_EXTEND_REPEAT,
+    CAIRO_EXTEND_REFLECT,
+    CAIRO_EXTEND_PAD
+} cairo_extend_t;
+typedef enum {
+    CAIRO_FILTER_FAST,
+    CAIRO_FILTER_GOOD,
+    CAIRO_FILTER_BEST,
+    CAIRO_FILTER_NEAREST,
+    CAIRO_FILTER_BILINEAR
+} cairo_filter_t;
 typedef enum { CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE } cairo_line_cap_t;
-typedef enum { CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL } cairo_line_join_t;
+typedef enum {
+    CAIRO_LINE_JOIN_MITER,
+    CAIRO_LINE_JOIN_ROUND,
+    CAIRO_LINE_JOIN_BEVEL
+} cairo_line_join_t;
 
 typedef struct {
     double x, y, width, height;
@@ -73,7 +88,8 @@ void cairo_move_to(cairo_t* cr, double x, double y);
 void cairo_line_to(cairo_t* cr, double x, double y);
 void cairo_curve_to(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, double y3);
 void cairo_arc(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
-void cairo_arc_negative(cairo_t* cr, double xc, double yc, double radius, double angle1, double angle2);
+void cairo_arc_negative(cairo_t* cr, double xc, double yc, double radius, double angle1,
+                        double angle2);
 void cairo_rectangle(cairo_t* cr, double x, double y, double width, double height);
 void cairo_close_path(cairo_t* cr);
 

@@ -32,7 +32,8 @@ void pango_layout_set_text(PangoLayout* layout, const char* text, int length);
 void pango_layout_set_width(PangoLayout* layout, int width);
 void pango_layout_set_wrap(PangoLayout* layout, PangoWrapMode wrap);
 void pango_layout_set_alignment(PangoLayout* layout, PangoAlignment alignment);
-void pango_layout_get_pixel_extents(PangoLayout* layout, PangoRectangle* ink, PangoRectangle* logical);
+void pango_layout_get_pixel_extents(PangoLayout* layout, PangoRectangle* ink,
+                                    PangoRectangle* logical);
 // The layout drawn with its top left at the current point, in the source's colour.
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
 // The layout's outline added to the path, to be stroked.
