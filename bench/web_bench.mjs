@@ -30,7 +30,12 @@ async function load(device, throttle = 1) {
   const cdp = await context.newCDPSession(page);
   if (throttle > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
   const fetched = [];
-  page.on("requestfinished", (r) => fetched.push({ url: r.url(), at: Date.now() }));
+  // Every request of the context, the service worker's too; "not modified" answers carry no file.
+  context.on("requestfinished", async (r) => {
+    const at = Date.now();
+    const response = await r.response().catch(() => null);
+    if (response && response.status() === 200) fetched.push({ url: r.url(), at });
+  });
   await page.goto(served.url);
   await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.timing().firstFrame > 0, null, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.spiderPatience.timing().firstFrame);

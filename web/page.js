@@ -413,6 +413,11 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
+    // The service worker fetches the whole site for offline play: after the first frame, so
+    // that it never competes with what the first frame needs.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0);
+    }
     document.body.classList.add("playing");
     pushEntry();
     fit();
@@ -441,8 +446,5 @@
     }
   }
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
-  }
   run();
 })();

@@ -1,6 +1,7 @@
 // A static server for the built site (scripts/web, and the browser tests): files under the
 // root only, with the types a browser needs for wasm, the manifest and the service worker.
 //   node web/serve.mjs ROOT PORT
+import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
@@ -22,11 +23,21 @@ export function serve(root, port, host = "127.0.0.1") {
       if (path !== base && !path.startsWith(base + sep)) throw Object.assign(new Error("outside"), { code: "ENOENT" });
       if (url.pathname.endsWith("/")) path = join(path, "index.html");
       const body = await readFile(path);
-      response.writeHead(200, {
+      // A tag of the bytes: the service worker's fetch of the whole site after the first load
+      // is then answered "not modified" for what the page has just fetched.
+      const tag = '"' + createHash("sha1").update(body).digest("hex").slice(0, 16) + '"';
+      const headers = {
         "Content-Type": types[extname(path)] || "application/octet-stream",
         // The service worker keeps the site; the server says nothing is fresh for long.
         "Cache-Control": "no-cache",
-      });
+        ETag: tag,
+      };
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch (error) {
       response.writeHead(error.code === "ENOENT" || error.code === "EISDIR" ? 404 : 500, { "Content-Type": "text/plain" });
