@@ -12,7 +12,7 @@ import { gzipSync } from "node:zlib";
 import { launchBrowser, site } from "../tests/web/browser.mjs";
 
 const [siteDir, solveDeals, resultsFile] = process.argv.slice(2);
-const runs = Number(process.env.SPIDER_WEB_RUNS || 7);
+const runs = Number(process.env.SPIDER_WEB_RUNS || 11);
 const served = await site(siteDir);
 const browser = await launchBrowser();
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
@@ -24,7 +24,7 @@ const Phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isM
 
 // One load in a fresh context: the files fetched before and after the first frame, and when
 // the first frame was drawn (ms from the navigation's start).
-async function load(device, throttle = 1) {
+async function load(device, throttle = 1, after = 0) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
@@ -40,13 +40,13 @@ async function load(device, throttle = 1) {
   await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.timing().firstFrame > 0, null, { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.spiderPatience.timing().firstFrame);
   const firstAt = Date.now();
-  await page.waitForTimeout(1500);  // what is fetched after the first frame
+  if (after) await page.waitForTimeout(after);  // what is fetched after the first frame
   return { context, page, cdp, firstFrame, fetched, firstAt };
 }
 
 // --- download --------------------------------------------------------------------------
 {
-  const l = await load(Desktop);
+  const l = await load(Desktop, 1, 3000);
   // Fonts are fetched only where the device lacks DejaVu; they count as fetched by the first load.
   const fonts = ["fonts/DejaVuSans.woff2", "fonts/DejaVuSans-Bold.woff2", "fonts/DejaVuSansCondensed.woff2", "fonts/DejaVuSansCondensed-Bold.woff2"];
   const size = (path) => gzipSync(readFileSync(join(siteDir, path)), { level: 9 }).length;
@@ -69,14 +69,21 @@ async function load(device, throttle = 1) {
 }
 
 // --- load to first frame ------------------------------------------------------------------
-for (const [name, device, throttle] of [["desktop", Desktop, 1], ["phone", Phone, 1], ["desktop-4x", Desktop, 4]]) {
-  const times = [];
+// The three kinds of load take turns, so that a busy spell of the machine falls on all alike.
+{
+  const kinds = [["desktop", Desktop, 1], ["phone", Phone, 1], ["desktop-4x", Desktop, 4]];
+  const times = Object.fromEntries(kinds.map(([name]) => [name, []]));
   for (let i = 0; i < runs; ++i) {
-    const l = await load(device, throttle);
-    times.push(l.firstFrame);
-    await l.context.close();
+    for (const [name, device, throttle] of kinds) {
+      const l = await load(device, throttle);
+      times[name].push(l.firstFrame);
+      await l.context.close();
+    }
   }
-  result[`first-frame-${name}`] = { median: median(times), min: Math.min(...times), max: Math.max(...times), runs: times.length };
+  for (const [name] of kinds) {
+    const t = times[name];
+    result[`first-frame-${name}`] = { median: median(t), min: Math.min(...t), max: Math.max(...t), runs: t.length };
+  }
 }
 
 // --- a frame while a card is dragged, and the idle table ---------------------------------
