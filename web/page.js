@@ -328,6 +328,8 @@
     game._spider_quit();  // the game is saved as on closing the window
     storage.sync();
     history.go(pushed ? -2 : -1);
+    // Opened with nothing before it, the page has nowhere to go back to: it says so instead.
+    setTimeout(() => show("closed"), 700);
   }
 
   // --- hidden, shown, closed ------------------------------------------------------------
