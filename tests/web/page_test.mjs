@@ -168,6 +168,9 @@ test("mouse on a desktop page: play, undo, the status, reload and Continue, the 
     check((await dump(page)).window === "StartWindow", "the page does not open on the start window");
     const played = await playAndCompare(page, Mouse, "mouse");
     if (!played) return;
+    // The window's title is the document's: it names the deal.
+    const title = await page.title();
+    check(title.includes(String(Deal)), `the title "${title}" does not name the deal`);
     // Undo takes the last move back.
     await Mouse.press(page, "UndoButton");
     await settle(page);
@@ -226,6 +229,21 @@ test("a second tab is refused; offline after the first load", async () => {
       check((await dump(page)).chosenGame === 2, "no game offline");
     }
     await browser.context.setOffline(false);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a browser that gives no storage: a clear notice, and the game plays", async () => {
+  const browser = await launch();
+  try {
+    await browser.context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    const page = await open(browser, url);
+    check(await page.isVisible("#storage-notice"), "no notice that nothing is kept");
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "FourSuitsButton");
+    await settle(page);
+    check((await dump(page)).chosenGame === 4, "no game without storage");
   } finally {
     await browser.close();
   }
