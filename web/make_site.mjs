@@ -16,7 +16,7 @@ for (const name of pageFiles) copyFileSync(join(webDir, name), join(site, name))
 
 // The four faces the looks use, cut to the characters the game can show (printable ASCII and
 // every other character in the window templates and the sources) as WOFF2, with subset-font
-// from tests/web's locked packages. Where the system has the fonts the page takes its own
+// from tests/web's locked packages (installed by scripts/web beside the site, in ../npm). Where the system has the fonts the page takes its own
 // (local()); without subset-font (no npm packages yet) the whole faces are copied.
 const root = dirname(webDir);
 function sourceFiles(dir) {
@@ -32,7 +32,7 @@ for (const file of [...sourceFiles(join(root, "src")), ...sourceFiles(join(root,
   for (const ch of readFileSync(file, "utf8")) if (ch.codePointAt(0) >= 0xa0) shown.add(ch);
 const characters = [...shown].join("");
 let subsetFont = null;
-const subsetModule = join(root, "tests/web/node_modules/subset-font/index.js");
+const subsetModule = join(dirname(site), "npm/node_modules/subset-font/index.js");
 if (existsSync(subsetModule)) subsetFont = (await import(pathToFileURL(subsetModule))).default;
 else console.warn("make_site: no subset-font (run scripts/web): the fonts are copied whole");
 const fontDir = "/usr/share/fonts/truetype/dejavu";

@@ -4,8 +4,10 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium } from "playwright-core";
 import { serve } from "../../web/serve.mjs";
+
+// playwright-core as scripts/web installed it, in the build folder (build-web/npm).
+const { chromium } = await import(new URL("../../build-web/npm/node_modules/playwright-core/index.mjs", import.meta.url));
 
 export function chromiumPath() {
   for (const p of [process.env.SPIDER_CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (p) return p;
