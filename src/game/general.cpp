@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -95,12 +96,15 @@ void General::Start() {
     Preferences::Load();
     Statistics::Load();
     LoadGame();
+    GameRecorder::Open();
+    GameRecorder::GameContinued();
     WindowsMenager::OpenStartWindow();
     RequestBanner();
     HideBanner();
 }
 
 void General::InitGame(int Game) {
+    GameRecorder::GameStarting(GameResult::NewGame);
     if (Statistics* record = Statistics::ForGame(Game)) record->NewGameStarted();
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
@@ -113,6 +117,7 @@ void General::InitGame(int Game) {
     Deal();
     Hint::Refresh();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::ClearGame() {
@@ -217,6 +222,7 @@ void General::DestroyBoard() {
 }
 
 void General::Restart() {
+    GameRecorder::GameStarting(GameResult::Restarted);
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
     Demo::NewGameDealt();
@@ -239,15 +245,18 @@ void General::Restart() {
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::GameOver() {
+    GameRecorder::GameOverShown();
     AudioMenager::GameOver();
     WindowsMenager::OpenGameOverWindow();
 }
 
 void General::WinGame() {
     const bool byDemo = Demo::UsedThisGame;
+    GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
         Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
@@ -292,10 +301,12 @@ void General::OnApplicationPause(bool pause) {
     Debug::LogWarning("Application pause");
     SaveGame();
     data_file::WaitUntilWritten();  // the program may be ended while paused
+    GameRecorder::Settle();
 }
 
 void General::OnApplicationQuit() {
     Hint::Deselect();
     SaveGame();
     data_file::WaitUntilWritten();
+    GameRecorder::Settle();
 }

@@ -24,6 +24,7 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -163,6 +164,7 @@ void Build(platform::Scene& scene) {
 
     scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
     scene.CreateObject("Demo")->AddComponent<Demo>();
+    scene.CreateObject("GameRecorder")->AddComponent<GameRecorder>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

@@ -16,6 +16,7 @@
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -61,6 +62,7 @@ void ResetProcessState() {
     MovesMenager::ResetState();
     TimeMenager::ResetState();
     Statistics::ResetState();
+    GameRecorder::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();

@@ -1,0 +1,3 @@
+#include "scoring/deal_facts.h"
+
+DealFacts FactsOfDeal(int /*variant*/, std::optional<std::uint32_t> /*deal*/) { return {}; }
