@@ -47,6 +47,7 @@ std::string ActionsText(const std::vector<RecordedAction>& actions) {
 
 bool ParseActions(std::string_view text, std::vector<RecordedAction>& actions) {
     actions.clear();
+    if (!text.empty() && text.back() == ' ') return false;  // an empty last token
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find(' ', at);
