@@ -37,7 +37,8 @@ const char* const kMigrations[] = {
     "ALTER TABLE games DROP COLUMN actions;"
     "ALTER TABLE games ADD COLUMN grade TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE games ADD COLUMN daily INTEGER NOT NULL DEFAULT 0;"
-    "CREATE INDEX games_by_variant ON games(variant, id);"
+    // Holds every column the graphs and the records read, so that they read the index alone.
+    "CREATE INDEX games_by_variant ON games(variant, id, result, score, time_ms, moves, undos, hints);"
     "CREATE INDEX games_by_result ON games(result, id);",
 };
 static_assert(std::size(kMigrations) == GameRecordStore::SchemaVersion);
