@@ -7,6 +7,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/game_watch.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -255,6 +256,10 @@ void General::GameOver() {
 }
 
 void General::WinGame() {
+    if (GameWatch::Active()) {  // a game of the history watched again: counted nowhere
+        GameWatch::Won();
+        return;
+    }
     const bool byDemo = Demo::UsedThisGame;
     GameRecorder::GameWon(byDemo);
     if (byDemo) {

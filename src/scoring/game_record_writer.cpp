@@ -1,19 +1,70 @@
 #include "scoring/game_record_writer.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "scoring/game_record_csv.h"
 #include "scoring/game_record_store.h"
 
 namespace {
 
 struct Job {
-    std::optional<std::string> openPath;  // an opening, or else a game to store
+    std::optional<std::string> openPath;    // an opening
+    std::optional<std::string> exportPath;  // an export; with neither, a game to store
     GameRecord record;
 };
+
+// Writes the history as CSV beside the target and renames it over the target when whole.
+GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& path) {
+    using Kind = GameRecordWriter::Result::Kind;
+    GameRecordWriter::Result result;
+    result.kind = Kind::ExportFailed;
+    if (!store.IsOpen()) {
+        result.message = "the game history is not open";
+        return result;
+    }
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        result.message = std::string(std::strerror(errno));
+        return result;
+    }
+    std::string chunk = CsvHeader();
+    int games = 0;
+    bool ok = true;
+    const bool read = store.ForEach([&](const GameRecord& g) {
+        AppendCsvRow(chunk, g);
+        ++games;
+        if (chunk.size() > (1u << 20)) {
+            ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+            chunk.clear();
+        }
+        return ok;
+    });
+    if (ok && !chunk.empty()) ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    const int writeError = errno;
+    if (std::fclose(file) != 0) ok = false;
+    std::error_code ec;
+    if (ok && read) std::filesystem::rename(temporary, path, ec);
+    if (!ok || !read || ec) {
+        result.message = !read ? "the history could not be read: " + store.LastError()
+                         : ec  ? ec.message()
+                               : std::string(std::strerror(writeError));
+        std::filesystem::remove(temporary, ec);
+        return result;
+    }
+    result.kind = Kind::Exported;
+    result.message = path;
+    result.count = games;
+    return result;
+}
 
 struct WriterState {
     std::mutex mutex;
@@ -35,8 +86,10 @@ WriterState& State() {
 }
 
 GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string& reopen) {
+    if (!store.IsOpen() && !reopen.empty() && !job.openPath) store.Open(reopen);
     using Kind = GameRecordWriter::Result::Kind;
     GameRecordWriter::Result result;
+    if (job.exportPath) return ExportCsv(store, *job.exportPath);
     if (job.openPath) {
         const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
         result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
@@ -46,7 +99,6 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
         return result;
     }
     std::string error;
-    if (!store.IsOpen() && !reopen.empty()) store.Open(reopen);
     if (store.IsOpen() && store.Insert(job.record, error)) {
         result.kind = Kind::Stored;
         result.id = job.record.id;
@@ -94,9 +146,11 @@ void Queue(Job job) {
 
 }  // namespace
 
-void GameRecordWriter::Open(const std::string& path) { Queue({path, {}}); }
+void GameRecordWriter::Open(const std::string& path) { Queue({path, std::nullopt, {}}); }
 
-void GameRecordWriter::Submit(GameRecord record) { Queue({std::nullopt, std::move(record)}); }
+void GameRecordWriter::Export(const std::string& path) { Queue({std::nullopt, path, {}}); }
+
+void GameRecordWriter::Submit(GameRecord record) { Queue({std::nullopt, std::nullopt, std::move(record)}); }
 
 void GameRecordWriter::WaitIdle() {
     WriterState& s = State();

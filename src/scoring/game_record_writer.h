@@ -16,12 +16,14 @@ class GameRecordWriter {
             Opened,      // the database is open; count holds the number of stored games
             OpenFailed,  // it cannot be used in this run (message says why)
             Stored,      // a game was stored; id is its row
-            StoreFailed  // a game could not be stored (message says why)
+            StoreFailed,  // a game could not be stored (message says why)
+            Exported,     // the history was written as CSV; message is the file's path
+            ExportFailed  // it could not be (message says why)
         };
         Kind kind = Kind::Opened;
         std::string message;     // for the log: what was found and done ("" when all is well)
         std::string setAsideAs;  // Opened: the name a damaged file was given, "" when none
-        int count = 0;           // Opened: the games already stored
+        int count = 0;           // Opened: the games already stored; Exported: the games written
         long long id = 0;        // Stored: the new row
     };
 
@@ -29,6 +31,9 @@ class GameRecordWriter {
     static void Open(const std::string& path);
     // Queues a copy of a finished game. Games that arrive before the opening are kept in order.
     static void Submit(GameRecord record);
+    // Queues the writing of the whole history as CSV (game_record_csv) to `path`, replaced in
+    // one step when it is complete.
+    static void Export(const std::string& path);
     // Returns once every job queued before the call is done.
     static void WaitIdle();
     // The outcomes since the last call, oldest first.

@@ -36,6 +36,7 @@ struct RecorderState {
     int queued = 0;          // games handed over and not yet answered
     bool opened = false;     // the writer answered the opening
     std::string notice;
+    std::string exportOutcome;
 };
 
 RecorderState& State() {
@@ -274,6 +275,17 @@ void GameRecorder::HintShown() {
     WriteProgress();
 }
 
+void GameRecorder::Export(const std::string& path) {
+    State().exportOutcome.clear();
+    GameRecordWriter::Export(path);
+}
+
+std::string GameRecorder::DefaultExportPath() {
+    return platform::Files::PersistentDataPath() + "/history.csv";
+}
+
+const std::string& GameRecorder::ExportOutcome() { return State().exportOutcome; }
+
 int GameRecorder::RecordCount() { return State().stored + State().queued; }
 
 const std::string& GameRecorder::Notice() { return State().notice; }
@@ -312,6 +324,15 @@ void Drain() {
             case Kind::Stored:
                 if (s.queued > 0) --s.queued;
                 ++s.stored;
+                break;
+            case Kind::Exported:
+                Debug::Log("History exported to " + result.message);
+                s.exportOutcome = "Exported " + std::to_string(result.count) + (result.count == 1 ? " game" : " games") +
+                                  " to " + result.message;
+                break;
+            case Kind::ExportFailed:
+                Debug::LogError("ERROR: the history could not be exported: " + result.message);
+                s.exportOutcome = "The history could not be exported: " + result.message;
                 break;
             case Kind::StoreFailed:
                 if (s.queued > 0) --s.queued;

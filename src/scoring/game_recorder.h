@@ -49,6 +49,13 @@ class GameRecorder : public platform::Component {
     static void Redone();
     static void HintShown();
 
+    // Writes the whole history as CSV on the writer thread; the outcome arrives as
+    // ExportOutcome. The default place is history.csv in the data directory.
+    static void Export(const std::string& path);
+    static std::string DefaultExportPath();
+    // "" until an export ended; then the line for the player: where it went, or why not.
+    static const std::string& ExportOutcome();
+
     // While true (a replay is watched) nothing is recorded.
     static bool Suspended;
 

@@ -7,6 +7,7 @@
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/keyboard_play.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/winnable_deals.h"
@@ -23,6 +24,7 @@
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -63,6 +65,8 @@ void ResetProcessState() {
     TimeMenager::ResetState();
     Statistics::ResetState();
     GameRecorder::ResetState();
+    GameWatch::ResetState();
+    HistoryWindow::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();
