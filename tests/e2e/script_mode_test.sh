@@ -113,6 +113,45 @@ code=$?
 set -e
 [ "$code" -eq 1 ] && [[ "$msg" == *"is not a folder"* ]] || { echo "a file as data folder: $code $msg"; exit 1; }
 
+# The game history: a game left is one record ("history" in the dump); the History button
+# opens the window, Export writes the CSV, Watch plays the game again and a key ends it.
+hist=$(printf '%s\n' 'action NewGame' 'action ChoseColors 2' 'settle' 'autoplay 12' 'action Pause' 'settle' \
+  'action GiveUpWindowFromPause' 'settle' 'click YesButton' 'settle' 'dump' 'action History' 'settle' 'dump' \
+  'action HistoryExport' 'frames 5' 'action HistoryWatch' 'seconds 6' 'dump' 'key h' 'settle' 'dump' \
+  | "$program" --headless --seed 5 --data-dir "$data/history" --script -)
+python3 - "$hist" "$data/history/history.csv" <<'PY'
+import csv, json, sys
+left, opened, watching, back = [json.loads(line) for line in sys.argv[1].splitlines()]
+assert left["history"] == 1 and left["window"] == "StartWindow", left["history"]
+assert opened["window"] == "History", opened["window"]
+assert watching["window"] is None and watching["chosenGame"] == -1 and watching["moves"] > 0, watching
+assert back["window"] == "History" and back["history"] == 1, back
+with open(sys.argv[2], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.DictReader(f))
+assert len(rows) == 1 and rows[0]["result"] == "given up" and rows[0]["variant"] == "2", rows
+PY
+
+# Killed while it plays and stores games: the history opens again whole, nothing set aside.
+printf '%s\n' 'action NewGame' 'action ChoseColors 1' 'settle' 'autoplay 3' 'action Pause' 'settle' \
+  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'autoplay 3' 'action Pause' 'settle' \
+  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'seconds 600' \
+  | "$program" --headless --data-dir "$data/killed" --script - >/dev/null &
+victim=$!
+for _ in $(seq 200); do
+  [ -e "$data/killed/history.sqlite" ] && [ "$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('select count(*) from games').fetchone()[0])" "$data/killed/history.sqlite" 2>/dev/null || echo 0)" -ge 2 ] && break
+  sleep 0.05
+done
+kill -KILL $victim
+wait $victim 2>/dev/null || true
+after=$(printf 'dump\n' | "$program" --headless --data-dir "$data/killed" --script -)
+python3 - "$after" <<'PY'
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["history"] == 2, state["history"]
+assert state["chosenGame"] == 1, state["chosenGame"]  # the game in progress is offered again
+PY
+[ ! -e "$data/killed/history.sqlite.rejected" ] || { echo "the killed program's history was set aside"; exit 1; }
+
 # The back key on the start window ends the program; the rest of the script is skipped.
 printf 'key escape\nfly to the moon\n' | "$program" --headless --data-dir "$data" --script -
 echo "script mode: ok"
