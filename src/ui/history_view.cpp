@@ -38,12 +38,12 @@ namespace {
 
 std::string SummaryText(const GameRecordStore::Summary& s, int suits) {
     auto best = [](int count, int score, std::int64_t ms) {
-        if (count == 0) return std::string("0");
-        return std::to_string(count) + ", best " + std::to_string(score) + " points, " + DurationText(ms);
+        if (count == 0) return std::string("0 won");
+        return std::to_string(count) + " won, best " + std::to_string(score) + ", " + DurationText(ms);
     };
     return VariantName(suits) + ": " + std::to_string(s.won) + " of " + std::to_string(s.games) + " won\n" +
-           "Won without undo: " + best(s.wonWithoutUndo, s.bestScoreWithoutUndo, s.bestTimeWithoutUndoMs) + "\n" +
-           "Won without hints: " + best(s.wonWithoutHints, s.bestScoreWithoutHints, s.bestTimeWithoutHintsMs) + "\n" +
+           "No undo: " + best(s.wonWithoutUndo, s.bestScoreWithoutUndo, s.bestTimeWithoutUndoMs) + "\n" +
+           "No hints: " + best(s.wonWithoutHints, s.bestScoreWithoutHints, s.bestTimeWithoutHintsMs) + "\n" +
            "Left by New game: " + std::to_string(s.leftByNewGame) + ", by Restart: " + std::to_string(s.leftByRestart);
 }
 
@@ -58,7 +58,7 @@ std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series,
     g.xMax = std::max<double>(2, static_cast<double>(series.size()));
     std::vector<std::pair<double, double>> all;
     if (kind == GraphKind::WinRate) {
-        g.title = "Win rate, last " + std::to_string(HistoryView::WinRateWindow) + " games (" + VariantName(suits) + ")";
+        g.title = "Win rate over the last " + std::to_string(HistoryView::WinRateWindow) + " games (" + VariantName(suits) + ")";
         g.yLabel = "%";
         g.yMin = 0;
         g.yMax = 100;
