@@ -2,11 +2,10 @@
 // newest games under a filter, their count, the records of a variant and its graph), and
 // storing one more game. The target: the window opens within 100 ms.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
-
-#include <unistd.h>
 
 #include "scoring/game_record_store.h"
 #include "ui/history_view.h"
@@ -16,7 +15,8 @@ namespace {
 constexpr int kGames = 100'000;
 
 std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / ("spider-history-bench-" + std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() /
+           ("spider-history-bench-" + std::to_string(::getpid()));
 }
 
 // A history of kGames games of the three variants, made once in a temporary folder.
@@ -45,7 +45,8 @@ const std::string& HistoryPath() {
             std::vector<RecordedAction> actions;
             for (int k = 0; k < 200; ++k)
                 actions.push_back(k % 25 == 24 ? RecordedAction{RecordedAction::Kind::Deal}
-                                               : RecordedAction{RecordedAction::Kind::Move, static_cast<int>(r() % 104),
+                                               : RecordedAction{RecordedAction::Kind::Move,
+                                                                static_cast<int>(r() % 104),
                                                                 static_cast<int>(r() % 10)});
             g.actions = ActionsText(actions);
             store.Insert(g, error);

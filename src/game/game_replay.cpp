@@ -35,7 +35,8 @@ bool Apply(const RecordedAction& action) {
                 return false;
             // The move takes the run that fits the target from the column's top, as a press
             // does; it must be the run this card heads.
-            return card->TryMove(target) && (card->TableColumn() == action.column || card->IsGather);
+            return card->TryMove(target) &&
+                   (card->TableColumn() == action.column || card->IsGather);
         }
     }
     return false;

@@ -63,15 +63,17 @@ void ShowCaption() {
     platform::GameObject* strip = s.strip.get();
     if (!strip) return;
     char text[96];
-    std::snprintf(text, sizeof text, "%s%zu of %zu  \u00b7  %.2g s a move", s.paused ? "Paused  \u00b7  " : "",
-                  s.next, s.actions.size(), static_cast<double>(GameWatch::Paces[s.pace]));
+    std::snprintf(text, sizeof text, "%s%zu of %zu  \u00b7  %.2g s a move",
+                  s.paused ? "Paused  \u00b7  " : "", s.next, s.actions.size(),
+                  static_cast<double>(GameWatch::Paces[s.pace]));
     if (platform::GameObject* label = strip->FindInHierarchy("WatchText"))
         if (auto* t = label->GetComponent<platform::TextLabel>(); t && t->text != text) {
             t->text = text;
             platform::Runtime::Get().scene().MarkChanged();
         }
     if (platform::GameObject* button = strip->FindInHierarchy("WatchPauseButton"))
-        if (auto* t = button->GetComponent<platform::TextLabel>()) t->text = s.paused ? "Play" : "Pause";
+        if (auto* t = button->GetComponent<platform::TextLabel>())
+            t->text = s.paused ? "Play" : "Pause";
 }
 
 // Plays the next action; at the end (or when the table refuses one) the watch waits a moment.
@@ -79,7 +81,8 @@ void PlayNext() {
     WatchState& s = State();
     if (s.next >= s.actions.size()) return;
     if (!game_replay::Apply(s.actions[s.next])) {
-        Debug::LogError("ERROR: the watched game's action " + std::to_string(s.next) + " was refused by the table");
+        Debug::LogError("ERROR: the watched game's action " + std::to_string(s.next) +
+                        " was refused by the table");
         s.next = s.actions.size();
     } else {
         ++s.next;
@@ -93,7 +96,8 @@ void PlayNext() {
 
 bool GameWatch::Start(const GameRecord& game) {
     WatchState& s = State();
-    if (s.active || !game.deal || !game.complete || (game.variant != 1 && game.variant != 2 && game.variant != 4))
+    if (s.active || !game.deal || !game.complete ||
+        (game.variant != 1 && game.variant != 2 && game.variant != 4))
         return false;
     std::vector<RecordedAction> actions;
     if (!ParseActions(game.actions, actions)) return false;
@@ -111,14 +115,16 @@ bool GameWatch::Start(const GameRecord& game) {
     DealWithoutCounting(game.variant, *game.deal);
     s.strip = platform::Runtime::Get().scene().Instantiate("Watching", {0, 0, -4});
     ShowCaption();
-    Debug::Log("Watching deal " + std::to_string(*game.deal) + ", " + std::to_string(s.actions.size()) + " actions");
+    Debug::Log("Watching deal " + std::to_string(*game.deal) + ", " +
+               std::to_string(s.actions.size()) + " actions");
     return true;
 }
 
 void GameWatch::Stop() {
     WatchState& s = State();
     if (!s.active) return;
-    if (platform::GameObject* strip = s.strip.get()) platform::Runtime::Get().scene().Destroy(strip);
+    if (platform::GameObject* strip = s.strip.get())
+        platform::Runtime::Get().scene().Destroy(strip);
     const std::optional<std::uint32_t> dealBefore = s.dealBefore;
     s = WatchState{};
     // The table of the watch goes; the saved game (or none) comes back as it was written.
@@ -134,7 +140,9 @@ void GameWatch::Stop() {
     if (!WindowsMenager::_ActiveWindow) HistoryWindow::Open();
 }
 
-bool GameWatch::Active() { return State().active; }
+bool GameWatch::Active() {
+    return State().active;
+}
 
 void GameWatch::Won() {
     AudioMenager::WinGame();
@@ -167,10 +175,18 @@ void GameWatch::Step() {
     PlayNext();
 }
 
-int GameWatch::NextAction() { return static_cast<int>(State().next); }
-int GameWatch::ActionCount() { return static_cast<int>(State().actions.size()); }
-float GameWatch::Pace() { return Paces[State().pace]; }
-bool GameWatch::Paused() { return State().paused; }
+int GameWatch::NextAction() {
+    return static_cast<int>(State().next);
+}
+int GameWatch::ActionCount() {
+    return static_cast<int>(State().actions.size());
+}
+float GameWatch::Pace() {
+    return Paces[State().pace];
+}
+bool GameWatch::Paused() {
+    return State().paused;
+}
 
 void GameWatch::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
@@ -192,7 +208,8 @@ void GameWatch::Update() {
     if (!s.active) return;
     platform::Runtime& rt = platform::Runtime::Get();
     // Any key ends it, and so does a window opened over it (the back key opens the start window).
-    const bool anyKey = !rt.keysPressedThisFrame().empty() || rt.keyReleasedThisFrame(platform::Key::Escape) ||
+    const bool anyKey = !rt.keysPressedThisFrame().empty() ||
+                        rt.keyReleasedThisFrame(platform::Key::Escape) ||
                         rt.keyReleasedThisFrame(platform::Key::F11);
     if ((anyKey && rt.frameCount() != s.startFrame) || WindowsMenager::_ActiveWindow) {
         Stop();

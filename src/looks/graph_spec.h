@@ -25,7 +25,9 @@ struct GraphSpec {
 
 inline constexpr const char* GraphSpritePrefix = "graph:";
 
-inline bool IsGraphSprite(const std::string& name) { return name.rfind(GraphSpritePrefix, 0) == 0; }
+inline bool IsGraphSprite(const std::string& name) {
+    return name.rfind(GraphSpritePrefix, 0) == 0;
+}
 
 namespace graph_detail {
 // The text fields may not hold the separators; they are replaced.
@@ -45,7 +47,8 @@ inline std::string Number(double v) {
 inline std::string EncodeGraph(const GraphSpec& g) {
     using namespace graph_detail;
     std::string s = GraphSpritePrefix;
-    s += Clean(g.title) + "|" + Clean(g.xLabel) + "|" + Clean(g.yLabel) + "|" + Clean(g.table) + "|";
+    s +=
+        Clean(g.title) + "|" + Clean(g.xLabel) + "|" + Clean(g.yLabel) + "|" + Clean(g.table) + "|";
     s += Number(g.xMin) + "," + Number(g.xMax) + "," + Number(g.yMin) + "," + Number(g.yMax) + "|";
     for (size_t i = 0; i < g.points.size(); ++i) {
         if (i) s += ";";
@@ -68,14 +71,17 @@ inline bool DecodeGraph(const std::string& name, GraphSpec& g) {
     g.xLabel = fields[1];
     g.yLabel = fields[2];
     g.table = fields[3];
-    if (std::sscanf(fields[4].c_str(), "%lf,%lf,%lf,%lf", &g.xMin, &g.xMax, &g.yMin, &g.yMax) != 4) return false;
-    if (!std::isfinite(g.xMin) || !std::isfinite(g.xMax) || !std::isfinite(g.yMin) || !std::isfinite(g.yMax) ||
-        g.xMax <= g.xMin || g.yMax <= g.yMin)
+    if (std::sscanf(fields[4].c_str(), "%lf,%lf,%lf,%lf", &g.xMin, &g.xMax, &g.yMin, &g.yMax) != 4)
+        return false;
+    if (!std::isfinite(g.xMin) || !std::isfinite(g.xMax) || !std::isfinite(g.yMin) ||
+        !std::isfinite(g.yMax) || g.xMax <= g.xMin || g.yMax <= g.yMin)
         return false;
     std::istringstream points(fields[5]);
     while (std::getline(points, field, ';')) {
         double x = 0, y = 0;
-        if (std::sscanf(field.c_str(), "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y)) return false;
+        if (std::sscanf(field.c_str(), "%lf,%lf", &x, &y) != 2 || !std::isfinite(x) ||
+            !std::isfinite(y))
+            return false;
         g.points.emplace_back(x, y);
     }
     return true;

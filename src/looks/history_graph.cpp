@@ -37,8 +37,8 @@ enum class Anchor { Left, Centre, Right };
 
 // One line of text with its reference point at (x, y): the left, middle or right of its
 // vertical centre.
-void Text(cairo_t* cr, const std::string& text, double x, double y, double size, Anchor anchor, bool bold,
-          double alpha = 1, double widest = 0) {
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, Anchor anchor,
+          bool bold, double alpha = 1, double widest = 0) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, "DejaVu Sans");
@@ -50,11 +50,14 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, double size,
     pango_layout_get_pixel_size(layout, &tw, &th);
     if (widest > 0 && tw > widest) {
         // Too wide for its place (a small picture): smaller, as far as it stays readable.
-        pango_font_description_set_absolute_size(font, std::max(size * widest / tw, 7.0) * PANGO_SCALE);
+        pango_font_description_set_absolute_size(font,
+                                                 std::max(size * widest / tw, 7.0) * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
         pango_layout_get_pixel_size(layout, &tw, &th);
     }
-    const double left = anchor == Anchor::Left ? x : anchor == Anchor::Centre ? x - tw / 2.0 : x - tw;
+    const double left = anchor == Anchor::Left     ? x
+                        : anchor == Anchor::Centre ? x - tw / 2.0
+                                                   : x - tw;
     cairo_move_to(cr, left, y - th / 2.0);
     cairo_set_source_rgba(cr, kCream.r, kCream.g, kCream.b, alpha);
     pango_cairo_show_layout(cr, layout);
@@ -114,7 +117,8 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     const double text = std::max(9.0, std::min(h / 13, w / 22));
     const double left = text * 3.6, right = w - text * 1.2;
     const double top = text * 3.0, bottom = h - text * 2.6;
-    Text(cr, g.title, w / 2, text * 1.15, text * 1.05, Anchor::Centre, true, 1, w - 4 * edge - text);
+    Text(cr, g.title, w / 2, text * 1.15, text * 1.05, Anchor::Centre, true, 1,
+         w - 4 * edge - text);
     if (right - left < 10 || bottom - top < 10) {
         cairo_restore(cr);
         return true;
@@ -148,7 +152,8 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     Text(cr, g.yLabel, left - text * 0.4, top - text * 1.0, text * 0.9, Anchor::Right, false);
 
     if (g.points.empty()) {
-        Text(cr, "No games yet", (left + right) / 2, (top + bottom) / 2, text, Anchor::Centre, false);
+        Text(cr, "No games yet", (left + right) / 2, (top + bottom) / 2, text, Anchor::Centre,
+             false);
         cairo_restore(cr);
         return true;
     }

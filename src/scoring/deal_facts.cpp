@@ -1,3 +1,5 @@
 #include "scoring/deal_facts.h"
 
-DealFacts FactsOfDeal(int /*variant*/, std::optional<std::uint32_t> /*deal*/) { return {}; }
+DealFacts FactsOfDeal(int /*variant*/, std::optional<std::uint32_t> /*deal*/) {
+    return {};
+}

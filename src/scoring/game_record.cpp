@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::string_view kResultTexts[] = {"won", "lost", "given up", "new game", "restart", "demo"};
+constexpr std::string_view kResultTexts[] = {"won",      "lost",    "given up",
+                                             "new game", "restart", "demo"};
 
 bool ParseSmall(std::string_view text, int largest, int& value) {
     if (text.empty() || text.size() > 3) return false;
@@ -28,8 +29,12 @@ std::optional<GameResult> ParseResult(std::string_view text) {
 void AppendAction(std::string& text, const RecordedAction& action) {
     if (!text.empty()) text += ' ';
     switch (action.kind) {
-        case RecordedAction::Kind::Deal: text += 'd'; break;
-        case RecordedAction::Kind::Undo: text += 'u'; break;
+        case RecordedAction::Kind::Deal:
+            text += 'd';
+            break;
+        case RecordedAction::Kind::Undo:
+            text += 'u';
+            break;
         case RecordedAction::Kind::Move:
             text += std::to_string(action.card);
             text += '>';
@@ -63,7 +68,8 @@ bool ParseActions(std::string_view text, std::vector<RecordedAction>& actions) {
             const size_t arrow = token.find('>');
             RecordedAction move;
             // Cards 0 to 103 move; the placeholders (104 and above) never do.
-            if (arrow == std::string_view::npos || !ParseSmall(token.substr(0, arrow), 103, move.card) ||
+            if (arrow == std::string_view::npos ||
+                !ParseSmall(token.substr(0, arrow), 103, move.card) ||
                 !ParseSmall(token.substr(arrow + 1), 9, move.column))
                 return false;
             actions.push_back(move);

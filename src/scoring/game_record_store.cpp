@@ -38,7 +38,8 @@ const char* const kMigrations[] = {
     "ALTER TABLE games ADD COLUMN grade TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE games ADD COLUMN daily INTEGER NOT NULL DEFAULT 0;"
     // Holds every column the graphs and the records read, so that they read the index alone.
-    "CREATE INDEX games_by_variant ON games(variant, id, result, score, time_ms, moves, undos, hints);"
+    "CREATE INDEX games_by_variant ON games(variant, id, result, score, time_ms, moves, undos, "
+    "hints);"
     "CREATE INDEX games_by_result ON games(result, id);",
 };
 static_assert(std::size(kMigrations) == GameRecordStore::SchemaVersion);
@@ -60,7 +61,8 @@ class Statement {
     sqlite3_stmt* get() const { return stmt_; }
     void Bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
     void Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
     void BindNull(int index) { sqlite3_bind_null(stmt_, index); }
     int Step() { return sqlite3_step(stmt_); }
@@ -127,7 +129,9 @@ void RemoveQuietly(const std::string& path) {
 
 }  // namespace
 
-GameRecordStore::~GameRecordStore() { Close(); }
+GameRecordStore::~GameRecordStore() {
+    Close();
+}
 
 void GameRecordStore::Close() {
     if (db_) sqlite3_close_v2(db_);
@@ -190,7 +194,9 @@ bool GameRecordStore::CheckIntegrity(std::string& why) {
 // The version of the layout: 0 for a file without tables; -1 (with why) when the file holds
 // tables but no readable version, which makes it no history of this program.
 int GameRecordStore::ReadVersion(std::string& why) {
-    Statement tables(db_, "SELECT count(*), sum(name = 'schema_version') FROM sqlite_schema WHERE type = 'table'");
+    Statement tables(
+        db_,
+        "SELECT count(*), sum(name = 'schema_version') FROM sqlite_schema WHERE type = 'table'");
     if (!tables || tables.Step() != SQLITE_ROW) {
         why = sqlite3_errmsg(db_);
         return -1;
@@ -315,7 +321,8 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
             }
             // The log beside it belongs to the damaged file; the index of shared memory is
             // made anew.
-            if (platform::Files::FileExists(path + "-wal")) platform::Files::SetAside(path + "-wal", error);
+            if (platform::Files::FileExists(path + "-wal"))
+                platform::Files::SetAside(path + "-wal", error);
             RemoveQuietly(path + "-shm");
             result.message = "the game history was damaged (" + why + "); it was kept as " +
                              result.setAsideAs + " and a new one was started";

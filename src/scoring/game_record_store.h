@@ -25,11 +25,11 @@ class GameRecordStore {
     static constexpr int SchemaVersion = 2;
 
     struct OpenResult {
-        bool ok = false;          // the store can be used
-        bool writable = false;    // and written (false for a newer layout, or reading only)
-        int foundVersion = 0;     // the layout the file had (0: new or empty)
-        std::string setAsideAs;   // the name a damaged file now has, "" when none was moved
-        std::string message;      // one line for the log: what was found and done, "" if all is well
+        bool ok = false;         // the store can be used
+        bool writable = false;   // and written (false for a newer layout, or reading only)
+        int foundVersion = 0;    // the layout the file had (0: new or empty)
+        std::string setAsideAs;  // the name a damaged file now has, "" when none was moved
+        std::string message;     // one line for the log: what was found and done, "" if all is well
     };
 
     // What the history window filters by: 0 or a variant, and none or a result.
@@ -41,7 +41,7 @@ class GameRecordStore {
     // The records for purists and the honest counts of one variant.
     struct Summary {
         int games = 0;
-        int won = 0;                // won by the player (not by the demo)
+        int won = 0;  // won by the player (not by the demo)
         int wonWithoutUndo = 0;
         int bestScoreWithoutUndo = 0;
         std::int64_t bestTimeWithoutUndoMs = 0;  // 0: none yet

@@ -4,8 +4,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -146,11 +146,17 @@ void Queue(Job job) {
 
 }  // namespace
 
-void GameRecordWriter::Open(const std::string& path) { Queue({path, std::nullopt, {}}); }
+void GameRecordWriter::Open(const std::string& path) {
+    Queue({path, std::nullopt, {}});
+}
 
-void GameRecordWriter::Export(const std::string& path) { Queue({std::nullopt, path, {}}); }
+void GameRecordWriter::Export(const std::string& path) {
+    Queue({std::nullopt, path, {}});
+}
 
-void GameRecordWriter::Submit(GameRecord record) { Queue({std::nullopt, std::nullopt, std::move(record)}); }
+void GameRecordWriter::Submit(GameRecord record) {
+    Queue({std::nullopt, std::nullopt, std::move(record)});
+}
 
 void GameRecordWriter::WaitIdle() {
     WriterState& s = State();

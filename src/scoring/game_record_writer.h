@@ -13,9 +13,9 @@ class GameRecordWriter {
   public:
     struct Result {
         enum class Kind {
-            Opened,      // the database is open; count holds the number of stored games
-            OpenFailed,  // it cannot be used in this run (message says why)
-            Stored,      // a game was stored; id is its row
+            Opened,       // the database is open; count holds the number of stored games
+            OpenFailed,   // it cannot be used in this run (message says why)
+            Stored,       // a game was stored; id is its row
             StoreFailed,  // a game could not be stored (message says why)
             Exported,     // the history was written as CSV; message is the file's path
             ExportFailed  // it could not be (message says why)

@@ -28,13 +28,13 @@ constexpr const char* kProgressHeader = "spider-patience game in progress 1";
 constexpr size_t kLongestActions = 2'000'000;
 
 struct RecorderState {
-    bool active = false;     // a game is being recorded
-    GameRecord game;         // its record so far
-    int movesCounted = 0;    // moves and undos in game.actions (the move counter's share)
+    bool active = false;   // a game is being recorded
+    GameRecord game;       // its record so far
+    int movesCounted = 0;  // moves and undos in game.actions (the move counter's share)
     bool gameOverShown = false;
-    int stored = 0;          // games in the database, as the writer last said
-    int queued = 0;          // games handed over and not yet answered
-    bool opened = false;     // the writer answered the opening
+    int stored = 0;       // games in the database, as the writer last said
+    int queued = 0;       // games handed over and not yet answered
+    bool opened = false;  // the writer answered the opening
     std::string notice;
     std::string exportOutcome;
 };
@@ -44,7 +44,9 @@ RecorderState& State() {
     return state;
 }
 
-std::string Now() { return platform::LocalDateTime::Now().Format("yyyy-MM-dd HH:mm:ss"); }
+std::string Now() {
+    return platform::LocalDateTime::Now().Format("yyyy-MM-dd HH:mm:ss");
+}
 
 std::string ProgressText(const RecorderState& s) {
     if (!s.active) return "";
@@ -206,7 +208,9 @@ void GameRecorder::Open() {
     GameRecordWriter::Open(DatabasePath());
 }
 
-void GameRecorder::GameStarting(GameResult how) { End(how); }
+void GameRecorder::GameStarting(GameResult how) {
+    End(how);
+}
 
 void GameRecorder::GameStarted() {
     if (Suspended) return;
@@ -223,13 +227,15 @@ void GameRecorder::GameContinued() {
         if (saved.variant == General::ChosenGame && saved.deal == DealNumber::Current) {
             // The same game: it keeps its start time and counts. Its actions are whole only
             // when they account for the move counter of the saved table.
-            Begin(saved.started, saved.actions, saved.complete && savedMoves == MovesMenager::Value());
+            Begin(saved.started, saved.actions,
+                  saved.complete && savedMoves == MovesMenager::Value());
             RecorderState& s = State();
             s.game.undos = saved.undos;
             s.game.hints = saved.hints;
             s.game.redos = saved.redos;
             if (!s.game.complete)
-                Debug::LogWarning("The record of the game in progress misses actions; it is kept without them");
+                Debug::LogWarning(
+                    "The record of the game in progress misses actions; it is kept without them");
             return;
         }
         why = "the record of the game in progress is of another game";
@@ -240,9 +246,13 @@ void GameRecorder::GameContinued() {
     WriteProgress();
 }
 
-void GameRecorder::GameGivenUp() { End(GameResult::GivenUp); }
+void GameRecorder::GameGivenUp() {
+    End(GameResult::GivenUp);
+}
 
-void GameRecorder::GameWon(bool byDemo) { End(byDemo ? GameResult::Demo : GameResult::Won); }
+void GameRecorder::GameWon(bool byDemo) {
+    End(byDemo ? GameResult::Demo : GameResult::Won);
+}
 
 void GameRecorder::GameOverShown() {
     if (!Suspended) State().gameOverShown = true;
@@ -252,7 +262,9 @@ void GameRecorder::Moved(int cardId, int column) {
     Append({RecordedAction::Kind::Move, cardId, column});
 }
 
-void GameRecorder::Dealt() { Append({RecordedAction::Kind::Deal}); }
+void GameRecorder::Dealt() {
+    Append({RecordedAction::Kind::Deal});
+}
 
 void GameRecorder::Undone() {
     RecorderState& s = State();
@@ -284,11 +296,17 @@ std::string GameRecorder::DefaultExportPath() {
     return platform::Files::PersistentDataPath() + "/history.csv";
 }
 
-const std::string& GameRecorder::ExportOutcome() { return State().exportOutcome; }
+const std::string& GameRecorder::ExportOutcome() {
+    return State().exportOutcome;
+}
 
-int GameRecorder::RecordCount() { return State().stored + State().queued; }
+int GameRecorder::RecordCount() {
+    return State().stored + State().queued;
+}
 
-const std::string& GameRecorder::Notice() { return State().notice; }
+const std::string& GameRecorder::Notice() {
+    return State().notice;
+}
 
 std::optional<GameRecord> GameRecorder::InProgress() {
     const RecorderState& s = State();
@@ -327,8 +345,9 @@ void Drain() {
                 break;
             case Kind::Exported:
                 Debug::Log("History exported to " + result.message);
-                s.exportOutcome = "Exported " + std::to_string(result.count) + (result.count == 1 ? " game" : " games") +
-                                  " to " + result.message;
+                s.exportOutcome = "Exported " + std::to_string(result.count) +
+                                  (result.count == 1 ? " game" : " games") + " to " +
+                                  result.message;
                 break;
             case Kind::ExportFailed:
                 Debug::LogError("ERROR: the history could not be exported: " + result.message);
@@ -336,7 +355,8 @@ void Drain() {
                 break;
             case Kind::StoreFailed:
                 if (s.queued > 0) --s.queued;
-                Debug::LogError("ERROR: a game could not be added to the history: " + result.message);
+                Debug::LogError("ERROR: a game could not be added to the history: " +
+                                result.message);
                 SetNotice("A game could not be added to your history: " + result.message);
                 break;
         }
@@ -356,7 +376,8 @@ void GameRecorder::Update() {
     const RecorderState& s = State();
     if (s.notice.empty()) return;
     if (platform::GameObject* object = platform::Runtime::Get().scene().Find("HistoryNotice")) {
-        if (auto* label = object->GetComponent<platform::TextLabel>(); label && label->text != s.notice) {
+        if (auto* label = object->GetComponent<platform::TextLabel>();
+            label && label->text != s.notice) {
             label->text = s.notice;
             platform::Runtime::Get().scene().MarkChanged();
         }

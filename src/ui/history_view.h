@@ -26,18 +26,18 @@ struct HistoryView {
         bool canWatch = false;  // its deal and its whole list of actions are known
     };
     std::vector<Row> rows;
-    int total = 0;          // games under the filters
-    int offset = 0;         // of the first row
-    std::string pageText;   // "1–8 of 120", or "No games yet"
-    int graphVariant = 2;   // the variant of the graph and the records below it
-    std::string summary;    // the records for purists and the honest counts, one per line
-    std::string graph;      // the graph as a sprite name (looks/graph_spec)
+    int total = 0;         // games under the filters
+    int offset = 0;        // of the first row
+    std::string pageText;  // "1–8 of 120", or "No games yet"
+    int graphVariant = 2;  // the variant of the graph and the records below it
+    std::string summary;   // the records for purists and the honest counts, one per line
+    std::string graph;     // the graph as a sprite name (looks/graph_spec)
 };
 
 // Reads the view. The graph and the records are of the filter's variant, or without one of the
 // newest game's (two suits when there is none). `table` names the table's look for the colours.
-HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filter& filter, int offset,
-                            GraphKind kind, const std::string& table);
+HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filter& filter,
+                            int offset, GraphKind kind, const std::string& table);
 
 // "1 suit", "2 suits", "4 suits"; "All variants" for 0.
 std::string VariantName(int suits);
@@ -46,5 +46,5 @@ std::string ResultName(GameResult result);
 // A duration in milliseconds as hh:mm:ss (the hours not cut at a day).
 std::string DurationText(std::int64_t ms);
 // The graph of a variant's games, oldest first (its points thinned to at most MostGraphPoints).
-std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series, GraphKind kind, int suits,
-                        const std::string& table);
+std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series, GraphKind kind,
+                        int suits, const std::string& table);

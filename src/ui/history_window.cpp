@@ -20,13 +20,15 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kColumns = {"Date", "Variant", "Deal", "Grade", "Result", "Score", "Time", "Moves"};
+constexpr std::array<const char*, 8> kColumns = {"Date",   "Variant", "Deal", "Grade",
+                                                 "Result", "Score",   "Time", "Moves"};
 constexpr std::array<int, 4> kVariants = {0, 1, 2, 4};
 // The result filter: none, then each result.
 constexpr std::array<std::optional<GameResult>, 7> kResults = {
     std::nullopt,        GameResult::Won,       GameResult::Lost, GameResult::GivenUp,
     GameResult::NewGame, GameResult::Restarted, GameResult::Demo};
-constexpr std::array<const char*, 3> kGraphNames = {"Graph: win rate", "Graph: time of wins", "Graph: moves of wins"};
+constexpr std::array<const char*, 3> kGraphNames = {"Graph: win rate", "Graph: time of wins",
+                                                    "Graph: moves of wins"};
 
 struct WindowState {
     GameRecordStore store;  // read only, open while the window is
@@ -44,7 +46,9 @@ WindowState& State() {
     return state;
 }
 
-platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+platform::Scene& Scene() {
+    return platform::Runtime::Get().scene();
+}
 
 platform::GameObject* Part(const std::string& name) {
     platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
@@ -53,7 +57,8 @@ platform::GameObject* Part(const std::string& name) {
 
 void SetText(const std::string& name, const std::string& text) {
     if (platform::GameObject* o = Part(name))
-        if (auto* label = o->GetComponent<platform::TextLabel>(); label && label->text != text) label->text = text;
+        if (auto* label = o->GetComponent<platform::TextLabel>(); label && label->text != text)
+            label->text = text;
 }
 
 void SetButton(const std::string& name, bool interactable) {
@@ -156,23 +161,52 @@ void HistoryWindow::Update() {
     for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
         using platform::Key;
         switch (press.key) {
-            case Key::Up: MoveChoice(-1); break;
-            case Key::Down: MoveChoice(1); break;
-            case Key::Left: Page(-1); break;
-            case Key::Right: Page(1); break;
-            case Key::Space: Watch(); return;
+            case Key::Up:
+                MoveChoice(-1);
+                break;
+            case Key::Down:
+                MoveChoice(1);
+                break;
+            case Key::Left:
+                Page(-1);
+                break;
+            case Key::Right:
+                Page(1);
+                break;
+            case Key::Space:
+                Watch();
+                return;
             case Key::Tab:
                 if (press.shift)
                     CycleGraph();
                 else
                     CycleResult();
                 break;
-            case Key::D: Export(); break;
-            case Key::Digit0: s.filter.variant = 0; s.offset = 0; Refresh(); break;
-            case Key::Digit1: s.filter.variant = 1; s.offset = 0; Refresh(); break;
-            case Key::Digit2: s.filter.variant = 2; s.offset = 0; Refresh(); break;
-            case Key::Digit4: s.filter.variant = 4; s.offset = 0; Refresh(); break;
-            default: break;
+            case Key::D:
+                Export();
+                break;
+            case Key::Digit0:
+                s.filter.variant = 0;
+                s.offset = 0;
+                Refresh();
+                break;
+            case Key::Digit1:
+                s.filter.variant = 1;
+                s.offset = 0;
+                Refresh();
+                break;
+            case Key::Digit2:
+                s.filter.variant = 2;
+                s.offset = 0;
+                Refresh();
+                break;
+            case Key::Digit4:
+                s.filter.variant = 4;
+                s.offset = 0;
+                Refresh();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -197,13 +231,16 @@ void HistoryWindow::Close() {
     WindowsMenager::OpenStartWindow();
 }
 
-bool HistoryWindow::IsOpen() { return WindowsMenager::IsThisActiveWindow("History"); }
+bool HistoryWindow::IsOpen() {
+    return WindowsMenager::IsThisActiveWindow("History");
+}
 
 void HistoryWindow::Refresh() {
     WindowState& s = State();
     s.view = LoadHistoryView(s.store, s.filter, s.offset, s.graph, TableLook());
     s.offset = s.view.offset;
-    if (s.chosen >= static_cast<int>(s.view.rows.size())) s.chosen = static_cast<int>(s.view.rows.size()) - 1;
+    if (s.chosen >= static_cast<int>(s.view.rows.size()))
+        s.chosen = static_cast<int>(s.view.rows.size()) - 1;
     if (s.chosen < 0 && !s.view.rows.empty()) s.chosen = 0;
     if (IsOpen()) Show();
 }
@@ -211,7 +248,8 @@ void HistoryWindow::Refresh() {
 void HistoryWindow::CycleVariant() {
     WindowState& s = State();
     auto at = std::find(kVariants.begin(), kVariants.end(), s.filter.variant);
-    s.filter.variant = (at == kVariants.end() || at + 1 == kVariants.end()) ? kVariants[0] : *(at + 1);
+    s.filter.variant =
+        (at == kVariants.end() || at + 1 == kVariants.end()) ? kVariants[0] : *(at + 1);
     s.offset = 0;
     s.chosen = 0;
     Refresh();
@@ -293,9 +331,15 @@ void HistoryWindow::Export() {
     Show();
 }
 
-const HistoryView& HistoryWindow::View() { return State().view; }
-const GameRecordStore::Filter& HistoryWindow::Filter() { return State().filter; }
-int HistoryWindow::Chosen() { return State().chosen; }
+const HistoryView& HistoryWindow::View() {
+    return State().view;
+}
+const GameRecordStore::Filter& HistoryWindow::Filter() {
+    return State().filter;
+}
+int HistoryWindow::Chosen() {
+    return State().chosen;
+}
 
 void HistoryWindow::ResetState() {
     WindowState& s = State();

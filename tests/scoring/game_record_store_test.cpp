@@ -1,6 +1,8 @@
 // The history's database: a damaged or foreign file is set aside and a new one started, a file
 // of a newer layout is left alone, the first layout is migrated with its games, a program
 // killed while it writes leaves every stored game whole, and the queries the window uses.
+#include "scoring/game_record_store.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "platform/files.h"
-#include "scoring/game_record_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,7 +46,10 @@ GameRecord SomeGame(int n) {
     r.ended = "2026-12-01 10:20:00";
     r.variant = n % 3 == 0 ? 1 : n % 3 == 1 ? 2 : 4;
     r.deal = static_cast<std::uint32_t>(1000 + n);
-    r.result = n % 4 == 0 ? GameResult::Won : n % 4 == 1 ? GameResult::Lost : n % 4 == 2 ? GameResult::NewGame : GameResult::Restarted;
+    r.result = n % 4 == 0   ? GameResult::Won
+               : n % 4 == 1 ? GameResult::Lost
+               : n % 4 == 2 ? GameResult::NewGame
+                            : GameResult::Restarted;
     r.score = 500 + n;
     r.timeMs = 60000 + n;
     r.moves = 100 + n % 50;
@@ -109,7 +113,8 @@ TEST_F(GameRecordStoreTest, damagedOrForeignFile_isSetAside_andANewHistoryStarts
         std::function<void(GameRecordStoreTest&)> make;
     };
     const Case cases[] = {
-        {"not a database", [](GameRecordStoreTest& t) { WriteBytes(t.Path(), std::string(3000, 'x')); }},
+        {"not a database",
+         [](GameRecordStoreTest& t) { WriteBytes(t.Path(), std::string(3000, 'x')); }},
         {"a database cut short",
          [](GameRecordStoreTest& t) {
              t.MakeHistory(300);
@@ -126,7 +131,8 @@ TEST_F(GameRecordStoreTest, damagedOrForeignFile_isSetAside_andANewHistoryStarts
              for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
              WriteBytes(t.Path(), bytes);
          }},
-        {"tables of another program", [](GameRecordStoreTest& t) { RawSql(t.Path(), "CREATE TABLE notes(x TEXT);"); }},
+        {"tables of another program",
+         [](GameRecordStoreTest& t) { RawSql(t.Path(), "CREATE TABLE notes(x TEXT);"); }},
         {"a version that does not read",
          [](GameRecordStoreTest& t) {
              t.MakeHistory(1);
@@ -145,7 +151,8 @@ TEST_F(GameRecordStoreTest, damagedOrForeignFile_isSetAside_andANewHistoryStarts
         {"a trigger",
          [](GameRecordStoreTest& t) {
              t.MakeHistory(1);
-             RawSql(t.Path(), "CREATE TRIGGER wipe AFTER INSERT ON games BEGIN DELETE FROM games; END;");
+             RawSql(t.Path(),
+                    "CREATE TRIGGER wipe AFTER INSERT ON games BEGIN DELETE FROM games; END;");
          }},
     };
     for (const Case& c : cases) {
@@ -205,7 +212,8 @@ TEST_F(GameRecordStoreTest, firstLayout_isMigrated_withItsGamesAndMoveLists) {
            " actions TEXT NOT NULL, complete INTEGER NOT NULL);"
            "INSERT INTO games VALUES(1, '2025-01-01 08:00:00', '2025-01-01 08:10:00', 2, 77, 'won',"
            " 1120, 600000, 88, 0, 3, 1, 0, '1>2 d u', 1);"
-           "INSERT INTO games VALUES(2, '2025-01-02 08:00:00', '2025-01-02 08:01:00', 4, NULL, 'given up',"
+           "INSERT INTO games VALUES(2, '2025-01-02 08:00:00', '2025-01-02 08:01:00', 4, NULL, "
+           "'given up',"
            " 990, 60000, 10, 2, 0, 0, 1, '', 0);");
     GameRecordStore store;
     const auto opened = store.Open(Path());
@@ -241,7 +249,8 @@ TEST_F(GameRecordStoreTest, killedWhileWriting_keepsEveryStoredGameWhole) {
     // check without being set aside.
     const std::string longList = [] {
         std::string s;
-        for (int i = 0; i < 3000; ++i) s += (i ? " " : "") + std::to_string(i % 104) + ">" + std::to_string(i % 10);
+        for (int i = 0; i < 3000; ++i)
+            s += (i ? " " : "") + std::to_string(i % 104) + ">" + std::to_string(i % 10);
         return s;
     }();
     int before = 0;  // games stored by the earlier rounds
@@ -336,6 +345,8 @@ TEST_F(GameRecordStoreTest, readOnly_refusesAMissingFileOrAnOlderLayout) {
     GameRecordStore store;
     EXPECT_FALSE(store.Open(Path(), true).ok);
     EXPECT_FALSE(std::filesystem::exists(Path()));
-    RawSql(Path(), "CREATE TABLE schema_version(version INTEGER NOT NULL); INSERT INTO schema_version VALUES(1);");
+    RawSql(Path(),
+           "CREATE TABLE schema_version(version INTEGER NOT NULL); INSERT INTO schema_version "
+           "VALUES(1);");
     EXPECT_FALSE(store.Open(Path(), true).ok);
 }

@@ -49,8 +49,8 @@ std::vector<GameRecord> StoredGames() {
 
 class GameRecordTest : public GameTest {
   public:
-    using GameTest::NewGame;
     using GameTest::backend;
+    using GameTest::NewGame;
     // Frames until the solver has answered for the table.
     void Think() {
         for (int i = 0; i < 2000 && SolverLink::Waiting(); ++i) {
@@ -97,7 +97,8 @@ class GameRecordTest : public GameTest {
         std::vector<RecordedAction> actions;
         ASSERT_TRUE(ParseActions(record.actions, actions));
         for (size_t i = 0; i < actions.size(); ++i) {
-            ASSERT_TRUE(game_replay::Apply(actions[i])) << "action " << i << " of " << record.actions;
+            ASSERT_TRUE(game_replay::Apply(actions[i]))
+                << "action " << i << " of " << record.actions;
             backend->Settle();
         }
     }
@@ -160,57 +161,57 @@ void TwoHintedMoves(GameRecordTest& t, int suits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, GameRecordEndingTest,
-    ::testing::Values(
-        EndingCase{"givenUp", false,
-                   [](GameRecordTest& t) {
-                       TwoHintedMoves(t, 2);
-                       ButtonsActionMenager::GiveUp();
-                   },
-                   GameResult::GivenUp, false},
-        EndingCase{"newGame", false,
-                   [](GameRecordTest& t) {
-                       TwoHintedMoves(t, 1);
-                       ButtonsActionMenager::ChoseColors(4);
-                   },
-                   GameResult::NewGame, false},
-        EndingCase{"restart", false,
-                   [](GameRecordTest& t) {
-                       TwoHintedMoves(t, 4);
-                       ButtonsActionMenager::Restart();
-                   },
-                   GameResult::Restarted, false},
-        EndingCase{"lostThenNewGame", false,
-                   [](GameRecordTest& t) {
-                       TwoHintedMoves(t, 4);
-                       General::GameOver();  // as the hint refresh opens it
-                       ButtonsActionMenager::ChoseColors(1);
-                   },
-                   GameResult::Lost, false},
-        EndingCase{"lostThenUndoThenGiveUp_isGivenUp", false,
-                   [](GameRecordTest& t) {
-                       TwoHintedMoves(t, 4);
-                       General::GameOver();
-                       ButtonsActionMenager::Continue();
-                       ButtonsActionMenager::HistoryBack();  // plays on
-                       ButtonsActionMenager::GiveUp();
-                   },
-                   GameResult::GivenUp, false},
-        EndingCase{"won", true,
-                   [](GameRecordTest& t) {
-                       DealNumber::Requested = 1;
-                       t.NewGame(1);
-                       t.PlayToTheWin();
-                   },
-                   GameResult::Won, false},
-        EndingCase{"byTheDemo", true,
-                   [](GameRecordTest& t) {
-                       DealNumber::Requested = 1;
-                       t.NewGame(1);
-                       t.Think();
-                       ASSERT_TRUE(Demo::Play());
-                       for (int i = 0; i < 60 * 600 && Demo::Playing; ++i) t.backend->Step();
-                   },
-                   GameResult::Demo, true}),
+    ::testing::Values(EndingCase{"givenUp", false,
+                                 [](GameRecordTest& t) {
+                                     TwoHintedMoves(t, 2);
+                                     ButtonsActionMenager::GiveUp();
+                                 },
+                                 GameResult::GivenUp, false},
+                      EndingCase{"newGame", false,
+                                 [](GameRecordTest& t) {
+                                     TwoHintedMoves(t, 1);
+                                     ButtonsActionMenager::ChoseColors(4);
+                                 },
+                                 GameResult::NewGame, false},
+                      EndingCase{"restart", false,
+                                 [](GameRecordTest& t) {
+                                     TwoHintedMoves(t, 4);
+                                     ButtonsActionMenager::Restart();
+                                 },
+                                 GameResult::Restarted, false},
+                      EndingCase{"lostThenNewGame", false,
+                                 [](GameRecordTest& t) {
+                                     TwoHintedMoves(t, 4);
+                                     General::GameOver();  // as the hint refresh opens it
+                                     ButtonsActionMenager::ChoseColors(1);
+                                 },
+                                 GameResult::Lost, false},
+                      EndingCase{"lostThenUndoThenGiveUp_isGivenUp", false,
+                                 [](GameRecordTest& t) {
+                                     TwoHintedMoves(t, 4);
+                                     General::GameOver();
+                                     ButtonsActionMenager::Continue();
+                                     ButtonsActionMenager::HistoryBack();  // plays on
+                                     ButtonsActionMenager::GiveUp();
+                                 },
+                                 GameResult::GivenUp, false},
+                      EndingCase{"won", true,
+                                 [](GameRecordTest& t) {
+                                     DealNumber::Requested = 1;
+                                     t.NewGame(1);
+                                     t.PlayToTheWin();
+                                 },
+                                 GameResult::Won, false},
+                      EndingCase{"byTheDemo", true,
+                                 [](GameRecordTest& t) {
+                                     DealNumber::Requested = 1;
+                                     t.NewGame(1);
+                                     t.Think();
+                                     ASSERT_TRUE(Demo::Play());
+                                     for (int i = 0; i < 60 * 600 && Demo::Playing; ++i)
+                                         t.backend->Step();
+                                 },
+                                 GameResult::Demo, true}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameRecordTest, noGameOnTheTable_leavingRecordsNothing) {
@@ -261,7 +262,8 @@ TEST_F(GameRecordTest, listOfActions_replaysToTheSameFinalTable_inEveryVariant) 
     };
     const Case cases[] = {{1, 11, 1}, {1, 12, 2}, {2, 21, 3}, {2, 22, 4}, {4, 41, 5}, {4, 42, 6}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("deal " + std::to_string(c.deal) + " of " + std::to_string(c.suits) + " suits");
+        SCOPED_TRACE("deal " + std::to_string(c.deal) + " of " + std::to_string(c.suits) +
+                     " suits");
         DealNumber::Requested = c.deal;
         NewGame(c.suits);
         PlayAround(c.seed, 120);
@@ -336,7 +338,8 @@ TEST_F(GameRecordTest, continuedGame_withTheRecordOfAnotherGame_startsAnewWithou
     // A record of some other deal (the saved game went on without it, say).
     {
         std::ofstream(GameRecorder::ProgressPath(), std::ios::trunc)
-            << "spider-patience game in progress 1\nstarted 2020-01-01 00:00:00\nvariant 2\ndeal 6\n"
+            << "spider-patience game in progress 1\nstarted 2020-01-01 00:00:00\nvariant 2\ndeal "
+               "6\n"
                "undos 0\nhints 0\nredos 0\ncomplete 1\nactions \n";
     }
     StartProgram();
@@ -363,14 +366,14 @@ TEST(GameRecordActionsTest, textForm_roundTripsAndRefusesWhatIsNotAnAction) {
     EXPECT_EQ(read, list);
     EXPECT_TRUE(ParseActions("", read));
     EXPECT_TRUE(read.empty());
-    const char* bad[] = {"104>1", "1>10", "-1>2", "x", "1>", ">1", "1>2  d", " d", "d ", "1>2>3",
-                         "1234>1", "D", "1 > 2"};
+    const char* bad[] = {"104>1", "1>10", "-1>2",  "x",      "1>", ">1",   "1>2  d",
+                         " d",    "d ",   "1>2>3", "1234>1", "D",  "1 > 2"};
     for (const char* text : bad) EXPECT_FALSE(ParseActions(text, read)) << text;
 }
 
 TEST(GameRecordActionsTest, resultTexts_roundTrip) {
-    for (GameResult r : {GameResult::Won, GameResult::Lost, GameResult::GivenUp, GameResult::NewGame,
-                         GameResult::Restarted, GameResult::Demo})
+    for (GameResult r : {GameResult::Won, GameResult::Lost, GameResult::GivenUp,
+                         GameResult::NewGame, GameResult::Restarted, GameResult::Demo})
         EXPECT_EQ(ParseResult(ResultText(r)), r);
     EXPECT_EQ(ParseResult("Won"), std::nullopt);
 }

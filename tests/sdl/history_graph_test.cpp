@@ -45,8 +45,14 @@ TEST(HistoryGraph, spriteName_roundTrips_andRefusesWhatDoesNotRead) {
     EXPECT_EQ(back.table, "BoardBlue");
     EXPECT_EQ(back.points, g.points);
     EXPECT_EQ(back.xMax, 40);
-    const char* bad[] = {"graph", "graph:", "panel", "graph:a|b|c|d|0,1,0,1", "graph:a|b|c|d|1,1,0,1|",
-                         "graph:a|b|c|d|0,1,0,nan|", "graph:a|b|c|d|0,1,0,1|1,2;x", "graph:a|b|c|d|0,1,0,1|1|",
+    const char* bad[] = {"graph",
+                         "graph:",
+                         "panel",
+                         "graph:a|b|c|d|0,1,0,1",
+                         "graph:a|b|c|d|1,1,0,1|",
+                         "graph:a|b|c|d|0,1,0,nan|",
+                         "graph:a|b|c|d|0,1,0,1|1,2;x",
+                         "graph:a|b|c|d|0,1,0,1|1|",
                          "graph:a|b|c|d|0,1,0,1|1,2|extra"};
     for (const char* name : bad) EXPECT_FALSE(looks::DecodeGraph(name, back)) << name;
     looks::Bitmap out;
@@ -64,7 +70,8 @@ TEST(HistoryGraph, drawsAtEverySize_inTheTablesColours_withAGoldLine) {
             EXPECT_LE(spec.points.size(), static_cast<size_t>(HistoryView::MostGraphPoints) + 1);
             // The graph's place at the smallest window (640x360) up to a large one (2560x1440).
             for (auto [w, h] : {std::pair{215, 160}, {430, 320}, {860, 640}}) {
-                SCOPED_TRACE(std::string(table) + " " + std::to_string(w) + "x" + std::to_string(h));
+                SCOPED_TRACE(std::string(table) + " " + std::to_string(w) + "x" +
+                             std::to_string(h));
                 looks::Bitmap bitmap;
                 ASSERT_TRUE(looks::DrawSprite(name, w, h, bitmap));
                 ASSERT_EQ(bitmap.pixels.size(), static_cast<size_t>(w * h));
@@ -79,9 +86,11 @@ TEST(HistoryGraph, drawsAtEverySize_inTheTablesColours_withAGoldLine) {
     }
     // No games: an empty graph with its axes, and a picture too small for anything.
     looks::Bitmap empty;
-    EXPECT_TRUE(looks::DrawSprite(GraphSprite({}, GraphKind::WinRate, 1, "BoardGreen"), 300, 200, empty));
+    EXPECT_TRUE(
+        looks::DrawSprite(GraphSprite({}, GraphKind::WinRate, 1, "BoardGreen"), 300, 200, empty));
     looks::Bitmap tiny;
-    EXPECT_FALSE(looks::DrawSprite(GraphSprite(series, GraphKind::Moves, 1, "BoardGreen"), 4, 4, tiny));
+    EXPECT_FALSE(
+        looks::DrawSprite(GraphSprite(series, GraphKind::Moves, 1, "BoardGreen"), 4, 4, tiny));
 }
 
 TEST(HistoryGraph, winRate_isOverTheLastTwentyGames) {
@@ -92,7 +101,7 @@ TEST(HistoryGraph, winRate_isOverTheLastTwentyGames) {
     ASSERT_TRUE(looks::DecodeGraph(GraphSprite(series, GraphKind::WinRate, 4, "BoardGreen"), g));
     ASSERT_EQ(g.points.size(), 40u);
     EXPECT_EQ(g.points[9].second, 100);
-    EXPECT_EQ(g.points[19].second, 50);   // games 1 to 20: ten won
-    EXPECT_EQ(g.points[29].second, 0);    // games 11 to 30: none won
+    EXPECT_EQ(g.points[19].second, 50);                       // games 1 to 20: ten won
+    EXPECT_EQ(g.points[29].second, 0);                        // games 11 to 30: none won
     EXPECT_NEAR(g.points[14].second, 100.0 * 10 / 15, 1e-3);  // the name keeps six digits
 }

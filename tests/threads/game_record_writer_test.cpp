@@ -1,12 +1,13 @@
 // The history's writer thread: games handed over while it writes are all stored in order,
 // every job's outcome reaches the queue the frame loop drains, and a stopped writer starts
 // again on the same database. These tests also run under ThreadSanitizer.
+#include "scoring/game_record_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "scoring/game_record_store.h"
-#include "scoring/game_record_writer.h"
 #include "support/temp_dir.h"
 #include "testing/state_reset.h"
 

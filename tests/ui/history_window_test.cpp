@@ -2,6 +2,8 @@
 // and pages by pointer and keys, Play this deal again, Watch (pace, pause, step, any key stops
 // it, the game in progress comes back, nothing is counted), the export as CSV read back by
 // Python's csv module, and the notice of a damaged history.
+#include "ui/history_window.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +32,6 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "ui/buttons_action_menager.h"
-#include "ui/history_window.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -120,7 +121,8 @@ TEST_F(HistoryWindowTest, opensByItsButtonAndByY_listsTheGamesNewestFirst) {
 }
 
 TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
-    for (int i = 0; i < 10; ++i) PlayAndLeave(i % 2 ? 4 : 1, 300 + i, 1, ButtonsActionMenager::GiveUp);
+    for (int i = 0; i < 10; ++i)
+        PlayAndLeave(i % 2 ? 4 : 1, 300 + i, 1, ButtonsActionMenager::GiveUp);
     OpenFromStart();
     EXPECT_EQ(HistoryWindow::View().total, 10);
     EXPECT_TRUE(Interactable("OlderButton"));
@@ -210,7 +212,8 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     ASSERT_TRUE(backend->ClickButton("WatchFasterButton"));
     EXPECT_LT(GameWatch::Pace(), GameWatch::Paces[GameWatch::DefaultPace]);
     ASSERT_TRUE(backend->ClickButton("WatchPauseButton"));
-    for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i) backend->Step();
+    for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i)
+        backend->Step();
     EXPECT_TRUE(GameWatch::Active());
     EXPECT_EQ(GameWatch::NextAction(), 6);
     EXPECT_EQ(MovesMenager::Value(), 6);
@@ -255,7 +258,8 @@ TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin)
     ButtonsActionMenager::Menu();
     OpenFromStart();
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
-    for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i) backend->RunSeconds(1);
+    for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i)
+        backend->RunSeconds(1);
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
     EXPECT_NE(WindowsMenager::ActiveWindowName(), "WinGame");
     backend->RunSeconds(GameWatch::EndPause + 1);
@@ -294,7 +298,8 @@ assert len(games[0]['actions'].split(' ')) == 3, games[0]['actions']
 assert games[1]['actions'] == ''
 print('ok')
 )";
-    const std::string command = "python3 " + check + " " + path + " > " + dataDir.str() + "/out.txt 2>&1";
+    const std::string command =
+        "python3 " + check + " " + path + " > " + dataDir.str() + "/out.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(dataDir.str() + "/out.txt");
     EXPECT_EQ(ReadFile(dataDir.str() + "/out.txt"), "ok\n");
 }
@@ -303,10 +308,11 @@ TEST(HistoryCsvTest, fields_areQuoted_andFormulasStayText) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"plain", "\"plain\""},   {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a,b", "\"a,b\""},
-                 {"=1+2", "\"'=1+2\""},    {"+3", "\"'+3\""},                    {"-4", "\"'-4\""},
-                 {"@SUM", "\"'@SUM\""},    {"line\nbreak", "\"line\nbreak\""},   {"", "\"\""},
-                 {"\u00e9t\u00e9", "\"\u00e9t\u00e9\""}};
+    } cases[] = {{"plain", "\"plain\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                 {"a,b", "\"a,b\""},     {"=1+2", "\"'=1+2\""},
+                 {"+3", "\"'+3\""},      {"-4", "\"'-4\""},
+                 {"@SUM", "\"'@SUM\""},  {"line\nbreak", "\"line\nbreak\""},
+                 {"", "\"\""},           {"\u00e9t\u00e9", "\"\u00e9t\u00e9\""}};
     for (const auto& c : cases) EXPECT_EQ(CsvField(c.in), c.out) << c.in;
     EXPECT_EQ(CsvField("-4", false), "\"-4\"");  // a number stays a number
     EXPECT_EQ(CsvHeader().substr(0, 3), "\xEF\xBB\xBF");
@@ -317,11 +323,13 @@ TEST_F(HistoryWindowTest, damagedHistory_isSetAside_withANotice_andTheGamePlaysO
     GameRecorder::ResetState();
     std::filesystem::remove(GameRecorder::DatabasePath() + "-wal");
     std::filesystem::remove(GameRecorder::DatabasePath() + "-shm");
-    std::ofstream(GameRecorder::DatabasePath(), std::ios::binary | std::ios::trunc) << std::string(5000, '\x17');
+    std::ofstream(GameRecorder::DatabasePath(), std::ios::binary | std::ios::trunc)
+        << std::string(5000, '\x17');
     StartProgram();
     GameRecorder::Settle();
     backend->Step();
-    EXPECT_NE(GameRecorder::Notice().find("was damaged"), std::string::npos) << GameRecorder::Notice();
+    EXPECT_NE(GameRecorder::Notice().find("was damaged"), std::string::npos)
+        << GameRecorder::Notice();
     platform::GameObject* notice = platform::Runtime::Get().scene().Find("HistoryNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetComponent<platform::TextLabel>()->text, GameRecorder::Notice());
