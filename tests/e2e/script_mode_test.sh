@@ -85,10 +85,11 @@ done
 # with 1, touching no file; one with a folder of its own runs.
 "$program" --headless --data-dir "$data" &
 first=$!
-# Wait until it holds the lock (the data folder already has its files: it writes nothing more
-# until it quits).
+# Wait until it holds the lock and has opened the game history (the data folder already has
+# its files: it writes nothing more until it quits).
 for _ in $(seq 200); do
-  [ -e "$data/spider-patience.lock" ] && ! flock -n "$data/spider-patience.lock" true && break
+  [ -e "$data/spider-patience.lock" ] && [ -e "$data/history.sqlite-wal" ] &&
+    ! flock -n "$data/spider-patience.lock" true && break
   sleep 0.05
 done
 files_before=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
@@ -131,18 +132,23 @@ with open(sys.argv[2], newline='', encoding='utf-8-sig') as f:
 assert len(rows) == 1 and rows[0]["result"] == "given up" and rows[0]["variant"] == "2", rows
 PY
 
-# Killed while it plays and stores games: the history opens again whole, nothing set aside.
+# Killed while it plays and stores games: the history opens again whole, nothing set aside. The
+# script comes through a pipe kept open, so the program waits for more instead of ending.
+mkdir -p "$data/killed"
+mkfifo "$data/killed.fifo"
+"$program" --headless --data-dir "$data/killed" --script - <"$data/killed.fifo" >/dev/null &
+victim=$!
+exec 3>"$data/killed.fifo"
 printf '%s\n' 'action NewGame' 'action ChoseColors 1' 'settle' 'autoplay 3' 'action Pause' 'settle' \
   'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'autoplay 3' 'action Pause' 'settle' \
-  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'seconds 600' \
-  | "$program" --headless --data-dir "$data/killed" --script - >/dev/null &
-victim=$!
-for _ in $(seq 200); do
-  [ -e "$data/killed/history.sqlite" ] && [ "$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('select count(*) from games').fetchone()[0])" "$data/killed/history.sqlite" 2>/dev/null || echo 0)" -ge 2 ] && break
+  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'autoplay 2' >&3
+for _ in $(seq 400); do
+  [ "$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('select count(*) from games').fetchone()[0])" "$data/killed/history.sqlite" 2>/dev/null || echo 0)" -ge 2 ] && break
   sleep 0.05
 done
 kill -KILL $victim
 wait $victim 2>/dev/null || true
+exec 3>&-
 after=$(printf 'dump\n' | "$program" --headless --data-dir "$data/killed" --script -)
 python3 - "$after" <<'PY'
 import json, sys
