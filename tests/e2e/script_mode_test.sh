@@ -86,10 +86,11 @@ done
 "$program" --headless --data-dir "$data" &
 first=$!
 # Wait until it holds the lock and has opened the game history (the data folder already has
-# its files: it writes nothing more until it quits).
+# its files: it writes nothing more until it quits). The lock is taken before the history is
+# opened; watching its open files leaves the lock alone, where trying the lock could take it
+# for a moment just as the program starts and make it refuse.
 for _ in $(seq 200); do
-  [ -e "$data/spider-patience.lock" ] && [ -e "$data/history.sqlite-wal" ] &&
-    ! flock -n "$data/spider-patience.lock" true && break
+  ls -l "/proc/$first/fd" 2>/dev/null | grep -q 'history.sqlite-wal' && break
   sleep 0.05
 done
 files_before=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
