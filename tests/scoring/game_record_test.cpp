@@ -352,6 +352,49 @@ TEST_F(GameRecordTest, continuedGame_withTheRecordOfAnotherGame_startsAnewWithou
     EXPECT_EQ(games[0].deal, 5u);
 }
 
+TEST_F(GameRecordTest, damagedRecordOfTheGameInProgress_isIgnored_theGameGoesOnRecordedFromNow) {
+    // Whatever the file holds, the continued game is played and recorded without a past it
+    // cannot vouch for; a record of this very game that does not account for its moves keeps
+    // the start time only.
+    const std::string header = "spider-patience game in progress 1\n";
+    const std::string start = "started 2020-01-01 00:00:00\nvariant 2\ndeal 5\ncomplete 1\n";
+    const struct {
+        std::string text;
+        bool keepsStart;
+    } cases[] = {
+        {"", false},
+        {"not the header\n" + start + "actions \n", false},
+        {header + start, false},  // no actions
+        {header + start + "actions 1>2 x\n", false},
+        {header + start + "actions 1>2 d\nundos -9\n", true},
+        {header + "started 2020-01-01 00:00:00\nvariant 2\ndeal 99999999999\nactions \n", false},
+        {header + "variant 2\ndeal 5\nactions \n", false},  // no start
+        {header + std::string(3000, '\0'), false},
+        {header + start + "actions " + std::string(70000, 'd') + "\n",
+         false},  // not one token a deal
+        {header + start + "actions " + std::string(5000, 'd').replace(1, 1, " ") + "\n", false},
+    };
+    for (const auto& [text, keepsStart] : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        StartProgram();
+        DealNumber::Requested = 5;
+        NewGame(2);
+        PlayAround(3, 6);
+        ASSERT_GT(General::ChosenGame, 0);
+        platform::Runtime::Get().ApplicationQuit();
+        std::ofstream(GameRecorder::ProgressPath(), std::ios::binary | std::ios::trunc) << text;
+        StartProgram();
+        ASSERT_TRUE(backend->ClickButton("Continue"));
+        const int before = static_cast<int>(StoredGames().size());
+        ButtonsActionMenager::GiveUp();
+        const std::vector<GameRecord> games = StoredGames();
+        ASSERT_EQ(static_cast<int>(games.size()), before + 1);
+        EXPECT_EQ(games.back().started == "2020-01-01 00:00:00", keepsStart);
+        EXPECT_FALSE(games.back().complete);
+        EXPECT_GE(games.back().undos, 0);
+    }
+}
+
 // --- the text form of the list --------------------------------------------------------------
 
 TEST(GameRecordActionsTest, textForm_roundTripsAndRefusesWhatIsNotAnAction) {
