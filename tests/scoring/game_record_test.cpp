@@ -17,6 +17,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/table_invariants.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/date_time.h"
@@ -300,6 +301,29 @@ TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
     Replay(games[0]);
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
     EXPECT_EQ(General::ChosenGame, -1);  // the replayed win ended the game as the first did
+}
+
+TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsistent) {
+    // A list from a damaged or hostile history: any card, any column, deals and undos at any
+    // time. Each is taken or refused; the table stays whole either way.
+    DealNumber::Requested = 17;
+    NewGame(4);
+    std::mt19937 r(30);
+    int taken = 0;
+    for (int i = 0; i < 3000; ++i) {
+        RecordedAction a;
+        const unsigned kind = r() % 8;
+        a.kind = kind == 0   ? RecordedAction::Kind::Deal
+                 : kind == 1 ? RecordedAction::Kind::Undo
+                             : RecordedAction::Kind::Move;
+        a.card = static_cast<int>(r() % 104);
+        a.column = static_cast<int>(r() % 10);
+        taken += game_replay::Apply(a);
+        if (i % 50 == 0) backend->Settle();
+        const std::string wrong = table_invariants::Check();
+        ASSERT_EQ(wrong, "") << "after action " << i;
+    }
+    EXPECT_GT(taken, 0);
 }
 
 // --- a game continued in a new run ---------------------------------------------------------
