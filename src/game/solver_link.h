@@ -33,6 +33,11 @@ class SolverLink {
     static bool Waiting();
     // The thread works at all (for the table, or for a winnable deal).
     static bool Busy();
+    // No thread could be started for the solver: the game runs without it (the state stays
+    // Thinking) and the status line says so.
+    static bool Unavailable();
+    // Makes starting the solver thread fail as when the system has no thread to give (tests).
+    static bool SimulateNoThread;
 
     // Stops the thread and forgets everything (test support).
     static void ResetState();

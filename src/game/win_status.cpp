@@ -51,7 +51,7 @@ std::string WinStatus::Text() {
         case SolverLink::State::Thinking:
             break;
     }
-    return Thinking;
+    return SolverLink::Unavailable() ? NoSolver : Thinking;
 }
 
 std::string WinStatus::DemoButtonText() {

@@ -16,6 +16,8 @@ class WinStatus : public platform::Component {
     // The demo button of the pause window, by the status.
     static constexpr const char* ShowHowToWin = "Show how to win";
     static constexpr const char* StillThinking = "Still thinking";
+    // When no thread could be started for the solver.
+    static constexpr const char* NoSolver = "No solver: the system had no thread for it";
     static constexpr const char* NoWin = "This game cannot be won";
 
     // The status for the table now; "" when the setting hides it or no game is on the table.

@@ -132,6 +132,7 @@ void General::LoadGame() {
         case data_file::Outcome::Missing:
             return;
         case data_file::Outcome::Unusable:
+        case data_file::Outcome::Unreadable:
             ChosenGame = -1;
             return;
     }
@@ -210,9 +211,11 @@ void General::LoadGame() {
         }
         if (!wrong.empty()) {
             History::ClearAll();
-            // The file with the whole history is kept; the game as loaded is saved in its place.
-            data_file::Reject(SavedGamePath,
-                              "the undo history of the saved game was dropped: " + wrong);
+            // The file with the whole history is kept as a copy, and the game as loaded then
+            // replaces it in one step: at every moment a good game.xml is in place. (Without a
+            // copy the game is saved all the same: only the history that cannot be used is lost.)
+            data_file::KeepCopy(SavedGamePath, text,
+                                "the undo history of the saved game was dropped: " + wrong);
             SaveGame();
         }
     } catch (const std::exception& failure) {

@@ -55,6 +55,7 @@ void Settings::Load() {
             case data_file::Outcome::Read: break;
             case data_file::Outcome::Missing: throw std::runtime_error("no file " + SettingsPath());
             case data_file::Outcome::Unusable: throw std::runtime_error("the settings file cannot be used");
+            case data_file::Outcome::Unreadable: throw std::runtime_error("the settings file could not be read");
         }
         platform::XmlForwardReader reader(text);
         if (reader.Failed()) {
