@@ -3,6 +3,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
@@ -397,4 +398,60 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     Restart();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(History::StepsHistory.empty());
+}
+
+// A file whose undo history or a statistics field is dropped at load is repaired by writing the
+// repaired file over it in one step, its bytes kept as a copy at the rejected name: a write that
+// never happens (a kill before it, simulated by a failing temporary file) or a full disk leaves
+// the file the player had in place, and the next start repairs it.
+TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheDamagedBytes) {
+    using platform::Files;
+    PlaySome();
+    General::SaveGame();
+    const std::string good = Read(GamePath());
+    const std::string statisticsPath = dataDir.str() + "/statistics.xml";
+    const std::string dealStep =
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
+    std::string damagedGame = good;
+    damagedGame.insert(good.find("<History>") + 9, dealStep + dealStep + dealStep + dealStep + dealStep);
+    std::string damagedStatistics = Read(statisticsPath);
+    const size_t won = damagedStatistics.find("<GamesWon>0</GamesWon>");
+    ASSERT_NE(won, std::string::npos);
+    damagedStatistics.replace(won, 22, "<GamesWon>many</GamesWon>");
+    auto raw = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(missing)");
+    };
+    struct Fault {
+        const char* name;
+        std::function<void(const std::string& path)> apply;
+    };
+    const Fault faults[] = {
+        {"the repaired file is never written",
+         [](const std::string& path) { Files::SimulateFault(Files::Fault::CreateTemporary, path, EIO); }},
+        {"a full disk", [](const std::string&) { Files::SimulateFullDiskAfter(0); }},
+    };
+    const std::pair<std::string, std::string> files[] = {{GamePath(), damagedGame},
+                                                         {statisticsPath, damagedStatistics}};
+    for (const auto& [path, damaged] : files) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(path + ": " + fault.name);
+            Write(GamePath(), good);
+            Write(path, damaged);
+            std::filesystem::remove(path + ".rejected");
+            StartProgram([&] { fault.apply(path); });
+            data_file::WaitUntilWritten();
+            EXPECT_TRUE(raw(path) == damaged) << raw(path).substr(0, 80);
+            // The next start, on a sound disk, repairs it and keeps the damaged bytes.
+            Restart();
+            data_file::WaitUntilWritten();
+            EXPECT_TRUE(raw(path + ".rejected") == damaged) << raw(path + ".rejected").substr(0, 80);
+            EXPECT_TRUE(raw(path) != damaged);
+            EXPECT_NE(raw(path), "(missing)");
+            EXPECT_EQ(General::ChosenGame, 2);
+            Restart();
+            EXPECT_TRUE(errors.empty()) << errors[0];
+        }
+    }
 }
