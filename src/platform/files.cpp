@@ -56,6 +56,7 @@ struct SimulatedFault {
     Files::Fault fault;
     std::string path;
     int error;
+    int times;  // how many more operations fail; negative: all
 };
 
 std::vector<SimulatedFault>& Faults() {
@@ -66,10 +67,11 @@ std::vector<SimulatedFault>& Faults() {
 // True, with errno set, when a simulated fault covers the operation on `path`.
 bool Faulted(Files::Fault fault, const std::string& path) {
     std::lock_guard lock(StateMutex());
-    for (const SimulatedFault& f : Faults()) {
-        if (f.fault != fault) continue;
+    for (SimulatedFault& f : Faults()) {
+        if (f.fault != fault || f.times == 0) continue;
         if (path == f.path || (path.size() > f.path.size() && path.compare(0, f.path.size(), f.path) == 0 &&
                                path[f.path.size()] == '/')) {
+            if (f.times > 0) --f.times;
             errno = f.error;
             return true;
         }
@@ -129,9 +131,9 @@ void Files::SimulateFullDiskAfter(long long bytes) {
     FullDiskBudget() = bytes;
 }
 
-void Files::SimulateFault(Fault fault, const std::string& path, int error) {
+void Files::SimulateFault(Fault fault, const std::string& path, int error, int times) {
     std::lock_guard lock(StateMutex());
-    Faults().push_back({fault, path, error});
+    Faults().push_back({fault, path, error, times});
 }
 
 void Files::ClearSimulatedFaults() {
@@ -382,7 +384,9 @@ Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string&
     for (int attempt = 0; attempt < 4; ++attempt) {
         // O_NOFOLLOW: a planted link is neither followed nor truncated; O_NONBLOCK: a FIFO is
         // not waited on. The file stays open for the life of the process: so does the lock.
-        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        int fd = Faulted(Fault::Open, lockPath)
+                     ? -1
+                     : ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         struct stat st {};
         bool replace = false;
         if (fd < 0) {

@@ -90,15 +90,16 @@ class Files {
     static void SimulateFullDiskAfter(long long bytes);
     // The system calls a fault can be put on (tests), each as the operating system would fail it.
     enum class Fault {
-        Open,             // opening a data file for reading (EACCES: a file the player may not read)
+        Open,             // opening a data file or the lock file (EACCES: one the player may not open)
         Read,             // reading a data file that was opened (EIO: a failing disk)
         CreateTemporary,  // creating the temporary file of a write (EACCES, EROFS: an unwritable folder)
         Lock,             // flock on the data folder's lock file (ENOLCK)
     };
-    // From now on (until ClearSimulatedFaults) the operation fails with errno `error` for `path`
-    // and for everything inside it when it is a folder, so that the tests of these failures
-    // also run as root, whom the permissions do not stop.
-    static void SimulateFault(Fault fault, const std::string& path, int error);
+    // From now on (until ClearSimulatedFaults, or for the next `times` operations when that is
+    // not negative) the operation fails with errno `error` for `path` and for everything inside
+    // it when it is a folder, so that the tests of these failures also run as root, whom the
+    // permissions do not stop.
+    static void SimulateFault(Fault fault, const std::string& path, int error, int times = -1);
     static void ClearSimulatedFaults();
 };
 
