@@ -193,6 +193,12 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         text.replace(open, text.find('<', open) - open, value);
         return text;
     };
+    // Column 0 with all its cards face down, its top too: the face-down cards lie in order.
+    std::string allFaceDown = good;
+    for (const PlayingCard* c = General::Board[0]; c && c->Value() >= 1; c = c->before) {
+        const size_t open = allFaceDown.find("<_visible>", allFaceDown.find("<Card ID=\"" + c->ID() + "\">")) + 10;
+        allFaceDown.replace(open, allFaceDown.find('<', open) - open, "False");
+    }
     const size_t lastCard = good.rfind("<Card ID=");
     const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
@@ -223,6 +229,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         {"a card whose value is not the one its ID gives (two identical cards)", inCard("0", "_Value", "2"),
          "ERROR: card 0 has the value 2", true},
         {"a suit 9", inCard("7", "_CardColor", "9"), "ERROR: card 7 has the value", true},
+        {"a face-down column top", allFaceDown, "ERROR: the saved game is inconsistent", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,4 +461,27 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
             EXPECT_TRUE(errors.empty()) << errors[0];
         }
     }
+}
+
+// No play leaves a face-down card on top of a column (it could neither be turned nor taken): an
+// undo history that would, played back, is dropped alone.
+TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
+    NewGame(2);
+    AddCards::MoveAdditionalCards();
+    backend->Settle();
+    ASSERT_EQ(History::StepsHistory.size(), 1u);
+    const std::string sixId = CardAt(0, 1)->ID();  // the card the deal covered in column 0
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    // That card face down under the dealt one: a table that play allows, but undoing the deal
+    // would leave it face down on top.
+    const size_t open = text.find("<_visible>", text.find("<Card ID=\"" + sixId + "\">")) + 10;
+    text.replace(open, text.find('<', open) - open, "False");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(History::StepsHistory.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("face-down card on top"), std::string::npos) << errors[0];
+    EXPECT_EQ(table_invariants::Check(), "");
 }
