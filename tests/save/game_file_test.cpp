@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/controls.h"
+#include "save/card_file.h"
 #include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -483,5 +484,52 @@ TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
     EXPECT_TRUE(History::StepsHistory.empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("face-down card on top"), std::string::npos) << errors[0];
+    EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// A game of any length is saved as a file that is read: past the kept number of undo steps the
+// oldest are left out, the file stays well inside the read limit, and it loads with the newest
+// steps, which play back. (Past the read limit a file is refused: the hostile-file tests.)
+TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
+    // A card moved to and fro between two cards one higher: every move is a step.
+    NewGame(2);
+    int from = -1, a = -1, b = -1;
+    for (int deal = 0; deal < 5 && from < 0; ++deal) {
+        for (int x = 0; x < 10 && from < 0; ++x)
+            for (int y = 0; y < 10 && from < 0; ++y)
+                for (int z = 0; z < 10 && from < 0; ++z) {
+                    const PlayingCard* tx = General::Board[static_cast<size_t>(x)];
+                    const PlayingCard* ty = General::Board[static_cast<size_t>(y)];
+                    const PlayingCard* tz = General::Board[static_cast<size_t>(z)];
+                    if (x != y && y < z && x != z && ty->Value() == tx->Value() + 1 && tz->Value() == ty->Value()) {
+                        from = x;
+                        a = y;
+                        b = z;
+                    }
+                }
+        if (from < 0) AddCards::MoveAdditionalCards();
+    }
+    ASSERT_GE(from, 0) << "no card with two places to go in this deal";
+    PlayingCard* card = General::Board[static_cast<size_t>(from)];
+    const size_t before = History::StepsHistory.size();
+    const size_t moves = card_file::KeptUndoSteps + 25;
+    for (size_t m = 0; m < moves; ++m)
+        ASSERT_TRUE(card->TryMove(General::Board[static_cast<size_t>(m % 2 ? b : a)])) << m;
+    ASSERT_EQ(History::StepsHistory.size(), before + moves);
+    backend->Settle();
+    General::SaveGame();
+    const std::string text = Read(GamePath());
+    size_t steps = 0;
+    for (size_t at = text.find("<StepPartHistory>"); at != std::string::npos; at = text.find("<StepPartHistory>", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, card_file::KeptUndoSteps);
+    EXPECT_LT(text.size(), platform::Files::MaxDataFileSize / 2);
+    std::printf("saved game with %zu undo steps: %zu bytes\n", steps, text.size());
+    const std::string table = ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(History::StepsHistory.size(), card_file::KeptUndoSteps);
+    EXPECT_EQ(ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from), table);
     EXPECT_EQ(table_invariants::Check(), "");
 }
