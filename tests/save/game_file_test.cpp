@@ -9,6 +9,7 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
+#include "game/solver_link.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -27,6 +28,7 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "testing/state_reset.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -532,4 +534,57 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
     EXPECT_EQ(History::StepsHistory.size(), card_file::KeptUndoSteps);
     EXPECT_EQ(ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from), table);
     EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// The save notice lies on the table whatever the window's shape (the table is the centred 16:9
+// rectangle of the window), names the file that failed, and goes once that file is written.
+// A failed settings save is tried again with the next save of the game.
+TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSettingsSaveIsRetried) {
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1024, 768}, {2560, 1080}, {640, 360}, {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        backend.reset();
+        testing_support::ResetProcessState();
+        SolverLink::Enabled = false;
+        platform::Files::SetPersistentDataPath(dataDir.str());
+        backend = std::make_unique<platform::headless::HeadlessBackend>(width, height);
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        backend->Step();
+        platform::GameObject* object = platform::Runtime::Get().scene().Find("SaveNotice");
+        const auto* label = object->GetComponent<platform::TextLabel>();
+        const platform::Vector3 at = object->position();
+        const platform::Vector2 left = backend->ScreenPointOf({at.x - label->size.x / 2, at.y, at.z});
+        const platform::Vector2 right = backend->ScreenPointOf({at.x + label->size.x / 2, at.y, at.z});
+        const platform::Vector2 tableLeft = backend->ScreenPointOf({-6.4f, 0, 0});
+        const platform::Vector2 tableRight = backend->ScreenPointOf({6.4f, 0, 0});
+        EXPECT_GE(left.x, tableLeft.x);
+        EXPECT_LE(right.x, tableRight.x);
+        EXPECT_GE(left.x, 0.f);
+        EXPECT_LE(right.x, static_cast<float>(width));
+    }
+
+    StartProgram();
+    NewGame(2);
+    auto notice = [] {
+        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+    };
+    const std::string settingsPath = dataDir.str() + "/settings.xml";
+    data_file::WaitUntilWritten();
+    backend->Step();
+    // The settings change fails on a full disk; the game is not touched.
+    platform::Files::SimulateFullDiskAfter(0);
+    Settings::Volume = !Settings::Volume;
+    const std::string wanted = Settings::Volume ? "True" : "False";
+    Settings::Save();
+    data_file::WaitUntilWritten();
+    backend->Step();
+    EXPECT_EQ(notice(), "Your settings could not be saved: No space left on device");
+    platform::Files::SimulateFullDiskAfter(-1);
+    EXPECT_EQ(Read(settingsPath).find("<Volume>" + wanted + "</Volume>"), std::string::npos);
+    // The next action's save writes the game and tries the settings again.
+    MovesMenager::set_add(1);
+    backend->Step();
+    data_file::WaitUntilWritten();
+    backend->Step();
+    EXPECT_NE(Read(settingsPath).find("<Volume>" + wanted + "</Volume>"), std::string::npos);
+    EXPECT_EQ(notice(), "");
 }
