@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/solver_link: the game's side of the solver thread. Once a frame it reads the table;
 // when the table changed it hands the thread a copy and, until the answer for exactly that
 // table comes back, the state is Thinking. Answers for an older table are dropped. A move

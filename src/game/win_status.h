@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/win_status: the status under the clock that says whether the game on the table can
 // still be won: "Can be won", "Cannot be won" or "Thinking…". It follows every move, deal
 // and undo (through SolverLink), is hidden by a setting, and keeps the pause window's deal

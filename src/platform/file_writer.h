@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/file_writer: the one background thread that writes the data files, so the frame
 // loop never waits for the disk. The caller builds a file's bytes and hands over a copy; the
 // writer replaces the file atomically (Files::WriteAtomically). For each file only the newest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/files: the application's data directory and the few file operations the game needs.
 // Every operation reports failure through its result and a readable error text; none throws.
 #pragma once

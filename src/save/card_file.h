@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/card_file: how one card, a card reference and the undo steps are written to and read
 // from the saved game.
 #pragma once

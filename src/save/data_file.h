@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/data_file: how the game reads and writes each of its data files (game.xml,
 // settings.xml, statistics.xml, and any file added beside them), so that nothing the player
 // has is lost or overwritten:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save: the game in progress in game.xml, written after every action that changes it and read
 // once at start-up. The bytes are built here and written by the background writer, which
 // replaces the file in one step, so a failed write keeps the last good save; a file that does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/game_saver.h"
 
 #include "cards/add_cards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/game_saver: saves the game after every action that changes it, and tells the player
 // when a save fails. Once a frame it compares a cheap fingerprint of the game (variant, cards,
 // undo steps, stock, removed suits, points, moves) with the one last saved and, when it

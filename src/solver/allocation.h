@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/allocation: the solver's large tables take their memory here, so that the tests can
 // make an allocation fail as on a system with no memory left and see the search survive it.
 #pragma once

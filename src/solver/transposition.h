@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/transposition: a set of position keys (open addressing, grown by doubling up to a
 // byte limit), with the clock and cancel checks every search needs.
 #pragma once

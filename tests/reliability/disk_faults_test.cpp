@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the disk can do to a player's game: fill up, be read-only, be a file, or lose the
 // process at any moment of play. The last good save always survives, and it is the game as it
 // stood after the last action whose save had finished.

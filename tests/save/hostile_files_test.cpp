@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data folder prepared against the player: links planted where the program writes, FIFOs,
 // devices and folders in place of its files, huge, truncated and unreadable files, older
 // rejected files. In every case nothing outside the folder changes, nothing the player had is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background file writer: the newest bytes of each file win, older pending ones are
 // dropped, every outcome reaches the frame loop's queue, and the game saves through it while it
 // plays. These tests also run under ThreadSanitizer (scripts/test --full).

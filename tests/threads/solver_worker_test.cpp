@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver on threads of its own: the worker answers the newest position only and stops when
 // told; the finder stops on a cancel flag set from another thread. These also run under
 // ThreadSanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/scene_renderer: draws the scene into an SDL renderer: for each camera its
 // viewport, then the objects it sees from far to near, sprites, images and texts, each drawn
 // by the looks at its real pixel size and kept as a texture while that size stays.
