@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game history with 100,000 games: what opening the history window reads (a page of the
 // newest games under a filter, their count, the records of a variant and its graph), and
 // storing one more game. The target: the window opens within 100 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/game_watch: watches a game of the history again. Its deal is dealt (without counting
 // a game in the statistics or the history) and its recorded actions are played one after the
 // other with the usual animations, at a pace the player changes, with pause and step, from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // looks/graph_spec: a line graph as the game describes it and the looks draw it: a title, the
 // names of the axes, their ranges and the points. The game hands it over as the name of a
 // sprite ("graph:" followed by the fields), so that every front end draws it through its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/deal_facts: what the game knows about a deal beyond its number, stored with every
 // game of the history: its grade and whether it is the deal of the day. Until the grading of
 // deals is part of the game, the answer is "" and false.

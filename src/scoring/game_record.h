@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_record: one finished game as the history keeps it, and the text form of its
 // list of actions. The list holds every move, stock deal and undo in the order they were made,
 // so that the deal number and the list give the same table again move by move.

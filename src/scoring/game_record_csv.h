@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_record_csv: the history as CSV for spreadsheets: UTF-8 with its byte-order mark
 // (so that spreadsheets read it as UTF-8), a header row, every field quoted, rows ended by
 // CR LF, one row a game with its list of actions as text in the last column.

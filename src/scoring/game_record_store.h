@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_record_store: the game history in one SQLite database file (history.sqlite in
 // the data directory). Opening checks the file (PRAGMA integrity_check), brings an older
 // layout up to date through the numbered migrations, and sets a file it cannot use aside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_record_writer: the thread that owns the game history's database for writing,
 // so that the frame loop never waits for it. It takes copies of finished games and stores
 // each in its own transaction; the outcome of every job waits in one queue that the frame loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_recorder: follows the game on the table and hands every game that ends to the
 // history (GameRecordWriter). The game's ends and actions call its hooks; it keeps the game
 // in progress (start time, counts, list of actions) in a small file beside the saved game,

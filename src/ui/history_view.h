@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/history_view: what the history window shows, read from the history's database: one page
 // of games newest first under the filters, how many there are, the records for purists of a
 // variant and its graph. Pure data (no scene), so that opening the window can be measured

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/history_window: the history window, opened from the start window ("History", or the Y
 // key there). It lists the games newest first, eight a page, filtered by variant and result,
 // and shows for one variant the records for purists, the honest counts and a graph (win rate

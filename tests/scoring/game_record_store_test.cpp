@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's database: a damaged or foreign file is set aside and a new one started, a file
 // of a newer layout is left alone, the first layout is migrated with its games, a program
 // killed while it writes leaves every stored game whole, and the queries the window uses.

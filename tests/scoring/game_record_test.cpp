@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game history: one record for every way a game ends, the list of actions that plays the
 // game again to the same table, a continued game that keeps its start, and the text form of
 // the list.

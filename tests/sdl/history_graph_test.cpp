@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's graphs: the sprite name carries the graph and reads back the same; names that
 // do not read draw nothing; a graph draws at every size the window is shown at, in the
 // table's colours, with its line in gold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's writer thread: games handed over while it writes are all stored in order,
 // every job's outcome reaches the queue the frame loop drains, and a stopped writer starts
 // again on the same database. These tests also run under ThreadSanitizer.

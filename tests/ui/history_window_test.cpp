@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window: opened from the start window by its button and by Y, its rows, filters
 // and pages by pointer and keys, Play this deal again, Watch (pace, pause, step, any key stops
 // it, the game in progress comes back, nothing is counted), the export as CSV read back by
