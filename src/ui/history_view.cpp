@@ -123,8 +123,8 @@ HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filte
         row.id = g.id;
         row.date = g.started.substr(0, 16);
         row.variant = VariantName(g.variant);
-        row.deal = g.deal ? std::to_string(*g.deal) : "-";
-        row.grade = g.grade.empty() ? "-" : g.grade.substr(0, 12);
+        row.deal = g.deal ? std::to_string(*g.deal) : "unknown";
+        row.grade = g.grade.substr(0, 12);  // empty: the deal has no grade
         row.result = ResultName(g.result) + (g.daily ? " (daily)" : "");
         row.score = std::to_string(g.score);
         row.time = DurationText(g.timeMs);
