@@ -123,6 +123,18 @@ void BindFilter(Statement& s, const GameRecordStore::Filter& filter) {
     if (filter.result) s.Bind(2, std::string(ResultText(*filter.result)));
 }
 
+// Whether anything (a file, a link even to nothing, a folder) has this name.
+bool Present(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular;
+}
+
 void RemoveQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -152,7 +164,8 @@ bool GameRecordStore::Exec(const char* sql) {
 
 bool GameRecordStore::OpenFile(const std::string& path, bool readOnly, std::string& why) {
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         return false;
@@ -268,7 +281,7 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
     OpenResult result;
     std::string why;
     if (readOnly) {
-        if (!platform::Files::FileExists(path) || !OpenFile(path, true, why)) {
+        if (!IsRegularFile(path) || !OpenFile(path, true, why)) {
             result.message = "the game history cannot be read: " + (why.empty() ? "no file" : why);
             return result;
         }
@@ -283,8 +296,28 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
         return result;
     }
 
-    const bool existed = platform::Files::FileExists(path);
-    bool usable = OpenFile(path, false, why);
+    // A link, folder, pipe or device in place of the file or of its log is never opened: the
+    // library would follow a link out of the data folder, and a pipe would never answer. Such
+    // a log or shared-memory file is moved aside alone (the database keeps its games without
+    // it); such a database goes aside as a damaged one.
+    std::string sideNote;
+    for (const std::string& name : {path + "-wal", path + "-shm"}) {
+        if (!Present(name) || IsRegularFile(name)) continue;
+        std::string error;
+        const std::string keptAs = platform::Files::SetAside(name, error);
+        sideNote += (sideNote.empty() ? "" : "; ") + name + " was not a plain file" +
+                    (keptAs.empty() ? " and could not be moved aside (" + error + ")"
+                                    : "; it was kept as " + keptAs);
+    }
+    const bool existed = Present(path);
+    bool usable = Present(path + "-wal") ? IsRegularFile(path + "-wal") : true;
+    if (usable && existed && !IsRegularFile(path)) {
+        usable = false;
+        why = "it is not a plain file";
+    } else if (!usable) {
+        why = "its log is not a plain file and could not be moved aside";
+    }
+    if (usable) usable = OpenFile(path, false, why);
     if (usable && existed) usable = CheckIntegrity(why);
     int version = 0;
     if (usable) {
@@ -311,10 +344,12 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
     }
     if (!usable) {
         Close();
-        if (existed) {
+        if (existed || Present(path + "-wal") || Present(path + "-shm")) {
+            // The database, or (when only its log is there) the log, keeps the name reported.
             std::string error;
-            result.setAsideAs = platform::Files::SetAside(path, error);
-            if (result.setAsideAs.empty()) {
+            const std::string first = existed ? path : path + "-wal";
+            result.setAsideAs = Present(first) ? platform::Files::SetAside(first, error) : "";
+            if (result.setAsideAs.empty() && Present(first)) {
                 result.message = "the game history is damaged (" + why +
                                  ") and could not be moved aside (" + error +
                                  "); games are not recorded in this run";
@@ -322,11 +357,16 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
             }
             // The log beside it belongs to the damaged file; the index of shared memory is
             // made anew.
-            if (platform::Files::FileExists(path + "-wal"))
-                platform::Files::SetAside(path + "-wal", error);
-            RemoveQuietly(path + "-shm");
-            result.message = "the game history was damaged (" + why + "); it was kept as " +
-                             result.setAsideAs + " and a new one was started";
+            if (existed && Present(path + "-wal")) platform::Files::SetAside(path + "-wal", error);
+            if (IsRegularFile(path + "-shm"))
+                RemoveQuietly(path + "-shm");
+            else if (Present(path + "-shm"))
+                platform::Files::SetAside(path + "-shm", error);
+            result.message = result.setAsideAs.empty()
+                                 ? "the game history's files could not be used (" + why +
+                                       "); a new history was started"
+                                 : "the game history was damaged (" + why + "); it was kept as " +
+                                       result.setAsideAs + " and a new one was started";
         } else {
             result.message = "the game history cannot be made: " + why;
             return result;
@@ -340,6 +380,7 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
         }
         Exec("PRAGMA synchronous = NORMAL");
     }
+    if (!sideNote.empty()) result.message += (result.message.empty() ? "" : "; ") + sideNote;
     result.ok = true;
     result.writable = true;
     return result;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +175,52 @@ TEST_F(GameRecordStoreTest, damagedOrForeignFile_isSetAside_andANewHistoryStarts
         std::string error;
         EXPECT_TRUE(store.Insert(r, error)) << error;
         EXPECT_EQ(store.Count({}), 1);
+    }
+}
+
+TEST_F(GameRecordStoreTest, linkFolderOrPipe_inPlaceOfTheFiles_isSetAsideUnopened) {
+    // A link out of the data folder is not followed (the file it points at stays as it is), a
+    // pipe is never read (it would never answer), a folder is not entered.
+    TempDir outside;
+    const std::string target = outside.str() + "/elsewhere.sqlite";
+    WriteBytes(target, "someone else's file");
+    struct Case {
+        const char* name;
+        const char* suffix;  // which of the three files it stands in for
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", "",
+         [&](const std::string& p) { std::filesystem::create_symlink(target, p); }},
+        {"a link to nothing", "",
+         [](const std::string& p) { std::filesystem::create_symlink("/nonexistent/x", p); }},
+        {"a pipe", "", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", "", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a pipe as its log", "-wal",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link as its shared memory", "-shm",
+         [&](const std::string& p) { std::filesystem::create_symlink(target, p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        if (*c.suffix) MakeHistory(2);
+        c.make(Path() + c.suffix);
+        GameRecordStore store;
+        const auto opened = store.Open(Path());
+        ASSERT_TRUE(opened.ok) << opened.message;
+        EXPECT_NE(opened.message, "");
+        const auto kind = std::filesystem::symlink_status(Path() + c.suffix).type();
+        EXPECT_TRUE(kind == std::filesystem::file_type::regular ||
+                    kind == std::filesystem::file_type::not_found)
+            << "still there: " << Path() << c.suffix;
+        // A strange log or shared memory goes aside alone: the games stay.
+        EXPECT_EQ(store.Count({}), *c.suffix ? 2 : 0);
+        GameRecord r = SomeGame(3);
+        std::string error;
+        EXPECT_TRUE(store.Insert(r, error)) << error;
+        EXPECT_EQ(ReadBytes(target), "someone else's file");
     }
 }
 
