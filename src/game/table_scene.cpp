@@ -9,6 +9,7 @@
 #include "game/cards_move.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
 #include "game/win_status.h"
@@ -17,6 +18,7 @@
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -25,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -165,6 +168,9 @@ void Build(platform::Scene& scene) {
 
     scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
     scene.CreateObject("Demo")->AddComponent<Demo>();
+    scene.CreateObject("GameRecorder")->AddComponent<GameRecorder>();
+    scene.CreateObject("HistoryWindow")->AddComponent<HistoryWindow>();
+    scene.CreateObject("GameWatch")->AddComponent<GameWatch>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -55,6 +56,11 @@ void GameSaver::Update() {
     if (!started_) {
         started_ = true;
         saved_ = Fingerprint();
+    }
+    // A game of the history being watched is not the player's game: the saved one stays.
+    if (GameWatch::Active()) {
+        ShowResults();
+        return;
     }
     if (const std::uint64_t now = Fingerprint(); now != saved_) {
         saved_ = now;

@@ -8,6 +8,7 @@
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/keyboard_play.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/winnable_deals.h"
@@ -17,12 +18,14 @@
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -68,6 +71,9 @@ void ResetProcessState() {
     MovesMenager::ResetState();
     TimeMenager::ResetState();
     Statistics::ResetState();
+    GameRecorder::ResetState();
+    GameWatch::ResetState();
+    HistoryWindow::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();

@@ -49,6 +49,8 @@ public:
     static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }
     static void OpenGameOverWindow() { Open("GameOver"); }
+    // The game history (ui/history_window fills it).
+    static void OpenHistoryWindow() { Open("History"); }
     // Opens "WinGame" with the results of the game just won (and keeps them).
     static void OpenWinGameWindow();
     // Closes the active window and opens LastWindowName again through its own opening, so it

@@ -25,6 +25,7 @@
 #include "support/contrast.h"
 #include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
+#include "ui/history_window.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -168,6 +169,12 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
          [] {
              WindowsMenager::PopUpResetStatistics();
              return WindowsMenager::_ActivePopUp.get();
+         }},
+        {"History",
+         [] {
+             WindowsMenager::CloseActivePopUp();
+             HistoryWindow::Open();
+             return WindowsMenager::_ActiveWindow.get();
          }},
         {"Settings",
          [] {
