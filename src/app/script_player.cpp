@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/script_player.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
+#include "scoring/game_recorder.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
@@ -348,8 +350,10 @@ std::string DumpState() {
                                                      : std::string("null"))
       << ", \"deal\": " << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current) : "null");
     const std::string status = WinStatus::Text();
-    j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false")
-      << "}";
+    j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false");
+    // The games in the history, once the writer has stored what it was handed.
+    GameRecorder::Settle();
+    j << ", \"history\": " << GameRecorder::RecordCount() << "}";
     return j.str();
 }
 

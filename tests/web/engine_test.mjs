@@ -84,12 +84,13 @@ function run(program, args, script) {
   return result.stdout.split("\n").filter((l) => l.startsWith("{")).map(comparable);
 }
 
-// Every data file of a folder (the diagnostic log folder aside), by name.
+// Every data file of a folder, by name: the diagnostic log folder, the lock and the game
+// history's database aside (the browser build keeps the history without SQLite).
 function files(folder) {
   const out = {};
   for (const name of readdirSync(folder)) {
     const path = join(folder, name);
-    if (statSync(path).isFile() && !name.endsWith(".lock")) out[name] = readFileSync(path);
+    if (statSync(path).isFile() && !name.endsWith(".lock") && !name.startsWith("history.sqlite")) out[name] = readFileSync(path);
   }
   return out;
 }

@@ -407,6 +407,13 @@ void pango_layout_get_pixel_extents(PangoLayout* layout, PangoRectangle* ink,
     if (logical) *logical = {v[4], v[5], v[6], v[7]};
 }
 
+void pango_layout_get_pixel_size(PangoLayout* layout, int* width, int* height) {
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    if (width) *width = logical.width;
+    if (height) *height = logical.height;
+}
+
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout) {
     cc_show_layout(cr->id, layout->text.c_str(), layout->font.family.c_str(),
                    layout->font.weight >= PANGO_WEIGHT_BOLD, layout->font.pixels, layout->width,

@@ -34,6 +34,8 @@ void pango_layout_set_wrap(PangoLayout* layout, PangoWrapMode wrap);
 void pango_layout_set_alignment(PangoLayout* layout, PangoAlignment alignment);
 void pango_layout_get_pixel_extents(PangoLayout* layout, PangoRectangle* ink,
                                     PangoRectangle* logical);
+// The logical size of the layout in pixels.
+void pango_layout_get_pixel_size(PangoLayout* layout, int* width, int* height);
 // The layout drawn with its top left at the current point, in the source's colour.
 void pango_cairo_show_layout(cairo_t* cr, PangoLayout* layout);
 // The layout's outline added to the path, to be stroked.
