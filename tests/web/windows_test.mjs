@@ -21,6 +21,8 @@ const steps = [
     after: ["action MenuInSettings", "frames 40"], pageAfter: [["action", "MenuInSettingsButton"]] },
   { name: "help", script: ["key f1", "frames 40"], page: [["key", "F1"]],
     after: ["key escape", "frames 40"], pageAfter: [["key", "Escape"]] },
+  { name: "history", script: ["click HistoryButton", "frames 40"], page: [["press", "HistoryButton"]],
+    after: ["click HistoryBackButton", "frames 40"], pageAfter: [["press", "HistoryBackButton"]] },
   { name: "variant choice", script: ["click NewGameButton", "frames 40"], page: [["press", "NewGameButton"]] },
   { name: "table", script: ["click OneSuitButton", "settle", "frames 20"], page: [["press", "OneSuitButton"]],
     mask: [[-6.4, 1.9, -3.0, 3.6]] },
