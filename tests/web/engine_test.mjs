@@ -4,7 +4,7 @@
 // system.
 //   node tests/web/engine_test.mjs NATIVE_PROGRAM NODE_PROGRAM_JS
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -39,6 +39,11 @@ const cases = [
     script: ["click NewGameButton", "click TwoSuitsButton", "settle", "autoplay 150", "dump",
              "click PauseButton", "settle", "action GiveUpWindowFromPause", "settle", "dump",
              "action GiveUp", "settle", "dump", "quit"],
+    again: ["click NewGameButton", "click OneSuitButton", "settle", "autoplay 20", "click PauseButton", "settle",
+            "action GiveUpWindowFromPause", "settle", "action GiveUp", "settle", "dump", "quit"],
+    // The browser's game history (history.xml) holds the given-up game, and after a second run
+    // the one before too: it was read back.
+    history: [1, 2],
   },
   {
     name: "a deal by number in four suits; settings changed",
@@ -85,12 +90,12 @@ function run(program, args, script) {
 }
 
 // Every data file of a folder, by name: the diagnostic log folder, the lock and the game
-// history's database aside (the browser build keeps the history without SQLite).
+// history aside (the desktop keeps it in SQLite, the browser build in history.xml).
 function files(folder) {
   const out = {};
   for (const name of readdirSync(folder)) {
     const path = join(folder, name);
-    if (statSync(path).isFile() && !name.endsWith(".lock") && !name.startsWith("history.sqlite")) out[name] = readFileSync(path);
+    if (statSync(path).isFile() && !name.endsWith(".lock") && !name.startsWith("history.")) out[name] = readFileSync(path);
   }
   return out;
 }
@@ -108,7 +113,7 @@ for (const c of cases) {
   try {
     for (const [step, script] of [["first run", c.script], ["second run", c.again]]) {
       if (!script) continue;
-      const args = (folder) => ["--headless", ...(step === "first run" ? ["--seed", String(c.seed)] : []),
+      const args = (folder) => ["--headless", "--seed", String(step === "first run" ? c.seed : c.seed + 1),
                                 ...(c.deal !== undefined && step === "first run" ? ["--deal", String(c.deal)] : []),
                                 "--data-dir", folder];
       const nativeDumps = run(native, args(folders.native), script);
@@ -126,6 +131,12 @@ for (const c of cases) {
       const nativeFiles = files(folders.native), webFiles = files(folders.web);
       check(Object.keys(nativeFiles).sort().join() === Object.keys(webFiles).sort().join(),
             `${c.name}, ${step}: files ${Object.keys(nativeFiles).sort()} against ${Object.keys(webFiles).sort()}`);
+      if (c.history) {
+        const path = join(folders.web, "history.xml");
+        const kept = existsSync(path) ? (readFileSync(path, "utf8").match(/<Game /g) || []).length : 0;
+        const wanted = c.history[step === "first run" ? 0 : 1];
+        check(kept === wanted, `${c.name}, ${step}: the browser's history holds ${kept} games, not ${wanted}`);
+      }
       for (const name of ["game.xml", "settings.xml", "statistics.xml", "preferences.xml"]) {
         if (!nativeFiles[name] && !webFiles[name]) continue;
         check(nativeFiles[name] && webFiles[name] && nativeFiles[name].equals(webFiles[name]),

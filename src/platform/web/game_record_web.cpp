@@ -1,14 +1,20 @@
-// platform/web/game_record_web: the game history in the browser build, for now kept in memory
-// for the life of the page. The desktop keeps it in SQLite on a writer thread; the page has no
-// threads to spare and no SQLite yet (its source built for the browser would add about as much
-// to the first download as the whole game), so this store gives the history window, the
-// records and the CSV export the same answers from a list of this session's games, and the
-// writer does each job at once in the foreground. Stores opened on the same path share one list.
+// platform/web/game_record_web: the game history in the browser build. The desktop keeps it in
+// SQLite on a writer thread; the page has no threads to spare and no SQLite (its source built
+// for the browser would add about as much to the first download as the whole game), so this
+// store keeps the games in a list, gives the history window, the records and the CSV export
+// the same answers from it, and keeps the list in history.xml beside the database's path,
+// written whole after every game through the file writer (and so to IndexedDB). The writer
+// does each job at once in the foreground. Stores opened on the same path share one list.
+// A history.xml that does not read is set aside, as the other data files, and a new one begun.
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sstream>
 
+#include "platform/file_writer.h"
 #include "platform/files.h"
+#include "platform/text_forms.h"
+#include "platform/xml.h"
 #include "scoring/game_record_csv.h"
 #include "scoring/game_record_store.h"
 #include "scoring/game_record_writer.h"
@@ -19,6 +25,84 @@ namespace {
 std::map<std::string, std::vector<GameRecord>>& Histories() {
     static auto* histories = new std::map<std::string, std::vector<GameRecord>>;
     return *histories;
+}
+
+// history.xml in the folder of the database's path.
+std::string FileOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "history.xml";
+}
+
+void Save(const std::string& path) {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("History");
+    for (const GameRecord& g : Histories()[path]) {
+        pugi::xml_node n = root.append_child("Game");
+        n.append_attribute("id") = static_cast<long long>(g.id);
+        n.append_attribute("started") = g.started.c_str();
+        n.append_attribute("ended") = g.ended.c_str();
+        n.append_attribute("variant") = g.variant;
+        if (g.deal) n.append_attribute("deal") = static_cast<unsigned long long>(*g.deal);
+        n.append_attribute("grade") = g.grade.c_str();
+        n.append_attribute("daily") = g.daily;
+        n.append_attribute("result") = static_cast<int>(g.result);
+        n.append_attribute("score") = g.score;
+        n.append_attribute("timeMs") = static_cast<long long>(g.timeMs);
+        n.append_attribute("moves") = g.moves;
+        n.append_attribute("undos") = g.undos;
+        n.append_attribute("hints") = g.hints;
+        n.append_attribute("redos") = g.redos;
+        n.append_attribute("demo") = g.demo;
+        n.append_attribute("complete") = g.complete;
+        n.text() = g.actions.c_str();
+    }
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    platform::FileWriter::Submit(FileOf(path), out.str());
+}
+
+// Reads the list kept for the path the first time it is opened; true when the file was there
+// and read, or is not there yet.
+bool Load(const std::string& path, std::string& setAsideAs, std::string& message) {
+    if (Histories().count(path)) return true;
+    std::vector<GameRecord>& games = Histories()[path];
+    const std::string file = FileOf(path);
+    if (!platform::Files::FileExists(file)) return true;
+    std::string text, error;
+    pugi::xml_document document;
+    if (!platform::Files::ReadAllText(file, text, error) ||
+        !platform::ParseXml(text, document, error)) {
+        message = "the game history cannot be read (" + error + "); a new one is begun";
+        setAsideAs = platform::Files::SetAside(file, error);
+        return false;
+    }
+    for (pugi::xml_node n : document.child("History").children("Game")) {
+        GameRecord g;
+        g.id = n.attribute("id").as_llong();
+        g.started = n.attribute("started").as_string();
+        g.ended = n.attribute("ended").as_string();
+        g.variant = n.attribute("variant").as_int();
+        if (n.attribute("deal"))
+            g.deal = static_cast<std::uint32_t>(n.attribute("deal").as_ullong());
+        g.grade = n.attribute("grade").as_string();
+        g.daily = n.attribute("daily").as_bool();
+        const int result = n.attribute("result").as_int();
+        if (result < 0 || result > static_cast<int>(GameResult::Demo) || g.id <= 0 ||
+            (!games.empty() && g.id <= games.back().id))
+            continue;  // not a game this program wrote: left out
+        g.result = static_cast<GameResult>(result);
+        g.score = n.attribute("score").as_int();
+        g.timeMs = n.attribute("timeMs").as_llong();
+        g.moves = n.attribute("moves").as_int();
+        g.undos = n.attribute("undos").as_int();
+        g.hints = n.attribute("hints").as_int();
+        g.redos = n.attribute("redos").as_int();
+        g.demo = n.attribute("demo").as_bool();
+        g.complete = n.attribute("complete").as_bool(true);
+        g.actions = n.text().as_string();
+        games.push_back(std::move(g));
+    }
+    return true;
 }
 
 // A store's handle: any address that is not null says "open" (the store holds no database).
@@ -43,6 +127,7 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
     path_ = path;
     db_ = OpenHandle();
     OpenResult result;
+    Load(path, result.setAsideAs, result.message);
     result.ok = true;
     result.writable = !readOnly;
     result.foundVersion = Histories()[path].empty() ? 0 : SchemaVersion;
@@ -61,6 +146,7 @@ bool GameRecordStore::Insert(GameRecord& record, std::string& error) {
     std::vector<GameRecord>& games = Histories()[path_];
     record.id = games.empty() ? 1 : games.back().id + 1;
     games.push_back(record);
+    Save(path_);
     lastError_.clear();
     return true;
 }
@@ -163,6 +249,7 @@ void GameRecordWriter::Open(const std::string& path) {
     Result result;
     result.kind = Result::Kind::Opened;
     result.message = opened.message;
+    result.setAsideAs = opened.setAsideAs;
     result.count = w.store.Count({});
     w.results.push_back(result);
     std::vector<GameRecord> early;
