@@ -117,6 +117,7 @@ void General::InitGame(int Game) {
 
 void General::ClearGame() {
     if (Cards.empty()) return;
+    Hint::ForgetTables();
     History::ClearAll();
     DestroyAllCards();
     Cards.clear();
@@ -236,6 +237,7 @@ void General::Restart() {
     }
     InitBoard();
     Deal();
+    Hint::ForgetTables();  // the same cards again: every table is new to this game
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
@@ -273,7 +275,7 @@ void General::ChosenCard_Deselect() {
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 && !WindowsMenager::_ActiveWindow;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

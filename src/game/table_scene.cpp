@@ -10,6 +10,8 @@
 #include "game/desk_input.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/table_buttons.h"
+#include "hints/hint_notice.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
@@ -152,9 +154,15 @@ void Build(platform::Scene& scene) {
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
     notice->gameObject()->AddComponent<GameSaver>();
-    TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
-    TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
-    TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
+    TableButton(scene, "PauseButton", "Pause", "Pause", -2.4f);
+    TableButton(scene, "UndoButton", "HistoryBack", "Undo", -0.8f);
+    TableButton(scene, "RedoButton", "HistoryRedo", "Redo", 0.8f)->AddComponent<TableButtons>();
+    TableButton(scene, "HintButton", "HintShow", "Hint", 2.4f);
+    // Under the hint button, between it and the columns: said when Hint finds nothing.
+    platform::TextLabel* hintNotice = Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
+    hintNotice->size = {3.0f, 0.2f};
+    hintNotice->fontSize = 0.15f;
+    hintNotice->gameObject()->AddComponent<HintNotice>();
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();

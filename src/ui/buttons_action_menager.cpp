@@ -48,6 +48,8 @@ void ButtonsActionMenager::Awake() {
     plain("YesReset", YesReset);
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
+    plain("HistoryRedo", HistoryRedo);
+    plain("UndoFromGameOver", UndoFromGameOver);
     plain("HintShow", HintShow);
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
@@ -211,6 +213,16 @@ void ButtonsActionMenager::NoReset() {
 void ButtonsActionMenager::HistoryBack() {
     if (!General::TableTakesPresses()) return;
     Debug::Log("HistoryBack");
+    History::Back();
+}
+
+void ButtonsActionMenager::UndoFromGameOver() {
+    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    Debug::Log("HistoryBack from the game-over window");
     History::Back();
 }
 
