@@ -75,13 +75,18 @@ void DeskInput::TableKey(const KeyPress& press) {
             if (!press.ctrl) break;
             [[fallthrough]];
         case Key::F2:
-            // Through the pause window, so that "No" to the question leads back there.
-            if (PressTableButton("PauseButton"))
+            // Through the pause window, which pauses the game as its button does; "No" to the
+            // question leads back to the table the key was pressed on.
+            if (PressTableButton("PauseButton")) {
                 PressIn(WindowsMenager::_ActiveWindow.get(), {"NewGame"});
+                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+            }
             break;
         case Key::F5:
-            if (PressTableButton("PauseButton"))
+            if (PressTableButton("PauseButton")) {
                 PressIn(WindowsMenager::_ActiveWindow.get(), {"RestartWindowFromPause"});
+                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+            }
             break;
         case Key::P:
             if (plain) PressTableButton("PauseButton");

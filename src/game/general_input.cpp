@@ -42,6 +42,11 @@ void General::Update() {
         }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();
+        // The run being dragged goes back to its column and the chosen (or key-taken) run is
+        // let go, so that nothing is still chosen when the game is continued.
+        if (ChosenCard && CardsMove::SomeCardIsDraging) ChosenCard->MoveSelectedReset();
+        CardsMove::SomeCardIsDraging = false;
+        ChosenCard_Deselect();
         AudioMenager::Buttons();
         if (Settings::OpenedWindow()) Settings::CloseWindow();
         WindowsMenager::OpenStartWindow();

@@ -94,7 +94,15 @@ void WindowsMenager::OpenLastWindow() {
     const std::string last = LastWindowName;
     CloseActiveWindow();
     if (last.empty()) return;
-    if (last == "StartWindow") {
+    if (last == TableWayBack) {
+        LastWindowName.clear();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        } else {
+            OpenStartWindow();
+        }
+    } else if (last == "StartWindow") {
         OpenStartWindow();
     } else if (last == "Pause") {
         OpenPauseWindow();

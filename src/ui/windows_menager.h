@@ -29,6 +29,8 @@ public:
     // The last closed window that a way back leads to: the start, pause, game-over or win
     // window (questions and the variant choice are steps away from one of them); empty: none.
     static std::string LastWindowName;
+    // LastWindowName for a question asked by a key on the table: the way back is the game.
+    static constexpr const char* TableWayBack = "(table)";
     static const platform::Color colorForNewHighScore;
 
     // What the win window showed, so that a way back to it shows the same.
