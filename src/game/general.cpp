@@ -260,7 +260,10 @@ void General::WinGame() {
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) Demo::LabelWinWindow();
+    if (byDemo) {
+        WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+        Demo::LabelWinWindow();
+    }
 }
 
 void General::AddValuesToStatistics() {

@@ -14,6 +14,7 @@
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
+#include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -83,7 +84,10 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if (Game == 1 || Game == 2 || Game == 4) DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
+        DealEntry::LastVariant = Game;
+        Preferences::Save();  // kept for the next run (preferences.xml)
+    }
     General::InitGame(Game);
     General::ShowBanner();
 }

@@ -1,11 +1,11 @@
 #include "ui/preferences.h"
 
-
 #include "log/debug.h"
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/data_file.h"
+#include "ui/deal_entry.h"
 
 bool Preferences::OnlyWinnableDeals = true;
 bool Preferences::ShowWinStatus = true;
@@ -75,6 +75,10 @@ void Preferences::Load() {
     ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
     ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
     ReadBool(root, "WindowFullScreen", WindowFullScreen);
+    // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
+    int variant = DealEntry::LastVariant;
+    ReadInt(root, "LastVariant", variant, 1, 4);
+    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant = variant;
 }
 
 std::string Preferences::Serialise() {
@@ -89,6 +93,7 @@ std::string Preferences::Serialise() {
     writer.WriteElementString("WindowWidth", std::to_string(WindowWidth));
     writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
     writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
+    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

@@ -1,5 +1,6 @@
 #include "ui/windows_menager.h"
 
+#include "game/demo.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
@@ -111,6 +112,7 @@ void WindowsMenager::OpenLastWindow() {
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
         ShowWinResults(_ActiveWindow.get(), LastWinResults);
+        if (LastWinResults.byDemo) Demo::LabelWinWindow();
         ShowWindow();
     } else {
         Open(last);
@@ -197,6 +199,7 @@ void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     LastWinResults.pointRecord = Statistics::NewHighScorePoint;
     LastWinResults.timeRecord = Statistics::NewHighScoreTime;
     LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
     ShowWinResults(StatisticsObject, LastWinResults);
 }
 

@@ -37,6 +37,7 @@ public:
     struct WinResults {
         std::string score = "0", time = "0", moves = "0";
         bool pointRecord = false, timeRecord = false, moveRecord = false;
+        bool byDemo = false;  // the demo played the win: the window says so in its title
     };
     static WinResults LastWinResults;
 
