@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 
 using platform::Key;
@@ -128,7 +129,19 @@ void DeskInput::WindowKey(const KeyPress& press) {
     if (!front) return;
     switch (press.key) {
         case Key::Return:
-            PressIn(front, {});
+            // The focused button; it starts on the default one.
+            if (!WindowFocus::PressFocused()) PressIn(front, {});
+            break;
+        case Key::Tab:
+            WindowFocus::Move(press.shift ? -1 : 1);
+            break;
+        case Key::Left:
+        case Key::Up:
+            WindowFocus::Move(-1);
+            break;
+        case Key::Right:
+        case Key::Down:
+            WindowFocus::Move(1);
             break;
         case Key::N:
             if (press.ctrl) PressIn(front, {"NewGame", "AreYouSureNewGameFromGameOverWindow"});

@@ -18,6 +18,7 @@
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -177,6 +178,7 @@ void Build(platform::Scene& scene) {
     // After the controller: keys act on the state its step left, and the marks show it.
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
+    scene.CreateObject("WindowFocus")->AddComponent<WindowFocus>();
 }
 
 }  // namespace table_scene

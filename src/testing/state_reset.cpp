@@ -22,6 +22,7 @@
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/window_focus.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -74,6 +75,7 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     Demo::ResetState();
     DealEntry::ResetState();
+    WindowFocus::ResetState();
 }
 
 }  // namespace testing_support

@@ -56,6 +56,7 @@ void ButtonsActionMenager::Awake() {
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
     plain("Help", Help);
+    plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);
 }
 
@@ -240,6 +241,11 @@ void ButtonsActionMenager::HistoryRedo() {
     Debug::Log("HistoryRedo");
     Hint::Deselect();
     History::Redo();
+}
+
+void ButtonsActionMenager::Quit() {
+    AudioMenager::Buttons();
+    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {

@@ -44,4 +44,6 @@ public:
     // Opens the help window over where the player is, and closes it back to there.
     static void Help();
     static void CloseHelp();
+    // The start window's Quit: ends the program as Ctrl+Q does, the game saved.
+    static void Quit();
 };

@@ -223,6 +223,12 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
             setText(results.time);
             if (results.timeRecord)
                 ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "ScoreRecord") {
+            setText(results.pointRecord ? NewBestScore : "");
+        } else if (name == "TimeRecord") {
+            setText(results.timeRecord ? NewBestTime : "");
+        } else if (name == "MovesRecord") {
+            setText(results.moveRecord ? FewestMovesYet : "");
         } else if (name == "MovesValue") {
             setText(results.moves);
             if (results.moveRecord)

@@ -40,6 +40,10 @@ public:
         bool byDemo = false;  // the demo played the win: the window says so in its title
     };
     static WinResults LastWinResults;
+    // What the win window says beside a value that is a record.
+    static constexpr const char* NewBestScore = "New best score";
+    static constexpr const char* NewBestTime = "New best time";
+    static constexpr const char* FewestMovesYet = "Fewest moves yet";
 
     void Awake() override;
 

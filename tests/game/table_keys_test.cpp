@@ -77,7 +77,8 @@ TEST_F(TableKeysTest, escapeMidDragOrWithAKeyTakenRun_nothingIsChosenAfterContin
     EXPECT_FALSE(AnyCardChosen());
     EXPECT_FALSE(CardsMove::SomeCardIsDraging);
     EXPECT_EQ(ColumnText(0), "#9D 6S 5S");
-    EXPECT_EQ(CardAt(0)->CardPosition().z, CardAt(0)->ActiveObject->position().z);  // back in its place
+    EXPECT_EQ(CardAt(0)->CardPosition().z,
+              CardAt(0)->ActiveObject->position().z);  // back in its place
 
     // A run taken by the keyboard.
     Key("1");

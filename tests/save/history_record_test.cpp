@@ -28,7 +28,9 @@ std::string Read(const std::string& path) {
     return out.str();
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class HistoryRecordTest : public GameTest {
   protected:
@@ -38,9 +40,10 @@ class HistoryRecordTest : public GameTest {
         errors.clear();
         StartProgram([this] {
             Debug::isDebugBuild = true;
-            platform::Console::SetSink([this](platform::ConsoleLevel level, const std::string& text) {
-                if (level == platform::ConsoleLevel::Error) errors.push_back(text);
-            });
+            platform::Console::SetSink(
+                [this](platform::ConsoleLevel level, const std::string& text) {
+                    if (level == platform::ConsoleLevel::Error) errors.push_back(text);
+                });
         });
     }
     std::vector<std::string> errors;
@@ -51,7 +54,8 @@ class HistoryRecordTest : public GameTest {
 // A file written to the documented format alone names no removal in its undo steps: a move
 // that completed a suit is known by its moved card lying in the removed suit, as undo knows
 // it. Such a history loads whole, and undo brings the suit back.
-TEST_F(HistoryRecordTest, aHistoryWithARemovalButNoRemovalRecord_loadsWhole_andUndoBringsTheSuitBack) {
+TEST_F(HistoryRecordTest,
+       aHistoryWithARemovalButNoRemovalRecord_loadsWhole_andUndoBringsTheSuitBack) {
     DealNumber::Requested = 5;
     NewGame(1);
     const std::optional<solver::Position> start = solver_bridge::PositionFromTable();

@@ -24,7 +24,8 @@ class StatisticsDisplayTest : public GameTest {
     }
 };
 
-TEST_F(StatisticsDisplayTest, neverWon_showsADash_forBestTimeAndFewestMoves_theRecordKeepsItsValues) {
+TEST_F(StatisticsDisplayTest,
+       neverWon_showsADash_forBestTimeAndFewestMoves_theRecordKeepsItsValues) {
     Statistics& two = *Statistics::TwoSuits;
     two.GamesPlayed = 3;
     two.GamesWon = 0;

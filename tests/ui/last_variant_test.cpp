@@ -34,7 +34,8 @@ TEST_F(LastVariantTest, aStoredVariantThatIsNoVariant_readsAsTwoSuits) {
         data_file::WaitUntilWritten();
         std::string error;
         ASSERT_TRUE(platform::Files::WriteAtomically(
-            Preferences::PreferencesPath(), std::string("<Preferences><LastVariant>") + value + "</LastVariant></Preferences>",
+            Preferences::PreferencesPath(),
+            std::string("<Preferences><LastVariant>") + value + "</LastVariant></Preferences>",
             error));
         StartProgram();
         EXPECT_EQ(DealEntry::LastVariant, 2);

@@ -19,7 +19,9 @@ class WinWindowTest : public GameTest {
     // A one-suit game one move from its win: seven suits gone, the Ace to go onto the 2. The
     // demo plays through the same moves; byDemo: as if it had been started in this game.
     void WinningMove(bool byDemo = false) {
-        ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS", "QC", "QC", "QC", "QC", "QC", "QC", "QC", "QC"}, 1);
+        ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS", "QC", "QC", "QC", "QC", "QC",
+                      "QC", "QC", "QC"},
+                     1);
         PlayingCard::GatherCounter = 7;
         Demo::UsedThisGame = byDemo;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
@@ -53,6 +55,36 @@ TEST_F(WinWindowTest, aDemoWin_isStillSolvedByTheDemo_afterNewGameAndBack) {
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
         EXPECT_EQ(Label("Title"), title);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinWindowTest, eachRecord_isNamedBesideItsValue_andOnlyThatOne) {
+    struct Case {
+        const char* name;
+        bool point, time, move;
+    };
+    const Case cases[] = {
+        {"all three", true, true, true},       {"the score only", true, false, false},
+        {"the time only", false, true, false}, {"the moves only", false, false, true},
+        {"none", false, false, false},
+    };
+    WinningMove();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsMenager::LastWinResults = {"1599", "00:04:00", "121", c.point,
+                                          c.time, c.move,     false};
+        WindowsMenager::LastWindowName = "WinGame";
+        WindowsMenager::OpenLastWindow();
+        Shown();
+        ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
+        EXPECT_EQ(Label("ScoreRecord"), c.point ? "New best score" : "");
+        EXPECT_EQ(Label("TimeRecord"), c.time ? "New best time" : "");
+        EXPECT_EQ(Label("MovesRecord"), c.move ? "Fewest moves yet" : "");
+        EXPECT_EQ(Label("ScoreValue"), "1599");
     }
 }
 
