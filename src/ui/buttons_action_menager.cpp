@@ -55,6 +55,7 @@ void ButtonsActionMenager::Awake() {
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
+    plain("ChangeDemoPace", ChangeDemoPace);
     plain("Help", Help);
     plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);
@@ -271,6 +272,11 @@ void ButtonsActionMenager::ShowSolution() {
 void ButtonsActionMenager::ToggleOnlyWinnableDeals() {
     AudioMenager::Buttons();
     PreferenceToggles::ToggleOnlyWinnableDeals();
+}
+
+void ButtonsActionMenager::ChangeDemoPace() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ChangeDemoPace();
 }
 
 void ButtonsActionMenager::ToggleShowWinStatus() {

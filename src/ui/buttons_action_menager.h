@@ -39,6 +39,7 @@ public:
     static void ShowSolution();
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();
+    static void ChangeDemoPace();
     // Plays the last undone step again (the Redo button and its keys).
     static void HistoryRedo();
     // Opens the help window over where the player is, and closes it back to there.

@@ -15,6 +15,7 @@ int Preferences::WindowY = 0;
 int Preferences::WindowWidth = 0;
 int Preferences::WindowHeight = 0;
 bool Preferences::WindowFullScreen = false;
+int Preferences::DemoPace = 1;
 
 namespace {
 
@@ -49,6 +50,7 @@ void Preferences::ResetState() {
     FourColourSuits = false;
     WindowX = WindowY = WindowWidth = WindowHeight = 0;
     WindowFullScreen = false;
+    DemoPace = 1;
     PathState().clear();
 }
 
@@ -75,6 +77,7 @@ void Preferences::Load() {
     ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
     ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
     ReadBool(root, "WindowFullScreen", WindowFullScreen);
+    ReadInt(root, "DemoPace", DemoPace, 0, 2);
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
     int variant = DealEntry::LastVariant;
     ReadInt(root, "LastVariant", variant, 1, 4);
@@ -94,6 +97,7 @@ std::string Preferences::Serialise() {
     writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
     writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
     writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
+    writer.WriteElementString("DemoPace", std::to_string(DemoPace));
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

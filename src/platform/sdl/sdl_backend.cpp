@@ -179,6 +179,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT:
             if (std::strcmp(e.text.text, "?") == 0) rt.QueueKeyDown({Key::Question});
+            if (std::strcmp(e.text.text, "+") == 0) rt.QueueKeyDown({Key::Plus});
+            if (std::strcmp(e.text.text, "-") == 0) rt.QueueKeyDown({Key::Minus});
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
