@@ -14,7 +14,8 @@ namespace {
 class BannerStripTest : public GameTest {
   protected:
     static bool BannerShown() {
-        const auto* local = dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
+        const auto* local =
+            dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
         return local && local->visible;
     }
 };
