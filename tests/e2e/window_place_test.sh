@@ -20,23 +20,41 @@ trap cleanup EXIT
 start_xvfb 100 120 || { echo "skipped: no X server could be started"; exit 77; }
 export DISPLAY=$display
 
+# The window's inside, once it has stayed put for a moment (a window manager frames and
+# places it a little after it appears).
+settled() {
+  local a b
+  a=$(xdotool getwindowgeometry --shell "$1" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' ')
+  for _ in $(seq 25); do
+    sleep 0.4
+    b=$(xdotool getwindowgeometry --shell "$1" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' ')
+    [ "$a" = "$b" ] && break
+    a=$b
+  done
+  echo "$b"
+}
+
 # One run: start, (move), read the inside's place, Ctrl+Q, read the kept place.
 run() {
   SDL_AUDIODRIVER=dummy "$program" --data-dir "$data/$1" --software &
   game=$!
   local window
   window=$(timeout 20 xdotool search --sync --name "Spider Patience" | head -n 1)
-  sleep 1.5
-  if [ "$2" = move ]; then xdotool windowmove "$window" 200 150; sleep 1; fi
-  inside=$(xdotool getwindowgeometry --shell "$window" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' ')
-  if [ -n "${wm:-}" ]; then
-    # Under the window manager the key goes to the focused window, as a player's would.
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key ctrl+q
-  else
-    xdotool key --window "$window" ctrl+q
-  fi
-  for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
+  settled "$window" >/dev/null
+  if [ "$2" = move ]; then xdotool windowmove "$window" 200 150; fi
+  inside=$(settled "$window")
+  # Ctrl+Q, again should a busy machine lose the key.
+  for _ in 1 2 3; do
+    if [ -n "${wm:-}" ]; then
+      # Under the window manager the key goes to the focused window, as a player's would.
+      xdotool windowactivate --sync "$window" 2>/dev/null || true
+      xdotool key ctrl+q
+    else
+      xdotool key --window "$window" ctrl+q
+    fi
+    for _ in $(seq 25); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$game" 2>/dev/null || break
+  done
   if kill -0 "$game" 2>/dev/null; then echo "the program did not end on Ctrl+Q"; exit 1; fi
   game=""
   kept=$(grep -o '<WindowX>.*</WindowHeight>' "$data/$1/preferences.xml")
