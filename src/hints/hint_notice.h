@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hints/hint_notice: the short line under the hint button that says "No useful move found"
 // after Hint was pressed with no suggestion and no stock deal left; it goes with the next
 // change of the table and while a window stops the game.

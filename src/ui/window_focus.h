@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/window_focus: the keyboard focus among the buttons of the window in front. When a window
 // comes to the front the focus is on its default button (the one Return presses), drawn as a
 // frame round it, so that every window shows what Return does; Tab, Shift+Tab and the arrow

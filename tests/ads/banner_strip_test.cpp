@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banner's place on a desktop, where no banner service is: nothing is drawn there, while
 // the banner is shown and hidden as ever; the placeholder is drawn only when asked for.
 #include "ads/banner_strip.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window opens exactly where it was closed, run after run: under Xvfb alone and under a
 # window manager (openbox, which puts a frame round it), the program is started three times;
 # the first time the window is moved, then closed with Ctrl+Q; each later start must show the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a lost game: between the move that ends it and its window (while the last cards
 // still fly) the table takes no press, as after the winning move.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys on the table that lead through a window and back: a question asked by a key returns
 // to the table on "No", and Escape lets go of a dragged or key-taken run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history of a saved game written to the documented format alone, which records no
 // suit removals of its own: the load-time check of the history accepts a move that completed a
 // suit as undo recognises it, so that the history is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics panels of the start window: a variant never won shows no best time and no
 // fewest moves, while the record keeps the values its lost games left.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer through the real front end: the click that focuses the window acts, and a run
 // being dragged stays under the pointer when the window changes size.
 #include <SDL.h>

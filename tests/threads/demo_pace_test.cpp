@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo's pace: normal is about 0.4 s an action, "+" and "-" change it while the demo plays
 // (which goes on), any other key stops it, and the pace is kept in preferences.xml. The solver
 // runs on its own thread, so this also runs under ThreadSanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game is declared over from the frame loop once the solver (on its own thread) has proved
 // the table lost and no suggestion and no stock deal are left; the game-over window's Undo
 // takes the last step back and the game runs again. Runs under ThreadSanitizer too.

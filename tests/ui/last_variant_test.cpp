@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variant played last (the one Return deals in the variant choice) is kept in
 // preferences.xml, so that it survives the end of the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Redo button beside Undo (pressable only with an undone step waiting) and the start
 // window's Quit button.
 #include <gtest/gtest.h>

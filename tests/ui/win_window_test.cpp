@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The win window: what it says about the game just won, also when it is shown again on the way
 // back from the variant choice.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard focus in windows: questions that end or lose something have the safe "No" as
 // their default, every window shows a frame on the button Return presses, and Tab, Shift+Tab
 // and the arrows move it, so that the variant can be chosen by keys alone.
