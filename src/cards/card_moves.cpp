@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of play and the player's move: what may lie on what, which part of a column
 // moves, the relinking, and the drop target under a dragged run.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/demo: plays the known solution from the present table through the normal move path,
 // one action at the pace the player chose (slow, normal about every 0.4 s, fast) with the usual
 // animations, until the win. "+" and "-" change the pace while it plays; any other press or key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller's lifecycle: start-up, new game, restart, win, game over, pause, quit.
 #include "game/general.h"
 

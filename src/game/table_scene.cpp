@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/table_scene.h"
 
 #include <string>
@@ -149,8 +150,9 @@ void Build(platform::Scene& scene) {
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
     // Under the clock: whether the game can still be won.
     Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
-    // Empty unless a save failed: then one short line under the win status.
-    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 1.95f, -0.5f}, platform::TextAlign::Left);
+    // Empty unless a save failed: then one short line under the win status, starting where the
+    // labels above start (their box is 2.2 wide around x = -4.75), so that it lies on the table.
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-5.85f + 4.0f, 1.95f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/win_status.h"
 
 #include "game/deal_number.h"
@@ -51,7 +52,7 @@ std::string WinStatus::Text() {
         case SolverLink::State::Thinking:
             break;
     }
-    return Thinking;
+    return SolverLink::Unavailable() ? NoSolver : Thinking;
 }
 
 std::string WinStatus::DemoButtonText() {

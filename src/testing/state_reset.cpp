@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/state_reset.h"
 
 #include "ads/banner_strip.h"
@@ -33,12 +34,15 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_data.h"
+#include "save/data_file.h"
 
 namespace testing_support {
 
 void ResetProcessState() {
     // Writes still pending finish first, so that nothing of this test lands in the next.
     platform::FileWriter::Stop();
+    platform::FileWriter::SimulateNoThreads(false);
+    platform::FileWriter::WriteInForeground(false);
     platform::FileWriter::TakeResults();
     platform::Files::ClearWriteProtection();
     platform::Files::SetFlushToDisk(true);
@@ -49,6 +53,9 @@ void ResetProcessState() {
     platform::LocalDateTime::SetNowForTesting(std::nullopt);
     platform::Files::SetPersistentDataPath("");
     platform::Files::SimulateFullDiskAfter(-1);
+    platform::Files::ClearSimulatedFaults();
+    platform::Files::ReleaseDataDirectoryLock();
+    data_file::ResetState();
     Debug::ResetState();
     // The game's classes.
     General::ResetState();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/preference_toggles: the choices of the settings window that live in preferences.xml:
 // "Only deals that can be won" and the "can this game still be won?" status, each a check box
 // that flips its preference, and the demo's pace, a button that goes round the three paces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/windows_menager: the menu, question and result windows. At most one window is active and
 // at most one pop-up lies over it. A window is made hidden, behind the camera, and brought
 // into view once no animation runs (or after a bounded wait); showing it stops game time.

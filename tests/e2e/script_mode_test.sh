@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless script mode of the real program: a script that plays moves, dumps and quits
 # (the game is saved); a bad line stops with exit code 2 and names the line.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every window reads against what is drawn behind it: the contrast of its colour
 // with the rendered pixels under its letters is at least 4.5 (the accessibility guidelines'
 // level for text), on each of the three tables, the results of a won game with and without
