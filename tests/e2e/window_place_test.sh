@@ -21,15 +21,20 @@ trap cleanup EXIT
 start_xvfb 100 120 || { echo "skipped: no X server could be started"; exit 77; }
 export DISPLAY=$display
 
+# The program's window now. SDL may make its window again while it starts (a new id, the same
+# title), so the window is looked up afresh before each use.
+current() { xdotool search --name "Spider Patience" 2>/dev/null | tail -n 1; }
+geometry() { xdotool getwindowgeometry --shell "$(current)" 2>/dev/null | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' '; }
+
 # The window's inside, once it has stayed put for a moment (a window manager frames and
 # places it a little after it appears).
 settled() {
   local a b
-  a=$(xdotool getwindowgeometry --shell "$1" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' ')
+  a=$(geometry)
   for _ in $(seq 25); do
     sleep 0.4
-    b=$(xdotool getwindowgeometry --shell "$1" | grep -v '^WINDOW=\|^SCREEN=' | tr '\n' ' ')
-    [ "$a" = "$b" ] && break
+    b=$(geometry)
+    [ -n "$b" ] && [ "$a" = "$b" ] && break
     a=$b
   done
   echo "$b"
@@ -39,19 +44,18 @@ settled() {
 run() {
   SDL_AUDIODRIVER=dummy "$program" --data-dir "$data/$1" --software &
   game=$!
-  local window
-  window=$(timeout 20 xdotool search --sync --name "Spider Patience" | head -n 1)
-  settled "$window" >/dev/null
-  if [ "$2" = move ]; then xdotool windowmove "$window" 200 150; fi
-  inside=$(settled "$window")
+  timeout 20 xdotool search --sync --name "Spider Patience" >/dev/null
+  settled >/dev/null
+  if [ "$2" = move ]; then xdotool windowmove "$(current)" 200 150 || true; fi
+  inside=$(settled)
   # Ctrl+Q, again should a busy machine lose the key.
   for _ in 1 2 3; do
     if [ -n "${wm:-}" ]; then
       # Under the window manager the key goes to the focused window, as a player's would.
-      xdotool windowactivate --sync "$window" 2>/dev/null || true
-      xdotool key ctrl+q
+      xdotool windowactivate --sync "$(current)" 2>/dev/null || true
+      xdotool key ctrl+q || true
     else
-      xdotool key --window "$window" ctrl+q
+      xdotool key --window "$(current)" ctrl+q 2>/dev/null || true
     fi
     for _ in $(seq 25); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
     kill -0 "$game" 2>/dev/null || break
