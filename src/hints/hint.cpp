@@ -20,54 +20,85 @@ std::unordered_set<std::uint64_t>& SeenTables() {
     return seen;
 }
 
-using Column = std::vector<std::uint16_t>;
-
 // A card as suit, value and face: equal cards give equal codes.
 std::uint16_t Code(const PlayingCard* card) {
     return static_cast<std::uint16_t>(card->Color() * 64 + card->Value() * 2 + (card->Visible() ? 1 : 0));
 }
 
-// The column under (and with) top, bottom card first.
-Column ColumnCodes(PlayingCard* top) {
-    Column codes;
-    for (PlayingCard* card = top; card && card->Value() >= 1 && codes.size() < 200; card = card->before)
-        codes.push_back(Code(card));
-    return Column(codes.rbegin(), codes.rend());
-}
+constexpr std::uint64_t Offset = 1469598103934665603ull;
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 1099511628211ull; }
+std::uint64_t ColumnEnd(std::uint64_t state) { return Mix(state, 0xffff); }
 
-std::uint64_t TableKey(const std::array<Column, 10>& columns) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](std::uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    mix(static_cast<std::uint64_t>(AddCards::licz + 2));
-    mix(static_cast<std::uint64_t>(PlayingCard::GatherCounter));
-    for (const Column& column : columns) {
-        for (std::uint16_t code : column) mix(code);
-        mix(0xffff);
+// The table as the search reads it, once per search: each column's card codes, bottom first,
+// with the hash state after each of them, so that the key of the table after any move costs
+// a few steps and no allocation.
+struct Snapshot {
+    static constexpr int MaxColumn = 104;
+    std::array<int, 10> length{};
+    std::array<std::array<std::uint16_t, MaxColumn>, 10> codes{};
+    std::array<std::array<std::uint64_t, MaxColumn + 1>, 10> state{};  // state[c][k]: after k cards
+    std::array<std::uint64_t, 10> column{};                            // each column's hash
+
+    void Read() {
+        for (size_t c = 0; c < 10; ++c) {
+            std::array<std::uint16_t, MaxColumn> down{};
+            int n = 0;
+            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn; card = card->before)
+                down[static_cast<size_t>(n++)] = Code(card);
+            length[c] = n;
+            state[c][0] = Offset;
+            for (int k = 0; k < n; ++k) {
+                codes[c][static_cast<size_t>(k)] = down[static_cast<size_t>(n - 1 - k)];
+                state[c][static_cast<size_t>(k + 1)] = Mix(state[c][static_cast<size_t>(k)], codes[c][static_cast<size_t>(k)]);
+            }
+            column[c] = ColumnEnd(state[c][static_cast<size_t>(n)]);
+        }
     }
-    return h;
+    static std::uint64_t Key(const std::array<std::uint64_t, 10>& columns) {
+        std::uint64_t h = Mix(Offset, static_cast<std::uint64_t>(AddCards::licz + 2));
+        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+        for (std::uint64_t c : columns) h = Mix(h, c);
+        return h;
+    }
+    std::uint64_t Key() const { return Key(column); }
+    // The key after the top `count` cards of column i go onto column j (the card they
+    // uncover turned face up).
+    std::uint64_t KeyAfterMove(size_t i, size_t j, int count) const {
+        const int n = length[i];
+        if (count < 1 || count > n) return 0;
+        const int k = n - count;  // the cards left in column i
+        std::array<std::uint64_t, 10> columns = column;
+        columns[i] = k == 0 ? ColumnEnd(Offset)
+                            : ColumnEnd(Mix(state[i][static_cast<size_t>(k - 1)], codes[i][static_cast<size_t>(k - 1)] | 1u));
+        std::uint64_t to = state[j][static_cast<size_t>(length[j])];
+        for (int t = k; t < n; ++t) to = Mix(to, codes[i][static_cast<size_t>(t)]);
+        columns[j] = ColumnEnd(to);
+        return Key(columns);
+    }
+};
+
+// The table the present search is about (read at its start).
+Snapshot& Current() {
+    static Snapshot snapshot;
+    return snapshot;
 }
 
-std::array<Column, 10> TableNow() {
-    std::array<Column, 10> columns;
-    for (size_t c = 0; c < 10; ++c) columns[c] = ColumnCodes(General::Board[c]);
-    return columns;
+// The move of what's run onto where gives a table this game has had already since its deal
+// or restart (the same cards, or equal ones, where they lay): the move that takes the last
+// one back, and the longer ways round among equal cards. Against the table of Current().
+bool LeadsBack(PlayingCard* what, PlayingCard* where) {
+    PlayingCard* moving = what->FindMovable(where);
+    const int i = what->TableNumber();
+    const int j = where->TableNumber();
+    if (!moving || i < 0 || i > 9 || j < 0 || j > 9 || i == j) return false;
+    int count = 0;
+    for (PlayingCard* card = moving; card && count <= Snapshot::MaxColumn; card = card->next) ++count;
+    return SeenTables().count(Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count)) > 0;
 }
 
-// The key of the table after the run from `moving` up leaves column i for column j (the card
-// it uncovers turned face up).
-std::uint64_t KeyAfterMove(std::array<Column, 10> columns, size_t i, size_t j, PlayingCard* moving) {
-    size_t count = 0;
-    for (PlayingCard* card = moving; card && count < 200; card = card->next) ++count;
-    Column& from = columns[i];
-    if (count > from.size()) return 0;
-    Column& to = columns[j];
-    to.insert(to.end(), from.end() - static_cast<std::ptrdiff_t>(count), from.end());
-    from.resize(from.size() - count);
-    if (!from.empty()) from.back() |= 1;
-    return TableKey(columns);
+// The pair of column tops is a suggestion: a legal move, useful, and not a way back.
+bool Suggested(PlayingCard* what, PlayingCard* where) {
+    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where) && !LeadsBack(what, where);
 }
 
 }  // namespace
@@ -89,7 +120,6 @@ void Hint::ForgetTables() { SeenTables().clear(); }
 
 void Hint::Refresh() {
     NoUsefulMoveShown = false;
-    SeenTables().insert(TableKey(TableNow()));
     Reset();
     CheckPosiblesMoves();
     index = static_cast<int>(AllElements.size());
@@ -101,6 +131,8 @@ void Hint::Reset() {
 }
 
 void Hint::CheckPosiblesMoves() {
+    Current().Read();
+    SeenTables().insert(Current().Key());  // the table now is one the game has reached
     for (size_t i = 0; i < 10; ++i) {
         for (size_t j = 0; j < 10; ++j) {
             if (i == j) continue;
@@ -116,11 +148,8 @@ void Hint::CheckPosiblesMoves() {
         General::GameOver();
 }
 
-bool Hint::Suggested(PlayingCard* what, PlayingCard* where) {
-    return what && where && what->FindMovable(where) && SmartMove(what, where) && !LeadsBack(what, where);
-}
-
 bool Hint::AnySuggestion() {
+    Current().Read();
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j)
             if (i != j && Suggested(General::Board[i], General::Board[j])) return true;
@@ -135,15 +164,6 @@ bool Hint::AnyLegalMove() {
             if (i != j && s && t && s->FindMovable(t)) return true;
         }
     return false;
-}
-
-bool Hint::LeadsBack(PlayingCard* what, PlayingCard* where) {
-    PlayingCard* moving = what->FindMovable(where);
-    const int i = what->TableNumber();
-    const int j = where->TableNumber();
-    if (!moving || i < 0 || i > 9 || j < 0 || j > 9 || i == j) return false;
-    const std::uint64_t key = KeyAfterMove(TableNow(), static_cast<size_t>(i), static_cast<size_t>(j), moving);
-    return SeenTables().count(key) > 0;
 }
 
 bool Hint::SmartMove(PlayingCard* what, PlayingCard* where) {

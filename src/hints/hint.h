@@ -37,16 +37,12 @@ public:
     static bool SmartMove_SameColor(PlayingCard* what, PlayingCard* where);
     static bool SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where);
     static bool SomeMoveIsPossible();
-    // The pair of column tops is a suggestion: a legal move, useful, and not a way back.
-    static bool Suggested(PlayingCard* what, PlayingCard* where);
     // Some pair of columns is a suggestion now (the list itself may be older than the table).
+    // A suggestion is a legal move, useful by the rule, that does not lead back to a table
+    // this game has already had since its deal or restart.
     static bool AnySuggestion();
     // Any run of one column may legally go onto another column (useful or not).
     static bool AnyLegalMove();
-    // The move of what's run onto where gives a table this game has had already since its
-    // deal or restart (the same cards, or equal ones, where they lay): the move that takes the
-    // last one back, and the longer ways round among equal cards.
-    static bool LeadsBack(PlayingCard* what, PlayingCard* where);
     // Forgets the tables reached (a new game or a restart).
     static void ForgetTables();
     static void Show();
