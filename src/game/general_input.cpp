@@ -77,10 +77,10 @@ void General::Update() {
 bool General::LossIsProved() {
     // The status read here is the one the solver link took this frame, before this step
     // (its component updates first), so it is about the table as it stands.
+    if (SolverLink::Status() != SolverLink::State::Lost) return false;
     if (!TableTakesPresses() || CardsMove::SomeCardIsDraging) return false;
-    if (AddCards::AvailableCards() || Hint::AnySuggestion() || PlayingCard::AllCardsGather()) return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.
     if (!History::RedoSteps.empty()) return false;
-    return SolverLink::Status() == SolverLink::State::Lost;
+    return !AddCards::AvailableCards() && !PlayingCard::AllCardsGather() && !Hint::AnySuggestion();
 }
