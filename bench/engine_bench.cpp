@@ -84,6 +84,9 @@ void BM_MoveWithRespacingAndHints(benchmark::State& state) {
         benchmark::DoNotOptimize(e.What()->TryMove(e.Where()));
         state.PauseTiming();
         History::Back();
+        // The same move again each round: the hints would leave it out as a way back.
+        Hint::ForgetTables();
+        Hint::Refresh();
         platform::Runtime::Get().animations().StopAll();
         state.ResumeTiming();
     }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/banner_strip.h"
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/table_scene.h"
@@ -40,6 +41,7 @@ const char* kUsage =
     "  --deal N         the next new game deals deal number N (0 to 4294967295)\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
+    "  --banner-placeholder  draw the banner's place where no banner service is (tests, pictures)\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -102,6 +104,8 @@ int Parse(int argc, char** argv, Options& o) {
             std::uint32_t number = 0;
             if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
             o.deal = number;
+        } else if (arg == "--banner-placeholder") {
+            BannerStrip::DrawPlaceholder = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {

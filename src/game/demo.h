@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/demo: plays the known solution from the present table through the normal move path,
-// one action about every 0.4 s with the usual animations, until the win. Any press or key
+// one action at the pace the player chose (slow, normal about every 0.4 s, fast) with the usual
+// animations, until the win. "+" and "-" change the pace while it plays; any other press or key
 // stops it; the player can then undo and play on. A game in which the demo was started is
 // counted as given up, once, and its win adds nothing to the statistics.
 #pragma once
@@ -9,7 +10,13 @@
 
 class Demo : public platform::Component {
   public:
-    static constexpr float StepSeconds = 0.4f;
+    // Seconds between two actions at each pace (Preferences::DemoPace: slow, normal, fast).
+    static constexpr float PaceSeconds[3] = {0.9f, 0.4f, 0.15f};
+    static constexpr const char* PaceNames[3] = {"slow", "normal", "fast"};
+    // The seconds between two actions at the pace chosen now.
+    static float StepSeconds();
+    // One pace faster (+1) or slower (-1), kept in preferences.xml; it stays within the three.
+    static void ChangePace(int step);
 
     static bool Playing;       // the demo plays now
     static bool UsedThisGame;  // the demo was started in the game on the table

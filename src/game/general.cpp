@@ -124,6 +124,7 @@ void General::InitGame(int Game) {
 
 void General::ClearGame() {
     if (Cards.empty()) return;
+    Hint::ForgetTables();
     History::ClearAll();
     DestroyAllCards();
     Cards.clear();
@@ -244,6 +245,7 @@ void General::Restart() {
     }
     InitBoard();
     Deal();
+    Hint::ForgetTables();  // the same cards again: every table is new to this game
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
@@ -273,7 +275,10 @@ void General::WinGame() {
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) Demo::LabelWinWindow();
+    if (byDemo) {
+        WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+        Demo::LabelWinWindow();
+    }
 }
 
 void General::AddValuesToStatistics() {
@@ -288,7 +293,7 @@ void General::ChosenCard_Deselect() {
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 && !WindowsMenager::_ActiveWindow;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

@@ -12,6 +12,8 @@
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/table_buttons.h"
+#include "hints/hint_notice.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
@@ -19,6 +21,7 @@
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/history_window.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -157,9 +160,15 @@ void Build(platform::Scene& scene) {
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
     notice->gameObject()->AddComponent<GameSaver>();
-    TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
-    TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
-    TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
+    TableButton(scene, "PauseButton", "Pause", "Pause", -2.4f);
+    TableButton(scene, "UndoButton", "HistoryBack", "Undo", -0.8f);
+    TableButton(scene, "RedoButton", "HistoryRedo", "Redo", 0.8f)->AddComponent<TableButtons>();
+    TableButton(scene, "HintButton", "HintShow", "Hint", 2.4f);
+    // Under the hint button, between it and the columns: said when Hint finds nothing.
+    platform::TextLabel* hintNotice = Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
+    hintNotice->size = {3.0f, 0.2f};
+    hintNotice->fontSize = 0.15f;
+    hintNotice->gameObject()->AddComponent<HintNotice>();
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
@@ -177,6 +186,7 @@ void Build(platform::Scene& scene) {
     // After the controller: keys act on the state its step left, and the marks show it.
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
+    scene.CreateObject("WindowFocus")->AddComponent<WindowFocus>();
 }
 
 }  // namespace table_scene

@@ -624,6 +624,17 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_set_source_rgba(cr, 1, 1, 1, 1);
         cairo_set_line_width(cr, line);
         cairo_stroke(cr);
+    } else if (name == "FocusRing") {
+        // The keyboard focus of a window's buttons: a thin amber frame round the button, thick
+        // enough to see on the light panel and on the dark button edge alike.
+        const double line = std::max(2.0, h / 12);
+        RoundedRect(cr, line, line, w - 2 * line, h - 2 * line, h * 0.22);
+        cairo_set_source_rgba(cr, 0.1, 0.06, 0.02, 0.55);
+        cairo_set_line_width(cr, line * 1.8);
+        cairo_stroke_preserve(cr);
+        cairo_set_source_rgba(cr, 1, 0.72, 0.1, 1);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
     } else if (name == "panel") {
         const double r = std::min(w, h) * 0.06;
         RoundedRect(cr, 3, 5, w - 6, h - 7, r);

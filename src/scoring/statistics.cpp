@@ -273,8 +273,10 @@ void Statistics::ActualisationSuit(const std::string& which) const {
         else if (name == "GamesWonValue") text = std::to_string(GamesWon);
         else if (name == "PercentWonValue") text = std::to_string(WinsInPercent()) + "%";
         else if (name == "HighScoreValue") text = std::to_string(HighScore);
-        else if (name == "BestTimeValue") text = BestTime.ToDisplayText();
-        else if (name == "FewestMovesValue") text = std::to_string(FewestMoves);
+        // A variant never won has no best time or fewest moves to show (the file keeps what
+        // the lost games left in them).
+        else if (name == "BestTimeValue") text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
+        else if (name == "FewestMovesValue") text = GamesWon > 0 ? std::to_string(FewestMoves) : NoValue;
         else if (name == "WinningStreakValue") text = std::to_string(WinningStreak);
         else continue;
         if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;

@@ -26,6 +26,7 @@
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/history_window.h"
+#include "ui/window_focus.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -87,6 +88,7 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     Demo::ResetState();
     DealEntry::ResetState();
+    WindowFocus::ResetState();
 }
 
 }  // namespace testing_support

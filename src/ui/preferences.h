@@ -16,6 +16,7 @@ class Preferences {
     static int WindowWidth;
     static int WindowHeight;
     static bool WindowFullScreen;  // false
+    static int DemoPace;           // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows_menager.h"
 
+#include "game/demo.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
@@ -95,7 +96,15 @@ void WindowsMenager::OpenLastWindow() {
     const std::string last = LastWindowName;
     CloseActiveWindow();
     if (last.empty()) return;
-    if (last == "StartWindow") {
+    if (last == TableWayBack) {
+        LastWindowName.clear();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        } else {
+            OpenStartWindow();
+        }
+    } else if (last == "StartWindow") {
         OpenStartWindow();
     } else if (last == "Pause") {
         OpenPauseWindow();
@@ -104,6 +113,7 @@ void WindowsMenager::OpenLastWindow() {
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
         ShowWinResults(_ActiveWindow.get(), LastWinResults);
+        if (LastWinResults.byDemo) Demo::LabelWinWindow();
         ShowWindow();
     } else {
         Open(last);
@@ -190,6 +200,7 @@ void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     LastWinResults.pointRecord = Statistics::NewHighScorePoint;
     LastWinResults.timeRecord = Statistics::NewHighScoreTime;
     LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
     ShowWinResults(StatisticsObject, LastWinResults);
 }
 
@@ -213,6 +224,12 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
             setText(results.time);
             if (results.timeRecord)
                 ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "ScoreRecord") {
+            setText(results.pointRecord ? NewBestScore : "");
+        } else if (name == "TimeRecord") {
+            setText(results.timeRecord ? NewBestTime : "");
+        } else if (name == "MovesRecord") {
+            setText(results.moveRecord ? FewestMovesYet : "");
         } else if (name == "MovesValue") {
             setText(results.moves);
             if (results.moveRecord)

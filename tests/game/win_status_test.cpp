@@ -112,8 +112,9 @@ TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
 }
 
 TEST_F(WinStatusTest, aProvedLoss_saysCannotBeWon_andTheDemoButtonSaysWhy) {
-    // Ten columns whose tops fit nowhere, no stock: no move at all.
-    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 3H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
+    // One move left (3S onto 4H), no stock, too few cards for a suit: lost, though the hint
+    // list is not empty, so the game runs on and the pause window opens.
+    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 4H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
                   "#9H 9S", "#9H 9C"},
                  4);
     Think();
