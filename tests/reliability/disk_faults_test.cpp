@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
+#include "scoring/game_record_writer.h"
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
@@ -151,6 +152,7 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
         backend->Step();
     };
     data_file::WaitUntilWritten();
+    GameRecordWriter::WaitIdle();  // its journal comes and goes while a game is stored
     fs::remove_all(dataDir.path());
     actionAndItsSave();
     ASSERT_TRUE(fs::exists(dataDir.str() + "/game.xml"));
@@ -160,6 +162,7 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
 
     // Removed again, and another program takes the new folder before this one saves.
     data_file::WaitUntilWritten();
+    GameRecordWriter::WaitIdle();  // its journal comes and goes while a game is stored
     fs::remove_all(dataDir.path());
     fs::create_directories(dataDir.path());
     const std::string theirs = dataDir.str() + "/game.xml";
