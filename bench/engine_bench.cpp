@@ -29,7 +29,7 @@
 #include "solver/worker.h"
 #include "testing/state_reset.h"
 #include "ui/buttons_action_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

@@ -22,7 +22,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/winnable_deals.h"
 #include "platform/random.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 std::optional<std::uint32_t> DealNumber::Current;
 std::optional<std::uint32_t> DealNumber::Requested;

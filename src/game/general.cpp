@@ -18,7 +18,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

@@ -5,7 +5,7 @@
 #include "game/solver_link.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

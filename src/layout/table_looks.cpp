@@ -14,7 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

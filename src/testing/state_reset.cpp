@@ -22,7 +22,7 @@
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 #include "platform/console.h"

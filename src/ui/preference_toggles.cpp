@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

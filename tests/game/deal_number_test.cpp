@@ -24,7 +24,7 @@
 #include "solver/solved_deals.h"
 #include "support/game_fixture.h"
 #include "ui/deal_entry.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

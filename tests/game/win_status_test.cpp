@@ -22,7 +22,7 @@
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// ui/preferences: the player's choices beyond the card back, table and sound (those stay in
+// save/preferences: the player's choices beyond the card back, table and sound (those stay in
 // settings.xml, whose bytes never change), kept in preferences.xml beside it.
 #pragma once
 

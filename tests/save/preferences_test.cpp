@@ -1,4 +1,4 @@
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 #include <gtest/gtest.h>
 
