@@ -1,5 +1,7 @@
 #include "game/demo.h"
 
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -13,7 +15,6 @@
 #include "ui/windows_menager.h"
 
 bool Demo::Playing = false;
-bool Demo::UsedThisGame = false;
 
 namespace {
 
@@ -35,7 +36,6 @@ bool PlayStep(const solver::Move& step) {
 
 void Demo::ResetState() {
     Playing = false;
-    UsedThisGame = false;
     sinceStep = 0;
     startFrame = 0;
 }
@@ -43,10 +43,10 @@ void Demo::ResetState() {
 bool Demo::Play() {
     if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
-    if (!UsedThisGame) {
+    if (!DemoRecord::UsedThisGame) {
         Statistics::BreakGame();
         Statistics::Save();
-        UsedThisGame = true;
+        DemoRecord::UsedThisGame = true;
     }
     General::ChosenCard_Deselect();
     Hint::Deselect();
@@ -62,14 +62,17 @@ void Demo::Stop() {
     Playing = false;
 }
 
-void Demo::NewGameDealt() {
-    Stop();
-    UsedThisGame = false;
+void Demo::Awake() {
+    GameHooks::AddNewDeal(&Demo::NewGameDealt);
+    GameHooks::AddWin(&Demo::GameWon);
 }
 
-void Demo::LabelWinWindow() {
+void Demo::NewGameDealt() { Stop(); }
+
+void Demo::GameWon() {
+    Stop();
     platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
-    if (!window) return;
+    if (!DemoRecord::UsedThisGame || !window) return;
     for (platform::GameObject* object : window->Hierarchy()) {
         if (object->name() != "Title") continue;
         if (auto* label = object->GetComponent<platform::TextLabel>())

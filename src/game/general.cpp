@@ -6,7 +6,8 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -105,7 +106,8 @@ void General::InitGame(int Game) {
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
     Controller().InitColors(ChosenGame);
     InitBoard();
@@ -219,7 +221,8 @@ void General::DestroyBoard() {
 void General::Restart() {
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DestroyAllCards();
     DestroyBoard();
     WindowsMenager::CloseActiveWindow();
@@ -247,18 +250,16 @@ void General::GameOver() {
 }
 
 void General::WinGame() {
-    const bool byDemo = Demo::UsedThisGame;
-    if (byDemo) {
+    if (DemoRecord::UsedThisGame) {
         // Counted as given up when the demo started; its win breaks no records.
         Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
     } else {
         AddValuesToStatistics();
     }
-    Demo::Stop();
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) Demo::LabelWinWindow();
+    GameHooks::Won();
 }
 
 void General::AddValuesToStatistics() {

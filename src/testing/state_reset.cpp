@@ -6,6 +6,8 @@
 #include "game/cards_move.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/keyboard_play.h"
 #include "game/general.h"
 #include "game/solver_link.h"
@@ -73,6 +75,8 @@ void ResetProcessState() {
     DealNumber::ResetState();
     WinnableDeals::ResetState();
     Demo::ResetState();
+    DemoRecord::ResetState();
+    GameHooks::ResetState();
     DealEntry::ResetState();
 }
 

@@ -12,6 +12,7 @@
 
 #include "cards/playing_card.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/window_title.h"
@@ -205,7 +206,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(DealNumber::Current, 31337u);
-    EXPECT_FALSE(Demo::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame);
 
     data_file::WaitUntilWritten();
 
@@ -222,7 +223,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_FALSE(DealNumber::Current.has_value());
-    EXPECT_TRUE(Demo::UsedThisGame);
+    EXPECT_TRUE(DemoRecord::UsedThisGame);
     EXPECT_NE(SavedText().find("<Deal Demo=\"True\" />"), std::string::npos);
 }
 
