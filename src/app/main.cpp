@@ -1,6 +1,5 @@
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "platform/sdl/error_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
 #include "save/preferences.h"
@@ -141,7 +141,7 @@ private:
 // Says why the program cannot start: on stderr, and in a message box when it has a window.
 int Refuse(const std::string& message, bool window) {
     std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spider Patience", message.c_str(), nullptr);
+    if (window) platform::sdl::ShowErrorBox("Spider Patience", message);
     return 1;
 }
 
