@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/contrast.h"
 
@@ -123,5 +124,57 @@ TEST(TableBackgrounds, bitmapAndCairoTargetsMatch_withinAFewLevels) {
             }
         cairo_surface_destroy(surface);
         EXPECT_LE(worst, 4) << table;
+    }
+}
+
+// Every name the looks list draws a picture of its size with something in it, on a bitmap and
+// on any cairo target; the names are unique, the game's faces and tables are among them, and
+// any other name draws nothing.
+TEST(SpriteNames, everyListedName_draws_andNoOtherDoes) {
+    const std::vector<std::string> names = looks::SpriteNames();
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name twice";
+    auto listed = [&](const std::string& name) {
+        return std::binary_search(sorted.begin(), sorted.end(), name);
+    };
+    for (const char* suit : Suits)
+        for (const char* rank : Ranks) {
+            EXPECT_TRUE(listed(std::string(suit) + rank)) << suit << rank;
+            EXPECT_TRUE(listed(std::string(suit) + rank + looks::FourColourSuffix)) << suit << rank;
+        }
+    for (const char* name : {"Back1", "Back2", "Back3", "BoardGreen", "BoardBlue", "BoardViolet",
+                             "button:BoardGreen", "button:BoardBlue", "button:BoardViolet",
+                             "Bottom1", "choice:selected", "toggle:on", "soundoff"})
+        EXPECT_TRUE(listed(name)) << name;
+
+    const int w = 90, h = 126;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        looks::Bitmap bitmap;
+        ASSERT_TRUE(looks::DrawSprite(name, w, h, bitmap));
+        ASSERT_EQ(bitmap.width, w);
+        ASSERT_EQ(bitmap.height, h);
+        ASSERT_EQ(bitmap.pixels.size(), static_cast<size_t>(w * h));
+        EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                                [](std::uint32_t p) { return (p >> 24) != 0; }))
+            << "nothing drawn";
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        EXPECT_TRUE(looks::PaintSprite(cr, name, w, h));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    for (const char* other : {"", "Kier", "KierQ", "Kier02", "button:", "button:BoardRed",
+                              "toggle", "Back4", "kiera"}) {
+        looks::Bitmap untouched;
+        untouched.width = 7;
+        EXPECT_FALSE(looks::DrawSprite(other, w, h, untouched)) << other;
+        EXPECT_EQ(untouched.width, 7) << other;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        EXPECT_FALSE(looks::PaintSprite(cr, other, w, h)) << other;
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
     }
 }
