@@ -5,11 +5,12 @@
 // It learns of a new deal and of the win through game/game_hooks.
 #pragma once
 
+#include "game/timings.h"
 #include "platform/component.h"
 
 class Demo : public platform::Component {
   public:
-    static constexpr float StepSeconds = 0.4f;
+    static constexpr float StepSeconds = timings::DemoStep;
 
     static bool Playing;  // the demo plays now
 
