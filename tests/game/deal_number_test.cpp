@@ -27,6 +27,7 @@
 #include "ui/deal_entry.h"
 #include "save/preferences.h"
 #include "ui/windows_menager.h"
+#include "support/written_file.h"
 
 namespace {
 
@@ -49,10 +50,9 @@ class DealNumberTest : public GameTest {
         NewGame(suits);
     }
     std::string SavedText() {
-        std::string text, error;
         General::SaveGame();
-        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-        EXPECT_TRUE(platform::Files::ReadAllText(General::SavedGamePath, text, error)) << error;
+        const std::string text = ReadWrittenFile(General::SavedGamePath);
+        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath;
         return text;
     }
 };
