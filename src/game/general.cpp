@@ -88,7 +88,7 @@ PlayingCard* General::FindCard(const std::string& id) {
 }
 
 void General::Start() {
-    SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    SavedGamePath = data_file::PathOf("game.xml");
     Me = this;
     ChosenGame = -1;
     PlayingCard::ChangeBottom(Bottom1);

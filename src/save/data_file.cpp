@@ -65,6 +65,8 @@ bool Write(const std::string& path, std::string bytes) {
     return true;
 }
 
+std::string PathOf(const std::string& name) { return Files::PersistentDataPath() + "/" + name; }
+
 void WaitUntilWritten() {
     platform::FileWriter::WaitIdle();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace data_file {
 
@@ -30,5 +31,22 @@ void Reject(const std::string& path, const std::string& why, const std::string& 
 bool Write(const std::string& path, std::string bytes);
 // Waits until everything handed to Write is on disk or has failed (pause, quit, tests).
 void WaitUntilWritten();
+
+// The path of the data file of that name: the data folder followed by "/" + name.
+std::string PathOf(const std::string& name);
+// A data file's path worked out at its first use (when the data folder is fixed) and kept
+// until Clear (a fresh start of the process state).
+class LazyPath {
+  public:
+    explicit LazyPath(std::string name) : name_(std::move(name)) {}
+    const std::string& Get() {
+        if (path_.empty()) path_ = PathOf(name_);
+        return path_;
+    }
+    void Clear() { path_.clear(); }
+
+  private:
+    std::string name_, path_;
+};
 
 }  // namespace data_file

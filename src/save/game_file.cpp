@@ -52,7 +52,7 @@ void General::SaveGame() {
     writer.EndElement();
     writer.EndDocument();
 
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     // A failed write is logged and shown by the save notice; the previous save stays as it was.
     data_file::Write(SavedGamePath, writer.Text());
 }
@@ -124,7 +124,7 @@ int Counter(const pugi::xml_node& game, const char* name) {
 }  // namespace
 
 void General::LoadGame() {
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     std::string text, error;
     switch (data_file::Read(SavedGamePath, text)) {
         case data_file::Outcome::Read:

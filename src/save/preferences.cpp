@@ -18,8 +18,8 @@ bool Preferences::WindowFullScreen = false;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("preferences.xml");
     return path;
 }
 
@@ -38,9 +38,7 @@ void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, 
 }  // namespace
 
 const std::string& Preferences::PreferencesPath() {
-    if (PathState().empty())
-        PathState() = platform::Files::PersistentDataPath() + "/preferences.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Preferences::ResetState() {
@@ -49,7 +47,7 @@ void Preferences::ResetState() {
     FourColourSuits = false;
     WindowX = WindowY = WindowWidth = WindowHeight = 0;
     WindowFullScreen = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 void Preferences::Load() {

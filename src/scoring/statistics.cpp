@@ -23,15 +23,14 @@ bool Statistics::NewHighScoreTime = false;
 bool Statistics::NewHighScoreMove = false;
 
 namespace {
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("statistics.xml");
     return path;
 }
 }  // namespace
 
 const std::string& Statistics::StatisticsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Statistics::ResetState() {
@@ -39,7 +38,7 @@ void Statistics::ResetState() {
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
     NewHighScorePoint = NewHighScoreTime = NewHighScoreMove = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 Statistics* Statistics::ForGame(int suits) {
