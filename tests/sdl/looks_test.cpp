@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "cards/suits.h"
 #include "support/contrast.h"
 
 namespace {
 
-const char* const Suits[] = {"Kier", "Karo", "Pik", "Trefl"};
-const char* const Ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
+// The 52 faces by the names the game gives their templates.
+std::vector<std::string> GameFaces() {
+    std::vector<std::string> faces;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 13; ++rank) faces.push_back(suits::FaceName(suit, rank));
+    return faces;
+}
 
 bool Overlap(const looks::PartBox& a, const looks::PartBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -34,23 +40,20 @@ std::string Describe(const looks::PartBox& b) {
 TEST(CardFaceLooks, partsNeverOverlap_atEveryCardSize) {
     for (const int width : {37, 50, 64, 80, 100, 125, 160, 200, 300}) {
         const int height = static_cast<int>(std::lround(width * 1.4));
-        for (const char* suit : Suits) {
-            for (const char* rank : Ranks) {
-                for (const bool fourColours : {false, true}) {
-                    const std::string face =
-                        std::string(suit) + rank + (fourColours ? looks::FourColourSuffix : "");
-                    const auto parts = looks::FacePartBoxes(face, width, height);
-                    ASSERT_GE(parts.size(), 7u) << face;
-                    for (size_t i = 0; i < parts.size(); ++i) {
-                        EXPECT_TRUE(parts[i].x0 >= 0 && parts[i].y0 >= 0 && parts[i].x1 <= width &&
-                                    parts[i].y1 <= height)
+        for (const std::string& name : GameFaces()) {
+            for (const bool fourColours : {false, true}) {
+                const std::string face = name + (fourColours ? looks::FourColourSuffix : "");
+                const auto parts = looks::FacePartBoxes(face, width, height);
+                ASSERT_GE(parts.size(), 7u) << face;
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_TRUE(parts[i].x0 >= 0 && parts[i].y0 >= 0 && parts[i].x1 <= width &&
+                                parts[i].y1 <= height)
+                        << face << " at " << width << " px: " << Describe(parts[i])
+                        << " leaves the card";
+                    for (size_t j = i + 1; j < parts.size(); ++j)
+                        EXPECT_FALSE(Overlap(parts[i], parts[j]))
                             << face << " at " << width << " px: " << Describe(parts[i])
-                            << " leaves the card";
-                        for (size_t j = i + 1; j < parts.size(); ++j)
-                            EXPECT_FALSE(Overlap(parts[i], parts[j]))
-                                << face << " at " << width << " px: " << Describe(parts[i])
-                                << " overlaps " << Describe(parts[j]);
-                    }
+                            << " overlaps " << Describe(parts[j]);
                 }
             }
         }
@@ -138,11 +141,10 @@ TEST(SpriteNames, everyListedName_draws_andNoOtherDoes) {
     auto listed = [&](const std::string& name) {
         return std::binary_search(sorted.begin(), sorted.end(), name);
     };
-    for (const char* suit : Suits)
-        for (const char* rank : Ranks) {
-            EXPECT_TRUE(listed(std::string(suit) + rank)) << suit << rank;
-            EXPECT_TRUE(listed(std::string(suit) + rank + looks::FourColourSuffix)) << suit << rank;
-        }
+    for (const std::string& face : GameFaces()) {
+        EXPECT_TRUE(listed(face)) << face;
+        EXPECT_TRUE(listed(face + looks::FourColourSuffix)) << face;
+    }
     for (const char* name : {"Back1", "Back2", "Back3", "BoardGreen", "BoardBlue", "BoardViolet",
                              "button:BoardGreen", "button:BoardBlue", "button:BoardViolet",
                              "Bottom1", "choice:selected", "toggle:on", "soundoff"})
