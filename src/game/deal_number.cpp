@@ -25,9 +25,9 @@ std::uint32_t DealNumber::Prepare(int suits) {
     } else if (seed) {
         // The generator folds a seed to 32 bits this way, so this number deals the same cards.
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
-    } else if (platform::Random::Seeded()) {
-        number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));
-    } else if (Preferences::OnlyWinnableDeals && (winnable = WinnableDeals::Take(suits))) {
+    } else if (!platform::Random::Seeded() && Preferences::OnlyWinnableDeals &&
+               (winnable = WinnableDeals::Take(suits))) {
+        // A seeded run deals from its generator only, so that it replays.
         number = *winnable;
     } else {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));

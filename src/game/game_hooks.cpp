@@ -12,7 +12,7 @@ void Add(std::vector<GameHooks::Call>& calls, GameHooks::Call call) {
 
 void CallAll(const std::vector<GameHooks::Call>& calls) {
     // A copy: a call may add calls.
-    const std::vector<GameHooks::Call> now = calls;
+    const std::vector<GameHooks::Call> now = calls;  // NOLINT(performance-unnecessary-copy-initialization)
     for (GameHooks::Call call : now) call();
 }
 

@@ -40,8 +40,8 @@ platform::Vector3 TableLooks::SuitPlace(int n, float z) {
     n = std::clamp(n, 0, SuitPlaces - 1);
     // Four places overlap a little from the stock's right edge to the table's; two rows fill
     // the height of a pile, clear of the columns below.
-    return {4.97f + 0.387f * static_cast<float>(n % 4), 2.99f - 0.72f * static_cast<float>(n / 4),
-            z};
+    const int column = n % 4, row = n / 4;
+    return {4.97f + 0.387f * static_cast<float>(column), 2.99f - 0.72f * static_cast<float>(row), z};
 }
 
 int TableLooks::PileOf(const PlayingCard& card) {

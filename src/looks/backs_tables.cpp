@@ -67,7 +67,7 @@ void GrainIntoImage(cairo_t* cr, double w, double h) {
     const int width = cairo_image_surface_get_width(target);
     const int height = cairo_image_surface_get_height(target);
     const int stride = cairo_image_surface_get_stride(target);
-    const unsigned alpha = static_cast<unsigned>(0.035 * 255 + 0.5);
+    const unsigned alpha = static_cast<unsigned>(std::lround(0.035 * 255));
     auto blend = [&](int px, int py, unsigned coverage, bool light) {
         if (px < 0 || py < 0 || px >= width || py >= height || coverage == 0) return;
         auto* p = reinterpret_cast<std::uint32_t*>(data + py * stride) + px;
@@ -115,7 +115,9 @@ void CardBack(cairo_t* cr, double w, double h, Rgb base) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_set_line_width(cr, std::max(1.0, w / 90));
     const double step = w / 7;
-    for (double d = -h; d < w + h; d += step) {
+    // The lines stay where the running sum has always put them; an index would move them by
+    // its rounding.
+    for (double d = -h; d < w + h; d += step) {  // NOLINT(clang-analyzer-security.FloatLoopCounter)
         cairo_move_to(cr, d, 0);
         cairo_line_to(cr, d + h, h);
         cairo_move_to(cr, d + h, 0);

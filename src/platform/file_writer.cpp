@@ -1,5 +1,6 @@
 #include "platform/file_writer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -58,15 +59,12 @@ void Run() {
 void FileWriter::Submit(const std::string& path, std::string bytes) {
     WriterState& s = State();
     std::lock_guard lock(s.mutex);
-    bool replaced = false;
-    for (Pending& p : s.queue) {
-        if (p.path == path) {
-            p.bytes = std::move(bytes);
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced) s.queue.push_back({path, std::move(bytes)});
+    const auto queued = std::find_if(s.queue.begin(), s.queue.end(),
+                                     [&](const Pending& p) { return p.path == path; });
+    if (queued != s.queue.end())
+        queued->bytes = std::move(bytes);  // only the newest bytes of a file are worth writing
+    else
+        s.queue.push_back({path, std::move(bytes)});
     if (!s.thread.joinable()) {
         s.stopping = false;
         s.thread = std::thread(Run);

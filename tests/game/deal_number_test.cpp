@@ -51,7 +51,7 @@ class DealNumberTest : public GameTest {
     }
     std::string SavedText() {
         General::SaveGame();
-        const std::string text = ReadWrittenFile(General::SavedGamePath);
+        std::string text = ReadWrittenFile(General::SavedGamePath);
         EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath;
         return text;
     }
