@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,11 +19,11 @@ std::vector<std::string> ReadmeCommands() {
     std::ifstream readme(SPIDER_TEST_README);
     std::vector<std::string> commands;
     bool inSection = false;
-    const std::regex row(R"(^\| `([^`]+)` \|)");
     for (std::string line; std::getline(readme, line);) {
         if (line.rfind("## ", 0) == 0) inSection = line == "## Script commands";
-        std::smatch m;
-        if (inSection && std::regex_search(line, m, row)) commands.push_back(m[1]);
+        if (!inSection || line.rfind("| `", 0) != 0) continue;
+        const size_t end = line.find('`', 3);
+        if (end != std::string::npos) commands.push_back(line.substr(3, end - 3));
     }
     return commands;
 }
