@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,10 +21,11 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "platform/sdl/error_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
 #include "save/data_file.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ private:
 // Says why the program cannot start: on stderr, and in a message box when it has a window.
 int Refuse(const std::string& message, bool window) {
     std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spider Patience", message.c_str(), nullptr);
+    if (window) platform::sdl::ShowErrorBox("Spider Patience", message);
     return 1;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -14,11 +16,10 @@
 #include "platform/runtime.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 bool Demo::Playing = false;
-bool Demo::UsedThisGame = false;
 
 namespace {
 
@@ -40,7 +41,6 @@ bool PlayStep(const solver::Move& step) {
 
 void Demo::ResetState() {
     Playing = false;
-    UsedThisGame = false;
     sinceStep = 0;
     startFrame = 0;
 }
@@ -48,10 +48,10 @@ void Demo::ResetState() {
 bool Demo::Play() {
     if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
-    if (!UsedThisGame) {
+    if (!DemoRecord::UsedThisGame) {
         Statistics::BreakGame();
         Statistics::Save();
-        UsedThisGame = true;
+        DemoRecord::UsedThisGame = true;
     }
     General::ChosenCard_Deselect();
     Hint::Deselect();
@@ -80,9 +80,16 @@ void Demo::ChangePace(int step) {
     Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
 }
 
-void Demo::NewGameDealt() {
+void Demo::Awake() {
+    GameHooks::AddNewDeal(&Demo::NewGameDealt);
+    GameHooks::AddWin(&Demo::GameWon);
+}
+
+void Demo::NewGameDealt() { Stop(); }
+
+void Demo::GameWon() {
     Stop();
-    UsedThisGame = false;
+    if (DemoRecord::UsedThisGame) LabelWinWindow();
 }
 
 void Demo::LabelWinWindow() {

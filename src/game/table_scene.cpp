@@ -5,6 +5,7 @@
 
 #include "ads/banner_strip.h"
 #include "cards/add_cards.h"
+#include "cards/suits.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/demo.h"
@@ -80,11 +81,9 @@ platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::V
 }  // namespace
 
 void RegisterTableTemplates(platform::Scene& scene) {
-    const char* suits[] = {"Kier", "Karo", "Pik", "Trefl"};
-    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
-    for (const char* suit : suits) {
-        for (const char* rank : ranks) {
-            const std::string name = std::string(suit) + rank;
+    for (int suit : {suits::Kier, suits::Karo, suits::Pik, suits::Trefl}) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            const std::string name = suits::FaceName(suit, rank);
             // The card press handler only: a face is never a stock card.
             scene.RegisterTemplate(name, [name](platform::GameObject& root) {
                 CardLook(root, name);

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -24,15 +24,14 @@ bool Statistics::NewHighScoreTime = false;
 bool Statistics::NewHighScoreMove = false;
 
 namespace {
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("statistics.xml");
     return path;
 }
 }  // namespace
 
 const std::string& Statistics::StatisticsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Statistics::ResetState() {
@@ -40,7 +39,7 @@ void Statistics::ResetState() {
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
     NewHighScorePoint = NewHighScoreTime = NewHighScoreMove = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 Statistics* Statistics::ForGame(int suits) {
@@ -194,7 +193,7 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
-    if (Demo::UsedThisGame) return;
+    if (DemoRecord::UsedThisGame) return;
     // Written at once, so that giving up and then closing the program loses nothing.
     if (Statistics* record = ForGame(General::ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());

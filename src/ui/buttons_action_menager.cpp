@@ -16,7 +16,7 @@
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

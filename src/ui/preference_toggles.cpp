@@ -6,7 +6,7 @@
 #include "game/demo.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

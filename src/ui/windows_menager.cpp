@@ -3,6 +3,7 @@
 
 #include "game/demo.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -181,7 +182,7 @@ void WindowsMenager::ShowRoutine() {
     const int n = rt.animations().Count();
     if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
         ++NumberOfPerforms;
-        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(0.1f), [] { ShowWindow(); });
+        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep), [] { ShowWindow(); });
         return;
     }
     platform::GameObject* window = _ActiveWindow.get();

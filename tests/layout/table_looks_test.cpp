@@ -21,7 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

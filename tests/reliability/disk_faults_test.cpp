@@ -31,14 +31,12 @@
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/settings.h"
+#include "support/written_file.h"
 
 class DiskFaultsTest : public GameTest {
   protected:
     std::string Read(const std::string& name) {
-        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-        std::string text, error;
-        platform::Files::ReadAllText(dataDir.str() + "/" + name, text, error);
-        return text;
+        return ReadWrittenFile(dataDir.str() + "/" + name);
     }
     // A fresh process reads the files: is the game offered, and consistent?
     bool LoadsCleanly() {

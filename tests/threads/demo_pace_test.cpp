@@ -17,7 +17,7 @@
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

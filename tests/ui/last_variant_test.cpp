@@ -11,7 +11,7 @@
 #include "support/game_fixture.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/playing_card.h"
+#include "game/demo_record.h"
 #include "game/demo.h"
 #include "game/general.h"
 #include "platform/controls.h"
@@ -24,7 +25,7 @@ class WinWindowTest : public GameTest {
                       "QC", "QC", "QC"},
                      1);
         PlayingCard::GatherCounter = 7;
-        Demo::UsedThisGame = byDemo;
+        DemoRecord::UsedThisGame = byDemo;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");

@@ -108,7 +108,7 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     // Pictures are drawn in large buffers that live for a moment (a table background is as
     // big as the window): keep them out of the heap, so that their memory goes back at once
     // instead of staying resident.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread starts
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The click that brings the window to the front acts too (a drag, a button), as the
@@ -155,7 +155,9 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // A GPU's back buffer is not kept after presenting: there every change redraws it all.
     sceneRenderer_->SetKeepsPixels(software_);
-    if (const char* path = std::getenv("SPIDER_FRAME_LOG")) frameLog_ = std::fopen(path, "w");
+    // Nothing in the program sets the environment, so reading it is safe on any thread.
+    if (const char* path = std::getenv("SPIDER_FRAME_LOG"))  // NOLINT(concurrency-mt-unsafe)
+        frameLog_ = std::fopen(path, "w");
     Runtime& rt = Runtime::Get();
     rt.Reset();
     rt.SetAudio(std::make_unique<SdlAudioOutput>());
@@ -314,13 +316,16 @@ void SdlBackend::ShowTitle() {
     shownTitle_ = title;
     // X11 takes the title through the character locale: in the plain C locale a title with
     // a character beyond ASCII (the dash) is not passed on. The character types are UTF-8
-    // for this call only, so that nothing else of the program changes.
+    // for this call only, so that nothing else of the program changes. (The worker threads
+    // convert no multibyte text, so the moment of another character locale cannot reach them.)
+    // NOLINTBEGIN(concurrency-mt-unsafe)
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = current ? current : "C";
     if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8"))
         std::setlocale(LC_CTYPE, "");
     SDL_SetWindowTitle(window_, title.c_str());
     std::setlocale(LC_CTYPE, before.c_str());
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 void SdlBackend::Render() {
@@ -348,7 +353,7 @@ void SdlBackend::Render() {
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
         std::fflush(frameLog_);
     }
-    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {
+    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {  // NOLINT(concurrency-mt-unsafe): as above
         // For the measurements: the wall clock at the first frame on the screen.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

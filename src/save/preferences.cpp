@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 #include "log/debug.h"
 #include "platform/files.h"
@@ -20,8 +20,8 @@ int Preferences::DemoPace = 1;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("preferences.xml");
     return path;
 }
 
@@ -40,9 +40,7 @@ void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, 
 }  // namespace
 
 const std::string& Preferences::PreferencesPath() {
-    if (PathState().empty())
-        PathState() = platform::Files::PersistentDataPath() + "/preferences.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Preferences::ResetState() {
@@ -52,7 +50,7 @@ void Preferences::ResetState() {
     WindowX = WindowY = WindowWidth = WindowHeight = 0;
     WindowFullScreen = false;
     DemoPace = 1;
-    PathState().clear();
+    PathState().Clear();
 }
 
 void Preferences::Load() {
