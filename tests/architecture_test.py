@@ -221,9 +221,9 @@ def self_test():
                             "cards/playing_card.cpp": '#include "game/general.h"',
                             "cards/playing_card.h": ""}, None),
         ("a file joins the circle",
-         {"game/general.cpp": '#include "game/demo.h"', "game/general.h": "",
-          "game/demo.cpp": '#include "game/general.h"', "game/demo.h": ""},
-         "game files joined the circle of includes: game/demo"),
+         {"game/general.cpp": '#include "game/newcomer.h"', "game/general.h": "",
+          "game/newcomer.cpp": '#include "game/general.h"', "game/newcomer.h": ""},
+         "game files joined the circle of includes: game/newcomer"),
     ]
     failures = 0
     for name, tree, expected in cases:
