@@ -137,6 +137,6 @@ EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
 int main(int argc, char** argv) {
     const bool inPage = InPage() != 0;
     if (!inPage) return RunHeadless(argc, argv);
-    platform::web::StartPage();
+    platform::web::StartPage(table_scene::Build);
     return 0;
 }

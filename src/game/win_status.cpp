@@ -3,17 +3,18 @@
 
 #include "game/deal_number.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "game/solver_link.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
 
 // How soon a sleeping frame loop should look again while the solver works.
-constexpr float PollSeconds = 0.03f;
-constexpr float DealPollSeconds = 0.5f;
+constexpr float PollSeconds = timings::StatusPoll;
+constexpr float DealPollSeconds = timings::DealPoll;
 
 void SetText(platform::GameObject* object, const std::string& text) {
     if (!object) return;

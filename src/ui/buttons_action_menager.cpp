@@ -16,6 +16,7 @@
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -50,11 +51,15 @@ void ButtonsActionMenager::Awake() {
     plain("YesReset", YesReset);
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
+    plain("HistoryRedo", HistoryRedo);
+    plain("UndoFromGameOver", UndoFromGameOver);
     plain("HintShow", HintShow);
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
+    plain("ChangeDemoPace", ChangeDemoPace);
     plain("Help", Help);
+    plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);
 }
 
@@ -83,7 +88,10 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if (Game == 1 || Game == 2 || Game == 4) DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
+        DealEntry::LastVariant = Game;
+        Preferences::Save();  // kept for the next run (preferences.xml)
+    }
     General::InitGame(Game);
     General::ShowBanner();
 }
@@ -217,6 +225,16 @@ void ButtonsActionMenager::HistoryBack() {
     History::Back();
 }
 
+void ButtonsActionMenager::UndoFromGameOver() {
+    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    Debug::Log("HistoryBack from the game-over window");
+    History::Back();
+}
+
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
     Hint::Show();
@@ -227,6 +245,11 @@ void ButtonsActionMenager::HistoryRedo() {
     Debug::Log("HistoryRedo");
     Hint::Deselect();
     History::Redo();
+}
+
+void ButtonsActionMenager::Quit() {
+    AudioMenager::Buttons();
+    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {
@@ -252,6 +275,11 @@ void ButtonsActionMenager::ShowSolution() {
 void ButtonsActionMenager::ToggleOnlyWinnableDeals() {
     AudioMenager::Buttons();
     PreferenceToggles::ToggleOnlyWinnableDeals();
+}
+
+void ButtonsActionMenager::ChangeDemoPace() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ChangeDemoPace();
 }
 
 void ButtonsActionMenager::ToggleShowWinStatus() {

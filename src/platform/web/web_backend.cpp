@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/table_scene.h"
 #include "looks/looks.h"
 #include "platform/banner.h"
 #include "platform/display_list.h"
@@ -210,7 +209,7 @@ Vector2 FromPage(double x, double y) {
 
 }  // namespace
 
-void StartPage() {
+void StartPage(const std::function<void(Scene&)>& build) {
     Runtime& rt = Runtime::Get();
     rt.Reset();
     const int width = EM_ASM_INT({ return Module.spiderPage.outputWidth(); });
@@ -225,7 +224,7 @@ void StartPage() {
     auto banner = std::make_unique<LocalBannerService>();
     P().banner = banner.get();
     rt.SetBanner(std::move(banner));
-    rt.LoadScene(table_scene::Build);
+    rt.LoadScene(build);
     EM_ASM({ Module.spiderPage.started(); });
 }
 

@@ -4,10 +4,14 @@
 // plays the synthesised clips through Web Audio, and shows the banner service's element.
 #pragma once
 
+#include <functional>
+
+#include "platform/scene.h"
+
 namespace platform::web {
 
-// Takes over the process's runtime, loads the table scene and hands the frame loop to the
-// browser; returns at once.
-void StartPage();
+// Takes over the process's runtime, loads the scene `build` makes and hands the frame loop to
+// the browser; returns at once.
+void StartPage(const std::function<void(Scene&)>& build);
 
 }  // namespace platform::web
