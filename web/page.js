@@ -179,7 +179,11 @@
     else if (next === 0) request();
     // Timers may fire a little early: a few milliseconds more, so that the clock's next second
     // has come and one frame draws it.
-    else if (next > 0) timer = setTimeout(request, next + 4);
+    // The wake goes straight to a frame: nothing moves, so no display refresh need be waited for.
+    else if (next > 0) timer = setTimeout(() => {
+      timer = 0;
+      if (!scheduled) frameNow(false);
+    }, next + 4);
   }
   function tick(now) {
     scheduled = false;
