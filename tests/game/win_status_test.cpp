@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
+#include "solver/deal.h"
 #include "support/game_fixture.h"
 #include "ui/preferences.h"
 #include "ui/windows_menager.h"
@@ -55,6 +56,24 @@ class WinStatusTest : public GameTest {
         backend->Settle();
         backend->Step();
     }
+    // Lays out the columns and stock of a solver position as the table of a game in progress.
+    void LayOut(const solver::Position& p, int suits) {
+        std::vector<std::string> columns, deals;
+        for (int c = 0; c < solver::Position::Columns; ++c) {
+            std::string column;
+            for (int i = 0; i < p.Size(c); ++i)
+                column += (column.empty() ? "" : " ") + std::string(p.FaceUp(c, i) ? "" : "#") +
+                          solver::CardText(p.At(c, i));
+            columns.push_back(column);
+        }
+        for (int g = p.StockDeals() - 1; g >= 0; --g) {
+            std::string deal;
+            for (int k = 0; k < solver::Position::StockGroupSize; ++k)
+                deal += (deal.empty() ? "" : " ") + solver::CardText(p.StockCard(g, k));
+            deals.push_back(deal);
+        }
+        ArrangeTable(columns, suits, deals);
+    }
     // Frames until the demo has stopped (the win ends it), at most `seconds` of game time.
     void PlayDemo(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
@@ -67,7 +86,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 
-    // A move off the known solution: "Thinking…" from the frame of the move until answered.
+    // A move off the known solution: the last answer, dimmed, until the new one comes.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
     for (const HintElement& hint : Hint::AllElements) {
@@ -81,9 +100,11 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     ASSERT_TRUE(moved);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_TRUE(WinStatus::Dimmed());
     Think();
     EXPECT_EQ(WinStatus::Text(), "Can be won");
+    EXPECT_FALSE(WinStatus::Dimmed());
 
     Preferences::ShowWinStatus = false;
     backend->Step();
@@ -192,6 +213,71 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     EXPECT_EQ(one->AllMoves, movesAfterBreak);
     General::Restart();  // a restart is a new game, which may be given up again
     EXPECT_FALSE(Demo::UsedThisGame);
+}
+
+TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_thenCantTell) {
+    // Budgets far below what the hard deal needs, so that every search ends undecided.
+    SolverLink::FirstSeconds = 0.1;
+    SolverLink::ExtraSeconds = 0.3;
+    Deal(1, 1);
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    auto* label = platform::Runtime::Get()
+                      .scene()
+                      .Find("WinStatusLabel")
+                      ->GetComponent<platform::TextLabel>();
+    const float alpha = label->color.a;
+
+    // Four suits, deal 3: the finder needs more than ten seconds for it.
+    const solver::Position hard = solver::DealPosition(3, 4);
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_TRUE(SolverLink::Waiting());
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_LT(label->color.a, alpha);
+    backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
+    EXPECT_EQ(label->color.a, alpha);
+
+    // The searches go on while the player is idle, each longer, up to the cap; then it says so.
+    Think();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_TRUE(SolverLink::Undecided());
+    EXPECT_GE(SolverLink::SearchedSeconds(), 0.3);
+    EXPECT_LE(SolverLink::SearchedSeconds(), 0.6);
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+    EXPECT_EQ(WinStatus::DemoButtonText(), "No win found in the time allowed");
+    backend->Steps(30);
+    EXPECT_FALSE(SolverLink::Busy());  // no search any more, however long the player waits
+
+    // Back to a table answered before and to the undecided one: both known at once.
+    Deal(1, 1);
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+}
+
+TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
+    Deal(2, 1);
+    std::vector<HintElement> hints = Hint::AllElements;
+    ASSERT_FALSE(hints.empty());
+    const solver::Move first = SolverLink::Solution().front();
+    for (const HintElement& hint : hints) {
+        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+        if (move == first) continue;
+        ASSERT_TRUE(solver_bridge::PlayMove(move));
+        break;
+    }
+    backend->Step();
+    ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
+    EXPECT_TRUE(SolverLink::Waiting());
+    EXPECT_FALSE(SolverLink::Searching());
+    backend->Settle();
+    backend->Step();
+    EXPECT_TRUE(SolverLink::Searching() || !SolverLink::Waiting());
+    Think();
+    EXPECT_NE(SolverLink::Status(), SolverLink::State::Thinking);
 }
 
 }  // namespace
