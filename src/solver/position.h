@@ -79,6 +79,8 @@ class Position {
     // The i-th card of a column from its bottom.
     Card At(int column, int i) const { return cards_[start_[column] + i]; }
     Card Top(int column) const { return cards_[start_[column + 1] - 1]; }
+    // Column c's cards, bottom first, Size(c) of them.
+    const Card* ColumnCards(int column) const { return &cards_[start_[column]]; }
     int FaceDown(int column) const { return down_[column]; }
     bool FaceUp(int column, int i) const { return i >= down_[column]; }
     int StockDeals() const { return stockGroups_; }
