@@ -80,8 +80,11 @@ std::uint64_t TableSignature() {
         eat(0xc0ffee + static_cast<std::uint64_t>(c));
         const PlayingCard* card = General::Board[static_cast<std::size_t>(c)];
         for (int steps = 0; card && steps <= PlayingCard::MaxChainLength; ++steps) {
-            eat(static_cast<std::uint64_t>(card->CardNumberID) << 2 | card->Visible() << 1 |
-                card->IsGather);
+            // The card's identity and its face: a new deal makes new cards under old numbers.
+            eat(static_cast<std::uint64_t>(card->CardNumberID) << 16 |
+                static_cast<std::uint64_t>(card->Color() & 15) << 12 |
+                static_cast<std::uint64_t>(card->Value() & 31) << 4 |
+                static_cast<std::uint64_t>(card->Visible()) << 1 | card->IsGather);
             if (card->Value() < 1) break;  // the placeholder
             card = card->before;
         }

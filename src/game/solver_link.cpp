@@ -82,8 +82,9 @@ struct Link {
     Purpose purpose = Purpose::None;  // what the newest submission was for
     int dealSuits = 0;                // for Purpose::Deal: the deal being tried
     std::uint32_t dealNumber = 0;
-    std::optional<std::uint64_t> signature;  // of the table at the last look
-    std::optional<solver::Position> table;   // the table at the last change
+    std::optional<std::uint64_t> signature;    // of the table at the last look
+    std::optional<solver::Position> table;     // the table at the last change
+    std::optional<solver::Position> inFlight;  // the table the thread searches (Purpose::Table)
     SolverLink::State state = SolverLink::State::Thinking;
     std::vector<solver::Move> solution;  // from *table while Winnable
     bool waiting = false;                // an answer for *table is awaited
@@ -121,6 +122,10 @@ void Submit(const solver::Position& position, Purpose purpose, double seconds) {
     l.generation += 1;
     l.purpose = purpose;
     Worker().Submit(position, l.generation, seconds);
+    if (purpose == Purpose::Table)
+        l.inFlight = position;
+    else
+        l.inFlight.reset();
 }
 
 // The budget of the next search of the present table: the first one, then as much as was
@@ -147,10 +152,8 @@ void TableChanged(const solver::Position& now) {
     // What the table before had been given, kept for a return to it.
     if (before && l.waiting && l.searched > 0)
         l.memory.Keep({*before, SolverLink::State::Thinking, {}, l.searched, l.undecided});
-    if (l.waiting && l.submitted && l.worker) {
-        l.worker->Cancel();  // its answer would be for a table that is gone
-        l.purpose = Purpose::None;
-    }
+    // A search still running for the table before goes on until a new table needs the thread:
+    // its answer is kept, so that a return to that table (undo, redo) finds it.
     l.table = now;
     l.solution.clear();
     l.waiting = l.submitted = l.undecided = l.clockStarted = false;
@@ -180,6 +183,11 @@ void TableChanged(const solver::Position& now) {
     }
     if (now.Won()) return;
     l.waiting = true;
+    if (l.purpose == Purpose::Table && l.inFlight && *l.inFlight == now) {
+        // Back to the table the thread is still searching: its search goes on.
+        l.submitted = l.clockStarted = true;
+        l.submittedAt = platform::Runtime::Get().realTime();
+    }
 }
 
 // Hands the present table to the thread once no card is in flight: while cards fly, the
@@ -207,29 +215,42 @@ void Collect() {
             WinnableDeals::Offer(l.dealSuits, l.dealNumber);
         return;
     }
-    if (purpose != Purpose::Table || !l.waiting || !l.table) return;
-    if (answer->verdict == solver::Verdict::Won) {
-        Answered(SolverLink::State::Winnable);
+    if (purpose != Purpose::Table || !l.inFlight) return;
+    const solver::Position searched = std::move(*l.inFlight);
+    l.inFlight.reset();
+    // The answer is for the table on the screen, or for one the player left while it was
+    // searched; either way it is kept for that table.
+    const bool current = l.waiting && l.table && *l.table == searched;
+    if (answer->verdict == solver::Verdict::Won || answer->verdict == solver::Verdict::Lost) {
+        const SolverLink::State state = answer->verdict == solver::Verdict::Won
+                                            ? SolverLink::State::Winnable
+                                            : SolverLink::State::Lost;
+        l.memory.Keep({searched, state, answer->solution, 0, false});
+        if (!current) return;
+        Answered(state);
         l.solution = answer->solution;
-    } else if (answer->verdict == solver::Verdict::Lost) {
-        Answered(SolverLink::State::Lost);
-    } else {
-        // No answer within the budget: the table is searched again with more time while the
-        // player stays, until the cap; then the solver cannot tell.
-        l.searched += answer->seconds;
-        l.submitted = false;
-        if (l.searched + 1e-3 >= SolverLink::FirstSeconds + SolverLink::ExtraSeconds) {
-            Debug::Log("The solver found no answer within its budget; the status says so");
-            l.waiting = false;
-            l.undecided = true;
-            l.lastAnswer.reset();
-            l.memory.Keep({*l.table, SolverLink::State::Thinking, {}, l.searched, true});
-        }
+        l.waiting = false;
+        l.searched = 0;
         return;
     }
-    l.waiting = false;
-    l.searched = 0;
-    l.memory.Keep({*l.table, l.state, l.solution, 0, false});
+    // No answer within the budget: the table is searched again with more time while the player
+    // stays, until the cap; then the solver cannot tell.
+    double spent = answer->seconds;
+    if (current)
+        spent += l.searched;
+    else if (const Known* known = l.memory.Find(searched))
+        spent += known->searched;
+    const bool undecided = spent + 1e-3 >= SolverLink::FirstSeconds + SolverLink::ExtraSeconds;
+    l.memory.Keep({searched, SolverLink::State::Thinking, {}, spent, undecided});
+    if (!current) return;
+    l.searched = spent;
+    l.submitted = false;
+    if (undecided) {
+        Debug::Log("The solver found no answer within its budget; the status says so");
+        l.waiting = false;
+        l.undecided = true;
+        l.lastAnswer.reset();
+    }
 }
 
 // With nothing to do for the table, one deal of the variant with the fewest ready is tried,
@@ -310,9 +331,10 @@ void SolverLink::Update() {
         std::optional<solver::Position> now;
         if (signature) now = solver_bridge::PositionFromTable();
         if (!now) {
-            if (l.waiting && l.submitted && l.worker) {
+            if (l.purpose == Purpose::Table && l.worker) {
                 l.worker->Cancel();  // no table to answer for any more
                 l.purpose = Purpose::None;
+                l.inFlight.reset();
             }
             l.table.reset();
             l.waiting = l.submitted = l.undecided = false;

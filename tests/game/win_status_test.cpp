@@ -257,6 +257,36 @@ TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_the
     EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
 }
 
+TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
+    SolverLink::FirstSeconds = 0.3;
+    SolverLink::ExtraSeconds = 0.3;
+    Deal(1, 1);
+    const solver::Position easy = *solver_bridge::PositionFromTable();
+    const solver::Position hard = solver::DealPosition(3, 4);
+    LayOut(hard, 4);
+    backend->Step();
+    ASSERT_TRUE(SolverLink::Searching());
+    // Back to a table answered before (as an undo would): known at once, and the thread goes
+    // on with the search it had rather than throwing it away.
+    LayOut(easy, 1);
+    backend->Step();
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_TRUE(SolverLink::Busy());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SolverLink::Busy() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        backend->Step();
+    }
+    // Its time counts for the hard table when the player comes back to it: one more search,
+    // the last its budget allows, then it says it cannot tell.
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_GE(SolverLink::SearchedSeconds(), 0.25);
+    Think();
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+    EXPECT_LE(SolverLink::SearchedSeconds(), 0.9);
+}
+
 TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     Deal(2, 1);
     std::vector<HintElement> hints = Hint::AllElements;

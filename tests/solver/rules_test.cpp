@@ -145,6 +145,11 @@ TEST_F(SolverRulesTest, tableSignature_changesWithTheTable_andComesBackWithIt) {
     }
     CardAt(0)->_visible = false;  // a face turned over is a change too
     EXPECT_NE(solver_bridge::TableSignature(), dealt);
+    // Tables laid out alike with other cards (new cards under the same numbers) differ.
+    ArrangeTable({"KS", "QH"});
+    const std::uint64_t laid = solver_bridge::TableSignature();
+    ArrangeTable({"KH", "QH"});
+    EXPECT_NE(solver_bridge::TableSignature(), laid);
 }
 
 TEST_F(SolverRulesTest, positionFromTable_refusesATableItCannotRead) {
