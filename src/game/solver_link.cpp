@@ -137,6 +137,40 @@ double NextBudget() {
     return std::min(left, std::max(l.searched, SolverLink::FirstSeconds));
 }
 
+// The one move or deal that took `before` to `now`, if one did.
+std::optional<solver::Move> MoveBetween(const solver::Position& before,
+                                        const solver::Position& now) {
+    std::vector<solver::Move> legal;
+    before.LegalMoves(legal);
+    for (const solver::Move& m : legal) {
+        solver::Position q = before;
+        if (q.Apply(m) && q == now) return m;
+    }
+    return std::nullopt;
+}
+
+// A win from `now`, made from the win known for the table before when the player's move `m`
+// left it: the same moves (the move did not touch them), the same without that move (the
+// player made it early), or the move taken back first. Each is replayed before it is used; the
+// checks cost far less than a frame.
+std::optional<std::vector<solver::Move>> RepairedWin(const solver::Position& now,
+                                                     const std::vector<solver::Move>& before,
+                                                     const solver::Move& m) {
+    if (solver::ReplayWins(now, before)) return before;
+    const auto early = std::find(before.begin(), before.end(), m);
+    if (early != before.end()) {
+        std::vector<solver::Move> rest(before.begin(), early);
+        rest.insert(rest.end(), early + 1, before.end());
+        if (solver::ReplayWins(now, rest)) return rest;
+    }
+    if (!m.IsDeal()) {
+        std::vector<solver::Move> back{{m.to, m.from}};
+        back.insert(back.end(), before.begin(), before.end());
+        if (solver::ReplayWins(now, back)) return back;
+    }
+    return std::nullopt;
+}
+
 void Answered(SolverLink::State state) {
     Link& l = L();
     l.state = state;
@@ -180,6 +214,23 @@ void TableChanged(const solver::Position& now) {
             l.solution.assign(solutionBefore.begin() + 1, solutionBefore.end());
             return;
         }
+        // Another move: the known win often still serves, as it is or with the move taken back.
+        if (const std::optional<solver::Move> m = MoveBetween(*before, now)) {
+            if (std::optional<std::vector<solver::Move>> win =
+                    RepairedWin(now, solutionBefore, *m)) {
+                Answered(SolverLink::State::Winnable);
+                l.solution = std::move(*win);
+                l.memory.Keep({now, l.state, l.solution, 0, false});
+                return;
+            }
+        }
+    }
+    // Every position one move or deal after a lost one is lost too: had it a win, the position
+    // before would have had one.
+    if (stateBefore == SolverLink::State::Lost && before && MoveBetween(*before, now)) {
+        Answered(SolverLink::State::Lost);
+        l.memory.Keep({now, l.state, {}, 0, false});
+        return;
     }
     if (now.Won()) return;
     l.waiting = true;

@@ -1,7 +1,8 @@
 // game/solver_link: the game's side of the solver thread. Once a frame (SolverLinkStep, a
 // component of its own) it looks whether the table changed; when it did and the cards have come
 // to rest, it hands the thread a copy and, until the answer for exactly that table comes back,
-// the state is Thinking. Answers for an older table are dropped. A move that follows the known
+// the state is Thinking. A search for a table the player left goes on until another table needs
+// the thread, and its answer is kept for the table it was for. A move that follows the known
 // solution keeps the game winnable at once, and tables answered before (undo, redo) get their
 // answer back at once from a table of answers kept within a memory cap. A table the first
 // search leaves undecided is searched on while the player is idle, with a growing budget, up

@@ -288,17 +288,17 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
 }
 
 TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
-    Deal(2, 1);
-    std::vector<HintElement> hints = Hint::AllElements;
-    ASSERT_FALSE(hints.empty());
-    const solver::Move first = SolverLink::Solution().front();
-    for (const HintElement& hint : hints) {
-        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
-                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
-        if (move == first) continue;
-        ASSERT_TRUE(solver_bridge::PlayMove(move));
-        break;
-    }
+    // A table the solver cannot tell: every move from it needs a search of its own.
+    SolverLink::FirstSeconds = 0.1;
+    SolverLink::ExtraSeconds = 0;
+    Deal(1, 1);
+    LayOut(solver::DealPosition(3, 4), 4);
+    Think();
+    ASSERT_TRUE(SolverLink::Undecided());
+    std::vector<solver::Move> legal;
+    solver_bridge::PositionFromTable()->LegalMoves(legal);
+    ASSERT_FALSE(legal.front().IsDeal());
+    ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Step();
     ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
     EXPECT_TRUE(SolverLink::Waiting());
@@ -306,8 +306,45 @@ TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     backend->Settle();
     backend->Step();
     EXPECT_TRUE(SolverLink::Searching() || !SolverLink::Waiting());
+}
+
+TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {
+    // Moves off the known solution: where the win still serves (as it is, or with the move taken
+    // back first) the answer comes at once, and it wins from the new table.
+    Deal(2, 1);
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    const std::vector<HintElement> hints = Hint::AllElements;
+    int atOnce = 0;
+    for (const HintElement& hint : hints) {
+        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+        if (move == SolverLink::Solution().front()) continue;
+        ASSERT_TRUE(solver_bridge::PlayMove(move));
+        backend->Step();
+        if (!SolverLink::Waiting()) {
+            ++atOnce;
+            ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+            EXPECT_TRUE(
+                solver::ReplayWins(*solver_bridge::PositionFromTable(), SolverLink::Solution()));
+        }
+        History::Back();
+        backend->Settle();
+        Think();
+        ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    }
+    EXPECT_GT(atOnce, 0);
+
+    // A proved loss with a move left (the two of clubs between the threes): after the move the
+    // table is lost too, known without a search.
+    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 3H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
+                  "#9H 9S", "#9H 2C"},
+                 4);
     Think();
-    EXPECT_NE(SolverLink::Status(), SolverLink::State::Thinking);
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    ASSERT_TRUE(solver_bridge::PlayMove({9, 2}));
+    backend->Step();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_EQ(WinStatus::Text(), "Cannot be won");
 }
 
 }  // namespace
