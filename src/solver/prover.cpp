@@ -69,17 +69,22 @@ SearchResult Prove(const Position& start, const Budget& budget) {
         result.verdict = Verdict::Won;
         return result;
     }
-    // Half the budget for the table of positions seen, half for the line and its moves.
+    // Half the budget for the table of positions seen, half for the line: two thirds of that for
+    // its frames, a third for their moves (measured on late four-suit tables, the split that
+    // stops least often for room). Both lists are reserved whole at the start, so that they
+    // never grow past their share (pages not used cost nothing).
     KeySet seen(budget.memoryBytes / 2);
     const std::size_t lineBytes = std::max<std::size_t>(64 * 1024, budget.memoryBytes / 2);
+    const std::size_t frameLimit = lineBytes * 2 / 3 / sizeof(Frame);
+    const std::size_t moveLimit = lineBytes / 3 / sizeof(Move);
     bool tableFull = false;
     std::size_t fullFrom = 0;  // frames from here on were pushed after the table filled up
     Position p = start;
     std::vector<Frame> stack;
     std::vector<Move> list, scratch;
     std::vector<std::pair<int, Move>> scored;
-    stack.reserve(1024);
-    list.reserve(8192);
+    stack.reserve(frameLimit);
+    list.reserve(moveLimit);
     stack.push_back({start.KeyOf(true), 0, 0, 0, {}});
     seen.Add(stack.back().key, guard);
     OrderedMoves(p, scratch, scored, list);
@@ -138,7 +143,8 @@ SearchResult Prove(const Position& start, const Budget& budget) {
             p.Undo(change);
             continue;
         }
-        if (stack.size() * sizeof(Frame) + list.size() * sizeof(Move) >= lineBytes) {
+        // A position has at most 91 moves (nine targets for each of ten columns, and the deal).
+        if (stack.size() >= frameLimit || list.size() + 91 > moveLimit) {
             return stopWith(StopReason::Memory);
         }
         const std::uint32_t first = static_cast<std::uint32_t>(list.size());

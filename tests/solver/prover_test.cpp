@@ -11,6 +11,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "solver/deal.h"
 #include "solver/finder.h"
 #include "solver/worker.h"
 
@@ -331,4 +332,15 @@ TEST(ProverTest, provesAHandMadeDeadEnd_andFindsAHandMadeWin) {
     const solver::SearchResult found = solver::FindWin(win, budget);
     ASSERT_EQ(found.verdict, Verdict::Won);
     EXPECT_TRUE(solver::ReplayWins(win, found.moves));
+}
+
+TEST(ProverTest, keepsToItsMemoryBudget_andStopsForRoomAsUnknown) {
+    // A full deal never finishes: with little room the prover stops, claiming nothing, and
+    // never holds more than it was given.
+    solver::Budget budget;
+    budget.seconds = 1;
+    budget.memoryBytes = 2u << 20;
+    const solver::SearchResult r = solver::Prove(solver::DealPosition(3, 4), budget);
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_LE(r.peakBytes, budget.memoryBytes);
 }
