@@ -71,7 +71,7 @@ SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() {
     if (frameLog_) std::fclose(frameLog_);
     sceneRenderer_.reset();
-    Runtime::Get().SetAudio(nullptr);  // closes the mixer before SDL goes
+    Runtime::Get().SetAudio(nullptr);  // closes the audio device before SDL goes
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
