@@ -151,46 +151,112 @@ bool SceneRenderer::Item::operator==(const Item& o) const {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : cache_) DestroyTextures(entry);
 }
 
-const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text,
+void SceneRenderer::DestroyTextures(Entry& entry) {
+    SDL_DestroyTexture(entry.texture);
+    SDL_DestroyTexture(entry.bodyTexture);
+    for (SDL_Texture*& rim : entry.rims) SDL_DestroyTexture(rim);
+    entry.texture = entry.bodyTexture = nullptr;
+    for (SDL_Texture*& rim : entry.rims) rim = nullptr;
+}
+
+namespace {
+// Streaming, not static: the software renderer would run-length encode a static texture anew
+// whenever its blend mode changes, and the body and the edges of a picture are copied with
+// different modes.
+SDL_Texture* StreamingTexture(SDL_Renderer* renderer, std::uint32_t format, int w, int h) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// The looks draw with premultiplied alpha; every renderer (the software one included) blends
+// straight alpha, so the colours of the rectangle are divided back.
+void Unpremultiply(looks::Bitmap& bitmap, const SDL_Rect& r) {
+    const Uint8* unpremultiplied = UnpremultiplyTable();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::uint32_t* row = bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width);
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            std::uint32_t& p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            const Uint8* byAlpha = unpremultiplied + a * 256;
+            p = (a << 24) | (std::uint32_t{byAlpha[(p >> 16) & 0xFF]} << 16) |
+                (std::uint32_t{byAlpha[(p >> 8) & 0xFF]} << 8) | byAlpha[p & 0xFF];
+        }
+    }
+}
+
+const void* PixelsAt(const looks::Bitmap& bitmap, int x, int y) {
+    return bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x);
+}
+}  // namespace
+
+void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole) {
+    const int w = bitmap.width, h = bitmap.height;
+    const int pitch = w * 4;
+    entry.width = w;
+    entry.height = h;
+    entry.body = OpaqueBody(bitmap);
+    const SDL_Rect& b = entry.body;
+    const bool split = cheapSprites_ && b.w > 0 && b.h > 0 && !entry.bodyTexture;
+    if (split) {
+        // The opaque pixels are the same in any 32-bit RGB layout, so the rows are copied as
+        // they are.
+        entry.bodyTexture = StreamingTexture(renderer_, opaqueFormat_, b.w, b.h);
+        if (entry.bodyTexture) {
+            SDL_UpdateTexture(entry.bodyTexture, nullptr, PixelsAt(bitmap, b.x, b.y), pitch);
+            SDL_SetTextureBlendMode(entry.bodyTexture, SDL_BLENDMODE_NONE);
+        } else {
+            whole = true;  // drawn whole after all
+        }
+    }
+    // Opaque pixels stay as they are when divided, so the body is left out of the division
+    // where only the strips need it.
+    const bool all = whole || !split;
+    if (all) Unpremultiply(bitmap, {0, 0, w, h});
+    if (all && !entry.texture) {
+        entry.texture = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, w, h);
+        if (entry.texture) {
+            SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), pitch);
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!split || !entry.bodyTexture) return;
+    entry.rimRects[0] = {0, 0, w, b.y};
+    entry.rimRects[1] = {0, b.y, b.x, b.h};
+    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
+    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (!all) Unpremultiply(bitmap, r);
+        entry.rims[i] = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, PixelsAt(bitmap, r.x, r.y), pitch);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+}
+
+const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text, bool whole,
                                                   const std::function<bool(looks::Bitmap&)>& draw) {
     auto it = cache_.find(key);
-    if (it == cache_.end()) {
+    if (it == cache_.end()) it = cache_.emplace(key, Entry{}).first;
+    Entry& entry = it->second;
+    const bool made = entry.missing || entry.identity();
+    if (!made || (whole && !entry.texture && !entry.missing)) {
+        // Drawn again for the whole picture when a body and strips were enough until now.
         looks::Bitmap bitmap;
-        Entry entry;
         entry.text = text;
-        if (draw(bitmap) && bitmap.width > 0) {
-            const int w = bitmap.width, h = bitmap.height;
-            // Streaming, not static: the software renderer would run-length encode a static
-            // texture anew whenever its blend mode changes, and the body and the edges of a
-            // picture are copied with different modes.
-            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (entry.texture) {
-                // The looks draw with premultiplied alpha; every renderer (the software one
-                // included) blends straight alpha, so the colours are divided back.
-                const Uint8* unpremultiplied = UnpremultiplyTable();
-                for (std::uint32_t& p : bitmap.pixels) {
-                    const std::uint32_t a = p >> 24;
-                    if (a == 0 || a == 255) continue;
-                    const Uint8* row = unpremultiplied + a * 256;
-                    p = (a << 24) | (std::uint32_t{row[(p >> 16) & 0xFF]} << 16) |
-                        (std::uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
-                }
-                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), w * 4);
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-                entry.width = w;
-                entry.height = h;
-                entry.body = OpaqueBody(bitmap);
-            }
-        }
-        it = cache_.emplace(key, entry).first;
+        if (draw(bitmap) && bitmap.width > 0)
+            MakeTextures(entry, bitmap, whole);
+        else
+            entry.missing = true;
     }
-    it->second.usedInFrame = frame_;
-    return it->second;
+    entry.usedInFrame = frame_;
+    return entry;
 }
 
 void SceneRenderer::Sweep() {
@@ -200,7 +266,7 @@ void SceneRenderer::Sweep() {
         // each and take a few milliseconds to draw again when their window next opens.
         const bool large = static_cast<long>(it->second.width) * it->second.height >= kLargePicture;
         if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            DestroyTextures(it->second);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -255,7 +321,8 @@ void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_
 }
 
 void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                                   const std::function<const Entry&()>& entryOf, std::uint8_t a) {
+                                   const std::function<const Entry&(bool whole)>& entryOf,
+                                   std::uint8_t a) {
     SDL_Rect shown;
     if (!SDL_IntersectRect(&rect, &clip, &shown)) return;
     // Only the covers over the sprite matter for its parts.
@@ -265,36 +332,44 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
             shown.y < c.y + c.h)
             nearCovers_.push_back(c);
     if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
-    const Entry& entry = entryOf();
-    if (!entry.texture) return;
+    const Entry* entry = &entryOf(false);
+    if (!entry->identity()) return;
+    const bool scaled = entry->width != rect.w || entry->height != rect.h;
+    const SDL_Rect& b = entry->body;
+    const bool opaqueBody =
+        cheapSprites_ && a == 255 && !scaled && b.w > 0 && b.h > 0 && entry->bodyTexture;
+    if (!opaqueBody && !entry->texture) entry = &entryOf(true);  // drawn whole, blended
+    if (!opaqueBody && !entry->texture) return;
     Item item;
     item.key = key;
-    item.texture = entry.texture;
+    item.texture = entry->identity();
     item.a = a;
     item.clip = clip;
-    item.scaled = entry.width != rect.w || entry.height != rect.h;
-    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows.
-    auto add = [&](int x, int y, int w, int h, bool blend) {
+    item.scaled = scaled;
+    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows, taken
+    // from the texture that holds the part at origin.
+    auto add = [&](int x, int y, int w, int h, bool blend, SDL_Texture* texture,
+                   const SDL_Rect& origin) {
         SDL_Rect dst{rect.x + x, rect.y + y, w, h};
-        if (w <= 0 || h <= 0 || !SDL_IntersectRect(&dst, &clip, &dst) ||
+        if (w <= 0 || h <= 0 || !texture || !SDL_IntersectRect(&dst, &clip, &dst) ||
             !Uncovered(dst, nearCovers_))
             return;
-        const SDL_Rect src{dst.x - rect.x, dst.y - rect.y, dst.w, dst.h};
-        item.pieces[item.pieceCount++] = {src, dst, blend};
+        const SDL_Rect src{dst.x - rect.x - origin.x, dst.y - rect.y - origin.y, dst.w, dst.h};
+        item.pieces[item.pieceCount++] = {src, dst, blend, texture};
     };
-    const SDL_Rect& b = entry.body;
-    const bool opaqueBody = cheapSprites_ && a == 255 && !item.scaled && b.w > 0 && b.h > 0;
     if (item.scaled) {
-        item.pieces[item.pieceCount++] = {{0, 0, entry.width, entry.height}, rect, true};
+        item.pieces[item.pieceCount++] = {
+            {0, 0, entry->width, entry->height}, rect, true, entry->texture};
     } else if (!opaqueBody) {
-        add(0, 0, rect.w, rect.h, true);
+        add(0, 0, rect.w, rect.h, true, entry->texture, {0, 0, 0, 0});
     } else {
         // The rows above and below the body, the columns beside it, blended; the body copied.
-        add(0, 0, rect.w, b.y, true);
-        add(0, b.y, b.x, b.h, true);
-        add(b.x, b.y, b.w, b.h, false);
-        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true);
-        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true);
+        const SDL_Rect* rims = entry->rimRects;
+        add(0, 0, rect.w, b.y, true, entry->rims[0], rims[0]);
+        add(0, b.y, b.x, b.h, true, entry->rims[1], rims[1]);
+        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture, b);
+        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true, entry->rims[2], rims[2]);
+        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true, entry->rims[3], rims[3]);
     }
     if (item.pieceCount == 0) return;
     item.extent = item.pieces[0].dst;
@@ -373,7 +448,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
                     AddTextureItem(
                         ObjectKey(d.object->id(), d.kind, ci),
                         view.Rect(d.object->position(), boxW, boxH), clip,
-                        [&]() -> const Entry& {
+                        [&](bool whole) -> const Entry& {
                             looks::TextStyle style;
                             style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
                             style.bold = t->bold;
@@ -393,7 +468,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
                                 Number(t->color.a * 255) + "|" + std::to_string(boxW) + "x" +
                                 std::to_string(boxH) + "|" +
                                 std::to_string(static_cast<int>(t->align));
-                            return Cached(key, true, [&](looks::Bitmap& out) {
+                            return Cached(key, true, whole, [&](looks::Bitmap& out) {
                                 out = looks::DrawText(t->text, style);
                                 return true;
                             });
@@ -441,8 +516,8 @@ void SceneRenderer::Build(const Runtime& runtime) {
                     AddTextureItem(
                         ObjectKey(d.object->id(), d.kind, ci),
                         view.Rect(d.object->position(), pw, ph), clip,
-                        [&]() -> const Entry& {
-                            return Cached(key, false, [&](looks::Bitmap& out) {
+                        [&](bool whole) -> const Entry& {
+                            return Cached(key, false, whole, [&](looks::Bitmap& out) {
                                 if (!looks::DrawSprite(sprite, pw, ph, out)) return false;
                                 if (tinted) Tint(out, tr, tg, tb);
                                 return true;
@@ -479,19 +554,19 @@ void SceneRenderer::Paint(const SDL_Rect& region) {
                 SDL_RenderFillRect(renderer_, &dst);
                 continue;
             }
-            SDL_SetTextureBlendMode(item.texture,
-                                    p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureAlphaMod(item.texture, item.a);
+            // Each texture keeps the one blend mode it is made with (changing it costs the
+            // software renderer a new blit mapping); only the alpha of a whole picture varies.
+            if (p.blend) SDL_SetTextureAlphaMod(p.texture, item.a);
             if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
                 // drawing cuts them.
                 SDL_RenderSetClipRect(renderer_, &dst);
-                SDL_RenderCopy(renderer_, item.texture, nullptr, &p.dst);
+                SDL_RenderCopy(renderer_, p.texture, nullptr, &p.dst);
                 SDL_RenderSetClipRect(renderer_, nullptr);
             } else {
                 const SDL_Rect src{p.src.x + dst.x - p.dst.x, p.src.y + dst.y - p.dst.y, dst.w,
                                    dst.h};
-                SDL_RenderCopy(renderer_, item.texture, &src, &dst);
+                SDL_RenderCopy(renderer_, p.texture, &src, &dst);
             }
         }
     }

@@ -6,7 +6,8 @@
 // with the last drawn list gives the rectangles that changed, and only those are drawn again.
 // A sprite with transparent rounded corners is copied as an opaque body plus the blended
 // strips around it, and the parts of a sprite that opaque bodies drawn after it cover wholly are
-// left out.
+// left out. The body is kept in the window's own pixel format, so that it is copied without
+// converting a pixel; the strips are small textures of their own.
 #pragma once
 
 #include <SDL_rect.h>
@@ -52,20 +53,34 @@ public:
     void SetCheapSprites(bool on) { cheapSprites_ = on; }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
+    // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
+    // be copied into it as they are (ARGB8888, else RGB888, which any window converts from).
+    void SetOpaqueFormat(std::uint32_t format) {
+        opaqueFormat_ =
+            format == SDL_PIXELFORMAT_ARGB8888 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    }
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the whole picture, straight alpha; made when needed
+        SDL_Texture* bodyTexture = nullptr;  // the body, in the window's format
+        SDL_Texture* rims[4] = {};           // the strips above, left of, right of and below it
+        SDL_Rect rimRects[4] = {};           // where they lie in the picture
         std::uint64_t usedInFrame = 0;
         bool text = false;
+        bool missing = false;  // the looks have no such picture
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
+        // A texture that stands for the picture in the display list.
+        SDL_Texture* identity() const { return bodyTexture ? bodyTexture : texture; }
     };
-    // One copy of part of the item's texture (or a filled rectangle when it has none).
+    // One copy of part of a texture of the item (or a filled rectangle when it has none); src
+    // in the piece's texture.
     struct Piece {
         SDL_Rect src, dst;
         bool blend;
+        SDL_Texture* texture = nullptr;
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -84,16 +99,20 @@ private:
         bool operator==(const Item& other) const;
     };
 
-    // The texture under key, drawn by draw the first time it is asked for.
-    // (Its texture is null when the looks have no such picture.)
-    const Entry& Cached(const std::string& key, bool text,
+    // The textures under key, drawn by draw the first time they are asked for: a picture with
+    // an opaque body as its body and strips, any other as a whole; whole, the whole picture
+    // too. (Its textures are null when the looks have no such picture.)
+    const Entry& Cached(const std::string& key, bool text, bool whole,
                         const std::function<bool(looks::Bitmap&)>& draw);
+    // Makes the entry's textures from the drawn picture.
+    void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
+    static void DestroyTextures(Entry& entry);
     // Builds the display list of the frame into items_, nearest first.
     void Build(const Runtime& runtime);
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
     void AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                        const std::function<const Entry&()>& entry, std::uint8_t a);
+                        const std::function<const Entry&(bool whole)>& entry, std::uint8_t a);
     void AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b);
     // Cuts from the rectangle what the covers hide wholly across its width or height. False
@@ -116,6 +135,7 @@ private:
     bool invalid_ = true;
     bool cheapSprites_ = true;
     bool keepsPixels_ = true;
+    std::uint32_t opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
     std::uint64_t frame_ = 0;
 };
 

@@ -117,6 +117,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // A GPU's back buffer is not kept after presenting: there every change redraws it all.
     sceneRenderer_->SetKeepsPixels(software_);
+    sceneRenderer_->SetOpaqueFormat(SDL_GetWindowPixelFormat(window_));
     if (const char* path = std::getenv("SPIDER_FRAME_LOG")) frameLog_ = std::fopen(path, "w");
     Runtime& rt = Runtime::Get();
     rt.Reset();
