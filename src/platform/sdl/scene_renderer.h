@@ -1,9 +1,9 @@
-// platform/sdl/scene_renderer: draws the scene into an SDL renderer: for each camera its
-// viewport, then the objects it sees from far to near, sprites, images and texts, each drawn
-// by the looks at its real pixel size and kept as a texture while that size stays.
+// platform/sdl/scene_renderer: draws the scene's display list (platform/display_list) into an
+// SDL renderer: the items from far to near, sprites and texts each drawn by the looks at their
+// real pixel size and kept as a texture while that size stays.
 //
-// Each frame is first turned into a list of pieces to copy (the display list). Comparing it
-// with the last drawn list gives the rectangles that changed, and only those are drawn again.
+// Each frame's display list is first turned into a list of pieces to copy. Comparing it with
+// the last drawn one gives the rectangles that changed, and only those are drawn again.
 // A sprite with transparent rounded corners is copied as an opaque body plus the blended
 // strips around it, and the parts of a sprite that opaque bodies drawn after it cover wholly are
 // left out. The body is kept in the window's own pixel format, so that it is copied without
@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display_list.h"
+
 struct SDL_Renderer;
 
 namespace looks {
@@ -29,8 +31,6 @@ class Runtime;
 }
 
 namespace platform::sdl {
-
-struct View;
 
 class SceneRenderer {
 public:
@@ -107,7 +107,7 @@ private:
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);
-    // Builds the display list of the frame into items_, nearest first.
+    // Builds the frame's display list and from it the pieces to copy into items_, nearest first.
     void Build(const Runtime& runtime);
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
@@ -125,6 +125,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
+    DisplayList list_;                  // this frame's display list
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
