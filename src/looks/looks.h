@@ -53,7 +53,15 @@ struct TextStyle {
     int boxWidth = 100, boxHeight = 20;
     Align align = Align::Center;
 };
-// The text laid out in its box (wrapped, vertically centred).
+// The text laid out in its box (wrapped, vertically centred). A short text of digits and
+// colons (the clock) is put together from cached pictures of its glyphs, rim included, where
+// no two glyphs meet in a pixel: the pixels of laying it out, but for a rim pixel here and there
+// a few levels of 255 off (the scan converter rounds a row with other glyphs' corners in it a
+// little differently); see DrawTextLaidOut.
 Bitmap DrawText(const std::string& text, const TextStyle& style);
+// The text laid out and drawn anew, whatever it is.
+Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style);
+// Glyph pictures kept for such texts at the moment.
+size_t CachedGlyphs();
 
 }  // namespace looks
