@@ -654,7 +654,7 @@ bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
         cairo_fill(cr);
     } else if (name == "veil") {
-        // Dims the table behind a window.
+        // Dims the table behind a window. One colour all over (UniformSprite).
         cairo_set_source_rgba(cr, 0.02, 0.03, 0.05, 0.6);
         cairo_paint(cr);
     } else if (name == "resultsband") {
@@ -766,6 +766,10 @@ bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
     cairo_surface_destroy(surface);
     if (known) out = std::move(drawn);
     return known;
+}
+
+bool UniformSprite(const std::string& name) {
+    return name == "veil";  // one paint of one colour, see Paint
 }
 
 bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height) {

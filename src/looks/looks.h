@@ -29,6 +29,10 @@ inline const std::string FourColourSuffix = ":4c";
 // "veil", "cup", "soundon", "soundoff", "banner". False for any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 
+// True for a sprite of one colour all over (the veil): drawn at any size its pixels are all
+// alike, so that a small tile of it stands for the whole.
+bool UniformSprite(const std::string& name);
+
 // Draws the named sprite (names as for DrawSprite) into the box (0, 0, width, height) of any
 // cairo target, such as an SVG or PNG file. False, and nothing drawn, for an unknown name.
 bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height);

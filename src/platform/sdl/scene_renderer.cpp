@@ -66,6 +66,9 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The side of the tile kept for a picture of one colour.
+constexpr int kTileSize = 128;
+
 // Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
 constexpr long kLargePicture = 1280L * 720 / 4;
 
@@ -217,7 +220,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
 }
 
 const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text, bool whole,
-                                                  const std::function<bool(looks::Bitmap&)>& draw) {
+                                                  const std::function<bool(looks::Bitmap&, bool&)>& draw) {
     auto it = cache_.find(key);
     if (it == cache_.end()) it = cache_.emplace(key, Entry{}).first;
     Entry& entry = it->second;
@@ -226,8 +229,11 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
         // Drawn again for the whole picture when a body and strips were enough until now.
         looks::Bitmap bitmap;
         entry.text = text;
-        if (draw(bitmap) && bitmap.width > 0)
-            MakeTextures(entry, bitmap, whole);
+        bool tile = false;
+        if (draw(bitmap, tile) && bitmap.width > 0) {
+            entry.tile = tile;
+            MakeTextures(entry, bitmap, whole || tile);
+        }
         else
             entry.missing = true;
     }
@@ -310,7 +316,7 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
     if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
     const Entry* entry = &entryOf(false);
     if (!entry->identity()) return;
-    const bool scaled = entry->width != rect.w || entry->height != rect.h;
+    const bool scaled = !entry->tile && (entry->width != rect.w || entry->height != rect.h);
     const SDL_Rect& b = entry->body;
     const bool opaqueBody =
         cheapSprites_ && a == 255 && !scaled && b.w > 0 && b.h > 0 && entry->bodyTexture;
@@ -331,7 +337,7 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
             !Uncovered(dst, nearCovers_))
             return;
         const SDL_Rect src{dst.x - rect.x - origin.x, dst.y - rect.y - origin.y, dst.w, dst.h};
-        item.pieces[item.pieceCount++] = {src, dst, blend, texture};
+        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile};
     };
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {
@@ -376,12 +382,16 @@ void SceneRenderer::Build(const Runtime& runtime) {
         }
         const size_t before = items_.size();
         AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&](bool whole) -> const Entry& {
-            if (d.kind == DisplayItemKind::Text) return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out) {
+            if (d.kind == DisplayItemKind::Text) return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
                 out = looks::DrawText(d.name, TextStyleOf(d));
                 return true;
             });
-            return Cached(d.cacheKey, false, whole, [&](looks::Bitmap& out) {
-                if (!looks::DrawSprite(d.name, d.rect.w, d.rect.h, out)) return false;
+            return Cached(d.cacheKey, false, whole, [&](looks::Bitmap& out, bool& tile) {
+                // A picture of one colour (the veil) is kept as a small tile, not window-sized.
+                tile = looks::UniformSprite(d.name);
+                const int w = tile ? std::min(d.rect.w, kTileSize) : d.rect.w;
+                const int h = tile ? std::min(d.rect.h, kTileSize) : d.rect.h;
+                if (!looks::DrawSprite(d.name, w, h, out)) return false;
                 // A colour tint (a shaded card) is drawn into a texture of its own: copies
                 // without colour modulation take the software renderer's fast path.
                 if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
@@ -413,7 +423,19 @@ void SceneRenderer::Paint(const SDL_Rect& region) {
             // Each texture keeps the one blend mode it is made with (changing it costs the
             // software renderer a new blit mapping); only the alpha of a whole picture varies.
             if (p.blend) SDL_SetTextureAlphaMod(p.texture, item.a);
-            if (item.scaled) {
+            if (p.tile) {
+                // Every pixel of a tile is alike: copied side by side from its top left.
+                int tw = 0, th = 0;
+                SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, &th);
+                for (int y = dst.y; y < dst.y + dst.h; y += th) {
+                    for (int x = dst.x; x < dst.x + dst.w; x += tw) {
+                        const SDL_Rect to{x, y, std::min(tw, dst.x + dst.w - x),
+                                          std::min(th, dst.y + dst.h - y)};
+                        const SDL_Rect from{0, 0, to.w, to.h};
+                        SDL_RenderCopy(renderer_, p.texture, &from, &to);
+                    }
+                }
+            } else if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
                 // drawing cuts them.
                 SDL_RenderSetClipRect(renderer_, &dst);

@@ -69,6 +69,7 @@ private:
         std::uint64_t usedInFrame = 0;
         bool text = false;
         bool missing = false;  // the looks have no such picture
+        bool tile = false;     // a tile of a picture of one colour, copied side by side
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
@@ -81,6 +82,7 @@ private:
         SDL_Rect src, dst;
         bool blend;
         SDL_Texture* texture = nullptr;
+        bool tile = false;  // the texture is a tile: copied side by side over dst
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -102,8 +104,9 @@ private:
     // The textures under key, drawn by draw the first time they are asked for: a picture with
     // an opaque body as its body and strips, any other as a whole; whole, the whole picture
     // too. (Its textures are null when the looks have no such picture.)
+    // draw sets tile when it drew a tile of a picture of one colour.
     const Entry& Cached(const std::string& key, bool text, bool whole,
-                        const std::function<bool(looks::Bitmap&)>& draw);
+                        const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);
