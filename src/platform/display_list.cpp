@@ -1,9 +1,10 @@
 #include "platform/display_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <typeinfo>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -63,8 +64,8 @@ constexpr std::uint64_t kBackdropKey = 3;
 // Appends the number (rounded to a whole one) to the text.
 void AppendNumber(std::string& to, double v) {
     char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(std::lround(v)));
-    to.append(digits, static_cast<size_t>(std::max(n, 0)));
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::lround(v))).ptr;
+    to.append(digits, end);
 }
 void AppendNumber(std::string& to, int v) {
     AppendNumber(to, static_cast<double>(v));
@@ -104,17 +105,24 @@ void CollectDrawables(const Camera& camera, const std::vector<GameObject*>& obje
         const float z = o->position().z;
         if (!camera.InDepthRange(z)) continue;
         const std::uint64_t order = static_cast<std::uint64_t>(i) * 3;
-        // One pass over the object's components instead of a search for each kind.
+        // One pass over the object's components instead of a search for each kind; the four
+        // kinds are final classes, so that the exact type tells them.
         const SpriteRenderer* s = nullptr;
         const Image* im = nullptr;
         const TextLabel* t = nullptr;
         const Button* button = nullptr;
         for (const auto& c : o->components()) {
-            Component* component = c.get();
-            if (!s) s = dynamic_cast<const SpriteRenderer*>(component);
-            if (!im) im = dynamic_cast<const Image*>(component);
-            if (!t) t = dynamic_cast<const TextLabel*>(component);
-            if (!button) button = dynamic_cast<const Button*>(component);
+            const Component* component = c.get();
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(SpriteRenderer)) {
+                if (!s) s = static_cast<const SpriteRenderer*>(component);
+            } else if (type == typeid(Image)) {
+                if (!im) im = static_cast<const Image*>(component);
+            } else if (type == typeid(TextLabel)) {
+                if (!t) t = static_cast<const TextLabel*>(component);
+            } else if (type == typeid(Button)) {
+                if (!button) button = static_cast<const Button*>(component);
+            }
         }
         if (s && s->enabled && !s->sprite.empty())
             out.push_back({z, order, o, Drawable::Kind::Sprite, s, nullptr});

@@ -242,6 +242,9 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
 }
 
 void SceneRenderer::Sweep() {
+    // Items gone for a while (a closed window's) are forgotten.
+    if (known_.size() > 2 * items_.size() + 64)
+        std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
     for (auto it = cache_.begin(); it != cache_.end();) {
         // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
         // Window-sized pictures (a window's veil and panel) are dropped too: they hold megabytes
@@ -250,6 +253,7 @@ void SceneRenderer::Sweep() {
         if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
             DestroyTextures(it->second);
             it = cache_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -382,27 +386,43 @@ void SceneRenderer::Build(const Runtime& runtime) {
         }
         const size_t before = items_.size();
         AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&](bool whole) -> const Entry& {
-            if (d.kind == DisplayItemKind::Text) return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
-                out = looks::DrawText(d.name, TextStyleOf(d));
-                return true;
-            });
-            return Cached(d.cacheKey, false, whole, [&](looks::Bitmap& out, bool& tile) {
-                // A picture of one colour (the veil) is kept as a small tile, not window-sized.
-                tile = looks::UniformSprite(d.name);
-                const int w = tile ? std::min(d.rect.w, kTileSize) : d.rect.w;
-                const int h = tile ? std::min(d.rect.h, kTileSize) : d.rect.h;
-                if (!looks::DrawSprite(d.name, w, h, out)) return false;
-                // A colour tint (a shaded card) is drawn into a texture of its own: copies
-                // without colour modulation take the software renderer's fast path.
-                if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
-                return true;
-            });
+            Known& known = known_[d.key];
+            known.usedInFrame = frame_;
+            if (known.entry && known.generation == generation_ && known.cacheKey == d.cacheKey &&
+                (!whole || known.entry->texture || known.entry->missing)) {
+                known.entry->usedInFrame = frame_;
+                return *known.entry;
+            }
+            const Entry& entry = CachedFor(d, whole);
+            known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
+            known.cacheKey = d.cacheKey;
+            known.generation = generation_;
+            return entry;
         }, d.alpha);
         if (items_.size() > before) {
             items_.back().z = d.z;
             items_.back().order = d.order;
         }
     }
+}
+
+const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
+    if (d.kind == DisplayItemKind::Text)
+        return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
+            out = looks::DrawText(d.name, TextStyleOf(d));
+            return true;
+        });
+    return Cached(d.cacheKey, false, whole, [&](looks::Bitmap& out, bool& tile) {
+        // A picture of one colour (the veil) is kept as a small tile, not window-sized.
+        tile = looks::UniformSprite(d.name);
+        const int w = tile ? std::min(d.rect.w, kTileSize) : d.rect.w;
+        const int h = tile ? std::min(d.rect.h, kTileSize) : d.rect.h;
+        if (!looks::DrawSprite(d.name, w, h, out)) return false;
+        // A colour tint (a shaded card) is drawn into a texture of its own: copies without
+        // colour modulation take the software renderer's fast path.
+        if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
+        return true;
+    });
 }
 
 void SceneRenderer::Paint(const SDL_Rect& region) {
@@ -467,20 +487,25 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
         changed_.push_back(output);
     } else {
         // What appeared, went or changed: where it was and where it is.
-        std::unordered_map<std::uint64_t, const Item*>& before = before_;
-        before.clear();
-        for (const Item& item : drawn_) before.emplace(item.key, &item);
+        // (A sorted list kept from frame to frame: no allocation a frame, as a map would make.)
+        before_.clear();
+        for (const Item& item : drawn_) before_.emplace_back(item.key, &item);
+        std::sort(before_.begin(), before_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const Item& item : items_) {
-            const auto it = before.find(item.key);
-            if (it != before.end()) {
+            const auto it = std::lower_bound(
+                before_.begin(), before_.end(), item.key,
+                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+            if (it != before_.end() && it->first == item.key && it->second) {
                 const Item* old = it->second;
-                before.erase(it);
+                it->second = nullptr;
                 if (*old == item) continue;
                 changed_.push_back(old->bounds);
             }
             changed_.push_back(item.bounds);
         }
-        for (const auto& [key, old] : before) changed_.push_back(old->bounds);
+        for (const auto& [key, old] : before_)
+            if (old) changed_.push_back(old->bounds);
         changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                       [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
                        changed_.end());

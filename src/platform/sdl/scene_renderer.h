@@ -107,6 +107,8 @@ private:
     // draw sets tile when it drew a tile of a picture of one colour.
     const Entry& Cached(const std::string& key, bool text, bool whole,
                         const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
+    // The textures of the item's picture, drawn by the looks the first time.
+    const Entry& CachedFor(const DisplayItem& item, bool whole);
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);
@@ -128,13 +130,23 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
+    // By item key, the entry its picture had when last asked for: an item whose cache key is
+    // unchanged finds its textures without hashing the key.
+    struct Known {
+        std::string cacheKey;
+        Entry* entry = nullptr;
+        std::uint64_t generation = 0;  // of the cache: an entry dropped since makes it stale
+        std::uint64_t usedInFrame = 0;
+    };
+    std::unordered_map<std::uint64_t, Known> known_;
+    std::uint64_t generation_ = 1;  // grows whenever an entry of the cache is dropped
     DisplayList list_;                  // this frame's display list
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
-    std::unordered_map<std::uint64_t, const Item*>
-        before_;  // the drawn items by key, while comparing
+    std::vector<std::pair<std::uint64_t, const Item*>>
+        before_;  // the drawn items by key, while comparing (sorted; null once matched)
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
     bool cheapSprites_ = true;
