@@ -254,6 +254,7 @@ void Fill(std::uint64_t key, int view, const PixelRect& rect, std::uint8_t r, st
     item.name.clear();
     item.text = DisplayTextStyle{};
     item.cacheKey.clear();
+    item.object = 0;
 }
 
 }  // namespace
@@ -307,6 +308,7 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
                 continue;
             }
             item.key = ObjectKey(d.object->id(), d.kind, ci);
+            item.object = d.object->id();
             item.view = viewIndex;
             item.z = d.z;
             item.order = d.order;
@@ -314,6 +316,27 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
         }
     }
     out.items.resize(used);
+}
+
+bool RefreshText(const Runtime& runtime, DisplayList& list, size_t index) {
+    if (index >= list.items.size()) return false;
+    DisplayItem& item = list.items[index];
+    if (item.kind != DisplayItemKind::Text) return false;
+    const GameObject* o = runtime.scene().FindById(item.object);
+    const auto cameras = runtime.Cameras();
+    if (!o || !o->activeInHierarchy() || item.view < 0 ||
+        static_cast<size_t>(item.view) >= cameras.size())
+        return false;
+    const TextLabel* t = o->GetComponent<TextLabel>();
+    if (!t || t->text.empty()) return false;
+    const Drawable d{item.z, item.order, o, Drawable::Kind::Text, t, o->GetComponent<Button>()};
+    const View view = CameraView(*cameras[static_cast<size_t>(item.view)], list.width, list.height);
+    DisplayItem fresh = item;
+    thread_local std::string scratch;
+    TextItem(d, view, fresh, scratch);
+    if (!(fresh.rect == item.rect)) return false;
+    item = std::move(fresh);
+    return true;
 }
 
 DisplayList BuildDisplayList(const Runtime& runtime, int width, int height) {

@@ -9,6 +9,7 @@
 
 #include "looks/looks.h"
 #include "platform/display_list.h"
+#include "platform/runtime.h"
 
 namespace platform::sdl {
 
@@ -425,8 +426,8 @@ const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool 
     });
 }
 
-void SceneRenderer::Paint(const SDL_Rect& region) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const Item& item = *it;
         SDL_Rect area;
         if (!SDL_IntersectRect(&item.extent, &region, &area)) continue;
@@ -475,12 +476,74 @@ void SceneRenderer::Draw(const Runtime& runtime) {
     DrawChanges(runtime);
 }
 
+bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
+    const std::vector<std::uint64_t>& changes = runtime.scene().textChanges();
+    if (textsSeen_ > changes.size()) return false;
+    changed_.clear();
+    std::vector<std::string> replaced;  // cache keys of the texts no longer shown
+    // A label patched but not yet painted when the whole list must be built after all: the
+    // comparison would find it drawn, so everything is drawn.
+    auto rebuild = [&] {
+        if (!replaced.empty()) invalid_ = true;
+        return false;
+    };
+    for (size_t i = textsSeen_; i < changes.size(); ++i) {
+        bool listed = false;
+        for (size_t k = 0; k < list_.items.size(); ++k) {
+            if (list_.items[k].object != changes[i] || list_.items[k].kind != DisplayItemKind::Text)
+                continue;
+            listed = true;
+            const std::string before = list_.items[k].cacheKey;
+            if (!RefreshText(runtime, list_, k)) return rebuild();
+            const DisplayItem& d = list_.items[k];
+            if (d.cacheKey == before) continue;
+            auto drawn = std::find_if(drawn_.begin(), drawn_.end(),
+                                      [&](const Item& item) { return item.key == d.key; });
+            if (drawn == drawn_.end()) continue;  // wholly covered: nothing of it shows
+            const Entry& entry = CachedFor(d, true);
+            if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
+                return rebuild();
+            drawn->texture = entry.texture;
+            drawn->a = d.alpha;
+            for (int p = 0; p < drawn->pieceCount; ++p) drawn->pieces[p].texture = entry.texture;
+            Known& known = known_[d.key];
+            known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
+            known.cacheKey = d.cacheKey;
+            known.generation = generation_;
+            replaced.push_back(before);
+            changed_.push_back(drawn->bounds);
+        }
+        if (!listed) return rebuild();  // a label that had no item (its text was empty)
+    }
+    textsSeen_ = changes.size();
+    ++textOnlyDrawings_;
+    Merge(changed_);
+    for (const SDL_Rect& r : changed_) Paint(r, drawn_);
+    // The pictures of the old texts go at once, as a sweep would drop them.
+    for (const std::string& key : replaced) {
+        auto it = cache_.find(key);
+        if (it == cache_.end() || !it->second.text) continue;
+        const SDL_Texture* old = it->second.identity();
+        if (std::any_of(drawn_.begin(), drawn_.end(), [&](const Item& item) { return item.texture == old; }))
+            continue;
+        DestroyTextures(it->second);
+        cache_.erase(it);
+        ++generation_;
+    }
+    return true;
+}
+
 const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Build(runtime);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (!invalid_ && keepsPixels_ && outW == drawnW_ && outH == drawnH_ &&
+        runtime.scene().layoutChangeCount() == builtLayout_ && DrawTextChanges(runtime))
+        return changed_;
+    Build(runtime);
+    builtLayout_ = runtime.scene().layoutChangeCount();
+    textsSeen_ = runtime.scene().textChanges().size();
     changed_.clear();
     const SDL_Rect output{0, 0, outW, outH};
     if (invalid_ || outW != drawnW_ || outH != drawnH_) {
@@ -519,7 +582,7 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
     }
     for (SDL_Rect& r : changed_) {
         SDL_IntersectRect(&r, &output, &r);
-        Paint(r);
+        Paint(r, items_);
     }
     drawn_.swap(items_);
     drawnW_ = outW;

@@ -53,6 +53,8 @@ public:
     void SetCheapSprites(bool on) { cheapSprites_ = on; }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
+    // Drawings so far that redrew only labels whose text changed, without building the list.
+    size_t textOnlyDrawings() const { return textOnlyDrawings_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
     // be copied into it as they are (ARGB8888, else RGB888, which any window converts from).
     void SetOpaqueFormat(std::uint32_t format) {
@@ -123,8 +125,12 @@ private:
     // Cuts from the rectangle what the covers hide wholly across its width or height. False
     // when nothing is left.
     bool Uncovered(SDL_Rect& rect, const std::vector<SDL_Rect>& covers) const;
-    // Draws the items, far to near, inside the region.
-    void Paint(const SDL_Rect& region);
+    // Draws the items (nearest first in the list), far to near, inside the region.
+    void Paint(const SDL_Rect& region, const std::vector<Item>& items);
+    // When only labels' texts changed since the last full drawing (Scene::MarkTextChanged),
+    // draws just those labels anew into changed_ and returns true; false when the frame needs
+    // the whole list built again.
+    bool DrawTextChanges(const Runtime& runtime);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 
@@ -153,6 +159,9 @@ private:
     bool keepsPixels_ = true;
     std::uint32_t opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
     std::uint64_t frame_ = 0;
+    std::uint64_t builtLayout_ = ~0ull;  // the scene's layout changes at the last full drawing
+    size_t textsSeen_ = 0;               // and how many of its text changes are drawn
+    size_t textOnlyDrawings_ = 0;
 };
 
 }  // namespace platform::sdl
