@@ -768,6 +768,27 @@ bool DrawSprite(const std::string& name, int width, int height, Bitmap& out) {
     return known;
 }
 
+bool OpaqueSprite(const std::string& name) {
+    return name == "BoardGreen" || name == "BoardBlue" || name == "BoardViolet";  // see Board
+}
+
+bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_t* pixels,
+                    int pitch) {
+    if (width < 1 || height < 1 || !pixels ||
+        pitch != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+        return false;
+    // Cleared first, as DrawSprite draws on a cleared picture.
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch);
+    cairo_t* cr = cairo_create(surface);
+    const bool known = Paint(cr, name, width, height);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return known;
+}
+
 bool UniformSprite(const std::string& name) {
     return name == "veil";  // one paint of one colour, see Paint
 }

@@ -29,6 +29,14 @@ inline const std::string FourColourSuffix = ":4c";
 // "veil", "cup", "soundon", "soundoff", "banner". False for any other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 
+// True for a sprite whose every pixel is opaque at any size (the tables).
+bool OpaqueSprite(const std::string& name);
+// Draws the named sprite as DrawSprite does, but into pixels the caller holds: premultiplied
+// ARGB, rows of pitch bytes (such as a texture's own memory, so that nothing is copied). False,
+// and nothing drawn, for an unknown name or a pitch cairo cannot draw rows of.
+bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_t* pixels,
+                    int pitch);
+
 // True for a sprite of one colour all over (the veil): drawn at any size its pixels are all
 // alike, so that a small tile of it stands for the whole.
 bool UniformSprite(const std::string& name);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/contrast.h"
 
@@ -191,4 +193,28 @@ TEST(TextLooks, glyphPicturesGiveThePixelsOfTheLaidOutText) {
             }
         }
     }
+}
+
+// The tables are opaque all over, as the renderer takes them to be, and drawing one into
+// memory of the caller gives the pixels of drawing it into a picture of its own; a pitch that
+// cairo cannot take draws nothing.
+TEST(TableBackgrounds, opaqueAllOver_andDrawnIntoGivenMemoryAsIntoAPicture) {
+    for (const char* name : {"BoardGreen", "BoardBlue", "BoardViolet"}) {
+        ASSERT_TRUE(looks::OpaqueSprite(name));
+        for (const auto& [w, h] : {std::pair{480, 270}, std::pair{1280, 720}, std::pair{1001, 563}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            looks::Bitmap picture;
+            ASSERT_TRUE(looks::DrawSprite(name, w, h, picture));
+            std::vector<std::uint32_t> memory(static_cast<size_t>(w) * static_cast<size_t>(h), 0xDEADBEEFu);
+            ASSERT_TRUE(looks::DrawSpriteInto(name, w, h, memory.data(), w * 4));
+            EXPECT_TRUE(memory == picture.pixels);
+            EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; }));
+        }
+    }
+    std::vector<std::uint32_t> memory(100 * 10);
+    EXPECT_FALSE(looks::DrawSpriteInto("BoardGreen", 100, 10, memory.data(), 100 * 4 - 1));
+    EXPECT_FALSE(looks::DrawSpriteInto("no such picture", 100, 10, memory.data(), 100 * 4));
+    EXPECT_FALSE(looks::OpaqueSprite("panel"));
+    EXPECT_TRUE(looks::UniformSprite("veil"));
 }

@@ -407,7 +407,42 @@ void SceneRenderer::Build(const Runtime& runtime) {
     }
 }
 
+const SceneRenderer::Entry* SceneRenderer::CachedOpaque(const DisplayItem& d) {
+    auto it = cache_.find(d.cacheKey);
+    if (it != cache_.end()) {
+        it->second.usedInFrame = frame_;
+        return &it->second;
+    }
+    const int w = d.rect.w, h = d.rect.h;
+    SDL_Texture* texture = StreamingTexture(renderer_, opaqueFormat_, w, h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool drawn = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        drawn = looks::DrawSpriteInto(d.name, w, h, static_cast<std::uint32_t*>(pixels), pitch);
+        SDL_UnlockTexture(texture);
+    }
+    if (!drawn) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Entry& entry = cache_[d.cacheKey];
+    entry.bodyTexture = texture;
+    entry.width = w;
+    entry.height = h;
+    entry.body = {0, 0, w, h};
+    entry.usedInFrame = frame_;
+    return &entry;
+}
+
 const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
+    // A table is drawn straight into its texture in the window's format: no picture of the
+    // window's size to clear, fill and copy.
+    if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
+        d.b == 255 && looks::OpaqueSprite(d.name))
+        if (const Entry* entry = CachedOpaque(d)) return *entry;
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));

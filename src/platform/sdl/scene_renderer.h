@@ -111,6 +111,9 @@ private:
                         const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
     // The textures of the item's picture, drawn by the looks the first time.
     const Entry& CachedFor(const DisplayItem& item, bool whole);
+    // A picture opaque all over drawn by the looks straight into its texture; null when that
+    // cannot be done (the picture is then made the usual way).
+    const Entry* CachedOpaque(const DisplayItem& item);
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);
