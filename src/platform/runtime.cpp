@@ -31,6 +31,7 @@ Runtime::Runtime() : audio_(std::make_unique<SilentAudioOutput>()), banner_(std:
 void Runtime::Reset() {
     scene_.Clear();
     scene_.FlushDestroyed();
+    nothingToStart_ = {};
     scene_.SetDeferAwake(false);
     animations_.StopAll();
     timeScale_ = 1;
@@ -223,13 +224,25 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::UpdateComponents() {
-    // Components made since the last frame start before anything updates.
-    ForEachComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
-        }
-    });
+    // Components made since the last frame start before anything updates. Those left
+    // unstarted on inactive objects wait for an object to be switched on or moved: until then
+    // (and while no component is made or goes) there is nothing to look for.
+    const std::pair<std::size_t, std::uint64_t> state{Component::unstarted_,
+                                                      scene_.activityChangeCount()};
+    if (Component::unstarted_ > 0 && state != nothingToStart_) {
+        bool startedAny = false;
+        ForEachComponent([&startedAny](Component& c) {
+            if (!c.started_) {
+                c.started_ = true;
+                --Component::unstarted_;
+                startedAny = true;
+                c.Start();
+            }
+        });
+        const std::pair<std::size_t, std::uint64_t> after{Component::unstarted_,
+                                                          scene_.activityChangeCount()};
+        nothingToStart_ = !startedAny && after == state ? state : decltype(state){};
+    }
     ForEachComponent([](Component& c) {
         if (c.started_) c.Update();
     });

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/animations.h"
@@ -176,6 +177,8 @@ private:
     std::deque<std::vector<GameObject*>> walks_;  // the objects of each walk under way (reused;
                                                   //   a deque keeps them in place as it grows)
     size_t walking_ = 0;                          //   and how many are under way
+    // The unstarted components and activity changes when a walk last found none to start.
+    std::pair<std::size_t, std::uint64_t> nothingToStart_{};
     std::vector<Routine> routines_;
     std::map<std::string, ButtonAction> buttonActions_;
     std::unique_ptr<AudioOutput> audio_;

@@ -64,6 +64,10 @@ public:
     // Only the text of the object's label changed (a counter, the clock): a change as above,
     // after which a front end that keeps its last display list may redraw that label alone.
     void MarkTextChanged(const GameObject& object);
+    // Grows whenever an object is switched on or off or gets another parent: what is active
+    // in the hierarchy may have changed.
+    std::uint64_t activityChangeCount() const { return activityChanges_; }
+    void MarkActivityChanged() { ++activityChanges_; }
     // Grows with every change but those of MarkTextChanged.
     std::uint64_t layoutChangeCount() const { return layoutChanges_; }
     // The objects whose text changed since layoutChangeCount last grew, in order (repeats
@@ -83,6 +87,7 @@ private:
     bool deferAwake_ = false;
     std::uint64_t changes_ = 0;
     std::uint64_t layoutChanges_ = 0;
+    std::uint64_t activityChanges_ = 0;
     std::vector<std::uint64_t> textChanges_;
 };
 
