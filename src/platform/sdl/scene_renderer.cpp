@@ -183,8 +183,8 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     const SDL_Rect& b = entry.body;
     const bool split = cheapSprites_ && b.w > 0 && b.h > 0 && !entry.bodyTexture;
     if (split) {
-        // The opaque pixels are the same in any 32-bit RGB layout, so the rows are copied as
-        // they are.
+        // Opaque pixels of the looks are already ARGB8888 or RGB888 (the only opaque formats
+        // taken), so the rows are copied as they are.
         entry.bodyTexture = StreamingTexture(renderer_, opaqueFormat_, b.w, b.h);
         if (entry.bodyTexture) {
             SDL_UpdateTexture(entry.bodyTexture, nullptr, PixelsAt(bitmap, b.x, b.y), pitch);
