@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How cards are shown: scene objects made from the face, back or placeholder templates,
 // flights to their places (lifted in front of the table), selection, the hint pulse,
 // darkening, and the run that follows the pointer during a drag.
@@ -5,6 +6,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
@@ -38,7 +40,7 @@ void PlayingCard::Instantiate(const Vector3& Position) {
     Instantiate();
     _position = Position;
     if (auto* object = Object()) object->SetPosition(Position);
-    ValueForDelay += 0.05f;
+    ValueForDelay += timings::DealStagger;
 }
 
 void PlayingCard::Instantiate(int TableColumn) {
@@ -62,7 +64,7 @@ void PlayingCard::Instantiate(int TableColumn) {
     SetTableColumn(TableColumn);
     object->SetPosition(object->position() + HighOnAnimationTime);
     Animations().MoveTo(object, _position, AnimationSpeedForDealling, ValueForDelay);
-    ValueForDelay += 0.05f;
+    ValueForDelay += timings::DealStagger;
 }
 
 bool PlayingCard::OnOpeningFlight() {
@@ -103,7 +105,7 @@ void PlayingCard::SetCardPosition(const Vector3& position) {
     if (!object) return;
     bool lift;
     if (DelayON) {
-        ValueForDelay += 0.01f;
+        ValueForDelay += timings::StockDealStagger;
         lift = next == nullptr;
     } else {
         ValueForDelay = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller's lifecycle: start-up, new game, restart, win, game over, pause, quit.
 #include "game/general.h"
 
@@ -7,18 +8,22 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
+#include "game/game_watch.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -87,7 +92,7 @@ PlayingCard* General::FindCard(const std::string& id) {
 }
 
 void General::Start() {
-    SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    SavedGamePath = data_file::PathOf("game.xml");
     Me = this;
     ChosenGame = -1;
     PlayingCard::ChangeBottom(Bottom1);
@@ -95,17 +100,21 @@ void General::Start() {
     Preferences::Load();
     Statistics::Load();
     LoadGame();
+    GameRecorder::Open();
+    GameRecorder::GameContinued();
     WindowsMenager::OpenStartWindow();
     RequestBanner();
     HideBanner();
 }
 
 void General::InitGame(int Game) {
+    GameRecorder::GameStarting(GameResult::NewGame);
     if (Statistics* record = Statistics::ForGame(Game)) record->NewGameStarted();
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
     Controller().InitColors(ChosenGame);
     InitBoard();
@@ -113,10 +122,12 @@ void General::InitGame(int Game) {
     Deal();
     Hint::Refresh();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::ClearGame() {
     if (Cards.empty()) return;
+    Hint::ForgetTables();
     History::ClearAll();
     DestroyAllCards();
     Cards.clear();
@@ -217,9 +228,11 @@ void General::DestroyBoard() {
 }
 
 void General::Restart() {
+    GameRecorder::GameStarting(GameResult::Restarted);
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DestroyAllCards();
     DestroyBoard();
     WindowsMenager::CloseActiveWindow();
@@ -236,29 +249,37 @@ void General::Restart() {
     }
     InitBoard();
     Deal();
+    Hint::ForgetTables();  // the same cards again: every table is new to this game
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::GameOver() {
+    GameRecorder::GameOverShown();
     AudioMenager::GameOver();
     WindowsMenager::OpenGameOverWindow();
 }
 
 void General::WinGame() {
-    const bool byDemo = Demo::UsedThisGame;
+    if (GameWatch::Active()) {  // a game of the history watched again: counted nowhere
+        GameWatch::Won();
+        return;
+    }
+    const bool byDemo = DemoRecord::UsedThisGame;
+    GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
         Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
     } else {
         AddValuesToStatistics();
     }
-    Demo::Stop();
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) Demo::LabelWinWindow();
+    if (byDemo) WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+    GameHooks::Won();
 }
 
 void General::AddValuesToStatistics() {
@@ -273,7 +294,7 @@ void General::ChosenCard_Deselect() {
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 && !WindowsMenager::_ActiveWindow;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {
@@ -292,10 +313,12 @@ void General::OnApplicationPause(bool pause) {
     Debug::LogWarning("Application pause");
     SaveGame();
     data_file::WaitUntilWritten();  // the program may be ended while paused
+    GameRecorder::Settle();
 }
 
 void General::OnApplicationQuit() {
     Hint::Deselect();
     SaveGame();
     data_file::WaitUntilWritten();
+    GameRecorder::Settle();
 }

@@ -1,21 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/table_scene.h"
 
 #include <string>
 
 #include "ads/banner_strip.h"
 #include "cards/add_cards.h"
+#include "cards/suits.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/table_buttons.h"
+#include "hints/hint_notice.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -24,6 +31,7 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -73,11 +81,9 @@ platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::V
 }  // namespace
 
 void RegisterTableTemplates(platform::Scene& scene) {
-    const char* suits[] = {"Kier", "Karo", "Pik", "Trefl"};
-    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
-    for (const char* suit : suits) {
-        for (const char* rank : ranks) {
-            const std::string name = std::string(suit) + rank;
+    for (int suit : {suits::Kier, suits::Karo, suits::Pik, suits::Trefl}) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            const std::string name = suits::FaceName(suit, rank);
             // The card press handler only: a face is never a stock card.
             scene.RegisterTemplate(name, [name](platform::GameObject& root) {
                 CardLook(root, name);
@@ -146,15 +152,22 @@ void Build(platform::Scene& scene) {
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
     // Under the clock: whether the game can still be won.
     Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
-    // Empty unless a save failed: then one short line under the win status.
-    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 1.95f, -0.5f}, platform::TextAlign::Left);
+    // Empty unless a save failed: then one short line under the win status, starting where the
+    // labels above start (their box is 2.2 wide around x = -4.75), so that it lies on the table.
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-5.85f + 4.0f, 1.95f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
     notice->gameObject()->AddComponent<GameSaver>();
-    TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
-    TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
-    TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
+    TableButton(scene, "PauseButton", "Pause", "Pause", -2.4f);
+    TableButton(scene, "UndoButton", "HistoryBack", "Undo", -0.8f);
+    TableButton(scene, "RedoButton", "HistoryRedo", "Redo", 0.8f)->AddComponent<TableButtons>();
+    TableButton(scene, "HintButton", "HintShow", "Hint", 2.4f);
+    // Under the hint button, between it and the columns: said when Hint finds nothing.
+    platform::TextLabel* hintNotice = Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
+    hintNotice->size = {3.0f, 0.2f};
+    hintNotice->fontSize = 0.15f;
+    hintNotice->gameObject()->AddComponent<HintNotice>();
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
@@ -163,12 +176,16 @@ void Build(platform::Scene& scene) {
 
     scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
     scene.CreateObject("Demo")->AddComponent<Demo>();
+    scene.CreateObject("GameRecorder")->AddComponent<GameRecorder>();
+    scene.CreateObject("HistoryWindow")->AddComponent<HistoryWindow>();
+    scene.CreateObject("GameWatch")->AddComponent<GameWatch>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();
     // After the controller: keys act on the state its step left, and the marks show it.
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
+    scene.CreateObject("WindowFocus")->AddComponent<WindowFocus>();
 }
 
 }  // namespace table_scene

@@ -1,18 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/win_status.h"
 
 #include "game/deal_number.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "game/solver_link.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
 
 // How soon a sleeping frame loop should look again while the solver works.
-constexpr float PollSeconds = 0.03f;
-constexpr float DealPollSeconds = 0.5f;
+constexpr float PollSeconds = timings::StatusPoll;
+constexpr float DealPollSeconds = timings::DealPoll;
 
 void SetText(platform::GameObject* object, const std::string& text) {
     if (!object) return;
@@ -51,7 +53,7 @@ std::string WinStatus::Text() {
         case SolverLink::State::Thinking:
             break;
     }
-    return Thinking;
+    return SolverLink::Unavailable() ? NoSolver : Thinking;
 }
 
 std::string WinStatus::DemoButtonText() {

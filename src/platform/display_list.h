@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/display_list: what one frame shows, as a plain list that any front end can draw.
 // For each camera its view on the output and its clear; then every sprite, image and text it
 // sees, far to near, each at a rectangle of whole output pixels and with everything a front end
@@ -16,8 +17,6 @@
 
 namespace platform {
 
-class Camera;
-class GameObject;
 class Runtime;
 
 // A rectangle of whole output pixels, from the top left of the output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/keys.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ bool ParseKeyPress(const std::string& text, KeyPress& out) {
         {"up", Key::Up},         {"down", Key::Down},    {"pause", Key::Pause},
         {"?", Key::Question},    {"d", Key::D},          {"h", Key::H},
         {"n", Key::N},           {"p", Key::P},          {"q", Key::Q},
-        {"y", Key::Y},           {"z", Key::Z},
+        {"y", Key::Y},           {"z", Key::Z},          {"+", Key::Plus},
+        {"plus", Key::Plus},     {"-", Key::Minus},      {"minus", Key::Minus},
     };
     for (const auto& [n, key] : names) {
         if (name == n) {

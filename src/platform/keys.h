@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/keys: the keys the game reads, with their Ctrl and Shift modifiers, and their
 // names in scripts ("ctrl+shift+z", "f1", "left", "3").
 #pragma once
@@ -40,6 +41,8 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    Plus,   // "+" as typed, on whichever key the layout has it
+    Minus,  // "-" as typed
 };
 
 // A key going down, with the modifiers held at that moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save: the game in progress in game.xml, written after every action that changes it and read
 // once at start-up. The bytes are built here and written by the background writer, which
 // replaces the file in one step, so a failed write keeps the last good save; a file that does
@@ -8,7 +9,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
@@ -42,9 +43,9 @@ void General::SaveGame() {
         SaveAllCards(writer);
         // Last, and only when there is something to say, so that the rest of the file is
         // byte for byte what it was before deals had numbers.
-        if (DealNumber::Current || Demo::UsedThisGame) {
+        if (DealNumber::Current || DemoRecord::UsedThisGame) {
             writer.StartElement("Deal");
-            if (Demo::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DemoRecord::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
             if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
             writer.EndElement();
         }
@@ -52,7 +53,7 @@ void General::SaveGame() {
     writer.EndElement();
     writer.EndDocument();
 
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     // A failed write is logged and shown by the save notice; the previous save stays as it was.
     data_file::Write(SavedGamePath, writer.Text());
 }
@@ -110,7 +111,7 @@ void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
     DealNumber::Current.reset();
-    Demo::UsedThisGame = false;
+    DemoRecord::UsedThisGame = false;
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -124,7 +125,7 @@ int Counter(const pugi::xml_node& game, const char* name) {
 }  // namespace
 
 void General::LoadGame() {
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     std::string text, error;
     switch (data_file::Read(SavedGamePath, text)) {
         case data_file::Outcome::Read:
@@ -132,6 +133,7 @@ void General::LoadGame() {
         case data_file::Outcome::Missing:
             return;
         case data_file::Outcome::Unusable:
+        case data_file::Outcome::Unreadable:
             ChosenGame = -1;
             return;
     }
@@ -193,7 +195,7 @@ void General::LoadGame() {
             DealNumber::Current = number;
         else
             DealNumber::Current.reset();
-        Demo::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
+        DemoRecord::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;
@@ -210,9 +212,11 @@ void General::LoadGame() {
         }
         if (!wrong.empty()) {
             History::ClearAll();
-            // The file with the whole history is kept; the game as loaded is saved in its place.
-            data_file::Reject(SavedGamePath,
-                              "the undo history of the saved game was dropped: " + wrong);
+            // The file with the whole history is kept as a copy, and the game as loaded then
+            // replaces it in one step: at every moment a good game.xml is in place. (Without a
+            // copy the game is saved all the same: only the history that cannot be used is lost.)
+            data_file::KeepCopy(SavedGamePath, text,
+                                "the undo history of the saved game was dropped: " + wrong);
             SaveGame();
         }
     } catch (const std::exception& failure) {

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring/statistics.h"
 
 #include <stdexcept>
 
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -23,15 +24,14 @@ bool Statistics::NewHighScoreTime = false;
 bool Statistics::NewHighScoreMove = false;
 
 namespace {
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("statistics.xml");
     return path;
 }
 }  // namespace
 
 const std::string& Statistics::StatisticsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Statistics::ResetState() {
@@ -39,7 +39,7 @@ void Statistics::ResetState() {
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
     NewHighScorePoint = NewHighScoreTime = NewHighScoreMove = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 Statistics* Statistics::ForGame(int suits) {
@@ -57,8 +57,13 @@ void Statistics::Load() {
     FourSuits = std::make_unique<Statistics>("FourSuits");
     std::string text;
     const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
+    if (outcome == data_file::Outcome::Unreadable) {
+        // Left where it is for the next start; nothing is written over it in this run.
+        Debug::Log("the statistics file could not be read: " + StatisticsPath());
+        return;
+    }
     if (outcome != data_file::Outcome::Read) {
-        // A first start, or a file that was moved aside (or cannot be read): three empty records.
+        // A first start, or a file that was moved aside: three empty records.
         Debug::Log("CreateFile " + std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
                    StatisticsPath());
         Save();
@@ -76,7 +81,12 @@ void Statistics::Load() {
         }
     }
     if (damage.empty()) return;
-    data_file::Reject(StatisticsPath(), "the statistics file is damaged (" + damage + ")");
+    // The damaged bytes are kept as a copy before the repaired file replaces them in one step,
+    // so that a statistics file is always in place. Without the copy nothing is written over it.
+    if (!data_file::KeepCopy(StatisticsPath(), text, "the statistics file is damaged (" + damage + ")")) {
+        platform::Files::ProtectFromWriting(StatisticsPath());
+        return;
+    }
     Debug::Log("CreateFile " + damage);
     Save();
 }
@@ -183,7 +193,7 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
-    if (Demo::UsedThisGame) return;
+    if (DemoRecord::UsedThisGame) return;
     // Written at once, so that giving up and then closing the program loses nothing.
     if (Statistics* record = ForGame(General::ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
@@ -262,8 +272,10 @@ void Statistics::ActualisationSuit(const std::string& which) const {
         else if (name == "GamesWonValue") text = std::to_string(GamesWon);
         else if (name == "PercentWonValue") text = std::to_string(WinsInPercent()) + "%";
         else if (name == "HighScoreValue") text = std::to_string(HighScore);
-        else if (name == "BestTimeValue") text = BestTime.ToDisplayText();
-        else if (name == "FewestMovesValue") text = std::to_string(FewestMoves);
+        // A variant never won has no best time or fewest moves to show (the file keeps what
+        // the lost games left in them).
+        else if (name == "BestTimeValue") text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
+        else if (name == "FewestMovesValue") text = GamesWon > 0 ? std::to_string(FewestMoves) : NoValue;
         else if (name == "WinningStreakValue") text = std::to_string(WinningStreak);
         else continue;
         if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/statistics: one record per variant (one, two, four suits), read from and written to
 // statistics.xml, shown in the start window; three flags tell the win window which records
 // the game just won broke.
@@ -38,6 +39,8 @@ class Statistics {
     static bool NewHighScorePoint;
     static bool NewHighScoreTime;
     static bool NewHighScoreMove;
+    // Shown for a best time or fewest moves that no won game has set.
+    static constexpr const char* NoValue = "—";
     // The data directory followed by "/statistics.xml", fixed at the first use.
     static const std::string& StatisticsPath();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/state_reset.h"
 
 #include "ads/banner_strip.h"
@@ -6,7 +7,10 @@
 #include "game/cards_move.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/keyboard_play.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/winnable_deals.h"
@@ -16,13 +20,16 @@
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
+#include "ui/history_window.h"
+#include "ui/window_focus.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 #include "platform/console.h"
@@ -32,12 +39,15 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_data.h"
+#include "save/data_file.h"
 
 namespace testing_support {
 
 void ResetProcessState() {
     // Writes still pending finish first, so that nothing of this test lands in the next.
     platform::FileWriter::Stop();
+    platform::FileWriter::SimulateNoThreads(false);
+    platform::FileWriter::WriteInForeground(false);
     platform::FileWriter::TakeResults();
     platform::Files::ClearWriteProtection();
     platform::Files::SetFlushToDisk(true);
@@ -48,6 +58,9 @@ void ResetProcessState() {
     platform::LocalDateTime::SetNowForTesting(std::nullopt);
     platform::Files::SetPersistentDataPath("");
     platform::Files::SimulateFullDiskAfter(-1);
+    platform::Files::ClearSimulatedFaults();
+    platform::Files::ReleaseDataDirectoryLock();
+    data_file::ResetState();
     Debug::ResetState();
     // The game's classes.
     General::ResetState();
@@ -61,6 +74,9 @@ void ResetProcessState() {
     MovesMenager::ResetState();
     TimeMenager::ResetState();
     Statistics::ResetState();
+    GameRecorder::ResetState();
+    GameWatch::ResetState();
+    HistoryWindow::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();
@@ -73,7 +89,10 @@ void ResetProcessState() {
     DealNumber::ResetState();
     WinnableDeals::ResetState();
     Demo::ResetState();
+    DemoRecord::ResetState();
+    GameHooks::ResetState();
     DealEntry::ResetState();
+    WindowFocus::ResetState();
 }
 
 }  // namespace testing_support

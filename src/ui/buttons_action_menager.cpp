@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
@@ -9,11 +10,13 @@
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
+#include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -48,11 +51,15 @@ void ButtonsActionMenager::Awake() {
     plain("YesReset", YesReset);
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
+    plain("HistoryRedo", HistoryRedo);
+    plain("UndoFromGameOver", UndoFromGameOver);
     plain("HintShow", HintShow);
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
+    plain("ChangeDemoPace", ChangeDemoPace);
     plain("Help", Help);
+    plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);
 }
 
@@ -81,7 +88,10 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if (Game == 1 || Game == 2 || Game == 4) DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
+        DealEntry::LastVariant = Game;
+        Preferences::Save();  // kept for the next run (preferences.xml)
+    }
     General::InitGame(Game);
     General::ShowBanner();
 }
@@ -131,6 +141,7 @@ void ButtonsActionMenager::GiveUpWindowFromPause() {
 }
 
 void ButtonsActionMenager::GiveUp() {
+    GameRecorder::GameGivenUp();
     Statistics::BreakGame();
     General::ChosenGame = -1;
     AudioMenager::Buttons();
@@ -214,6 +225,16 @@ void ButtonsActionMenager::HistoryBack() {
     History::Back();
 }
 
+void ButtonsActionMenager::UndoFromGameOver() {
+    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    Debug::Log("HistoryBack from the game-over window");
+    History::Back();
+}
+
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
     Hint::Show();
@@ -224,6 +245,11 @@ void ButtonsActionMenager::HistoryRedo() {
     Debug::Log("HistoryRedo");
     Hint::Deselect();
     History::Redo();
+}
+
+void ButtonsActionMenager::Quit() {
+    AudioMenager::Buttons();
+    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {
@@ -249,6 +275,11 @@ void ButtonsActionMenager::ShowSolution() {
 void ButtonsActionMenager::ToggleOnlyWinnableDeals() {
     AudioMenager::Buttons();
     PreferenceToggles::ToggleOnlyWinnableDeals();
+}
+
+void ButtonsActionMenager::ChangeDemoPace() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ChangeDemoPace();
 }
 
 void ButtonsActionMenager::ToggleShowWinStatus() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/buttons_action_menager: the actions of every button of the menus, the question windows,
 // the settings window and the playing table. Its Awake binds them by name, so that a button
 // of a window template calls its action through the runtime.
@@ -33,13 +34,18 @@ public:
     static void YesReset();
     static void NoReset();
     static void HistoryBack();
+    // The game-over window's Undo: takes the last step back and the game runs again.
+    static void UndoFromGameOver();
     static void HintShow();
     static void ShowSolution();
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();
-    // Plays the last undone step again (a key, not a button of the table).
+    static void ChangeDemoPace();
+    // Plays the last undone step again (the Redo button and its keys).
     static void HistoryRedo();
     // Opens the help window over where the player is, and closes it back to there.
     static void Help();
     static void CloseHelp();
+    // The start window's Quit: ends the program as Ctrl+Q does, the game saved.
+    static void Quit();
 };

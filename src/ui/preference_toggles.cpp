@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/preference_toggles.h"
 
 #include <string>
 
+#include "game/demo.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 
@@ -34,7 +36,23 @@ void PreferenceToggles::ToggleShowWinStatus() {
     Show();
 }
 
+void PreferenceToggles::ChangeDemoPace() {
+    Preferences::DemoPace = (Preferences::DemoPace + 1) % 3;
+    Preferences::Save();
+    Show();
+}
+
 void PreferenceToggles::Show() {
     ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
     ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
+    platform::Scene& scene = platform::Runtime::Get().scene();
+    if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
+        if (auto* label = caption->GetComponent<platform::TextLabel>()) {
+            const int pace = Preferences::DemoPace < 0 || Preferences::DemoPace > 2 ? 1 : Preferences::DemoPace;
+            const std::string text = std::string("Demo pace: ") + Demo::PaceNames[pace];
+            if (label->text != text) {
+                label->text = text;
+                scene.MarkChanged();
+            }
+        }
 }

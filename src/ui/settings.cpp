@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings.h"
 
 #include <stdexcept>
@@ -21,8 +22,8 @@ bool Settings::BackOfCardsWasChanged = false;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("settings.xml");
     return path;
 }
 
@@ -35,8 +36,7 @@ bool IsChoice(const std::string& name, const char* a, const char* b, const char*
 }  // namespace
 
 const std::string& Settings::SettingsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/settings.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Settings::ResetState() {
@@ -44,7 +44,7 @@ void Settings::ResetState() {
     _BackgroundObject = nullptr;
     Volume = false;
     BackOfCardsWasChanged = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 void Settings::Load() {
@@ -55,6 +55,7 @@ void Settings::Load() {
             case data_file::Outcome::Read: break;
             case data_file::Outcome::Missing: throw std::runtime_error("no file " + SettingsPath());
             case data_file::Outcome::Unusable: throw std::runtime_error("the settings file cannot be used");
+            case data_file::Outcome::Unreadable: throw std::runtime_error("the settings file could not be read");
         }
         platform::XmlForwardReader reader(text);
         if (reader.Failed()) {

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows_menager.h"
 
+#include "game/demo.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -94,7 +97,15 @@ void WindowsMenager::OpenLastWindow() {
     const std::string last = LastWindowName;
     CloseActiveWindow();
     if (last.empty()) return;
-    if (last == "StartWindow") {
+    if (last == TableWayBack) {
+        LastWindowName.clear();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        } else {
+            OpenStartWindow();
+        }
+    } else if (last == "StartWindow") {
         OpenStartWindow();
     } else if (last == "Pause") {
         OpenPauseWindow();
@@ -103,6 +114,7 @@ void WindowsMenager::OpenLastWindow() {
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
         ShowWinResults(_ActiveWindow.get(), LastWinResults);
+        if (LastWinResults.byDemo) Demo::LabelWinWindow();
         ShowWindow();
     } else {
         Open(last);
@@ -170,7 +182,7 @@ void WindowsMenager::ShowRoutine() {
     const int n = rt.animations().Count();
     if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
         ++NumberOfPerforms;
-        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(0.1f), [] { ShowWindow(); });
+        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep), [] { ShowWindow(); });
         return;
     }
     platform::GameObject* window = _ActiveWindow.get();
@@ -189,6 +201,7 @@ void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     LastWinResults.pointRecord = Statistics::NewHighScorePoint;
     LastWinResults.timeRecord = Statistics::NewHighScoreTime;
     LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
     ShowWinResults(StatisticsObject, LastWinResults);
 }
 
@@ -212,6 +225,12 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
             setText(results.time);
             if (results.timeRecord)
                 ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "ScoreRecord") {
+            setText(results.pointRecord ? NewBestScore : "");
+        } else if (name == "TimeRecord") {
+            setText(results.timeRecord ? NewBestTime : "");
+        } else if (name == "MovesRecord") {
+            setText(results.moveRecord ? FewestMovesYet : "");
         } else if (name == "MovesValue") {
             setText(results.moves);
             if (results.moveRecord)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/windows_menager: the menu, question and result windows. At most one window is active and
 // at most one pop-up lies over it. A window is made hidden, behind the camera, and brought
 // into view once no animation runs (or after a bounded wait); showing it stops game time.
@@ -29,14 +30,21 @@ public:
     // The last closed window that a way back leads to: the start, pause, game-over or win
     // window (questions and the variant choice are steps away from one of them); empty: none.
     static std::string LastWindowName;
+    // LastWindowName for a question asked by a key on the table: the way back is the game.
+    static constexpr const char* TableWayBack = "(table)";
     static const platform::Color colorForNewHighScore;
 
     // What the win window showed, so that a way back to it shows the same.
     struct WinResults {
         std::string score = "0", time = "0", moves = "0";
         bool pointRecord = false, timeRecord = false, moveRecord = false;
+        bool byDemo = false;  // the demo played the win: the window says so in its title
     };
     static WinResults LastWinResults;
+    // What the win window says beside a value that is a record.
+    static constexpr const char* NewBestScore = "New best score";
+    static constexpr const char* NewBestTime = "New best time";
+    static constexpr const char* FewestMovesYet = "Fewest moves yet";
 
     void Awake() override;
 
@@ -48,6 +56,8 @@ public:
     static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }
     static void OpenGameOverWindow() { Open("GameOver"); }
+    // The game history (ui/history_window fills it).
+    static void OpenHistoryWindow() { Open("History"); }
     // Opens "WinGame" with the results of the game just won (and keeps them).
     static void OpenWinGameWindow();
     // Closes the active window and opens LastWindowName again through its own opening, so it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display list built headless: what a dealt table and a window give every front end to draw,
 // in which order, at which pixels, and how buttons show their state.
 #include "platform/display_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voices mixed by our own code sound exactly as the mixer library the game used before
 // mixed them: the same scripts of plays, halts and volume changes, block by block, rendered by
 // both and compared sample by sample. The library is loaded from the system when it is there
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -44,7 +46,7 @@ void PrintTo(const Script& script, std::ostream* os) {
 }
 
 int Volume(float v) {
-    return static_cast<int>(v * VoiceMixer::kMaxVolume + 0.5f);
+    return static_cast<int>(std::lround(v * VoiceMixer::kMaxVolume));
 }
 
 const std::map<std::string, std::vector<std::int16_t>>& Clips() {

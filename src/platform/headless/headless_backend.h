@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/headless: a complete runtime without pixels. Frames are stepped by the caller with a
 // fixed time step; presses go through the same hit test as the real front end. Used by the
 // tests and the --headless run mode.
@@ -10,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/banner.h"
+#include "platform/frame_step.h"
 #include "platform/math.h"
 #include "platform/runtime.h"
 
@@ -52,7 +54,7 @@ private:
 
 class HeadlessBackend {
 public:
-    static constexpr float FrameStep = 1.f / 60.f;
+    static constexpr float FrameStep = platform::FrameStep;
 
     // Takes over the process's runtime: resets it, gives it a screen, the recording audio
     // output and the local banner service.

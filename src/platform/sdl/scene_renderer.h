@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/scene_renderer: draws the scene's display list (platform/display_list) into an
 // SDL renderer: the items from far to near, sprites and texts each drawn by the looks at their
 // real pixel size and kept as a texture while that size stays.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console.h"
 #include "sounds/sound_clips.h"
@@ -160,7 +162,7 @@ int SdlAudioOutput::LoadClip(const std::string& name) {
 
 namespace {
 int MixerVolume(float volume) {
-    return static_cast<int>(volume * VoiceMixer::kMaxVolume + 0.5f);
+    return static_cast<int>(std::lround(volume * VoiceMixer::kMaxVolume));
 }
 }  // namespace
 

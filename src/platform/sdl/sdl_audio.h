@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/sdl_audio: sound through SDL's own audio device, one voice per sound source,
 // mixed by our code; the clips are synthesised by the game's own code when they are first
 // played, so no codec or mixer library is loaded. The audio device is opened by the first

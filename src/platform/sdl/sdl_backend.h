@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
 // (software as the fallback), mouse and touch as the pointer (double-click and the right
 // button included), Escape and the Android back key as the back key, the game's keys, F11 for
@@ -41,8 +42,8 @@ struct WindowOptions {
     int x = 0, y = 0;     //   false: centred
 };
 
-// Where the window is: its last size and place when neither full screen nor maximised, and
-// whether it is full screen now.
+// Where the window is: its last size and place (the corner of its frame, which is where a
+// new window is put) when neither full screen nor maximised, and whether it is full screen now.
 struct WindowPlace {
     int width = 0, height = 0;
     bool fullscreen = false;
@@ -104,6 +105,7 @@ private:
     std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
     std::string shownTitle_;
     WindowPlace place_;
+    int mouseX_ = -1, mouseY_ = -1;  // the pointer's last place in the window, in points
 };
 
 }  // namespace platform::sdl

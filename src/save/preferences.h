@@ -1,4 +1,5 @@
-// ui/preferences: the player's choices beyond the card back, table and sound (those stay in
+// SPDX-License-Identifier: GPL-3.0-or-later
+// save/preferences: the player's choices beyond the card back, table and sound (those stay in
 // settings.xml, whose bytes never change), kept in preferences.xml beside it.
 #pragma once
 
@@ -15,6 +16,7 @@ class Preferences {
     static int WindowWidth;
     static int WindowHeight;
     static bool WindowFullScreen;  // false
+    static int DemoPace;           // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();

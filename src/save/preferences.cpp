@@ -1,11 +1,12 @@
-#include "ui/preferences.h"
-
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "save/preferences.h"
 
 #include "log/debug.h"
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/data_file.h"
+#include "ui/deal_entry.h"
 
 bool Preferences::OnlyWinnableDeals = true;
 bool Preferences::ShowWinStatus = true;
@@ -15,11 +16,12 @@ int Preferences::WindowY = 0;
 int Preferences::WindowWidth = 0;
 int Preferences::WindowHeight = 0;
 bool Preferences::WindowFullScreen = false;
+int Preferences::DemoPace = 1;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("preferences.xml");
     return path;
 }
 
@@ -38,9 +40,7 @@ void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, 
 }  // namespace
 
 const std::string& Preferences::PreferencesPath() {
-    if (PathState().empty())
-        PathState() = platform::Files::PersistentDataPath() + "/preferences.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Preferences::ResetState() {
@@ -49,7 +49,8 @@ void Preferences::ResetState() {
     FourColourSuits = false;
     WindowX = WindowY = WindowWidth = WindowHeight = 0;
     WindowFullScreen = false;
-    PathState().clear();
+    DemoPace = 1;
+    PathState().Clear();
 }
 
 void Preferences::Load() {
@@ -75,6 +76,11 @@ void Preferences::Load() {
     ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
     ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
     ReadBool(root, "WindowFullScreen", WindowFullScreen);
+    ReadInt(root, "DemoPace", DemoPace, 0, 2);
+    // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
+    int variant = DealEntry::LastVariant;
+    ReadInt(root, "LastVariant", variant, 1, 4);
+    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant = variant;
 }
 
 std::string Preferences::Serialise() {
@@ -89,6 +95,8 @@ std::string Preferences::Serialise() {
     writer.WriteElementString("WindowWidth", std::to_string(WindowWidth));
     writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
     writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
+    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
+    writer.WriteElementString("DemoPace", std::to_string(DemoPace));
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

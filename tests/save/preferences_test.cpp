@@ -1,4 +1,5 @@
-#include "ui/preferences.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "save/preferences.h"
 
 #include <gtest/gtest.h>
 
