@@ -4,6 +4,8 @@
 // both and compared sample by sample. The library is loaded from the system when it is there
 // (SDL's disk audio driver, with no delay, runs its mixing as fast as it can); a pinned
 // checksum of our rendering keeps the comparison where it is not.
+#include "platform/sdl/sdl_audio.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_audio.h"
 #include "sounds/sound_clips.h"
 
 namespace {
@@ -52,7 +53,8 @@ int Volume(float v) {
 const std::map<std::string, std::vector<std::int16_t>>& Clips() {
     static const auto clips = [] {
         std::map<std::string, std::vector<std::int16_t>> c;
-        for (const std::string& name : sound_clips::Names()) c[name] = sound_clips::Synthesize(name);
+        for (const std::string& name : sound_clips::Names())
+            c[name] = sound_clips::Synthesize(name);
         return c;
     }();
     return clips;
@@ -73,7 +75,8 @@ std::vector<Script> Scripts() {
     Script together{"all eight at once, loud enough to clip", 0, {}, 0xbca773e431cfe15bull};
     for (int i = 0; i < 8; ++i) {
         const std::string& name = sound_clips::Names()[static_cast<size_t>(i)];
-        together.events.push_back({i % 3, Event::Kind::Play, i, name, 1.0f - 0.07f * static_cast<float>(i)});
+        together.events.push_back(
+            {i % 3, Event::Kind::Play, i, name, 1.0f - 0.07f * static_cast<float>(i)});
         together.blocks = std::max(together.blocks, i % 3 + BlocksOf(name) + 1);
     }
     scripts.push_back(together);
@@ -138,7 +141,8 @@ struct Library {
         if (!handle) return false;
         bool complete = true;
         auto get = [&](auto& f, const char* name) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_LoadFunction(handle, name));
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
+                SDL_LoadFunction(handle, name));
             complete = complete && f;
         };
         get(OpenAudio, "Mix_OpenAudio");
@@ -207,7 +211,8 @@ TEST_P(VoiceMixerTest, rendersSampleForSampleAsTheMixerLibrary) {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(lib.OpenAudio(sound_clips::SampleRate, AUDIO_S16SYS, sound_clips::Channels, 1024), 0) << SDL_GetError();
+    ASSERT_EQ(lib.OpenAudio(sound_clips::SampleRate, AUDIO_S16SYS, sound_clips::Channels, 1024), 0)
+        << SDL_GetError();
     int freq = 0, channels = 0;
     Uint16 format = 0;
     lib.QuerySpec(&freq, &format, &channels);
@@ -219,9 +224,9 @@ TEST_P(VoiceMixerTest, rendersSampleForSampleAsTheMixerLibrary) {
     capture.lib = &lib;
     capture.script = &GetParam();
     for (const auto& [name, samples] : Clips()) {
-        capture.chunks[name] = lib.QuickLoad_RAW(
-            reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data())),
-            static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+        capture.chunks[name] =
+            lib.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data())),
+                              static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
     }
     lib.SetPostMix(&AfterMixing, &capture);
     const Uint64 giveUp = SDL_GetTicks64() + 20000;
@@ -248,7 +253,8 @@ TEST_P(VoiceMixerTest, rendersSampleForSampleAsTheMixerLibrary) {
 INSTANTIATE_TEST_SUITE_P(Scripts, VoiceMixerTest, ::testing::ValuesIn(Scripts()),
                          [](const ::testing::TestParamInfo<Script>& info) {
                              std::string name;
-                             for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             for (char ch : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
 

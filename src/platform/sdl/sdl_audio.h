@@ -20,7 +20,7 @@ namespace platform::sdl {
 // addition; a voice that ends mid-block leaves the rest of the block to the others, a looping
 // one starts again at once. Not locked: the output below calls it under the device's lock.
 class VoiceMixer {
-public:
+  public:
     static constexpr int kVoices = 32;
     static constexpr int kMaxVolume = 128;
 
@@ -34,7 +34,7 @@ public:
     // Fills the block (bytes of native-endian 16-bit samples) with the voices' next samples.
     void Mix(std::uint8_t* stream, int bytes);
 
-private:
+  private:
     struct Voice {
         const std::uint8_t* start = nullptr;  // the clip's bytes
         std::size_t length = 0;
@@ -47,7 +47,7 @@ private:
 };
 
 class SdlAudioOutput : public AudioOutput {
-public:
+  public:
     // Opens nothing yet: the device waits for the first audible sound.
     SdlAudioOutput();
     ~SdlAudioOutput() override;
@@ -65,7 +65,7 @@ public:
     // Closes the device when it is silent and closeAt has passed (now in SDL ticks).
     void CloseIfSilent(std::uint64_t now);
 
-private:
+  private:
     struct Clip {
         std::string name;
         std::vector<std::int16_t> samples;  // synthesised at the first play; voices point into it
