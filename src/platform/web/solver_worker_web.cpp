@@ -48,9 +48,13 @@ SolverWorker::~SolverWorker() {
 }
 
 void SolverWorker::Submit(Position position, std::uint64_t generation) {
+    Submit(std::move(position), generation, settings_.seconds);
+}
+
+void SolverWorker::Submit(Position position, std::uint64_t generation, double seconds) {
     newest_ = generation;
     searching_ = spider_solver_post(&position, sizeof position, static_cast<double>(generation),
-                                    settings_.seconds) != 0;
+                                    seconds) != 0;
 }
 
 void SolverWorker::Cancel() {
@@ -76,6 +80,14 @@ bool SolverWorker::Busy() const {
     for (const Answer& a : arrived)
         if (a.generation == newest_) return false;
     return true;
+}
+
+// A Web Worker's priority is the browser's to choose: there is none to lower.
+bool LowerThisThreadsPriority() {
+    return false;
+}
+bool ThisThreadRunsAtIdlePriority() {
+    return false;
 }
 
 }  // namespace solver

@@ -50,6 +50,8 @@ typedef struct {
     int num_rectangles;
 } cairo_rectangle_list_t;
 
+// The bytes of a row of ARGB32 or RGB24 pixels.
+int cairo_format_stride_for_width(cairo_format_t format, int width);
 // Surfaces: a canvas of the size; _for_data also copies the canvas into data when finished.
 cairo_surface_t* cairo_image_surface_create(cairo_format_t format, int width, int height);
 cairo_surface_t* cairo_image_surface_create_for_data(unsigned char* data, cairo_format_t format,

@@ -426,6 +426,51 @@ void pango_cairo_layout_path(cairo_t* cr, PangoLayout* layout) {
                    layout->align, 1);
 }
 
+int pango_layout_get_line_count(PangoLayout* layout) {
+    int lines = 1;
+    for (char c : layout->text)
+        if (c == '\n') ++lines;
+    return lines;
+}
+
+void pango_layout_get_extents(PangoLayout* layout, PangoRectangle* ink, PangoRectangle* logical) {
+    PangoRectangle i, l;
+    pango_layout_get_pixel_extents(layout, &i, &l);
+    if (ink)
+        *ink = {i.x * PANGO_SCALE, i.y * PANGO_SCALE, i.width * PANGO_SCALE,
+                i.height * PANGO_SCALE};
+    if (logical)
+        *logical = {l.x * PANGO_SCALE, l.y * PANGO_SCALE, l.width * PANGO_SCALE,
+                    l.height * PANGO_SCALE};
+}
+
+int pango_layout_get_baseline(PangoLayout* layout) {
+    // DejaVu's ascent is 0.928 of its 1.164 em line; only the glyph cache asks, which is off here.
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    const int lines = pango_layout_get_line_count(layout);
+    return static_cast<int>(logical.height / lines * (0.928 / 1.164) * PANGO_SCALE);
+}
+
+struct _PangoLayoutIter {};
+PangoLayoutIter* pango_layout_get_iter(PangoLayout*) {
+    return new _PangoLayoutIter;
+}
+PangoLayoutRun* pango_layout_iter_get_run_readonly(PangoLayoutIter*) {
+    return nullptr;
+}
+void pango_layout_iter_get_run_extents(PangoLayoutIter*, PangoRectangle* ink,
+                                       PangoRectangle* logical) {
+    if (ink) *ink = {0, 0, 0, 0};
+    if (logical) *logical = {0, 0, 0, 0};
+}
+int pango_layout_iter_next_run(PangoLayoutIter*) {
+    return 0;
+}
+void pango_layout_iter_free(PangoLayoutIter* iter) {
+    delete iter;
+}
+
 void g_object_unref(void* object) {
     delete static_cast<PangoLayout*>(object);
 }
