@@ -426,6 +426,14 @@ Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style) {
     return out;
 }
 
+void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style) {
+    cairo_save(cr);
+    PangoLayout* layout = TextLayout(cr, text, style, true);
+    PaintLayout(cr, layout, 0, TextTop(layout, style), style);
+    g_object_unref(layout);
+    cairo_restore(cr);
+}
+
 Bitmap DrawText(const std::string& text, const TextStyle& style) {
     Bitmap out;
     if (DrawFromGlyphs(text, style, out)) return out;

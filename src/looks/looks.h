@@ -79,5 +79,7 @@ Bitmap DrawText(const std::string& text, const TextStyle& style);
 Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style);
 // Glyph pictures kept for such texts at the moment.
 size_t CachedGlyphs();
+// The same text painted into the box (0, 0, boxWidth, boxHeight) of any cairo target.
+void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style);
 
 }  // namespace looks

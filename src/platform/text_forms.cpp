@@ -1,12 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_forms.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace platform {
+
+namespace {
+
+// The browser build's standard library (libc++) has no float to_chars/from_chars; there the
+// C library does the same work. Its printf prints exact digits and the browser runs in the C
+// locale, so the output is the same; the parser first checks the text has the one form that
+// from_chars accepts (no hex, no spaces, no sign but a leading minus), then converts.
+#if defined(_LIBCPP_VERSION)
+char* ScientificDigits(char* begin, char* end, double value) {
+    const int n = std::snprintf(begin, static_cast<size_t>(end - begin), "%.40e", value);
+    return begin + (n < 0 ? 0 : std::min<int>(n, static_cast<int>(end - begin) - 1));
+}
+
+bool ParseFloatText(std::string_view text, float& out) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        size_t expDigits = 0;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j, ++expDigits;
+        if (expDigits > 0) i = j;  // "1e" is the number 1 followed by a stray "e"
+    }
+    if (i != text.size()) return false;
+    const std::string copy(text);
+    errno = 0;
+    const float parsed = std::strtof(copy.c_str(), nullptr);
+    if (errno == ERANGE) return false;
+    out = parsed;
+    return true;
+}
+#else
+char* ScientificDigits(char* begin, char* end, double value) {
+    return std::to_chars(begin, end, value, std::chars_format::scientific, 40).ptr;
+}
+#endif
+
+}  // namespace
 
 std::string FormatInt(long long value) { return std::to_string(value); }
 
@@ -20,9 +68,7 @@ std::string FormatFloat4(float value) {
     // The exact decimal digits of the value, then rounded to 4 significant digits with halves
     // away from zero (12345 gives 1.235E+04, not the even 1.234E+04).
     char buffer[80];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::scientific, 40);
-    const std::string sci(buffer, result.ptr);
+    const std::string sci(buffer, ScientificDigits(buffer, buffer + sizeof buffer, static_cast<double>(value)));
     const size_t e = sci.find('e');
     int exponent = std::atoi(sci.c_str() + e + 1);
     const bool negative = sci[0] == '-';
@@ -137,7 +183,14 @@ bool ParseBoolOrFalse(std::string_view text) {
 
 bool TryParseFloat(std::string_view text, float& value) {
     float parsed = 0;
+#if defined(_LIBCPP_VERSION)
+    // No float from_chars here: the same trimming, then the C library's conversion.
+    text = TrimWhiteSpace(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || !ParseFloatText(text, parsed) || !std::isfinite(parsed)) return false;
+#else
     if (!TryParseNumber(text, parsed) || !std::isfinite(parsed)) return false;
+#endif
     value = parsed;
     return true;
 }

@@ -1,0 +1,298 @@
+// The page in the system's chromium, headless, played as a player would: by mouse on a desktop
+// page and by touch on a phone-sized page at device pixel ratio 3; the table compared with the
+// desktop program's after the same moves (through the dump hook); undo, the status line,
+// reload and Continue, the back button, a second tab refused, offline play after the first load.
+//   node tests/web/page_test.mjs SITE_DIR NATIVE_PROGRAM
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launch, site } from "./browser.mjs";
+
+const [siteDir, native] = process.argv.slice(2);
+if (!siteDir || !native) {
+  console.error("usage: page_test.mjs SITE_DIR NATIVE_PROGRAM");
+  process.exit(2);
+}
+const Deal = 4242;
+let failures = 0;
+function check(condition, message) {
+  if (!condition) {
+    failures += 1;
+    console.error("FAIL: " + message);
+  }
+  return condition;
+}
+
+// --- the desktop program on the same deal and moves ---------------------------------------
+function nativeDumps(lines) {
+  const data = mkdtempSync(join(tmpdir(), "spider-native-"));
+  try {
+    const r = spawnSync(native, ["--headless", "--deal", String(Deal), "--data-dir", data, "--script", "-"],
+                        { input: lines.join("\n") + "\n", encoding: "utf8", timeout: 60000 });
+    if (r.status !== 0) throw new Error(`native program: ${r.stderr}`);
+    return r.stdout.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
+// What must be the same on both: everything but the clock and the solver's timing.
+function table(state) {
+  const { clock, status, ...rest } = state;
+  return JSON.stringify(rest);
+}
+
+// --- driving the page ---------------------------------------------------------------------
+async function open(browser, url) {
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  page.on("pageerror", (e) => check(false, "page error: " + e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
+  return page;
+}
+const dump = (page) => page.evaluate(() => window.spiderPatience.dump());
+const pointOf = (page, x, y) => page.evaluate(([a, b]) => window.spiderPatience.pointOf(a, b), [x, y]);
+async function pointOfObject(page, name) {
+  await page.waitForFunction((n) => window.spiderPatience.pointOfObject(n), name, { timeout: 10000 });
+  return page.evaluate((n) => window.spiderPatience.pointOfObject(n), name);
+}
+async function settle(page) {
+  await page.waitForFunction(() => {
+    const d = window.spiderPatience.dump();
+    return d && d.animations === 0;
+  }, null, { timeout: 15000 });
+  await page.waitForTimeout(50);
+}
+
+// A move the table offers: the top card of one column onto a card one higher on top of another.
+function findMove(state, skip = 0) {
+  const tops = state.columns.map((c) => (c.length ? c[c.length - 1] : null));
+  const found = [];
+  tops.forEach((t, from) => {
+    if (!t || !t.up) return;
+    tops.forEach((u, to) => {
+      if (from !== to && u && u.up && u.value === t.value + 1) found.push({ from: t.pos, to: u.pos });
+    });
+  });
+  return found[skip] || null;
+}
+
+// The player's ways of moving, each both in the page and as the desktop script's line.
+const Mouse = {
+  async press(page, name) {
+    const p = await pointOfObject(page, name);
+    await page.mouse.click(p.x, p.y);
+  },
+  async drag(page, from, to) {
+    const a = await pointOf(page, from[0], from[1]), b = await pointOf(page, to[0], to[1]);
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; ++i) await page.mouse.move(a.x + ((b.x - a.x) * i) / 8, a.y + ((b.y - a.y) * i) / 8);
+    await page.mouse.up();
+  },
+  async tap(page, at) {
+    const p = await pointOf(page, at[0], at[1]);
+    await page.mouse.click(p.x, p.y);
+  },
+};
+
+function touchOn(cdp) {
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  return {
+    async press(page, name) {
+      const p = await pointOfObject(page, name);
+      await touch("touchStart", [{ x: p.x, y: p.y }]);
+      await touch("touchEnd", []);
+    },
+    async drag(page, from, to) {
+      const a = await pointOf(page, from[0], from[1]), b = await pointOf(page, to[0], to[1]);
+      await touch("touchStart", [{ x: a.x, y: a.y }]);
+      for (let i = 1; i <= 8; ++i) {
+        await touch("touchMove", [{ x: a.x + ((b.x - a.x) * i) / 8, y: a.y + ((b.y - a.y) * i) / 8 }]);
+        await page.waitForTimeout(16);
+      }
+      await touch("touchEnd", []);
+    },
+    async tap(page, at) {
+      const p = await pointOf(page, at[0], at[1]);
+      await touch("touchStart", [{ x: p.x, y: p.y }]);
+      await touch("touchEnd", []);
+    },
+  };
+}
+
+// Starts a one-suit game of the deal, then a drag and a tap-to-move; the table after each is
+// held to the desktop program's after the same lines.
+async function playAndCompare(page, input, label) {
+  await input.press(page, "NewGameButton");
+  await input.press(page, "OneSuitButton");
+  await settle(page);
+  const script = ["click NewGameButton", "click OneSuitButton", "settle"];
+  const start = await dump(page);
+  check(start.chosenGame === 1 && start.deal === Deal, `${label}: no one-suit game of deal ${Deal} (${start.chosenGame}, ${start.deal})`);
+
+  const drag = findMove(start);
+  if (!check(drag, `${label}: the deal offers no move`)) return null;
+  await input.drag(page, drag.from, drag.to);
+  await settle(page);
+  script.push(`drag ${drag.from[0]} ${drag.from[1]} ${drag.to[0]} ${drag.to[1]}`, "settle", "dump");
+  const afterDrag = await dump(page);
+  check(afterDrag.moves === 1, `${label}: the drag made ${afterDrag.moves} moves`);
+
+  const tap = findMove(afterDrag);
+  if (tap) {
+    await input.tap(page, tap.from);
+    await page.waitForTimeout(100);
+    await input.tap(page, tap.to);
+    await settle(page);
+    script.push(`tap ${tap.from[0]} ${tap.from[1]}`, `tap ${tap.to[0]} ${tap.to[1]}`, "settle", "dump");
+    check((await dump(page)).moves === 2, `${label}: the tap-to-move did not move`);
+  }
+  const desktop = nativeDumps(script);
+  const web = [afterDrag, ...(tap ? [await dump(page)] : [])];
+  web.forEach((w, i) => check(table(w) === table(desktop[i]),
+    `${label}: table ${i + 1} differs from the desktop's\n  web:     ${table(w).slice(0, 300)}\n  desktop: ${table(desktop[i] || {}).slice(0, 300)}`));
+  return web[web.length - 1];
+}
+
+const served = await site(siteDir);
+const url = `${served.url}?deal=${Deal}`;
+const cases = [];
+const test = (name, body) => cases.push({ name, body });
+
+test("mouse on a desktop page: play, undo, the status, reload and Continue, the back button", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser, url);
+    check((await dump(page)).window === "StartWindow", "the page does not open on the start window");
+    const played = await playAndCompare(page, Mouse, "mouse");
+    if (!played) return;
+    // The window's title is the document's: it names the deal.
+    const title = await page.title();
+    check(title.includes(String(Deal)), `the title "${title}" does not name the deal`);
+    // Undo takes the last move back.
+    await Mouse.press(page, "UndoButton");
+    await settle(page);
+    const undone = await dump(page);
+    check(undone.moves === played.moves + 1 && undone.redo === 1, `undo: moves ${undone.moves}, redo ${undone.redo}`);
+    // The status line answers (the solver in its Web Worker).
+    await page.waitForFunction(() => ["Can be won", "Cannot be won"].includes(window.spiderPatience.dump().status),
+                               null, { timeout: 30000 }).catch(() => {});
+    check(["Can be won", "Cannot be won"].includes((await dump(page)).status), `the status stays "${(await dump(page)).status}"`);
+    // A reload offers the game, and Continue brings back the same table.
+    const before = await dump(page);
+    await page.reload();
+    await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
+    const reloaded = await dump(page);
+    check(reloaded.window === "StartWindow" && reloaded.chosenGame === 1, `after reload: ${reloaded.window}, ${reloaded.chosenGame}`);
+    await Mouse.press(page, "Continue");
+    await settle(page);
+    const ids = (s) => JSON.stringify(s.columns.map((c) => c.map((k) => [k.id, k.up])));
+    const continued = await dump(page);
+    check(ids(continued) === ids(before) && continued.moves === before.moves, "Continue does not bring back the same table");
+    // The back button is the game's back key: to the start window, and from there off the page.
+    await page.goBack();
+    await page.waitForTimeout(300);
+    check((await dump(page)).window === "StartWindow", `back from the table: ${(await dump(page)).window}`);
+    await page.goBack();
+    await page.waitForTimeout(500);
+    check(!page.url().startsWith(served.url), `back from the start window stays on ${page.url()}`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a second tab is refused; offline after the first load", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser, url);
+    const second = await browser.context.newPage();
+    await second.goto(url);
+    await second.waitForTimeout(1500);
+    check(await second.isVisible("#refused"), "the second tab is not refused");
+    check(await second.evaluate(() => window.spiderPatience.dump() === null), "the second tab started a game");
+    await second.close();
+    // The service worker keeps the site: a reload without network still plays.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+    await browser.context.setOffline(true);
+    await page.reload();
+    const ok = await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 })
+      .then(() => true, () => false);
+    check(ok, "the page does not start offline");
+    if (ok) {
+      await Mouse.press(page, "NewGameButton");
+      await Mouse.press(page, "TwoSuitsButton");
+      await settle(page);
+      check((await dump(page)).chosenGame === 2, "no game offline");
+    }
+    await browser.context.setOffline(false);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a browser that gives no storage: a clear notice, and the game plays", async () => {
+  const browser = await launch();
+  try {
+    await browser.context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    const page = await open(browser, url);
+    check(await page.isVisible("#storage-notice"), "no notice that nothing is kept");
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "FourSuitsButton");
+    await settle(page);
+    check((await dump(page)).chosenGame === 4, "no game without storage");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("touch on a phone-sized page at device pixel ratio 3", async () => {
+  const browser = await launch();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 844, height: 390, deviceScaleFactor: 3, mobile: true });
+    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const opened = await open(browser, url);
+    check(await opened.evaluate(() => devicePixelRatio === 3 && document.getElementById("table").width === 844 * 3),
+          "the canvas is not drawn at the device's pixels");
+    const touch = touchOn(cdp);
+    const played = await playAndCompare(opened, touch, "touch");
+    // A double tap is the double click: it sends a run to its best place.
+    const move = played && findMove(played);
+    if (check(move, "touch: the deal has no move left for the double tap")) {
+      const p = await pointOf(opened, move.from[0], move.from[1]);
+      for (let i = 0; i < 2; ++i) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: p.x, y: p.y }] });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await opened.waitForTimeout(80);
+      }
+      await settle(opened);
+      check((await dump(opened)).moves === played.moves + 1, "a double tap did not send the run to its place");
+    }
+    // Nothing of the page scrolls or zooms under the fingers.
+    check(await opened.evaluate(() => window.scrollX === 0 && window.scrollY === 0 && visualViewport.scale === 1),
+          "the page scrolled or zoomed");
+  } finally {
+    await browser.close();
+  }
+});
+
+for (const c of cases) {
+  const t0 = Date.now();
+  try {
+    await c.body();
+  } catch (error) {
+    check(false, `${c.name}: ${error.stack || error}`);
+  }
+  console.log(`${c.name}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+}
+await served.close();
+if (failures) {
+  console.error(`${failures} failure(s)`);
+  process.exit(1);
+}
+console.log("page in chromium: ok");

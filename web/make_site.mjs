@@ -1,0 +1,65 @@
+// Assembles the site: the page's own files from web/ beside the built modules, the fonts from
+// the system's DejaVu package, and the service worker told the site's version and every file
+// it must keep for offline play.
+//   node web/make_site.mjs WEB_DIR SITE_DIR
+import { createHash } from "node:crypto";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { dirname, extname, join, relative } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const [webDir, site] = process.argv.slice(2);
+mkdirSync(join(site, "fonts"), { recursive: true });
+
+const pageFiles = ["index.html", "page.js", "audio.js", "storage.js", "solver_client.js", "solver_worker.js",
+                   "manifest.webmanifest"];
+for (const name of pageFiles) copyFileSync(join(webDir, name), join(site, name));
+
+// The four faces the looks use, cut to the characters the game can show (printable ASCII and
+// every other character in the window templates and the sources) as WOFF2, with subset-font
+// from tests/web's locked packages (installed by scripts/web beside the site, in ../npm). Where the system has the fonts the page takes its own
+// (local()); without subset-font (no npm packages yet) the whole faces are copied.
+const root = dirname(webDir);
+function sourceFiles(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return sourceFiles(path);
+    return [".cpp", ".h", ".xml"].includes(extname(name)) ? [path] : [];
+  });
+}
+const shown = new Set();
+for (let c = 0x20; c < 0x7f; ++c) shown.add(String.fromCharCode(c));
+for (const file of [...sourceFiles(join(root, "src")), ...sourceFiles(join(root, "assets"))])
+  for (const ch of readFileSync(file, "utf8")) if (ch.codePointAt(0) >= 0xa0) shown.add(ch);
+const characters = [...shown].join("");
+let subsetFont = null;
+const subsetModule = join(dirname(site), "npm/node_modules/subset-font/index.js");
+if (existsSync(subsetModule)) subsetFont = (await import(pathToFileURL(subsetModule))).default;
+else console.warn("make_site: no subset-font (run scripts/web): the fonts are copied whole");
+const fontDir = "/usr/share/fonts/truetype/dejavu";
+for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "DejaVuSansCondensed-Bold"]) {
+  const from = join(fontDir, face + ".ttf");
+  if (!existsSync(from)) {
+    console.warn(`make_site: ${from} is missing (install fonts-dejavu-core and fonts-dejavu-extra)`);
+    continue;
+  }
+  if (subsetFont) writeFileSync(join(site, "fonts", face + ".woff2"), await subsetFont(readFileSync(from), characters, { targetFormat: "woff2" }));
+  else copyFileSync(from, join(site, "fonts", face + ".woff2"));
+}
+
+// Every file of the site but the service worker itself, and a version made of their bytes:
+// a new build gets a new cache, and the old one is dropped once the new worker takes over.
+function walk(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? walk(path) : [path];
+  });
+}
+const files = walk(site).map((p) => relative(site, p).split("\\").join("/")).filter((p) => p !== "sw.js").sort();
+const hash = createHash("sha256");
+for (const f of files) hash.update(f).update(readFileSync(join(site, f)));
+const version = hash.digest("hex").slice(0, 16);
+const worker = readFileSync(join(webDir, "sw.js"), "utf8")
+  .replace("__SITE_VERSION__", version)
+  .replace("__SITE_FILES__", JSON.stringify(["./", ...files.filter((f) => f !== "index.html")]));
+writeFileSync(join(site, "sw.js"), worker);
+console.log(`site ${version}: ${files.length + 1} files in ${site}`);

@@ -1,0 +1,456 @@
+// The page: starts the game's module once this tab holds the game's lock, runs its frames from
+// the browser's animation frames (none while nothing changes), feeds it Pointer Events, keys
+// and the back button, draws the display list it hands over on the canvas, and keeps its files
+// in IndexedDB. window.spiderPatience offers read-only hooks for tests and bug reports.
+(() => {
+  const canvas = document.getElementById("table");
+  const banner = document.getElementById("banner");
+  const draw2d = canvas.getContext("2d", { alpha: false });
+  const pictures = new Map();  // picture id -> canvas, painted by the looks
+  let game = null;             // the module, once main has started the front end
+  let scheduled = false;
+  let timer = 0;
+  let last = performance.now();
+  let leaving = false;
+  let pushed = false;          // our history entry is on top (the back button pops it)
+  let lastItems = null;        // the display list drawn last, and the output's size then
+  let lastSize = "";
+  // For the benchmarks: when the first frame was drawn, how many frames ran and were drawn, and
+  // what the last frames cost (the game's frame with its drawing, in milliseconds).
+  const timing = { firstFrame: 0, frames: 0, drawn: 0, drawMs: [], frameMs: [] };
+  function timed(dt, draw) {
+    const t0 = performance.now();
+    const next = game._spider_frame(dt, draw);
+    timing.frameMs.push(performance.now() - t0);
+    if (timing.frameMs.length > 4000) timing.frameMs.shift();
+    timing.frames += 1;
+    return next;
+  }
+
+  function show(id, text) {
+    const element = document.getElementById(id);
+    if (text) document.getElementById(id + "-text").textContent = text;
+    element.style.display = "flex";
+  }
+
+  const storage = window.SpiderStorage((text) => show("storage-notice", text));
+  document.getElementById("storage-ok").addEventListener("click", () => {
+    document.getElementById("storage-notice").style.display = "none";
+  });
+  const audio = window.SpiderAudio();
+  const solver = window.SpiderSolverClient(() => game, () => request());
+
+  // --- the output ----------------------------------------------------------------------
+  function ratio() {
+    return window.devicePixelRatio || 1;
+  }
+  function fit() {
+    const w = Math.max(1, Math.round(window.innerWidth * ratio()));
+    const h = Math.max(1, Math.round(window.innerHeight * ratio()));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      lastItems = null;  // a resized canvas is blank
+    }
+    if (game) {
+      game._spider_resize(w, h, 96 * ratio());
+      frameNow(true);
+    }
+  }
+  window.addEventListener("resize", fit);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", fit);
+
+  const page = {
+    outputWidth: () => canvas.width,
+    outputHeight: () => canvas.height,
+    keep(id, picture) {
+      pictures.set(id, picture);
+    },
+    forget(id) {
+      pictures.delete(id);
+    },
+    // The picture multiplied by the colour, its own transparency kept.
+    tint(id, r, g, b) {
+      const picture = pictures.get(id) || game.canvasCairo.canvasOf(id);
+      const copy = new OffscreenCanvas(picture.width, picture.height);
+      copy.getContext("2d").drawImage(picture, 0, 0);
+      const c = picture.getContext("2d");
+      c.save();
+      c.globalCompositeOperation = "multiply";
+      c.fillStyle = `rgb(${r},${g},${b})`;
+      c.fillRect(0, 0, picture.width, picture.height);
+      c.globalCompositeOperation = "destination-in";
+      c.drawImage(copy, 0, 0);
+      c.restore();
+    },
+    // The display list as ints, 14 an item: kind, rect x y w h, clip x y w h, r g b, alpha, picture.
+    draw(items, width, height, bannerRect) {
+      const t0 = performance.now();
+      const c = draw2d;
+      // Only what changed since the last list is drawn again: the items that differ, old and new
+      // places, bounded by one rectangle; a list of another length, or a new size, is drawn whole.
+      let area = null;
+      const same = lastItems && lastItems.length === items.length && lastSize === width + "x" + height;
+      if (same) {
+        for (let i = 0; i < items.length; i += 14) {
+          let differs = false;
+          for (let k = 0; k < 14 && !differs; ++k) differs = items[i + k] !== lastItems[i + k];
+          if (!differs) continue;
+          for (const list of [items, lastItems]) {
+            const x0 = list[i + 1], y0 = list[i + 2], x1 = x0 + list[i + 3], y1 = y0 + list[i + 4];
+            area = area ? [Math.min(area[0], x0), Math.min(area[1], y0), Math.max(area[2], x1), Math.max(area[3], y1)]
+                        : [x0, y0, x1, y1];
+          }
+        }
+        if (!area) {
+          lastItems = items.slice();
+          return;
+        }
+        area = [Math.max(0, Math.floor(area[0])), Math.max(0, Math.floor(area[1])), Math.min(width, Math.ceil(area[2])),
+                Math.min(height, Math.ceil(area[3]))];
+        c.save();
+        c.beginPath();
+        c.rect(area[0], area[1], area[2] - area[0], area[3] - area[1]);
+        c.clip();
+      }
+      lastItems = items.slice();
+      lastSize = width + "x" + height;
+      const meets = (x, y, w, h) => !area || (x < area[2] && y < area[3] && x + w > area[0] && y + h > area[1]);
+      c.globalAlpha = 1;
+      for (let i = 0; i < items.length; i += 14) {
+        const kind = items[i];
+        const x = items[i + 1], y = items[i + 2], w = items[i + 3], h = items[i + 4];
+        const cx = items[i + 5], cy = items[i + 6], cw = items[i + 7], ch = items[i + 8];
+        if (!meets(x, y, w, h)) continue;
+        if (kind === 0) {
+          const x0 = Math.max(x, cx), y0 = Math.max(y, cy);
+          const x1 = Math.min(x + w, cx + cw), y1 = Math.min(y + h, cy + ch);
+          if (x1 <= x0 || y1 <= y0) continue;
+          c.fillStyle = `rgb(${items[i + 9]},${items[i + 10]},${items[i + 11]})`;
+          c.fillRect(x0, y0, x1 - x0, y1 - y0);
+          continue;
+        }
+        const picture = pictures.get(items[i + 13]);
+        if (!picture) continue;
+        const inside = x >= cx && y >= cy && x + w <= cx + cw && y + h <= cy + ch;
+        c.globalAlpha = items[i + 12] / 255;
+        if (inside) {
+          c.drawImage(picture, x, y);
+        } else {
+          c.save();
+          c.beginPath();
+          c.rect(cx, cy, cw, ch);
+          c.clip();
+          c.drawImage(picture, x, y);
+          c.restore();
+        }
+        c.globalAlpha = 1;
+      }
+      if (area) c.restore();
+      const r = ratio();
+      if (bannerRect) {
+        banner.style.left = bannerRect.x / r + "px";
+        banner.style.top = bannerRect.y / r + "px";
+        banner.style.width = bannerRect.w / r + "px";
+        banner.style.height = bannerRect.h / r + "px";
+        banner.style.display = "block";
+      } else {
+        banner.style.display = "none";
+      }
+      timing.drawn += 1;
+      const ms = performance.now() - t0;
+      timing.drawMs.push(ms);
+      if (timing.drawMs.length > 2000) timing.drawMs.shift();
+      if (!timing.firstFrame) {
+        timing.firstFrame = performance.now();
+        performance.mark("spider-first-frame");
+      }
+    },
+    started() {
+      game = this.module;
+    },
+  };
+
+  // --- frames ----------------------------------------------------------------------------
+  function after(next) {
+    clearTimeout(timer);
+    timer = 0;
+    if (next === -2) leave();
+    else if (next === 0) request();
+    // Timers may fire a little early: a few milliseconds more, so that the clock's next second
+    // has come and one frame draws it.
+    // The wake goes straight to a frame: nothing moves, so no display refresh need be waited for.
+    else if (next > 0) timer = setTimeout(() => {
+      timer = 0;
+      if (!scheduled) frameNow(false);
+    }, next + 4);
+  }
+  function tick(now) {
+    scheduled = false;
+    if (!game || leaving) return;
+    const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
+    last = now;
+    after(timed(dt, 0));
+  }
+  function request() {
+    if (!scheduled && game && !leaving) {
+      scheduled = true;
+      requestAnimationFrame(tick);
+    }
+  }
+  // A frame at once: input after a quiet spell first lets the waited time pass, so that what it
+  // starts moves from the next frame on; a resize is drawn at once.
+  function frameNow(draw) {
+    if (!game || leaving) return;
+    const now = performance.now();
+    const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
+    last = now;
+    after(timed(dt, draw ? 1 : 0));
+  }
+  function input() {
+    if (!scheduled) frameNow(false);
+    request();
+  }
+
+  // --- pointer -------------------------------------------------------------------------
+  let lastDown = { t: -1e9, x: 0, y: 0 };
+  function at(e) {
+    const rect = canvas.getBoundingClientRect();
+    return [(e.clientX - rect.left) * ratio(), (e.clientY - rect.top) * ratio()];
+  }
+  canvas.addEventListener("pointerdown", (e) => {
+    if (!game || !e.isPrimary) return;
+    e.preventDefault();
+    canvas.focus({ preventScroll: true });
+    const [x, y] = at(e);
+    if (e.button === 2) {
+      input();
+      game._spider_pointer(3, x, y, 1);
+      request();
+      return;
+    }
+    if (e.button !== 0) return;
+    canvas.setPointerCapture(e.pointerId);
+    // A second press soon and near the first is a double click (a double tap by touch).
+    const near = Math.hypot(e.clientX - lastDown.x, e.clientY - lastDown.y) < (e.pointerType === "mouse" ? 6 : 24);
+    const clicks = e.timeStamp - lastDown.t < 500 && near ? 2 : 1;
+    lastDown = clicks === 2 ? { t: -1e9, x: 0, y: 0 } : { t: e.timeStamp, x: e.clientX, y: e.clientY };
+    input();
+    game._spider_pointer(0, x, y, clicks);
+    // The press gets a frame of its own, so that a quick release (a tap, a fast drag) never
+    // falls into the same frame and the game sees the card taken before it is let go.
+    frameNow(false);
+    request();
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (!game || !e.isPrimary) return;
+    const [x, y] = at(e);
+    game._spider_pointer(1, x, y, 1);
+    request();
+  });
+  const up = (e) => {
+    if (!game || !e.isPrimary || e.button > 0) return;
+    const [x, y] = at(e);
+    game._spider_pointer(1, x, y, 1);
+    frameNow(false);  // the moves so far, before the release
+    game._spider_pointer(2, x, y, 1);
+    frameNow(false);
+    request();
+  };
+  canvas.addEventListener("pointerup", up);
+  canvas.addEventListener("pointercancel", up);
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("selectstart", (e) => e.preventDefault());
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+
+  // --- keys ------------------------------------------------------------------------------
+  const named = { Escape: "escape", F1: "f1", F2: "f2", F5: "f5", Backspace: "backspace", Enter: "return",
+                  " ": "space", Tab: "tab", ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down",
+                  Pause: "pause", "?": "?" };
+  function keyName(e) {
+    if (named[e.key]) return named[e.key];
+    if (/^Digit[0-9]$/.test(e.code)) return e.code.slice(5);
+    if (/^Numpad[0-9]$/.test(e.code)) return e.code.slice(6);
+    if (e.key.length === 1) return e.key.toLowerCase();
+    return null;
+  }
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  }
+  window.addEventListener("keydown", (e) => {
+    if (!game) return;
+    if (e.key === "F11") {
+      e.preventDefault();
+      return;
+    }
+    if (e.key === "Escape") {
+      e.preventDefault();
+      return;
+    }
+    const name = keyName(e);
+    const arrow = e.key.startsWith("Arrow");
+    if (!name || (e.repeat && !arrow)) return;
+    if (e.altKey) return;
+    // "?" carries its Shift in the character itself.
+    const shift = name === "?" ? 0 : e.shiftKey ? 1 : 0;
+    input();
+    if (game.ccall("spider_key", "number", ["string", "number", "number", "number"], [name, e.ctrlKey || e.metaKey ? 1 : 0, shift, 1])) {
+      e.preventDefault();
+      request();
+    }
+  });
+  window.addEventListener("keyup", (e) => {
+    if (!game) return;
+    if (e.key === "F11") {
+      toggleFullScreen();
+      return;
+    }
+    if (e.key === "Escape") {
+      input();
+      game.ccall("spider_key", "number", ["string", "number", "number", "number"], ["escape", 0, 0, 0]);
+      request();
+    }
+  });
+
+  // --- the back button: the game's back key; from the start window it leaves the page -----
+  function pushEntry() {
+    // A reload lands on the entry pushed before: it is taken as ours again, not doubled.
+    if (!(history.state && history.state.spiderPatience)) history.pushState({ spiderPatience: true }, "");
+    pushed = true;
+  }
+  window.addEventListener("popstate", () => {
+    if (!game || leaving) return;
+    pushed = false;
+    game.ccall("spider_key", "number", ["string", "number", "number", "number"], ["escape", 0, 0, 0]);
+    frameNow(false);
+    if (!leaving) pushEntry();
+  });
+  function leave() {
+    if (leaving) return;
+    leaving = true;
+    game._spider_quit();  // the game is saved as on closing the window
+    storage.sync();
+    history.go(pushed ? -2 : -1);
+    // Opened with nothing before it, the page has nowhere to go back to: it says so instead.
+    setTimeout(() => show("closed"), 700);
+  }
+
+  // --- hidden, shown, closed ------------------------------------------------------------
+  document.addEventListener("visibilitychange", () => {
+    if (!game || leaving) return;
+    if (document.hidden) {
+      game._spider_pause(1);
+      storage.sync();
+    } else {
+      last = performance.now();
+      game._spider_pause(0);
+      frameNow(true);
+    }
+  });
+  window.addEventListener("pagehide", () => {
+    if (game && !leaving) {
+      game._spider_pause(1);
+      storage.sync();
+    }
+  });
+  window.addEventListener("pageshow", (e) => {
+    if (e.persisted && leaving) location.reload();  // back to a page that had quit
+  });
+
+  // --- the hooks for tests and bug reports ------------------------------------------------
+  function pagePoint(sx, sy) {
+    const rect = canvas.getBoundingClientRect();
+    const r = ratio();
+    return { x: rect.left + sx / r, y: rect.top + (canvas.height - sy) / r };
+  }
+  window.spiderPatience = Object.freeze({
+    // The state of the game: the same JSON as the script mode's "dump".
+    dump: () => (game ? JSON.parse(game.ccall("spider_dump", "string", [], [])) : null),
+    // The page point (CSS pixels) where a table point is seen.
+    pointOf(x, y) {
+      if (!game) return null;
+      const out = game._malloc(16);
+      game._spider_point_of(x, y, out);
+      const p = pagePoint(game.HEAPF64[out >> 3], game.HEAPF64[(out >> 3) + 1]);
+      game._free(out);
+      return p;
+    },
+    // The page point of the centre of a shown, interactive object of that name, or null.
+    pointOfObject(name) {
+      if (!game) return null;
+      const out = game._malloc(16);
+      const found = game.ccall("spider_point_of_object", "number", ["string", "number"], [name, out]);
+      const p = found ? pagePoint(game.HEAPF64[out >> 3], game.HEAPF64[(out >> 3) + 1]) : null;
+      game._free(out);
+      return p;
+    },
+    // Counters and frame costs for the benchmarks (a copy).
+    timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), frameMs: timing.frameMs.slice() }),
+    idle: () => !scheduled && !timer,
+  });
+
+  // --- start -----------------------------------------------------------------------------
+  async function fonts() {
+    if (!document.fonts || !document.fonts.load) return;
+    const faces = ['16px "SP DejaVu Sans"', 'bold 16px "SP DejaVu Sans"', '16px "SP DejaVu Sans Condensed"',
+                   'bold 16px "SP DejaVu Sans Condensed"'];
+    await Promise.race([Promise.all(faces.map((f) => document.fonts.load(f, "A♠♥♦♣"))),
+                        new Promise((done) => setTimeout(done, 3000))]);
+  }
+
+  async function start() {
+    fit();
+    await fonts();
+    const config = {
+      canvas,
+      spiderPage: page,
+      spiderAudio: audio,
+      spiderSolver: solver,
+      spiderFilesChanged: () => storage.sync(),
+      preRun: [(m) => storage.mount(m)],
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+    };
+    page.module = config;
+    const m = await createSpiderPatience(config);
+    page.module = m;
+    if (!game) game = m;
+    const deal = new URLSearchParams(location.search).get("deal");
+    if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
+    solver.warm();
+    // The service worker fetches the whole site for offline play: after the first frame, so
+    // that it never competes with what the first frame needs.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0);
+    }
+    document.body.classList.add("playing");
+    pushEntry();
+    fit();
+    frameNow(true);
+  }
+
+  function failed(error) {
+    document.getElementById("failed-text").textContent =
+      "Spider Patience could not start in this browser: " + (error && error.message ? error.message : error);
+    document.getElementById("failed").style.display = "flex";
+  }
+
+  // One game per browser: a second tab would write over the first one's files.
+  function run() {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request("spider-patience-game", { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          show("refused");
+          return undefined;
+        }
+        start().catch(failed);
+        return new Promise(() => {});  // held for the life of the page
+      }).catch(failed);
+    } else {
+      start().catch(failed);
+    }
+  }
+
+  run();
+})();

@@ -1,0 +1,25 @@
+// The service worker: keeps every file of this version of the site for offline play, serves
+// them from there, and on a new version fills a new cache and drops the old one. The saved
+// games are in IndexedDB, which this never touches.
+const VERSION = "__SITE_VERSION__";
+const FILES = __SITE_FILES__;
+const CACHE = "spider-patience-" + VERSION;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith("spider-patience-") && k !== CACHE).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+});
