@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's benchmarks (scripts/bench's web section): what the first load fetches,
 // page load to the first frame drawn, a frame while a card is dragged, the solver in its Web
 // Worker against the desktop's, and the idle page. Headless chromium on this machine, fresh

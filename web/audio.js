@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Web Audio for the game's synthesised clips (platform/web/web_backend.cpp's WebAudioOutput):
 // one voice per channel, a new start cutting off the channel's last one. Browsers let a page
 // sound only after a press or a key, so the audio context is made by the first of them (making

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas stand-in for the drawing calls of the looks code (src/platform/web/canvas_cairo):
 // surfaces are canvases, a context is a 2D context with the state the calls need beside it
 // (the current point, the clip depth, text waiting to be stroked). Loaded into the game's

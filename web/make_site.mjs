@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles the site: the page's own files from web/ beside the built modules, the fonts from
 // the system's DejaVu package, and the service worker told the site's version and every file
 // it must keep for offline play.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: starts the game's module once this tab holds the game's lock, runs its frames from
 // the browser's animation frames (none while nothing changes), feeds it Pointer Events, keys
 // and the back button, draws the display list it hands over on the canvas, and keeps its files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static server for the built site (scripts/web, and the browser tests): files under the
 // root only, with the types a browser needs for wasm, the manifest and the service worker.
 //   node web/serve.mjs ROOT PORT

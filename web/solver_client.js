@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the solver's Web Worker (solver_worker.js), behind the game's solver
 // worker interface (platform/web/solver_worker_web.cpp): a position's bytes go out with their
 // generation, the answer comes back into the game's queue. A search cannot be stopped inside

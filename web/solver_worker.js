@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's Web Worker: the solver module (spider-solver.js) searches each position posted
 // and posts the answer back. Positions that come before the module is ready wait for it.
 importScripts("spider-solver.js");

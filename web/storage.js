@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's files in IndexedDB: emscripten's IDBFS under /data, read back before the game
 // starts and written back right after every save and when the page is hidden. Where the
 // browser gives no storage (some private windows, storage denied, a full disk) the game still

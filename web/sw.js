@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service worker: keeps every file of this version of the site for offline play, serves
 // them from there, and on a new version fills a new cache and drops the old one. The saved
 // games are in IndexedDB, which this never touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spider-patience for the browser build. In a page it starts the web front end
 // (platform/web/web_backend), which runs the frame loop from the browser's animation frames.
 // Under node it is the headless program with the script mode, exactly as the desktop

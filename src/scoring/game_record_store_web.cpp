@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/game_record_store_web: the game history in the browser build. The desktop keeps it in
 // SQLite on a writer thread; the page has no threads to spare and no SQLite (its source built
 // for the browser would add about as much to the first download as the whole game), so this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the system's chromium for the page's tests and benchmarks, headless, through
 // playwright-core (no browser of its own is downloaded), with the flags this closed network
 // needs and a fresh profile each time; and serving the built site on a free port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser build's engine under node against the desktop program: the same scripts on the
 // same seeds must give the same dumps and byte-identical data files. Node runs the page's very
 // code (the game, the headless runtime, the file writer of the browser build) on the real file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in the system's chromium, headless, played as a player would: by mouse on a desktop
 // page and by touch on a phone-sized page at device pixel ratio 3; the table compared with the
 // desktop program's after the same moves (through the dump hook); undo, the status line,

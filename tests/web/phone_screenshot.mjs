@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's picture of the page on a phone-sized screen (844x390, pixel ratio 3,
 // touch): a two-suit game with a few moves played.
 //   node tests/web/phone_screenshot.mjs SITE_DIR OUTPUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each window of the page against the desktop program's window at 1280x720: the same steps
 // played in both, a screenshot of each, compared pixel by pixel in the browser. Anti-aliasing
 // differs between the two text and path renderers, so a pixel counts as different only beyond

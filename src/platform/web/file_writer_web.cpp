@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/web/file_writer_web: the browser's file writer. A page has no threads to spare, and
 // its files live in memory (emscripten's file system) until they are copied to IndexedDB, so
 // every file is written at once, in the foreground, and the page is then told that files

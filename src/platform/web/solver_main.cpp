@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spider-solver: the solver alone, for the page's Web Worker (web/solver_worker.js). It takes a
 // position as the bytes the game's module posted (the same type, built by the same compiler)
 // and answers with the worker's own search (solver::SolvePosition).

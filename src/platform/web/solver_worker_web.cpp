@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/web/solver_worker_web: the solver's worker interface in the browser. A page has no
 // threads without cross-origin isolation, so the search runs in a Web Worker that holds the
 // solver as a module of its own (solver_main.cpp, loaded by web/solver_client.js). Submit posts

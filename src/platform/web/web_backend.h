@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/web/web_backend: the browser front end. It runs the frame loop from the browser's
 // animation frames, turns Pointer Events, keys and the back button into the runtime's input,
 // draws the display list on a canvas (web/page.js) with pictures painted by the looks code,

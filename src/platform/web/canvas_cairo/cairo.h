@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/web/canvas_cairo: the drawing calls the looks code makes, carried out on a browser
 // canvas (web/canvas_cairo.js), so that the page paints every picture with the same code as
 // the desktop. Only the calls the looks use are here, with the meaning they have there: paths

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C side of the canvas stand-in: small records for surfaces, contexts, patterns and text
 // layouts, each naming its counterpart in web/canvas_cairo.js, to which every call goes.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/web/canvas_cairo: text layout for the looks code, measured and drawn by the
 // browser's canvas in the page's fonts: a layout of one font, wrapped at words to a width,
 // aligned left, centred or right, with its ink and logical extents in pixels.
