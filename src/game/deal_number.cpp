@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "game/deal_grades.h"
 #include "game/winnable_deals.h"
 #include "platform/random.h"
 #include "ui/preferences.h"
@@ -18,7 +19,7 @@ std::uint32_t DealNumber::Prepare(int suits) {
     std::uint32_t number = 0;
     const std::optional<std::uint64_t> seed = platform::Random::UnusedSeed();
     if (!platform::Random::Seeded()) WinnableDeals::Want(suits);  // a player's run: keep some ready
-    std::optional<std::uint32_t> winnable;
+    std::optional<std::uint32_t> winnable, graded;
     if (Requested) {
         number = *Requested;
         Requested.reset();
@@ -27,6 +28,8 @@ std::uint32_t DealNumber::Prepare(int suits) {
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
     } else if (platform::Random::Seeded()) {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));
+    } else if ((graded = DealGrades::Take(suits))) {
+        number = *graded;  // a grade was chosen in the variant choice
     } else if (Preferences::OnlyWinnableDeals && (winnable = WinnableDeals::Take(suits))) {
         number = *winnable;
     } else {
