@@ -6,6 +6,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
+#include "game/daily_deal.h"
 #include "game/demo.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -255,6 +256,7 @@ void General::WinGame() {
         AddValuesToStatistics();
     }
     Demo::Stop();
+    DailyDeal::GameWon(ChosenGame, byDemo);
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
