@@ -6,10 +6,12 @@
 #include "cards/add_cards.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/coach.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/unseen_cards.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
@@ -169,6 +171,9 @@ void Build(platform::Scene& scene) {
     // After the controller: keys act on the state its step left, and the marks show it.
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
+    // Last: the coach reads the status and the table as the frame's other steps left them.
+    scene.CreateObject("Coach")->AddComponent<Coach>();
+    scene.CreateObject("UnseenCards")->AddComponent<UnseenCards>();
 }
 
 }  // namespace table_scene

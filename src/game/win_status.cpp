@@ -1,5 +1,7 @@
 #include "game/win_status.h"
 
+#include "game/daily_deal.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/general.h"
 #include "game/solver_link.h"
@@ -67,8 +69,13 @@ std::string WinStatus::DemoButtonText() {
 }
 
 std::string WinStatus::DealText() {
-    return DealNumber::Current ? "Deal " + std::to_string(*DealNumber::Current)
-                               : "Deal number unknown";
+    if (!DealNumber::Current) return "Deal number unknown";
+    std::string text = "Deal " + std::to_string(*DealNumber::Current);
+    if (const std::optional<Grade> grade = DealGrades::Current())
+        text += std::string(" · ") + DealGrades::Name(*grade);
+    if (DailyDeal::CurrentIsDaily())
+        text += " · deal of the day, " + DailyDeal::DateText(Preferences::DailyGameDay);
+    return text;
 }
 
 void WinStatus::Update() {

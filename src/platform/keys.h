@@ -40,6 +40,9 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    B,
+    U,
+    W,
 };
 
 // A key going down, with the modifiers held at that moment.

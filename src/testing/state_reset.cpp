@@ -4,6 +4,8 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/coach.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/keyboard_play.h"
@@ -74,6 +76,8 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     Demo::ResetState();
     DealEntry::ResetState();
+    Coach::ResetState();  // stops the way-back search's thread
+    DealGrades::ResetState();
 }
 
 }  // namespace testing_support

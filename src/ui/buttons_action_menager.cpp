@@ -1,6 +1,7 @@
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
+#include "game/best_move.h"
 #include "game/demo.h"
 #include "game/general.h"
 #include "game/solver_link.h"
@@ -216,6 +217,7 @@ void ButtonsActionMenager::HistoryBack() {
 
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
+    if (BestMove::OnHintPress()) return;  // "Hints know the way": the found win's next move
     Hint::Show();
 }
 

@@ -34,7 +34,14 @@ void PreferenceToggles::ToggleShowWinStatus() {
     Show();
 }
 
+void PreferenceToggles::ToggleHintsKnowTheWay() {
+    Preferences::HintsKnowTheWay = !Preferences::HintsKnowTheWay;
+    Preferences::Save();
+    Show();
+}
+
 void PreferenceToggles::Show() {
     ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
     ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
+    ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay);
 }

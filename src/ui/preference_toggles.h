@@ -1,5 +1,6 @@
-// ui/preference_toggles: the two switches of the settings window that live in
-// preferences.xml: "Only deals that can be won" and the "can this game still be won?" status.
+// ui/preference_toggles: the switches of the settings window that live in preferences.xml:
+// "Only deals that can be won", the "can this game still be won?" status and "Hints know the
+// way".
 // Each is a check box that flips its preference, which is saved at once.
 #pragma once
 
@@ -7,6 +8,8 @@ class PreferenceToggles {
   public:
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();
+    // "Hints know the way": the first Hint shows the next move of the found win.
+    static void ToggleHintsKnowTheWay();
     // Writes the present values onto the switches of the open settings window.
     static void Show();
 };

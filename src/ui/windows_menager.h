@@ -44,6 +44,8 @@ public:
     static void OpenSelectGameWindow() { Open("SelectGame"); }
     static void OpenAreYouSureNewGame() { Open("AreYouSureNewGame"); }
     static void OpenAreYouSureNewGameFromGameOver() { Open("AreYouSureNewGameFromGameOver"); }
+    // The deal of the day asked for while a game is in progress.
+    static void OpenAreYouSureDailyDeal() { Open("AreYouSureDailyDeal"); }
     static void OpenSureForRestartFromPause() { Open("SureForRestartFromPause"); }
     static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }

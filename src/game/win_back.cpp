@@ -1,0 +1,331 @@
+#include "game/win_back.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "cards/playing_card.h"
+#include "game/general.h"
+#include "game/solver_bridge.h"
+#include "game/solver_link.h"
+#include "hints/hint.h"
+#include "history/history.h"
+#include "log/debug.h"
+#include "scoring/time_menager.h"
+#include "ui/windows_menager.h"
+#include "solver/worker.h"
+
+WinBack::Budget WinBack::Limits;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Entry {
+    solver::Position position;
+    enum class Known { Open, Winnable, Lost, Tried } known = Known::Open;
+    std::vector<solver::Move> solution;  // while Winnable: replays to a win from position
+};
+
+struct Back {
+    // trail[i] is the table after base + i steps of the history.
+    int base = 0;
+    std::vector<Entry> trail;
+    bool endSeenBefore = false;  // the last entry was the table at the previous Update too
+    WinBack::State state = WinBack::State::Idle;
+    int next = -1;       // the depth to try next
+    int submitted = -1;  // the depth on the thread, -1: none
+    std::uint64_t generation = 0;
+    int found = -1;
+    Clock::time_point started;
+    double answerSeconds = -1;
+    bool pending = false;  // a press waits for the answer
+    std::optional<WinBack::LostMove> lost;
+    int lostDepth = -1;
+    std::unique_ptr<solver::SolverWorker> worker;
+    double workerSeconds = 0;  // the per-position budget the worker was made with
+};
+
+Back& B() {
+    static Back back;
+    return back;
+}
+
+int EndDepth() {
+    const Back& b = B();
+    return b.base + static_cast<int>(b.trail.size()) - 1;
+}
+
+Entry* At(int depth) {
+    Back& b = B();
+    const int i = depth - b.base;
+    if (i < 0 || i >= static_cast<int>(b.trail.size())) return nullptr;
+    return &b.trail[static_cast<std::size_t>(i)];
+}
+
+void StopSearch() {
+    Back& b = B();
+    if (b.worker && b.submitted >= 0) b.worker->Cancel();
+    b.submitted = -1;
+    b.state = WinBack::State::Idle;
+    b.pending = false;
+    b.found = -1;
+}
+
+void Restart(int depth, const solver::Position& position) {
+    Back& b = B();
+    StopSearch();
+    b.base = depth;
+    b.trail.clear();
+    b.trail.push_back({position, Entry::Known::Open, {}});
+    b.endSeenBefore = false;
+}
+
+solver::SolverWorker& Worker() {
+    Back& b = B();
+    if (!b.worker || b.workerSeconds != WinBack::Limits.perPositionSeconds) {
+        solver::WorkerSettings settings;
+        settings.seconds = WinBack::Limits.perPositionSeconds;
+        b.worker = std::make_unique<solver::SolverWorker>(settings);
+        b.workerSeconds = settings.seconds;
+    }
+    return *b.worker;
+}
+
+std::string CardName(solver::Card card) {
+    static const char* const ranks[14] = {"",  "A", "2",  "3", "4", "5", "6",
+                                          "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* const suits[5] = {"", "♣", "♦", "♥", "♠"};
+    const int rank = solver::RankOf(card), suit = solver::SuitOf(card);
+    if (rank < 1 || rank > 13 || suit < 1 || suit > 4) return "?";
+    return std::string(ranks[rank]) + suits[suit];
+}
+
+// The step from depth d to d + 1 of the trail, named.
+std::optional<WinBack::LostMove> NameStep(int depth) {
+    const Entry* before = At(depth);
+    const Entry* after = At(depth + 1);
+    if (!before || !after) return std::nullopt;
+    std::vector<solver::Move> moves;
+    before->position.LegalMoves(moves);
+    for (const solver::Move& m : moves) {
+        solver::Position p = before->position;
+        if (!p.Apply(m) || !(p == after->position)) continue;
+        WinBack::LostMove lost;
+        lost.step = depth + 1;
+        lost.move = m;
+        if (m.IsDeal()) {
+            lost.text = "This deal lost the game";
+            return lost;
+        }
+        const solver::Position& q = before->position;
+        lost.movedCards = q.MovedCount(m);
+        const solver::Card foot = q.At(m.from, q.Size(m.from) - lost.movedCards);
+        lost.text = "This move lost the game: " + CardName(foot) + " from column " +
+                    std::to_string(m.from + 1) +
+                    (q.Size(m.to) ? " onto " + CardName(q.Top(m.to))
+                                  : " into the empty column " + std::to_string(m.to + 1));
+        return lost;
+    }
+    return std::nullopt;
+}
+
+void Answer(WinBack::State state, int found) {
+    Back& b = B();
+    b.state = state;
+    b.found = found;
+    b.submitted = -1;
+    b.answerSeconds = std::chrono::duration<double>(Clock::now() - b.started).count();
+    if (state == WinBack::State::Found)
+        Debug::Log("Back to a win: " + std::to_string(EndDepth() - found) + " steps back, found in " +
+                   std::to_string(b.answerSeconds) + " s");
+    else
+        Debug::Log("Back to a win: none within the budget");
+}
+
+void GoBack() {
+    Back& b = B();
+    const int target = b.found;
+    const int steps = EndDepth() - target;
+    if (target < b.base || steps <= 0 ||
+        static_cast<int>(History::StepsHistory.size()) != EndDepth())
+        return;
+    b.lost = NameStep(target);
+    General::ChosenCard_Deselect();
+    Hint::Deselect();
+    for (int i = 0; i < steps; ++i) History::Back();  // as Undo pressed that many times
+    // A position passed on the way may have had no useful move and opened the game-over
+    // window; the one gone back to can be won, so the game goes on.
+    if (WindowsMenager::IsThisActiveWindow("GameOver")) {
+        WindowsMenager::CloseActiveWindow();
+        TimeMenager::ResumeTimer();
+    }
+    b.lostDepth = target;
+    b.pending = false;
+    // The table now stands at the found position; the trail follows at the next Update.
+    Debug::Log("Went back " + std::to_string(steps) + " steps to where the game could be won");
+}
+
+// One step of the search: collects the thread's answer and hands it the next position.
+void Search() {
+    Back& b = B();
+    if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits.totalSeconds)) {
+        if (b.worker && b.submitted >= 0) b.worker->Cancel();
+        Answer(WinBack::State::NoneInTime, -1);
+        return;
+    }
+    if (b.submitted >= 0) {
+        const std::optional<solver::Answer> answer = b.worker->Poll();
+        if (!answer || answer->generation != b.generation) return;
+        Entry* e = At(b.submitted);
+        const int depth = b.submitted;
+        b.submitted = -1;
+        if (!e) return;
+        if (answer->verdict == solver::Verdict::Won &&
+            solver::ReplayWins(e->position, answer->solution)) {
+            e->known = Entry::Known::Winnable;
+            e->solution = answer->solution;
+            Answer(WinBack::State::Found, depth);
+            return;
+        }
+        e->known =
+            answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
+        b.next = depth - 1;
+    }
+    for (; b.next >= b.base; --b.next) {
+        Entry* e = At(b.next);
+        if (e->known == Entry::Known::Winnable && solver::ReplayWins(e->position, e->solution)) {
+            Answer(WinBack::State::Found, b.next);
+            return;
+        }
+        if (e->known != Entry::Known::Open) continue;
+        b.generation += 1;
+        Worker().Submit(e->position, b.generation);
+        b.submitted = b.next;
+        return;
+    }
+    Answer(WinBack::State::NoneInTime, -1);
+}
+
+// What the solver says of the table, taken for the trail's last entry once the table has
+// stood still since the previous Update (so that the status is for that very table).
+void NoteStatus(Entry& end) {
+    if (end.known != Entry::Known::Open) return;
+    switch (SolverLink::Status()) {
+        case SolverLink::State::Winnable:
+            if (solver::ReplayWins(end.position, SolverLink::Solution())) {
+                end.known = Entry::Known::Winnable;
+                end.solution = SolverLink::Solution();
+            }
+            break;
+        case SolverLink::State::Lost:
+            end.known = Entry::Known::Lost;
+            break;
+        case SolverLink::State::Thinking:
+            break;
+    }
+}
+
+}  // namespace
+
+void WinBack::ResetState() {
+    B() = Back();
+    Limits = Budget();
+}
+
+WinBack::State WinBack::Status() {
+    return B().state;
+}
+
+int WinBack::FoundDepth() {
+    return B().state == State::Found ? B().found : -1;
+}
+
+double WinBack::AnswerSeconds() {
+    return B().answerSeconds;
+}
+
+bool WinBack::Busy() {
+    return B().state == State::Searching;
+}
+
+bool WinBack::Offered() {
+    const Back& b = B();
+    return General::ChosenGame > 0 && !b.trail.empty() && b.base < EndDepth() &&
+           b.trail.back().known == Entry::Known::Lost;
+}
+
+std::optional<WinBack::LostMove> WinBack::Lost() {
+    return B().lost;
+}
+
+std::pair<PlayingCard*, PlayingCard*> WinBack::LostMoveCards() {
+    const std::optional<LostMove>& lost = B().lost;
+    if (!lost || lost->move.IsDeal() || lost->move.from >= 10 || lost->move.to >= 10)
+        return {nullptr, nullptr};
+    PlayingCard* foot = General::Board[lost->move.from];
+    for (int i = 1; foot && i < lost->movedCards; ++i) foot = foot->before;
+    return {foot, General::Board[lost->move.to]};
+}
+
+std::string WinBack::Press() {
+    Back& b = B();
+    if (!Offered()) return NothingLostText;
+    switch (b.state) {
+        case State::Found:
+            GoBack();
+            return "";
+        case State::NoneInTime:
+            return NoneInTimeText;
+        case State::Searching:
+        case State::Idle:
+            b.pending = true;
+            return SearchingText;
+    }
+    return "";
+}
+
+void WinBack::Update() {
+    Back& b = B();
+    if (General::ChosenGame <= 0) {
+        if (!b.trail.empty() || b.worker) b = Back();
+        return;
+    }
+    const std::optional<solver::Position> now = solver_bridge::PositionFromTable();
+    if (!now) return;
+    const int depth = static_cast<int>(History::StepsHistory.size());
+    bool same = false;
+    if (b.trail.empty()) {
+        Restart(depth, *now);
+    } else if (depth == EndDepth() && b.trail.back().position == *now) {
+        same = true;
+    } else if (depth == EndDepth() + 1) {
+        StopSearch();
+        b.trail.push_back({*now, Entry::Known::Open, {}});
+    } else if (depth >= b.base && depth < EndDepth() && At(depth)->position == *now) {
+        StopSearch();
+        b.trail.resize(static_cast<std::size_t>(depth - b.base + 1));
+    } else {
+        Restart(depth, *now);  // a new game, a restart, a loaded game or a jump
+    }
+    if (!same) {
+        b.endSeenBefore = false;
+        // The next action after going back ends the naming of the lost move.
+        if (b.lostDepth >= 0 && depth != b.lostDepth) {
+            b.lost.reset();
+            b.lostDepth = -1;
+        }
+        return;
+    }
+    if (b.endSeenBefore) NoteStatus(b.trail.back());
+    b.endSeenBefore = true;
+    if (b.state == State::Idle && Offered()) {
+        b.state = State::Searching;
+        b.started = Clock::now();
+        b.next = EndDepth() - 1;
+        b.submitted = -1;
+    }
+    if (b.state == State::Searching) Search();
+    if (b.state == State::Found && b.pending) GoBack();
+    if (b.state == State::NoneInTime) b.pending = false;
+}

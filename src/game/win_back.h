@@ -1,0 +1,72 @@
+// game/win_back: back to where the game could still be won. It follows the table along the
+// undo history (one position per step, as the game reached it, with what the solver said of
+// each). Once the status says "Cannot be won" (proved), it searches the earlier positions,
+// newest first, on a thread of its own with a budget, for the latest one from which a win is
+// found and replayed; positions the solver already answered are not searched again. Going
+// back is Undo pressed that many times (counted as undos; Redo brings the steps back), and
+// the step after that position is named as the one that lost the game until the next action.
+// The frame loop never waits for the search: a press before the answer goes back once it is
+// there. No position is called winnable unless a win from it was replayed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "solver/position.h"
+
+class PlayingCard;
+
+class WinBack {
+  public:
+    enum class State {
+        Idle,        // nothing to look for: the table can be won, or the status is open
+        Searching,   // the table is lost; earlier positions are being tried
+        Found,       // an earlier position was won from (and replayed)
+        NoneInTime,  // no earlier position could be won within the budget
+    };
+    static constexpr const char* ButtonText = "Back to where it could be won";
+    static constexpr const char* SearchingText = "Looking for where it could still be won…";
+    static constexpr const char* NoneInTimeText = "No earlier position could be won in time";
+    static constexpr const char* NothingLostText = "This game can still be won";
+
+    struct Budget {
+        double perPositionSeconds = 2.0;  // one earlier position, all searches together
+        double totalSeconds = 10.0;       // the whole search, from the proof of the loss
+    };
+    static Budget Limits;
+
+    // The step that lost the game, after going back: the first step from the position it
+    // went back to.
+    struct LostMove {
+        int step = 0;  // its number in the game's history, counting from 1
+        solver::Move move;
+        int movedCards = 0;  // for a move: how many cards it moved
+        std::string text;    // "This move lost the game: 7♠ from column 3 onto 8♥"
+    };
+
+    // Once a frame, after the solver's status is up to date: follows the table, starts and
+    // drives the search, and goes back when a press waits for the answer.
+    static void Update();
+    static State Status();
+    // The table offers the way back: a game on it, proved lost, with earlier positions.
+    static bool Offered();
+    // The button and the W key: goes back when the answer is there, else goes back as soon as
+    // it comes. Returns what the player is told now ("" when it went back: the lost move is
+    // named then).
+    static std::string Press();
+    // The step that lost the game while the table still stands where it went back to.
+    static std::optional<LostMove> Lost();
+    // The card at the foot of the lost move's run and the card it went onto (or the empty
+    // column's placeholder); nulls for a deal or with no lost move shown.
+    static std::pair<PlayingCard*, PlayingCard*> LostMoveCards();
+    // The depth (history steps) of the position found; -1 unless Found.
+    static int FoundDepth();
+    // Seconds from the proof of the loss to the answer (Found or NoneInTime) of the last
+    // search; -1 while none was answered.
+    static double AnswerSeconds();
+    // The search runs on its thread.
+    static bool Busy();
+
+    // Stops the thread and forgets everything (test support).
+    static void ResetState();
+};
