@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "platform/controls.h"
@@ -62,13 +63,24 @@ void UnseenCards::ResetState() {
 UnseenCards::Counts UnseenCards::Count() {
     Counts counts{};
     if (General::ChosenGame <= 0) return counts;
-    const std::size_t cards = std::min<std::size_t>(General::Cards.size(), 104);
-    for (std::size_t i = 0; i < cards; ++i) {
-        const PlayingCard* card = General::Cards[i];
-        if (!card || card->Visible()) continue;
+    auto add = [&counts](const PlayingCard* card) {
         const int suit = card->Color(), rank = card->Value();
         if (suit >= 1 && suit <= 4 && rank >= 1 && rank <= 13) ++counts[suit][rank];
+    };
+    // The face-down cards of each column, walked down from its top to its placeholder.
+    for (const PlayingCard* top : General::Board) {
+        int steps = 0;
+        for (const PlayingCard* card = top; card && card->Value() >= 1 && steps <= PlayingCard::MaxChainLength;
+             card = card->before, ++steps)
+            if (!card->Visible()) add(card);
     }
+    // The stock's groups still to deal: entries 54 on of the cards, ten a group.
+    for (int g = 0; g <= AddCards::licz; ++g)
+        for (int k = 0; k < 10; ++k) {
+            const std::size_t index = static_cast<std::size_t>(54 + 10 * g + k);
+            if (index < General::Cards.size() && General::Cards[index]->IsAdditionalCard)
+                add(General::Cards[index]);
+        }
     return counts;
 }
 
