@@ -164,7 +164,7 @@ void Coach::Awake() {
 void Coach::Start() {
     platform::Scene& scene = platform::Runtime::Get().scene();
     // Beside the status under the clock, clear of the Pause button.
-    platform::GameObject* b = scene.CreateObject("BackToWinnableButton");
+    platform::GameObject* b = scene.CreateObject("BackToWinnableTableButton");
     b->layer = 5;
     b->SetPosition({-3.25f, 2.25f, -0.6f});
     auto* image = b->AddComponent<platform::Image>();
@@ -208,7 +208,9 @@ void Coach::BackToWinnable() {
 }
 
 void Coach::BackToWinnableFromWindow() {
-    if (General::ChosenGame <= 0 || !WinBack::Offered()) return;
+    if (General::ChosenGame <= 0 || !WinBack::Offered() ||
+        WinBack::Status() == WinBack::State::NoneInTime)
+        return;
     BackToTable();
     BackToWinnable();
 }
@@ -297,7 +299,11 @@ void Coach::ShowTableMarks() {
 void Coach::ShowWindowParts() {
     const std::string window = WindowsMenager::ActiveWindowName();
     if (window == "Pause" || window == "GameOver") {
-        SetInteractable(InActiveWindow("BackToWinnableButton"), WinBack::Offered());
+        // Pressable while a way back may be found; says so once none was within the budget.
+        const bool none = WinBack::Status() == WinBack::State::NoneInTime;
+        platform::GameObject* button = InActiveWindow("BackToWinnableButton");
+        SetInteractable(button, WinBack::Offered() && !none);
+        SetText(button, none ? WinBack::NoneInTimeText : WinBack::ButtonText);
     } else if (window == "StartWindow") {
         const int today = ::DailyDeal::Today();
         SetText(InActiveWindow("DailyDate"), ::DailyDeal::DateText(today));
@@ -348,7 +354,15 @@ void Coach::Update() {
             Say(WinBack::NoneInTimeText);
         }
     }
-    if (DeskInput::OnTable()) {
+    // W also presses the way back of the pause and game-over windows.
+    const std::string window = WindowsMenager::ActiveWindowName();
+    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp) {
+        for (const platform::KeyPress& press : rt.keysPressedThisFrame())
+            if (press.key == platform::Key::W && !press.ctrl && !press.shift) {
+                BackToWinnableFromWindow();
+                break;
+            }
+    } else if (DeskInput::OnTable()) {
         for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
             if (press.ctrl || press.shift) continue;
             if (press.key == platform::Key::W) BackToWinnable();

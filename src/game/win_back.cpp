@@ -166,12 +166,31 @@ void GoBack() {
     Debug::Log("Went back " + std::to_string(steps) + " steps to where the game could be won");
 }
 
+// The newest earlier position known to be won from (its win replayed); -1 when none is.
+// Positions between it and the end that the search could not settle may be winnable too, but
+// nothing is claimed of them.
+int NewestKnownWin() {
+    Back& b = B();
+    for (int d = EndDepth() - 1; d >= b.base; --d) {
+        const Entry* e = At(d);
+        if (e->known == Entry::Known::Winnable && solver::ReplayWins(e->position, e->solution))
+            return d;
+    }
+    return -1;
+}
+
+// The search ends: at the newest position won from, if any.
+void Conclude() {
+    const int known = NewestKnownWin();
+    Answer(known >= 0 ? WinBack::State::Found : WinBack::State::NoneInTime, known);
+}
+
 // One step of the search: collects the thread's answer and hands it the next position.
 void Search() {
     Back& b = B();
     if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits.totalSeconds)) {
         if (b.worker && b.submitted >= 0) b.worker->Cancel();
-        Answer(WinBack::State::NoneInTime, -1);
+        Conclude();
         return;
     }
     if (b.submitted >= 0) {
@@ -204,7 +223,7 @@ void Search() {
         b.submitted = b.next;
         return;
     }
-    Answer(WinBack::State::NoneInTime, -1);
+    Conclude();
 }
 
 // What the solver says of the table, taken for the trail's last entry once the table has

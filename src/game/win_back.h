@@ -5,6 +5,9 @@
 // found and replayed; positions the solver already answered are not searched again. Going
 // back is Undo pressed that many times (counted as undos; Redo brings the steps back), and
 // the step after that position is named as the one that lost the game until the next action.
+// Winnability only falls along a game (a position after a lost one is lost), so the answer is
+// the border between the won-from and the lost positions; when the budget runs out before the
+// search reaches it, the newest position already known to be won from is taken.
 // The frame loop never waits for the search: a press before the answer goes back once it is
 // there. No position is called winnable unless a win from it was replayed.
 #pragma once
@@ -30,8 +33,10 @@ class WinBack {
     static constexpr const char* NothingLostText = "This game can still be won";
 
     struct Budget {
-        double perPositionSeconds = 2.0;  // one earlier position, all searches together
-        double totalSeconds = 10.0;       // the whole search, from the proof of the loss
+        double perPositionSeconds = 1.0;  // one earlier position, all searches together
+        double totalSeconds = 10.0;       // the whole search, from the proof of the loss; when
+                                          // it runs out, the newest position already known to
+                                          // be won from is the answer, if there is one
     };
     static Budget Limits;
 
