@@ -296,7 +296,7 @@ void Coach::ShowTableMarks() {
     PlaceOutline(lostTargetOutline_.get(), target ? target->TopCard() : nullptr, false);
 }
 
-void Coach::ShowWindowParts() {
+void Coach::FillWindow() {
     const std::string window = WindowsMenager::ActiveWindowName();
     if (window == "Pause" || window == "GameOver") {
         // Pressable while a way back may be found; says so once none was within the budget.
@@ -371,5 +371,5 @@ void Coach::Update() {
         }
     }
     ShowTableMarks();
-    ShowWindowParts();
+    FillWindow();
 }

@@ -35,11 +35,14 @@ class Coach : public platform::Component {
     static void ChooseGrade(int grade);  // 0 Any, 1 Easy, 2 Medium, 3 Hard
     static void ToggleHintsKnowTheWay();
 
+    // Writes the coach's values into the active window (the way back's button, the deal of the
+    // day, the grade choice); the window manager calls it as it makes a window, Update after.
+    static void FillWindow();
+
     static void ResetState();
 
   private:
     void ShowTableMarks();
-    void ShowWindowParts();
     platform::ObjectHandle button_, notice_, lostOutline_, lostTargetOutline_;
     std::string shownNotice_;
     int noticeDepth_ = -1;  // the history depth the notice was given at

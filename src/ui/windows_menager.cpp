@@ -1,5 +1,6 @@
 #include "ui/windows_menager.h"
 
+#include "game/coach.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
@@ -69,6 +70,7 @@ bool WindowsMenager::Create(const std::string& T) {
         return false;
     }
     _ActiveWindow = Scene().Instantiate(T, HidenPosition);
+    Coach::FillWindow();  // the coach's parts of the window show their values from the start
     return true;
 }
 

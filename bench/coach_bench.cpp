@@ -1,0 +1,167 @@
+// Measured run for the coach, on the headless game with its solver threads live:
+//  - back to where it could be won: games of shipped solved deals self-played by the fixed
+//    policy (the first hint, else a deal) until it is stuck, one frame after each action (so the
+//    live status answers only what it can between two actions); where the end is proved lost,
+//    the time from that proof to the way back's answer, and whether a position was found;
+//  - the best move: every 4th position of self-played two-suit games, the time from the move
+//    until the next move of a found win is known, over the positions found winnable.
+//
+//   coach_bench [--games N]
+// Prints one line per figure.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/best_move.h"
+#include "game/deal_number.h"
+#include "game/general.h"
+#include "game/solver_link.h"
+#include "game/table_scene.h"
+#include "game/win_back.h"
+#include "game/winnable_deals.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "self_play.h"
+#include "testing/state_reset.h"
+#include "ui/windows_menager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+struct Game {
+    std::unique_ptr<platform::headless::HeadlessBackend> backend;
+    std::filesystem::path dir;
+
+    Game(int suits, std::uint32_t number) {
+        dir = std::filesystem::temp_directory_path() /
+              ("spider-coach-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        testing_support::ResetProcessState();
+        platform::Files::SetPersistentDataPath(dir.string());
+        platform::Files::SetFlushToDisk(false);
+        backend = std::make_unique<platform::headless::HeadlessBackend>();
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        backend->Step();
+        WindowsMenager::CloseActiveWindow();
+        DealNumber::Requested = number;
+        General::InitGame(suits);
+        self_play::LandTheDeal();
+        backend->Step();
+    }
+    ~Game() {
+        backend.reset();
+        testing_support::ResetProcessState();
+        std::filesystem::remove_all(dir);
+    }
+    // Frames (about one a millisecond of real time) until done holds or `seconds` pass.
+    template <class Done>
+    bool StepUntil(Done done, double seconds) {
+        const Clock::time_point start = Clock::now();
+        while (!done()) {
+            if (Since(start) > seconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            backend->Step();
+        }
+        return true;
+    }
+};
+
+double Share(const std::vector<double>& times, double within, std::size_t of) {
+    if (!of) return 0;
+    return 100.0 * static_cast<double>(std::count_if(times.begin(), times.end(),
+                                                     [&](double t) { return t <= within; })) /
+           static_cast<double>(of);
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int games = 16;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--games") games = std::max(1, std::atoi(argv[i + 1]));
+
+    // Back to where it could be won.
+    for (const int suits : {1, 2, 4}) {
+        const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
+        std::vector<double> answers;  // seconds to a found position; 1e9 when none was found
+        int lostEnds = 0, found = 0, notProved = 0;
+        for (int g = 0; g < games && !shipped.empty(); ++g) {
+            Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
+            for (int step = 0; General::ChosenGame > 0 && step < 600; ++step) {
+                if (!self_play::PolicyStep()) break;
+                platform::Runtime::Get().animations().StopAll();
+                game.backend->Step();
+            }
+            if (General::ChosenGame <= 0) continue;  // the policy won
+            game.StepUntil([] { return !SolverLink::Waiting(); }, 30);
+            if (SolverLink::Status() != SolverLink::State::Lost) {
+                ++notProved;
+                continue;
+            }
+            ++lostEnds;
+            game.StepUntil([] {
+                return WinBack::Status() == WinBack::State::Found ||
+                       WinBack::Status() == WinBack::State::NoneInTime;
+            }, 60);
+            const bool ok = WinBack::Status() == WinBack::State::Found;
+            found += ok;
+            answers.push_back(ok ? WinBack::AnswerSeconds() : 1e9);
+        }
+        const double target = suits == 4 ? 3.0 : 1.0;
+        std::printf(
+            "back %d suits: %d lost ends of %d games (%d ends not proved lost); found %d; "
+            "answered with a position within %.0f s: %.1f%%; median %.2f s\n",
+            suits, lostEnds, games, notProved, found, target,
+            Share(answers, target, answers.size()), Percentile(answers, 0.5));
+        std::fflush(stdout);
+    }
+
+    // The best move: two suits, every 4th position of the self-played games.
+    std::vector<double> known;
+    int positions = 0, winnable = 0;
+    {
+        const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(2);
+        for (int g = 0; g < games && !shipped.empty(); ++g) {
+            Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
+            for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+                const bool measure = step % 4 == 0;
+                const Clock::time_point moved = Clock::now();
+                if (!self_play::PolicyStep()) break;
+                platform::Runtime::Get().animations().StopAll();
+                game.backend->Step();
+                if (!measure) continue;
+                ++positions;
+                game.StepUntil([] { return !SolverLink::Waiting(); }, 10);
+                if (SolverLink::Status() != SolverLink::State::Winnable) continue;
+                ++winnable;
+                known.push_back(BestMove::Known() ? Since(moved) : 1e9);
+            }
+        }
+    }
+    std::printf(
+        "best move 2 suits: %d positions, %d found winnable; known within 0.2 s: %.1f%%; "
+        "median %.3f s, p95 %.3f s\n",
+        positions, winnable, Share(known, 0.2, known.size()), Percentile(known, 0.5),
+        Percentile(known, 0.95));
+    return 0;
+}
