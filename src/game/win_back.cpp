@@ -114,14 +114,18 @@ std::optional<WinBack::LostMove> NameStep(int depth) {
         WinBack::LostMove lost;
         lost.step = depth + 1;
         lost.move = m;
+        // The step lost the game only if the position after it was proved lost; a search
+        // that merely ran out of time on it says less.
+        const bool proved = after->known == Entry::Known::Lost;
         if (m.IsDeal()) {
-            lost.text = "This deal lost the game";
+            lost.text = proved ? "This deal lost the game" : "No win was found after this deal";
             return lost;
         }
         const solver::Position& q = before->position;
         lost.movedCards = q.MovedCount(m);
         const solver::Card foot = q.At(m.from, q.Size(m.from) - lost.movedCards);
-        lost.text = "This move lost the game: " + CardName(foot) + " from column " +
+        lost.text = std::string(proved ? "This move lost the game: " : "No win was found after this move: ") +
+                    CardName(foot) + " from column " +
                     std::to_string(m.from + 1) +
                     (q.Size(m.to) ? " onto " + CardName(q.Top(m.to))
                                   : " into the empty column " + std::to_string(m.to + 1));

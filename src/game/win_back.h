@@ -46,7 +46,10 @@ class WinBack {
         int step = 0;  // its number in the game's history, counting from 1
         solver::Move move;
         int movedCards = 0;  // for a move: how many cards it moved
-        std::string text;    // "This move lost the game: 7♠ from column 3 onto 8♥"
+        // "This move lost the game: 7♠ from column 3 onto 8♥" when the position after it was
+        // proved lost; "No win was found after this move: ..." when the search only ran out
+        // of time there.
+        std::string text;
     };
 
     // Once a frame, after the solver's status is up to date: follows the table, starts and
