@@ -1,5 +1,6 @@
 #include "game/win_back.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -33,7 +34,9 @@ struct Back {
     std::vector<Entry> trail;
     bool endSeenBefore = false;  // the last entry was the table at the previous Update too
     WinBack::State state = WinBack::State::Idle;
-    int next = -1;       // the depth to try next
+    int win = -1;        // the newest depth won from (a replayed win); -1: none yet
+    int above = -1;      // the oldest depth tried without a win (proved lost or not settled)
+    int stride = 1;      // how far back the next try goes while no win is found
     int submitted = -1;  // the depth on the thread, -1: none
     std::uint64_t generation = 0;
     int found = -1;
@@ -189,6 +192,28 @@ void Conclude() {
     Answer(known >= 0 ? WinBack::State::Found : WinBack::State::NoneInTime, known);
 }
 
+// The depth the search tries next, from the newest back: while no win is found it steps back
+// by strides that double (1, 2, 4, ... below the oldest position tried without a win); once one
+// is, it halves the gap between that position and the oldest one tried without a win, since a
+// position after a lost one is lost too. -1 when the border is found (or the trail tried).
+int NextProbe() {
+    Back& b = B();
+    if (b.win >= 0) return b.above - b.win > 1 ? (b.win + b.above) / 2 : -1;
+    if (b.above <= b.base) return -1;
+    return std::max(b.base, b.above - b.stride);
+}
+
+// What became known of the position at `depth`: a replayed win, or none (lost, or not settled).
+void Learn(int depth, bool won) {
+    Back& b = B();
+    if (won) {
+        b.win = std::max(b.win, depth);
+    } else {
+        b.above = std::min(b.above, depth);
+        b.stride *= 2;
+    }
+}
+
 // One step of the search: collects the thread's answer and hands it the next position.
 void Search() {
     Back& b = B();
@@ -204,27 +229,30 @@ void Search() {
         const int depth = b.submitted;
         b.submitted = -1;
         if (!e) return;
-        if (answer->verdict == solver::Verdict::Won &&
-            solver::ReplayWins(e->position, answer->solution)) {
+        const bool won = answer->verdict == solver::Verdict::Won &&
+                         solver::ReplayWins(e->position, answer->solution);
+        if (won) {
             e->known = Entry::Known::Winnable;
             e->solution = answer->solution;
-            Answer(WinBack::State::Found, depth);
-            return;
+        } else {
+            e->known = answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost
+                                                                : Entry::Known::Tried;
         }
-        e->known =
-            answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
-        b.next = depth - 1;
+        Learn(depth, won);
     }
-    for (; b.next >= b.base; --b.next) {
-        Entry* e = At(b.next);
+    for (int probe; (probe = NextProbe()) >= 0;) {
+        Entry* e = At(probe);
         if (e->known == Entry::Known::Winnable && solver::ReplayWins(e->position, e->solution)) {
-            Answer(WinBack::State::Found, b.next);
-            return;
+            Learn(probe, true);
+            continue;
         }
-        if (e->known != Entry::Known::Open) continue;
+        if (e->known != Entry::Known::Open) {
+            Learn(probe, false);
+            continue;
+        }
         b.generation += 1;
         Worker().Submit(e->position, b.generation);
-        b.submitted = b.next;
+        b.submitted = probe;
         return;
     }
     Conclude();
@@ -345,7 +373,9 @@ void WinBack::Update() {
     if (b.state == State::Idle && Offered()) {
         b.state = State::Searching;
         b.started = Clock::now();
-        b.next = EndDepth() - 1;
+        b.win = NewestKnownWin();
+        b.above = EndDepth();
+        b.stride = 1;
         b.submitted = -1;
     }
     if (b.state == State::Searching) Search();

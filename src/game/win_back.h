@@ -2,7 +2,9 @@
 // undo history (one position per step, as the game reached it, with what the solver said of
 // each). Once the status says "Cannot be won" (proved), it searches the earlier positions,
 // newest first, on a thread of its own with a budget, for the latest one from which a win is
-// found and replayed; positions the solver already answered are not searched again. Going
+// found and replayed: back by strides that double until a win is found, then halving the gap
+// to the oldest position tried without one; positions the solver already answered are not
+// searched again. Going
 // back is Undo pressed that many times (counted as undos; Redo brings the steps back), and
 // the step after that position is named as the one that lost the game until the next action.
 // Winnability only falls along a game (a position after a lost one is lost), so the answer is
