@@ -4,9 +4,11 @@
 //    live status answers only what it can between two actions); where the end is proved lost,
 //    the time from that proof to the way back's answer, and whether a position was found;
 //  - the best move: every 4th position of self-played two-suit games, the time from the move
-//    until the next move of a found win is known, over the positions found winnable.
+//    until the next move of a found win is known, over the positions found winnable;
+//  - the grades: the game's own hint-following policy (not the one that made the grades) on
+//    the first deals of each grade, its wins and the suits it removes, per grade.
 //
-//   coach_bench [--games N]
+//   coach_bench [--games N] [--graded N] [--only grades]
 // Prints one line per figure.
 #include <unistd.h>
 
@@ -21,8 +23,11 @@
 #include <vector>
 
 #include "game/best_move.h"
+#include "game/deal_grades.h"
+#include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/general.h"
+#include "game/solver_bridge.h"
 #include "game/solver_link.h"
 #include "game/table_scene.h"
 #include "game/win_back.h"
@@ -46,11 +51,12 @@ struct Game {
     std::unique_ptr<platform::headless::HeadlessBackend> backend;
     std::filesystem::path dir;
 
-    Game(int suits, std::uint32_t number) {
+    Game(int suits, std::uint32_t number, bool solver = true) {
         dir = std::filesystem::temp_directory_path() /
               ("spider-coach-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         testing_support::ResetProcessState();
+        SolverLink::Enabled = solver;
         platform::Files::SetPersistentDataPath(dir.string());
         platform::Files::SetFlushToDisk(false);
         backend = std::make_unique<platform::headless::HeadlessBackend>();
@@ -96,14 +102,48 @@ double Percentile(std::vector<double> v, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int games = 16;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--games") games = std::max(1, std::atoi(argv[i + 1]));
+    int games = 16, graded = 100;
+    bool gradesOnly = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--games") games = std::max(1, std::atoi(argv[i + 1]));
+        if (arg == "--graded") graded = std::max(1, std::atoi(argv[i + 1]));
+        if (arg == "--only") gradesOnly = std::string(argv[i + 1]) == "grades";
+    }
+
+    // The grades against the game's own policy (no solver: the policy alone plays).
+    for (const int suits : {1, 2, 4}) {
+        for (const Grade grade : {Grade::Easy, Grade::Medium, Grade::Hard}) {
+            const std::vector<std::uint32_t> deals = DealGrades::With(suits, grade);
+            int played = 0, won = 0, removed = 0, turned = 0;
+            for (int g = 0; g < graded && g < static_cast<int>(deals.size()); ++g) {
+                Game game(suits, deals[static_cast<std::size_t>(g)], false);
+                for (int step = 0; General::ChosenGame > 0 && step < 1500; ++step) {
+                    if (!self_play::PolicyStep()) break;
+                    platform::Runtime::Get().animations().StopAll();
+                }
+                ++played;
+                if (const auto end = solver_bridge::PositionFromTable())
+                    turned += 44 - end->FaceDownCards();
+                removed += PlayingCard::GatherCounter;
+                won += PlayingCard::GatherCounter >= 8;
+            }
+            std::printf(
+                "grades %d suits %s: %d deals, hint policy wins %.1f%%, removes %.2f suits, "
+                "turns up %.1f%% of the face-down cards\n",
+                suits, DealGrades::Name(grade), played, 100.0 * won / std::max(1, played),
+                static_cast<double>(removed) / std::max(1, played),
+                100.0 * turned / 44 / std::max(1, played));
+            std::fflush(stdout);
+        }
+    }
+    if (gradesOnly) return 0;
 
     // Back to where it could be won.
     for (const int suits : {1, 2, 4}) {
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
         std::vector<double> answers;  // seconds to a found position; 1e9 when none was found
+        std::vector<double> settled;  // seconds to the end of the search
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
             Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
@@ -119,20 +159,20 @@ int main(int argc, char** argv) {
                 continue;
             }
             ++lostEnds;
-            game.StepUntil([] {
-                return WinBack::Status() == WinBack::State::Found ||
-                       WinBack::Status() == WinBack::State::NoneInTime;
-            }, 60);
+            game.StepUntil([] { return WinBack::Settled(); }, 60);
             const bool ok = WinBack::Status() == WinBack::State::Found;
             found += ok;
             answers.push_back(ok ? WinBack::AnswerSeconds() : 1e9);
+            settled.push_back(ok ? WinBack::SettledSeconds() : 1e9);
         }
         const double target = suits == 4 ? 3.0 : 1.0;
         std::printf(
             "back %d suits: %d lost ends of %d games (%d ends not proved lost); found %d; "
-            "answered with a position within %.0f s: %.1f%%; median %.2f s\n",
+            "a position won from known within %.0f s: %.1f%% (median %.2f s); the search settled "
+            "on the newest within %.0f s: %.1f%% (median %.2f s)\n",
             suits, lostEnds, games, notProved, found, target,
-            Share(answers, target, answers.size()), Percentile(answers, 0.5));
+            Share(answers, target, answers.size()), Percentile(answers, 0.5), target,
+            Share(settled, target, settled.size()), Percentile(settled, 0.5));
         std::fflush(stdout);
     }
 

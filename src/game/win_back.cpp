@@ -40,6 +40,8 @@ struct Back {
     int submitted = -1;  // the depth on the thread, -1: none
     std::uint64_t generation = 0;
     int found = -1;
+    bool refining = false;       // Found, and newer positions are still being tried
+    double settledSeconds = -1;  // from the proof of the loss to the end of the search
     Clock::time_point started;
     double answerSeconds = -1;
     bool pending = false;  // a press waits for the answer
@@ -73,6 +75,7 @@ void StopSearch() {
     b.state = WinBack::State::Idle;
     b.pending = false;
     b.found = -1;
+    b.refining = false;
 }
 
 void Restart(int depth, const solver::Position& position) {
@@ -188,8 +191,14 @@ int NewestKnownWin() {
 
 // The search ends: at the newest position won from, if any.
 void Conclude() {
+    Back& b = B();
     const int known = NewestKnownWin();
-    Answer(known >= 0 ? WinBack::State::Found : WinBack::State::NoneInTime, known);
+    if (b.state != WinBack::State::Found)
+        Answer(known >= 0 ? WinBack::State::Found : WinBack::State::NoneInTime, known);
+    b.found = known;
+    b.refining = false;
+    b.submitted = -1;
+    b.settledSeconds = std::chrono::duration<double>(Clock::now() - b.started).count();
 }
 
 // The depth the search tries next, from the newest back: while no win is found it steps back
@@ -208,6 +217,12 @@ void Learn(int depth, bool won) {
     Back& b = B();
     if (won) {
         b.win = std::max(b.win, depth);
+        // The first win found is the answer at once; newer positions are tried after it.
+        if (b.state == WinBack::State::Searching) {
+            Answer(WinBack::State::Found, b.win);
+            b.refining = true;
+        }
+        b.found = b.win;
     } else {
         b.above = std::min(b.above, depth);
         b.stride *= 2;
@@ -297,7 +312,15 @@ double WinBack::AnswerSeconds() {
 }
 
 bool WinBack::Busy() {
-    return B().state == State::Searching;
+    return B().state == State::Searching || B().refining;
+}
+
+bool WinBack::Settled() {
+    return (B().state == State::Found && !B().refining) || B().state == State::NoneInTime;
+}
+
+double WinBack::SettledSeconds() {
+    return B().settledSeconds;
 }
 
 bool WinBack::Offered() {
@@ -324,6 +347,10 @@ std::string WinBack::Press() {
     if (!Offered()) return NothingLostText;
     switch (b.state) {
         case State::Found:
+            if (b.refining) {  // newer positions are still being tried: goes back after them
+                b.pending = true;
+                return SearchingText;
+            }
             GoBack();
             return "";
         case State::NoneInTime:
@@ -373,12 +400,15 @@ void WinBack::Update() {
     if (b.state == State::Idle && Offered()) {
         b.state = State::Searching;
         b.started = Clock::now();
-        b.win = NewestKnownWin();
+        b.win = -1;
         b.above = EndDepth();
         b.stride = 1;
         b.submitted = -1;
+        b.settledSeconds = -1;
+        if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
-    if (b.state == State::Searching) Search();
-    if (b.state == State::Found && b.pending) GoBack();
+    if (b.state == State::Searching || b.refining) Search();
+    // A press that waits goes back once the search has settled on the newest win.
+    if (b.state == State::Found && !b.refining && b.pending) GoBack();
     if (b.state == State::NoneInTime) b.pending = false;
 }

@@ -26,7 +26,8 @@ class WinBack {
     enum class State {
         Idle,        // nothing to look for: the table can be won, or the status is open
         Searching,   // the table is lost; earlier positions are being tried
-        Found,       // an earlier position was won from (and replayed)
+        Found,       // an earlier position was won from (and replayed); newer ones may
+                     // still be tried (see Settled)
         NoneInTime,  // no earlier position could be won within the budget
     };
     static constexpr const char* ButtonText = "Back to where it could be won";
@@ -35,7 +36,8 @@ class WinBack {
     static constexpr const char* NothingLostText = "This game can still be won";
 
     struct Budget {
-        double perPositionSeconds = 1.0;  // one earlier position, all searches together
+        double perPositionSeconds = 0.3;  // one earlier position, all searches together; one
+                                          // not settled in it counts as not won
         double totalSeconds = 10.0;       // the whole search, from the proof of the loss; when
                                           // it runs out, the newest position already known to
                                           // be won from is the answer, if there is one
@@ -60,8 +62,8 @@ class WinBack {
     static State Status();
     // The table offers the way back: a game on it, proved lost, with earlier positions.
     static bool Offered();
-    // The button and the W key: goes back when the answer is there, else goes back as soon as
-    // it comes. Returns what the player is told now ("" when it went back: the lost move is
+    // The button and the W key: goes back when the search has settled, else as soon as it
+    // settles. Returns what the player is told now ("" when it went back: the lost move is
     // named then).
     static std::string Press();
     // The step that lost the game while the table still stands where it went back to.
@@ -71,9 +73,13 @@ class WinBack {
     static std::pair<PlayingCard*, PlayingCard*> LostMoveCards();
     // The depth (history steps) of the position found; -1 unless Found.
     static int FoundDepth();
-    // Seconds from the proof of the loss to the answer (Found or NoneInTime) of the last
-    // search; -1 while none was answered.
+    // Seconds from the proof of the loss to the first answer (the first position won from, or
+    // NoneInTime) of the last search; -1 while none was answered.
     static double AnswerSeconds();
+    // The search has ended: on the newest position won from that it could find, or on none.
+    static bool Settled();
+    // Seconds from the proof of the loss to the end of the search; -1 before.
+    static double SettledSeconds();
     // The search runs on its thread.
     static bool Busy();
 

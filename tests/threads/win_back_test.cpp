@@ -96,10 +96,7 @@ class WinBackTest : public GameTest {
             if (o->name() == name) return o;
         return nullptr;
     }
-    static bool Answered() {
-        return WinBack::Status() == WinBack::State::Found ||
-               WinBack::Status() == WinBack::State::NoneInTime;
-    }
+    static bool Answered() { return WinBack::Settled(); }
 };
 
 TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnUndo_andRedoable) {
