@@ -8,7 +8,7 @@
 //  - the grades: the game's own hint-following policy (not the one that made the grades) on
 //    the first deals of each grade, its wins and the suits it removes, per grade.
 //
-//   coach_bench [--games N] [--graded N] [--only grades]
+//   coach_bench [--games N] [--graded N] [--best-games N] [--only grades|back|best]
 // Prints one line per figure.
 #include <unistd.h>
 
@@ -102,17 +102,19 @@ double Percentile(std::vector<double> v, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int games = 16, graded = 100;
-    bool gradesOnly = false;
+    int games = 16, graded = 100, bestGames = 4;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--games") games = std::max(1, std::atoi(argv[i + 1]));
         if (arg == "--graded") graded = std::max(1, std::atoi(argv[i + 1]));
-        if (arg == "--only") gradesOnly = std::string(argv[i + 1]) == "grades";
+        if (arg == "--best-games") bestGames = std::max(1, std::atoi(argv[i + 1]));
+        if (arg == "--only") only = argv[i + 1];
     }
 
     // The grades against the game's own policy (no solver: the policy alone plays).
     for (const int suits : {1, 2, 4}) {
+        if (!only.empty() && only != "grades") break;
         for (const Grade grade : {Grade::Easy, Grade::Medium, Grade::Hard}) {
             const std::vector<std::uint32_t> deals = DealGrades::With(suits, grade);
             int played = 0, won = 0, removed = 0, turned = 0;
@@ -137,10 +139,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    if (gradesOnly) return 0;
 
     // Back to where it could be won.
     for (const int suits : {1, 2, 4}) {
+        if (!only.empty() && only != "back") break;
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
         std::vector<double> answers;  // seconds to a found position; 1e9 when none was found
         std::vector<double> settled;  // seconds to the end of the search
@@ -179,9 +181,9 @@ int main(int argc, char** argv) {
     // The best move: two suits, every 4th position of the self-played games.
     std::vector<double> known;
     int positions = 0, winnable = 0;
-    {
+    if (only.empty() || only == "best") {
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(2);
-        for (int g = 0; g < games && !shipped.empty(); ++g) {
+        for (int g = 0; g < bestGames && !shipped.empty(); ++g) {
             Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
             for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
                 const bool measure = step % 4 == 0;
@@ -191,13 +193,14 @@ int main(int argc, char** argv) {
                 game.backend->Step();
                 if (!measure) continue;
                 ++positions;
-                game.StepUntil([] { return !SolverLink::Waiting(); }, 10);
+                game.StepUntil([] { return !SolverLink::Waiting(); }, 5);
                 if (SolverLink::Status() != SolverLink::State::Winnable) continue;
                 ++winnable;
                 known.push_back(BestMove::Known() ? Since(moved) : 1e9);
             }
         }
     }
+    if (!only.empty() && only != "best") return 0;
     std::printf(
         "best move 2 suits: %d positions, %d found winnable; known within 0.2 s: %.1f%%; "
         "median %.3f s, p95 %.3f s\n",
