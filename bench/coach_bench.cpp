@@ -3,12 +3,13 @@
 //    policy (the first hint, else a deal) until it is stuck, one frame after each action (so the
 //    live status answers only what it can between two actions); where the end is proved lost,
 //    the time from that proof to the way back's answer, and whether a position was found;
-//  - the best move: every 4th position of self-played two-suit games, the time from the move
-//    until the next move of a found win is known, over the positions found winnable;
+//  - the best move: every 2nd position of self-played two-suit games, the time from the move
+//    until the next move of a found win is known, over the new positions found winnable;
 //  - the grades: the game's own hint-following policy (not the one that made the grades) on
 //    the first deals of each grade, its wins and the suits it removes, per grade.
 //
 //   coach_bench [--games N] [--graded N] [--best-games N] [--only grades|back|best]
+//               [--per-position S]   (the way back's budget for one position)
 // Prints one line per figure.
 #include <unistd.h>
 
@@ -22,9 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "cards/playing_card.h"
 #include "game/best_move.h"
 #include "game/deal_grades.h"
-#include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
@@ -88,8 +89,9 @@ struct Game {
 
 double Share(const std::vector<double>& times, double within, std::size_t of) {
     if (!of) return 0;
-    return 100.0 * static_cast<double>(std::count_if(times.begin(), times.end(),
-                                                     [&](double t) { return t <= within; })) /
+    return 100.0 *
+           static_cast<double>(
+               std::count_if(times.begin(), times.end(), [&](double t) { return t <= within; })) /
            static_cast<double>(of);
 }
 
@@ -104,12 +106,14 @@ double Percentile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     int games = 16, graded = 100, bestGames = 4;
     std::string only;
+    double perPosition = WinBack::Budget{}.perPositionSeconds;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--games") games = std::max(1, std::atoi(argv[i + 1]));
         if (arg == "--graded") graded = std::max(1, std::atoi(argv[i + 1]));
         if (arg == "--best-games") bestGames = std::max(1, std::atoi(argv[i + 1]));
         if (arg == "--only") only = argv[i + 1];
+        if (arg == "--per-position") perPosition = std::atof(argv[i + 1]);
     }
 
     // The grades against the game's own policy (no solver: the policy alone plays).
@@ -149,6 +153,7 @@ int main(int argc, char** argv) {
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
             Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
+            WinBack::Limits.perPositionSeconds = perPosition;
             for (int step = 0; General::ChosenGame > 0 && step < 600; ++step) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();
@@ -183,15 +188,21 @@ int main(int argc, char** argv) {
     int positions = 0, winnable = 0;
     if (only.empty() || only == "best") {
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(2);
+        std::vector<solver::Position> seen;
         for (int g = 0; g < bestGames && !shipped.empty(); ++g) {
             Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
             for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
-                const bool measure = step % 4 == 0;
+                const bool measure = step % 2 == 0;
                 const Clock::time_point moved = Clock::now();
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();
                 game.backend->Step();
                 if (!measure) continue;
+                // Only positions not met before: the policy can go back and forth, and a table
+                // answered a moment ago is answered again at once.
+                const std::optional<solver::Position> now = solver_bridge::PositionFromTable();
+                if (!now || std::find(seen.begin(), seen.end(), *now) != seen.end()) continue;
+                seen.push_back(*now);
                 ++positions;
                 game.StepUntil([] { return !SolverLink::Waiting(); }, 5);
                 if (SolverLink::Status() != SolverLink::State::Winnable) continue;

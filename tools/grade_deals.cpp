@@ -102,15 +102,20 @@ int main(int argc, char** argv) {
 
     std::vector<Deal*> order;
     for (Deal& d : deals)
-        if (d.valid) order.push_back(&d);
-        else std::fprintf(stderr, "grade_deals: deal %u does not replay to a win, no grade\n", d.number);
+        if (d.valid)
+            order.push_back(&d);
+        else
+            std::fprintf(stderr, "grade_deals: deal %u does not replay to a win, no grade\n",
+                         d.number);
     std::stable_sort(order.begin(), order.end(), [](const Deal* a, const Deal* b) {
         if (a->ease.score != b->ease.score) return a->ease.score > b->ease.score;
-        if (a->solution.size() != b->solution.size()) return a->solution.size() < b->solution.size();
+        if (a->solution.size() != b->solution.size())
+            return a->solution.size() < b->solution.size();
         return a->number < b->number;
     });
     const std::size_t n = order.size();
-    for (std::size_t i = 0; i < n; ++i) order[i]->grade = i < n / 3 ? 'E' : i < 2 * n / 3 ? 'M' : 'H';
+    for (std::size_t i = 0; i < n; ++i)
+        order[i]->grade = i < n / 3 ? 'E' : i < 2 * n / 3 ? 'M' : 'H';
 
     std::ofstream file(out);
     file << "# Grades of the solved deals of " << suits << " suit" << (suits == 1 ? "" : "s")
@@ -125,8 +130,9 @@ int main(int argc, char** argv) {
 
     // The check: per grade, the ease, and the further games the grading did not see.
     std::printf("%d suit(s): %zu deals graded\n", suits, n);
-    std::printf("grade  deals  ease  suits-removed  win-rate | unseen games: suits-removed  "
-                "turned-up  win-rate  solution-moves\n");
+    std::printf(
+        "grade  deals  ease  suits-removed  win-rate | unseen games: suits-removed  "
+        "turned-up  win-rate  solution-moves\n");
     for (char g : {'E', 'M', 'H'}) {
         double ease = 0, removed = 0, wins = 0, checkRemoved = 0, checkWins = 0, checkUp = 0,
                length = 0;

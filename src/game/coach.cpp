@@ -1,5 +1,7 @@
 #include "game/coach.h"
 
+#include <tuple>
+
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/best_move.h"
@@ -101,8 +103,9 @@ void PlaceOutline(platform::GameObject* object, PlayingCard* low, bool run) {
             size = {table_scene::CardWidth + 2 * OutlineMargin, upper - lower};
         }
     }
-    if (sprite->enabled == shown && (!shown || (object->position() == centre &&
-                                               sprite->size.x == size.x && sprite->size.y == size.y)))
+    if (sprite->enabled == shown &&
+        (!shown ||
+         (object->position() == centre && sprite->size.x == size.x && sprite->size.y == size.y)))
         return;
     sprite->enabled = shown;
     if (shown) {
@@ -155,7 +158,7 @@ void Coach::Awake() {
     plain("ShowBestMove", ShowBestMove);
     plain("ToggleUnseenCards", ToggleUnseenCards);
     plain("UnseenCardsFromPause", UnseenCardsFromPause);
-    numbered("DailyDeal", DailyDeal);
+    numbered("DailyDeal", PlayDailyDeal);
     plain("SureForDailyDeal", SureForDailyDeal);
     numbered("ChooseGrade", ChooseGrade);
     plain("ToggleHintsKnowTheWay", ToggleHintsKnowTheWay);
@@ -230,7 +233,7 @@ void Coach::UnseenCardsFromPause() {
     UnseenCards::Open = true;
 }
 
-void Coach::DailyDeal(int suits) {
+void Coach::PlayDailyDeal(int suits) {
     if (suits != 1 && suits != 2 && suits != 4) return;
     if (General::ChosenGame > 0) {
         // As New game asks: the game in progress would be given up.
@@ -239,13 +242,13 @@ void Coach::DailyDeal(int suits) {
         WindowsMenager::OpenAreYouSureDailyDeal();
         return;
     }
-    if (::DailyDeal::Start(suits)) DealNew(suits);
+    if (DailyDeal::Start(suits)) DealNew(suits);
 }
 
 void Coach::SureForDailyDeal() {
     const int suits = AskedDailySuits;
     AskedDailySuits = 0;
-    if (suits && ::DailyDeal::Start(suits)) DealNew(suits);
+    if (suits && DailyDeal::Start(suits)) DealNew(suits);
 }
 
 void Coach::ChooseGrade(int grade) {
@@ -305,14 +308,14 @@ void Coach::FillWindow() {
         SetInteractable(button, WinBack::Offered() && !none);
         SetText(button, none ? WinBack::NoneInTimeText : WinBack::ButtonText);
     } else if (window == "StartWindow") {
-        const int today = ::DailyDeal::Today();
-        SetText(InActiveWindow("DailyDate"), ::DailyDeal::DateText(today));
+        const int today = DailyDeal::Today();
+        SetText(InActiveWindow("DailyDate"), DailyDeal::DateText(today));
         for (int suits : {1, 2, 4}) {
-            const int streak = ::DailyDeal::Streak(suits);
+            const int streak = DailyDeal::Streak(suits);
             SetText(InActiveWindow("DailyStreak" + std::to_string(suits)),
                     "Streak " + std::to_string(streak));
             SetInteractable(InActiveWindow("DailyDeal" + std::to_string(suits)),
-                            ::DailyDeal::Number(today, suits).has_value());
+                            DailyDeal::Number(today, suits).has_value());
         }
     } else if (window == "SelectGame") {
         for (int g = 0; g < 4; ++g) {

@@ -30,7 +30,7 @@ class Coach : public platform::Component {
     static void ShowBestMove();              // the B key
     static void ToggleUnseenCards();         // the U key and the panel itself
     static void UnseenCardsFromPause();
-    static void DailyDeal(int suits);  // asks first while a game is in progress
+    static void PlayDailyDeal(int suits);  // asks first while a game is in progress
     static void SureForDailyDeal();
     static void ChooseGrade(int grade);  // 0 Any, 1 Easy, 2 Medium, 3 Hard
     static void ToggleHintsKnowTheWay();

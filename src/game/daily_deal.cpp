@@ -53,9 +53,9 @@ int DailyDeal::Today() {
 }
 
 std::string DailyDeal::DateText(int day) {
-    static const char* const months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     int y = 0, m = 0, d = 0;
     CivilFromDays(day, y, m, d);
     return std::to_string(d) + " " + months[m - 1] + " " + std::to_string(y);
@@ -89,9 +89,8 @@ std::optional<std::uint32_t> DailyDeal::Number(int day, int suits) {
         deals.assign(shipped.begin(), shipped.end());
     }
     if (deals.empty()) return std::nullopt;
-    const std::uint64_t mixed =
-        Mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(day)) * 8 +
-            static_cast<std::uint64_t>(suits));
+    const std::uint64_t mixed = Mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(day)) * 8 +
+                                    static_cast<std::uint64_t>(suits));
     return deals[static_cast<std::size_t>(mixed % deals.size())];
 }
 

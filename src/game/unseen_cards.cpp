@@ -25,7 +25,7 @@ constexpr platform::Color Red{0.75f, 0.1f, 0.1f, 1};
 // The rows from the top: spades, hearts, diamonds, clubs (as the suits number 4, 3, 2, 1).
 constexpr int RowSuits[4] = {4, 3, 2, 1};
 const char* const SuitSymbols[5] = {"", "♣", "♦", "♥", "♠"};
-const char* const RankNames[14] = {"", "A", "2", "3", "4",  "5", "6",
+const char* const RankNames[14] = {"",  "A", "2", "3",  "4", "5", "6",
                                    "7", "8", "9", "10", "J", "Q", "K"};
 
 platform::TextLabel* AddLabel(platform::GameObject* parent, const std::string& name,
@@ -70,7 +70,8 @@ UnseenCards::Counts UnseenCards::Count() {
     // The face-down cards of each column, walked down from its top to its placeholder.
     for (const PlayingCard* top : General::Board) {
         int steps = 0;
-        for (const PlayingCard* card = top; card && card->Value() >= 1 && steps <= PlayingCard::MaxChainLength;
+        for (const PlayingCard* card = top;
+             card && card->Value() >= 1 && steps <= PlayingCard::MaxChainLength;
              card = card->before, ++steps)
             if (!card->Visible()) add(card);
     }
@@ -154,7 +155,10 @@ void UnseenCards::Update() {
         for (int r = 1; r <= 13; ++r) {
             const int n = counts[suit][r];
             SetText(Child(root, "Unseen" + std::to_string(suit) + "_" + std::to_string(r)),
-                    !inPlay ? "" : n ? std::to_string(n) : "·", colour);
+                    !inPlay ? ""
+                    : n     ? std::to_string(n)
+                            : "·",
+                    colour);
         }
     }
     rt.scene().MarkChanged();

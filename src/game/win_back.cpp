@@ -13,8 +13,8 @@
 #include "history/history.h"
 #include "log/debug.h"
 #include "scoring/time_menager.h"
-#include "ui/windows_menager.h"
 #include "solver/worker.h"
+#include "ui/windows_menager.h"
 
 WinBack::Budget WinBack::Limits;
 
@@ -99,7 +99,7 @@ solver::SolverWorker& Worker() {
 }
 
 std::string CardName(solver::Card card) {
-    static const char* const ranks[14] = {"",  "A", "2",  "3", "4", "5", "6",
+    static const char* const ranks[14] = {"",  "A", "2", "3",  "4", "5", "6",
                                           "7", "8", "9", "10", "J", "Q", "K"};
     static const char* const suits[5] = {"", "♣", "♦", "♥", "♠"};
     const int rank = solver::RankOf(card), suit = solver::SuitOf(card);
@@ -130,9 +130,9 @@ std::optional<WinBack::LostMove> NameStep(int depth) {
         const solver::Position& q = before->position;
         lost.movedCards = q.MovedCount(m);
         const solver::Card foot = q.At(m.from, q.Size(m.from) - lost.movedCards);
-        lost.text = std::string(proved ? "This move lost the game: " : "No win was found after this move: ") +
-                    CardName(foot) + " from column " +
-                    std::to_string(m.from + 1) +
+        lost.text = std::string(proved ? "This move lost the game: "
+                                       : "No win was found after this move: ") +
+                    CardName(foot) + " from column " + std::to_string(m.from + 1) +
                     (q.Size(m.to) ? " onto " + CardName(q.Top(m.to))
                                   : " into the empty column " + std::to_string(m.to + 1));
         return lost;
@@ -147,8 +147,8 @@ void Answer(WinBack::State state, int found) {
     b.submitted = -1;
     b.answerSeconds = std::chrono::duration<double>(Clock::now() - b.started).count();
     if (state == WinBack::State::Found)
-        Debug::Log("Back to a win: " + std::to_string(EndDepth() - found) + " steps back, found in " +
-                   std::to_string(b.answerSeconds) + " s");
+        Debug::Log("Back to a win: " + std::to_string(EndDepth() - found) +
+                   " steps back, found in " + std::to_string(b.answerSeconds) + " s");
     else
         Debug::Log("Back to a win: none within the budget");
 }
@@ -250,8 +250,8 @@ void Search() {
             e->known = Entry::Known::Winnable;
             e->solution = answer->solution;
         } else {
-            e->known = answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost
-                                                                : Entry::Known::Tried;
+            e->known =
+                answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
         }
         Learn(depth, won);
     }

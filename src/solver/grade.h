@@ -17,8 +17,8 @@
 namespace solver {
 
 struct PlayoutResult {
-    int removed = 0;  // suits the policy removed before it was stuck (8: won)
-    int actions = 0;  // moves and deals it made
+    int removed = 0;    // suits the policy removed before it was stuck (8: won)
+    int actions = 0;    // moves and deals it made
     int uncovered = 0;  // face-down cards of the start it turned face up
 };
 
@@ -27,10 +27,10 @@ struct PlayoutResult {
 PlayoutResult GreedyPlayout(const Position& start, std::uint64_t seed, int maxActions = 1500);
 
 struct Ease {
-    double meanRemoved = 0;  // suits removed, averaged over the playouts
-    double winRate = 0;      // the share of playouts that won
+    double meanRemoved = 0;    // suits removed, averaged over the playouts
+    double winRate = 0;        // the share of playouts that won
     double meanUncovered = 0;  // the share of the start's face-down cards turned up (0 to 1)
-    double score = 0;        // meanRemoved + meanUncovered + 2 * winRate: higher is easier
+    double score = 0;          // meanRemoved + meanUncovered + 2 * winRate: higher is easier
 };
 
 // The ease of a deal from `playouts` games of the greedy policy (seeds base, base + 1, ...).

@@ -1,6 +1,8 @@
 // The coach without its search thread: the grades of the shipped deals and the grade choice,
 // the deal of the day (its number for fixed dates, a date change while playing, the streak),
 // the preferences it keeps, the unseen cards on a crafted table, and the best move's outline.
+#include "game/coach.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/best_move.h"
-#include "game/coach.h"
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
@@ -44,8 +45,9 @@ class CoachTest : public GameTest {
             for (platform::GameObject* o : window->Hierarchy())
                 if (o->name() == name) return o->GetComponent<platform::TextLabel>()->text;
         platform::GameObject* o = platform::Runtime::Get().scene().Find(name);
-        return o && o->GetComponent<platform::TextLabel>() ? o->GetComponent<platform::TextLabel>()->text
-                                                           : "(none)";
+        return o && o->GetComponent<platform::TextLabel>()
+                   ? o->GetComponent<platform::TextLabel>()->text
+                   : "(none)";
     }
     void Key(platform::Key key) {
         platform::Runtime::Get().QueueKeyDown({key});
@@ -61,14 +63,20 @@ TEST_F(CoachTest, grades_arePinnedOnKnownDeals_andAnUngradedDealHasNone) {
         std::uint32_t number;
         std::optional<Grade> grade;
     } cases[] = {
-        {1, 1, Grade::Medium}, {1, 2, Grade::Hard},  {1, 3, Grade::Medium},
-        {2, 1, Grade::Hard},   {2, 3, Grade::Medium}, {4, 6, Grade::Easy},
+        {1, 1, Grade::Medium},
+        {1, 2, Grade::Hard},
+        {1, 3, Grade::Medium},
+        {2, 1, Grade::Hard},
+        {2, 3, Grade::Medium},
+        {4, 6, Grade::Easy},
         {4, 2, Grade::Hard},
         // Not in the lists of solved deals: no grade.
-        {2, 4000000000u, std::nullopt}, {4, 1, std::nullopt},
+        {2, 4000000000u, std::nullopt},
+        {4, 1, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DealGrades::Of(c.suits, c.number), c.grade) << c.suits << " suits, deal " << c.number;
+        EXPECT_EQ(DealGrades::Of(c.suits, c.number), c.grade)
+            << c.suits << " suits, deal " << c.number;
 }
 
 TEST_F(CoachTest, grades_splitEachVariantIntoThirds) {
@@ -77,7 +85,8 @@ TEST_F(CoachTest, grades_splitEachVariantIntoThirds) {
         ASSERT_GT(all, 300u) << suits;
         for (Grade g : {Grade::Easy, Grade::Medium, Grade::Hard}) {
             const std::size_t n = DealGrades::With(suits, g).size();
-            EXPECT_NEAR(static_cast<double>(n), all / 3.0, 2.0) << suits << " " << DealGrades::Name(g);
+            EXPECT_NEAR(static_cast<double>(n), all / 3.0, 2.0)
+                << suits << " " << DealGrades::Name(g);
         }
     }
 }
@@ -102,8 +111,7 @@ TEST_F(CoachTest, aChosenGrade_dealsOnlyDealsOfThatGrade_andShowsInThePauseWindo
         }
         EXPECT_EQ(dealt.size(), 4u);  // no repeats while there are others
     }
-    EXPECT_EQ(WinStatus::DealText(),
-              "Deal " + std::to_string(*DealNumber::Current) + " · Hard");
+    EXPECT_EQ(WinStatus::DealText(), "Deal " + std::to_string(*DealNumber::Current) + " · Hard");
 }
 
 TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
@@ -177,7 +185,9 @@ TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
         int y, m, d, suits;
         std::uint32_t number;
     } cases[] = {
-        {2026, 12, 24, 1, 249}, {2026, 12, 24, 2, 1030}, {2026, 12, 24, 4, 422},
+        {2026, 12, 24, 1, 249},
+        {2026, 12, 24, 2, 1030},
+        {2026, 12, 24, 4, 422},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DailyDeal::Number(DailyDeal::DayNumber(c.y, c.m, c.d), c.suits), c.number)
@@ -233,10 +243,10 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         bool byDemo;
         int shown;
     } steps[] = {
-        {d, false, 1},      {d, false, 1},       // the same date twice counts once
-        {d + 1, true, 1},                        // the demo's win counts for nothing
-        {d + 2, false, 1},                       // a day missed: a new streak
-        {d + 3, false, 2},  {d + 4, false, 3},
+        {d, false, 1},     {d, false, 1},  // the same date twice counts once
+        {d + 1, true, 1},                  // the demo's win counts for nothing
+        {d + 2, false, 1},                 // a day missed: a new streak
+        {d + 3, false, 2}, {d + 4, false, 3},
     };
     for (const Step& s : steps) {
         Preferences::DailyGameDay = s.day;
@@ -264,7 +274,8 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
 TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
     Preferences::HintsKnowTheWay = true;
     Preferences::DailyStreak = {1, 5, 2};
-    Preferences::DailyLastWon = {DailyDeal::DayNumber(2026, 12, 20), 0, DailyDeal::DayNumber(2026, 12, 23)};
+    Preferences::DailyLastWon = {DailyDeal::DayNumber(2026, 12, 20), 0,
+                                 DailyDeal::DayNumber(2026, 12, 23)};
     Preferences::DailyGameDay = DailyDeal::DayNumber(2026, 12, 24);
     Preferences::DailyGameSuits = 2;
     Preferences::DailyGameNumber = 1030;
@@ -285,9 +296,10 @@ TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
     // A day that is no date keeps what the field had; the other fields are read.
     {
         std::ofstream file(Preferences::PreferencesPath(), std::ios::trunc);
-        file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Preferences><DailyLastWon1>2026-02-30"
-                "</DailyLastWon1><DailyStreak1>4</DailyStreak1><DailyGameNumber>x1</DailyGameNumber>"
-                "</Preferences>";
+        file
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Preferences><DailyLastWon1>2026-02-30"
+               "</DailyLastWon1><DailyStreak1>4</DailyStreak1><DailyGameNumber>x1</DailyGameNumber>"
+               "</Preferences>";
     }
     StartProgram();
     EXPECT_EQ(Preferences::DailyLastWon[0], 0);
@@ -305,8 +317,8 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     EXPECT_EQ(counts[4][12], 0);  // the face-up Queen is seen
     EXPECT_EQ(counts[3][1], 1);
     EXPECT_EQ(counts[2][7], 3);
-    EXPECT_EQ(counts[4][1], 3);   // the stock's
-    EXPECT_EQ(counts[1][5], 1);   // the stock's five of clubs, not the table's
+    EXPECT_EQ(counts[4][1], 3);  // the stock's
+    EXPECT_EQ(counts[1][5], 1);  // the stock's five of clubs, not the table's
     EXPECT_EQ(UnseenCards::Total(counts), 6 + 10);
 
     // The U key opens the panel over the table; it lists counts, never places.

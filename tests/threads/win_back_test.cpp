@@ -1,6 +1,8 @@
 // The coach with the solver's threads: back to where the game could be won on crafted one-suit
 // tables whose answer is known (a move that loses the game, a deal that loses it), the counters
 // after going back, Redo after it, the budget running out; and the best move followed to a win.
+#include "game/win_back.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
-#include "game/win_back.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
@@ -32,12 +33,12 @@ namespace {
 
 // One suit, six suits removed: moving the King of column 4 into the empty column 6 loses the
 // game (the solver proves it); before that move it can be won.
-const std::vector<std::string> MoveLoses = {
-    "7S 6S 8S 6S 3S", "2S KS", "AS", "QS 5S KS", "4S 2S 5S", "", "10S 9S 3S 7S", "#4S #9S JS",
-    "8S 10S AS", "#QS JS"};
+const std::vector<std::string> MoveLoses = {"7S 6S 8S 6S 3S", "2S KS", "AS",           "QS 5S KS",
+                                            "4S 2S 5S",       "",      "10S 9S 3S 7S", "#4S #9S JS",
+                                            "8S 10S AS",      "#QS JS"};
 // One suit, six suits removed, one deal left: dealing now loses the game.
-const std::vector<std::string> DealLoses = {"9S", "4S", "#AS 7S", "4S 2S KS 2S", "#9S 5S", "",
-                                            "#KS JS 6S", "", "10S", "#JS 6S"};
+const std::vector<std::string> DealLoses = {"9S", "4S",        "#AS 7S", "4S 2S KS 2S", "#9S 5S",
+                                            "",   "#KS JS 6S", "",       "10S",         "#JS 6S"};
 const std::vector<std::string> DealLosesStock = {"QS 8S 3S 5S 8S AS 3S 10S 7S QS"};
 
 class WinBackTest : public GameTest {
@@ -48,7 +49,8 @@ class WinBackTest : public GameTest {
     // keeps a broken search from hanging the test).
     template <class Done>
     bool StepUntil(Done done, double seconds = 90) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -72,7 +74,8 @@ class WinBackTest : public GameTest {
         }
         PlayingCard::GatherCounter = count;
     }
-    void Arrange(const std::vector<std::string>& columns, const std::vector<std::string>& stock = {}) {
+    void Arrange(const std::vector<std::string>& columns,
+                 const std::vector<std::string>& stock = {}) {
         ArrangeTable(columns, 1, stock);
         RemoveSuits(6, 4);
         Hint::Refresh();
@@ -138,7 +141,11 @@ TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnU
     backend->Step();
     EXPECT_TRUE(OutlineShown("LostMoveOutline"));
     EXPECT_TRUE(OutlineShown("LostMoveTargetOutline"));
-    EXPECT_EQ(platform::Runtime::Get().scene().Find("CoachNotice")->GetComponent<platform::TextLabel>()->text,
+    EXPECT_EQ(platform::Runtime::Get()
+                  .scene()
+                  .Find("CoachNotice")
+                  ->GetComponent<platform::TextLabel>()
+                  ->text,
               lost->text);
     EXPECT_FALSE(button->activeSelf());  // the table can be won again
 
@@ -175,7 +182,7 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
     EXPECT_TRUE(WinBack::Lost()->move.IsDeal());
     EXPECT_EQ(AddCards::licz, 0);  // the deal is back in the stock
     backend->Step();
-    EXPECT_TRUE(OutlineShown("LostMoveOutline"));     // round the stock
+    EXPECT_TRUE(OutlineShown("LostMoveOutline"));  // round the stock
     EXPECT_FALSE(OutlineShown("LostMoveTargetOutline"));
 }
 
