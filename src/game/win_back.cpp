@@ -49,6 +49,7 @@ struct Back {
     int lostDepth = -1;
     std::unique_ptr<solver::SolverWorker> worker;
     double workerSeconds = 0;  // the per-position budget the worker was made with
+    double passSeconds = 0;    // the per-position budget of this pass over the trail
 };
 
 Back& B() {
@@ -89,9 +90,9 @@ void Restart(int depth, const solver::Position& position) {
 
 solver::SolverWorker& Worker() {
     Back& b = B();
-    if (!b.worker || b.workerSeconds != WinBack::Limits.perPositionSeconds) {
+    if (!b.worker || b.workerSeconds != b.passSeconds) {
         solver::WorkerSettings settings;
-        settings.seconds = WinBack::Limits.perPositionSeconds;
+        settings.seconds = b.passSeconds;
         b.worker = std::make_unique<solver::SolverWorker>(settings);
         b.workerSeconds = settings.seconds;
     }
@@ -255,7 +256,19 @@ void Search() {
         }
         Learn(depth, won);
     }
-    for (int probe; (probe = NextProbe()) >= 0;) {
+    for (int probe;;) {
+        probe = NextProbe();
+        if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits.totalSeconds) {
+            // Back to the oldest position without a win found: the positions that were not
+            // settled are tried again, each with twice the time.
+            b.passSeconds *= 2;
+            for (Entry& e : b.trail)
+                if (e.known == Entry::Known::Tried) e.known = Entry::Known::Open;
+            b.above = EndDepth();
+            b.stride = 1;
+            probe = NextProbe();
+        }
+        if (probe < 0) break;
         Entry* e = At(probe);
         if (e->known == Entry::Known::Winnable && solver::ReplayWins(e->position, e->solution)) {
             Learn(probe, true);
@@ -405,6 +418,7 @@ void WinBack::Update() {
         b.stride = 1;
         b.submitted = -1;
         b.settledSeconds = -1;
+        b.passSeconds = Limits.perPositionSeconds;
         if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
     if (b.state == State::Searching || b.refining) Search();

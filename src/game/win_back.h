@@ -4,7 +4,7 @@
 // newest first, on a thread of its own with a budget, for the latest one from which a win is
 // found and replayed: back by strides that double until a win is found, then halving the gap
 // to the oldest position tried without one; positions the solver already answered are not
-// searched again. Going
+// searched again. A pass that finds no win is followed by one with twice the time a position. Going
 // back is Undo pressed that many times (counted as undos; Redo brings the steps back), and
 // the step after that position is named as the one that lost the game until the next action.
 // Winnability only falls along a game (a position after a lost one is lost), so the answer is
@@ -36,8 +36,10 @@ class WinBack {
     static constexpr const char* NothingLostText = "This game can still be won";
 
     struct Budget {
-        double perPositionSeconds = 0.3;  // one earlier position, all searches together; one
-                                          // not settled in it counts as not won
+        double perPositionSeconds = 0.15;  // one earlier position, all searches together, in
+                                           // the first pass; one not settled in it counts as
+                                           // not won, and each further pass (when a pass found
+                                           // no win) gives those twice the time
         double totalSeconds = 10.0;       // the whole search, from the proof of the loss; when
                                           // it runs out, the newest position already known to
                                           // be won from is the answer, if there is one
