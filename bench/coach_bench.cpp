@@ -9,7 +9,8 @@
 //    the first deals of each grade, its wins and the suits it removes, per grade.
 //
 //   coach_bench [--games N] [--graded N] [--best-games N] [--only grades|back|best]
-//               [--per-position S]   (the way back's budget for one position)
+//               [--per-position S] [--suits N]   (the way back's first budget for one
+//               position; one variant only)
 // Prints one line per figure.
 #include <unistd.h>
 
@@ -106,7 +107,8 @@ double Percentile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     int games = 16, graded = 100, bestGames = 4;
     std::string only;
-    double perPosition = WinBack::Budget{}.perPositionSeconds;
+    double perPosition = 0;  // 0: the game's own budget for the variant
+    int onlySuits = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--games") games = std::max(1, std::atoi(argv[i + 1]));
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
         if (arg == "--best-games") bestGames = std::max(1, std::atoi(argv[i + 1]));
         if (arg == "--only") only = argv[i + 1];
         if (arg == "--per-position") perPosition = std::atof(argv[i + 1]);
+        if (arg == "--suits") onlySuits = std::atoi(argv[i + 1]);
     }
 
     // The grades against the game's own policy (no solver: the policy alone plays).
@@ -147,13 +150,15 @@ int main(int argc, char** argv) {
     // Back to where it could be won.
     for (const int suits : {1, 2, 4}) {
         if (!only.empty() && only != "back") break;
+        if (onlySuits && suits != onlySuits) continue;
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
         std::vector<double> answers;  // seconds to a found position; 1e9 when none was found
         std::vector<double> settled;  // seconds to the end of the search
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
             Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
-            WinBack::Limits.perPositionSeconds = perPosition;
+            if (perPosition > 0) WinBack::Limits.perPositionSeconds = perPosition;
+            if (perPosition > 0) WinBack::Limits.fourSuitPerPositionSeconds = perPosition;
             for (int step = 0; General::ChosenGame > 0 && step < 600; ++step) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();

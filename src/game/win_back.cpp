@@ -418,7 +418,8 @@ void WinBack::Update() {
         b.stride = 1;
         b.submitted = -1;
         b.settledSeconds = -1;
-        b.passSeconds = Limits.perPositionSeconds;
+        b.passSeconds = General::ChosenGame == 4 ? Limits.fourSuitPerPositionSeconds
+                                                 : Limits.perPositionSeconds;
         if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
     if (b.state == State::Searching || b.refining) Search();
