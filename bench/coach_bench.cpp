@@ -9,8 +9,9 @@
 //    the first deals of each grade, its wins and the suits it removes, per grade.
 //
 //   coach_bench [--games N] [--graded N] [--best-games N] [--only grades|back|best]
-//               [--per-position S] [--suits N]   (the way back's first budget for one
-//               position; one variant only)
+//               [--per-position S] [--suits N] [--pace S]   (the way back's first budget for
+//               one position; one variant only; a player who waits up to S seconds after each
+//               action, so that the live status answers the earlier positions)
 // Prints one line per figure.
 #include <unistd.h>
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     std::string only;
     double perPosition = 0;  // 0: the game's own budget for the variant
     int onlySuits = 0;
+    double pace = 0;  // seconds a player thinks after each action, at most (0: one frame)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--games") games = std::max(1, std::atoi(argv[i + 1]));
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
         if (arg == "--only") only = argv[i + 1];
         if (arg == "--per-position") perPosition = std::atof(argv[i + 1]);
         if (arg == "--suits") onlySuits = std::atoi(argv[i + 1]);
+        if (arg == "--pace") pace = std::atof(argv[i + 1]);
     }
 
     // The grades against the game's own policy (no solver: the policy alone plays).
@@ -163,6 +166,11 @@ int main(int argc, char** argv) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();
                 game.backend->Step();
+                // A player who thinks: the live status answers the table meanwhile.
+                if (pace > 0) {
+                    game.StepUntil([] { return !SolverLink::Waiting(); }, pace);
+                    game.backend->Step();
+                }
             }
             if (General::ChosenGame <= 0) continue;  // the policy won
             game.StepUntil([] { return !SolverLink::Waiting(); }, 30);
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
             settled.push_back(ok ? WinBack::SettledSeconds() : 1e9);
         }
         const double target = suits == 4 ? 3.0 : 1.0;
+        if (pace > 0) std::printf("(at a pace of up to %.1f s an action) ", pace);
         std::printf(
             "back %d suits: %d lost ends of %d games (%d ends not proved lost); found %d; "
             "a position won from known within %.0f s: %.1f%% (median %.2f s); the search settled "
