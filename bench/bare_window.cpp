@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare SDL program that opens a window of the game's default
 // size, clears it once and presents it, the way the game draws (software renderer). With
 // SPIDER_REPORT_FIRST_FRAME set it prints the wall clock at that first frame, as the game

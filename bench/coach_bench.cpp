@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measured run for the coach, on the headless game with its solver threads live:
 //  - back to where it could be won: games of shipped solved deals self-played by the fixed
 //    policy (the first hint, else a deal) until it is stuck, one frame after each action (so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's costs: a move with its re-spacing and hint refresh, the hint search, a deal
 // and its undo, a column's spacing, the saved game, statistics and settings files, a frame of
 // the headless runtime (also while the solver searches beside it), an opening deal, and whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints how long it took until its first top-level window was mapped
 // on the X server ("map-ms N pid P"); the program is left running for the caller to end.
 // The same yardstick for every program measured, whatever toolkit it draws with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed policy the benchmarks play games with, shared by the engine and solver benches.
 #pragma once
 

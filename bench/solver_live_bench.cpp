@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measured run for the live status: positions taken from self-played games (the game's own
 // first hint, else a deal; every 8th position), each solved as the worker solves it, on one
 // thread; and how long a search takes to stop after its cancel flag is set.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack in the staging folder before the package is built: gzip -9n the manual page
 # and the changelog, as Debian policy asks (-n leaves the time stamp out, so that two builds
 # of the same sources give the same bytes).

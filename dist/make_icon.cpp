@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_icon: draws the program's icon with the game's own card looks and writes it as a PNG of
 // the given size or as an SVG. Runs at build time, so that the icons are never copied from
 // anywhere else.

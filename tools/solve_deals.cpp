@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds wins for a range of deal numbers and writes the list of solved deals that the game
 // ships: one line per deal, its number, a space, and its shortened solution in the compact
 // move form (solver::EncodeMoves). Every solution is replayed to a win before it is written.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private X server for the program's window: start_xvfb FIRST LAST tries displays
 # :FIRST to :LAST and sets `display` (":n") and `xvfb` (its process id); it returns 1 when none
 # could be started. The caller stops it with `kill "$xvfb"`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banner advertisement: created once at start-up, sized from the table viewport, shown
 // during play and hidden on the menus.
 #include <exception>

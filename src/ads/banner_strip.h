@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ads/banner_strip: where the banner lies on the table while the local banner service (which
 // serves no advertisements) stands in for the real one: a strip at the top centre, sized from
 // the fitted table viewport by the banner's proportions (45 % of its width, 15 % of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
+#include "save/data_file.h"
 #include "ui/preferences.h"
 
 namespace {
@@ -155,8 +157,10 @@ int ClaimDataFolder(bool window) {
         case platform::Files::LockStatus::Held: return -1;
         case platform::Files::LockStatus::HeldByAnother: return Refuse(error + "; close it first", window);
         case platform::Files::LockStatus::Unavailable:
-            // A read-only folder, say: the game still runs, and tells the player its saves fail.
-            std::fprintf(stderr, "spider-patience: %s\n", error.c_str());
+            // Without the lock for certain another program may be saving there: this one runs
+            // with saving off and says so on the table (a read-only folder, say).
+            std::fprintf(stderr, "spider-patience: %s; %s\n", error.c_str(), data_file::AnotherProgramNotice);
+            data_file::TurnSavingOff(data_file::AnotherProgramNotice);
             return -1;
     }
     return -1;

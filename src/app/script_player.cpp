@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/script_player.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
+#include "scoring/game_recorder.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
@@ -389,7 +391,10 @@ std::string DumpState() {
     j << "}, \"backOffered\": " << (WinBack::Offered() ? "true" : "false") << ", \"back\": " << Quote(back)
       << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
       << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
-      << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count()) << "}";
+      << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());
+    // The games in the history, once the writer has stored what it was handed.
+    GameRecorder::Settle();
+    j << ", \"history\": " << GameRecorder::RecordCount() << "}";
     return j.str();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // app/script_player: plays a script of pointer, key and application commands against the
 // running program, one command a line, and prints the state of the game as JSON on "dump".
 // The end-to-end tests and bug reports replay games with it.

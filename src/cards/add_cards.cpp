@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cards/add_cards.h"
 
 #include "cards/playing_card.h"
+#include "scoring/game_recorder.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -57,6 +59,7 @@ void AddCards::OnPointerDown() {
 
 void AddCards::MoveAdditionalCards() {
     if (licz >= 0 && GroupCard(licz, 9)) {
+        GameRecorder::Dealt();  // before the deal: its last suit may win the game
         if (General::ChosenCard) {
             General::ChosenCard->Deselect();
             General::ChosenCard = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cards/add_cards: the stock. Its cards are entries 54 to 103 of General::Cards, dealt ten at
 // a time from the back of the list; licz names the next group (4 down to 0, -1 when empty).
 // As a component it sits on every card object and deals when a stock card is pressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Completed suits: a King-to-Ace run of one suit leaves the table for a pile beside the stock
 // as soon as its Ace arrives; the eighth removal wins the game.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of play and the player's move: what may lie on what, which part of a column
 // moves, the relinking, and the drop target under a dragged run.
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 
 bool PlayingCard::CanPutWithColor(const PlayingCard* What, const PlayingCard* Where) {
@@ -59,6 +61,7 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     MoveInProgress = true;
     m->Move(t);
     MoveInProgress = false;
+    GameRecorder::Moved(m->CardNumberID, t->TableColumn());
     MovesMenager::set_add(1);
     if (WinPending) {
         WinPending = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How cards are shown: scene objects made from the face, back or placeholder templates,
 // flights to their places (lifted in front of the table), selection, the hint pulse,
 // darkening, and the run that follows the pointer during a drag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card record: identity and numbering, columns, the ordering of the shuffle, and the
 // repair that rebuilds the columns from their next links.
 #include "cards/playing_card.h"

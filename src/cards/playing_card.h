@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cards: the card table. PlayingCard is one of the 104 cards or one of the ten column
 // placeholders; a column is a chain through before/next that starts at its placeholder, and
 // General::Board holds each column's top. This header covers the record and columns, the

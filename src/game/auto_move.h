@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/auto_move: the double-click on a card: its run goes to the best place there is, as a
 // drag there would take it, or the run shakes when there is none.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/best_move: the next move of the win the solver found from the table. With the
 // preference "Hints know the way" on and the status "Can be won", the first Hint after a
 // change shows that move, outlined as hints are (a deal points at the stock); further presses

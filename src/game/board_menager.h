@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/board_menager: the press handler of the table surface behind the cards: a press on the
 // empty table drops the selection and the hint.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on cards and on the table.
 #include "cards/playing_card.h"
 #include "game/auto_move.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/cards_move: the press handler on every card and placeholder object: select a run, or
 // move the chosen run onto the pressed card's column (tap-to-move).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/coach: the solver as a coach, on the table and in the windows. It binds the actions of
 // the coach's buttons (back to where the game could be won, the unseen cards, the deal of the
 // day, the grade choice, "Hints know the way"), takes the keys W, B and U on the table, and

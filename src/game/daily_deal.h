@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/daily_deal: the deal of the day. Its number follows from the local date and the
 // variant alone, so every player gets the same deal on the same date with nothing fetched:
 // a Medium deal of the shipped solved list (any solved deal when none is graded), picked by

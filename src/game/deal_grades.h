@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/deal_grades: how hard each shipped solved deal is: Easy, Medium or Hard, read from
 // assets/deal_grades_N.txt (made by scripts/grade-deals; docs/deal-grades.md explains the
 // measure). A deal the file does not name has no grade. The variant choice's grade choice

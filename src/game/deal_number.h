@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/deal_number: the number of every deal. A deal number is the seed of the shuffle: the
 // generator seeded with it gives the same cards in the same order in every version, so the
 // same number always deals the same table. New games take their number from a request (the

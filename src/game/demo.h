@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/demo: plays the known solution from the present table through the normal move path,
 // one action about every 0.4 s with the usual animations, until the win. Any press or key
 // stops it; the player can then undo and play on. A game in which the demo was started is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/desk_input: the keys, and the right button, for playing at a desk. Each key acts
 // exactly when the matching button could be pressed, through the same action: the play keys
 // only on the table while a game runs and no window is shown, the window keys only in the

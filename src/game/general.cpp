@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller's lifecycle: start-up, new game, restart, win, game over, pause, quit.
 #include "game/general.h"
 
@@ -8,12 +9,14 @@
 #include "game/deal_number.h"
 #include "game/daily_deal.h"
 #include "game/demo.h"
+#include "game/game_watch.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
@@ -96,12 +99,15 @@ void General::Start() {
     Preferences::Load();
     Statistics::Load();
     LoadGame();
+    GameRecorder::Open();
+    GameRecorder::GameContinued();
     WindowsMenager::OpenStartWindow();
     RequestBanner();
     HideBanner();
 }
 
 void General::InitGame(int Game) {
+    GameRecorder::GameStarting(GameResult::NewGame);
     if (Statistics* record = Statistics::ForGame(Game)) record->NewGameStarted();
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
@@ -114,6 +120,7 @@ void General::InitGame(int Game) {
     Deal();
     Hint::Refresh();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::ClearGame() {
@@ -218,6 +225,7 @@ void General::DestroyBoard() {
 }
 
 void General::Restart() {
+    GameRecorder::GameStarting(GameResult::Restarted);
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
     Demo::NewGameDealt();
@@ -240,15 +248,22 @@ void General::Restart() {
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
+    GameRecorder::GameStarted();
 }
 
 void General::GameOver() {
+    GameRecorder::GameOverShown();
     AudioMenager::GameOver();
     WindowsMenager::OpenGameOverWindow();
 }
 
 void General::WinGame() {
+    if (GameWatch::Active()) {  // a game of the history watched again: counted nowhere
+        GameWatch::Won();
+        return;
+    }
     const bool byDemo = Demo::UsedThisGame;
+    GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
         Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
@@ -294,10 +309,12 @@ void General::OnApplicationPause(bool pause) {
     Debug::LogWarning("Application pause");
     SaveGame();
     data_file::WaitUntilWritten();  // the program may be ended while paused
+    GameRecorder::Settle();
 }
 
 void General::OnApplicationQuit() {
     Hint::Deselect();
     SaveGame();
     data_file::WaitUntilWritten();
+    GameRecorder::Settle();
 }

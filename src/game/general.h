@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game: the game controller. General owns the shared game state (all cards, the column tops,
 // the selection, the variant in play) and carries out start-up, new game, restart, win, game
 // over, pause and quit; its per-frame handler takes the back key, the drag and the drop.

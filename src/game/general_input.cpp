@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's per-frame step: the back key, the drag of the chosen run, and its drop.
 #include <cassert>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/highlights: clear marks on the table, drawn as ordinary scene sprites in front of the
 // cards: an outline round the chosen run, outlines in another colour round the two cards of
 // the hint shown (or the stock it points at), an outline round the column a dragged run would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/keyboard_play: play by keys. A focus moves between the ten columns and the stock; on
 // a column it covers part of the top run (from its top card down to the lowest card that can
 // be taken). Space or Return there presses the focused card as a tap would: it takes the run,

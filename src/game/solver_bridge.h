@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/solver_bridge: the one place where the game and the solver meet. It builds a solver
 // position from the table (General::Cards, General::Board, the stock) and plays solver moves
 // through the game's own move code, the code a press runs (TryMove, the stock deal).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/solver_link.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <system_error>
 
 #include "game/general.h"
 #include "game/solver_bridge.h"
@@ -37,6 +39,7 @@ struct Link {
     std::vector<solver::Move> solution;  // from *table while Winnable
     bool waiting = false;                // *table was handed over, no answer yet
     std::deque<Known> recent;            // the newest first
+    bool unavailable = false;            // no thread could be started: no more tries
     // Deal numbers to try come from here, never from the game's generator, so that a seeded
     // run deals what it always dealt.
     std::mt19937 dealRandom{static_cast<std::uint32_t>(
@@ -48,17 +51,32 @@ Link& L() {
     return link;
 }
 
-solver::SolverWorker& Worker() {
+// The worker, started on first use; null when the system gives no thread for it.
+solver::SolverWorker* Worker() {
     Link& l = L();
-    if (!l.worker) l.worker = std::make_unique<solver::SolverWorker>();
-    return *l.worker;
+    if (!l.worker && !l.unavailable) {
+        try {
+            if (SolverLink::SimulateNoThread) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            l.worker = std::make_unique<solver::SolverWorker>();
+        } catch (const std::system_error& failure) {
+            l.unavailable = true;
+            Debug::LogError(std::string("ERROR: no thread could be started for the solver (") + failure.what() +
+                            "); the game goes on without it");
+        }
+    }
+    return l.worker.get();
 }
 
 void Submit(const solver::Position& position, Purpose purpose) {
     Link& l = L();
+    solver::SolverWorker* worker = Worker();
+    if (!worker) {
+        l.waiting = false;
+        return;
+    }
     l.generation += 1;
     l.purpose = purpose;
-    Worker().Submit(position, l.generation);
+    worker->Submit(position, l.generation);
 }
 
 void Remember(const solver::Position& position, SolverLink::State state,
@@ -149,6 +167,9 @@ void LookForWinnableDeal() {
 }  // namespace
 
 bool SolverLink::Enabled = true;
+bool SolverLink::SimulateNoThread = false;
+
+bool SolverLink::Unavailable() { return L().unavailable; }
 
 SolverLink::State SolverLink::Status() {
     return L().table ? L().state : State::Thinking;
@@ -192,5 +213,6 @@ void SolverLink::Update() {
 }
 
 void SolverLink::ResetState() {
+    SimulateNoThread = false;
     L() = Link();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/solver_link: the game's side of the solver thread. Once a frame it reads the table;
 // when the table changed it hands the thread a copy and, until the answer for exactly that
 // table comes back, the state is Thinking. Answers for an older table are dropped. A move
@@ -33,6 +34,11 @@ class SolverLink {
     static bool Waiting();
     // The thread works at all (for the table, or for a winnable deal).
     static bool Busy();
+    // No thread could be started for the solver: the game runs without it (the state stays
+    // Thinking) and the status line says so.
+    static bool Unavailable();
+    // Makes starting the solver thread fail as when the system has no thread to give (tests).
+    static bool SimulateNoThread;
 
     // Stops the thread and forgets everything (test support).
     static void ResetState();

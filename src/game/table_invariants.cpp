@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/table_invariants.h"
 
 #include <set>
@@ -38,6 +39,10 @@ std::string Check() {
         }
         if (General::Board[static_cast<size_t>(column)] != card)
             return "the top of column " + std::to_string(column) + " is not its last card";
+        // A column's top is always face up: play turns it, and a face-down top could neither
+        // be turned nor taken.
+        if (card != placeholder && !card->Visible())
+            return card->ToString() + " lies face down on top of column " + std::to_string(column);
         // Shading as the column spacing leaves it: the top run bright, face-up cards below it dark.
         bool inTopRun = true;
         for (const PlayingCard* c = card; c->Value() >= 1; c = c->before) {

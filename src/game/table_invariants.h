@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/table_invariants: the consistency rules of a table in play, checked on a loaded game
 // before it is offered for continuing, and by the tests after every action.
 #pragma once

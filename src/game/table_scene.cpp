@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/table_scene.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/coach.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
 #include "game/unseen_cards.h"
@@ -18,6 +20,7 @@
 #include "platform/scene_data.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -26,6 +29,7 @@
 #include "platform/scene.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
@@ -148,8 +152,9 @@ void Build(platform::Scene& scene) {
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
     // Under the clock: whether the game can still be won.
     Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
-    // Empty unless a save failed: then one short line under the win status.
-    platform::TextLabel* notice = Label(scene, "SaveNotice", {-4.75f, 1.95f, -0.5f}, platform::TextAlign::Left);
+    // Empty unless a save failed: then one short line under the win status, starting where the
+    // labels above start (their box is 2.2 wide around x = -4.75), so that it lies on the table.
+    platform::TextLabel* notice = Label(scene, "SaveNotice", {-5.85f + 4.0f, 1.95f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
@@ -165,6 +170,9 @@ void Build(platform::Scene& scene) {
 
     scene.CreateObject("DealEntry")->AddComponent<DealEntry>();
     scene.CreateObject("Demo")->AddComponent<Demo>();
+    scene.CreateObject("GameRecorder")->AddComponent<GameRecorder>();
+    scene.CreateObject("HistoryWindow")->AddComponent<HistoryWindow>();
+    scene.CreateObject("GameWatch")->AddComponent<GameWatch>();
 
     platform::GameObject* controller = scene.CreateObject("GameController");
     controller->AddComponent<General>();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/unseen_cards: the cards not yet seen, for a player who counts cards: those lying face
 // down on the table or waiting in the stock, counted by suit and rank. The panel (the U key,
 // or the button in the pause window) lists the counts over the table; it never shows where an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/win_back: back to where the game could still be won. It follows the table along the
 // undo history (one position per step, as the game reached it, with what the solver said of
 // each). Once the status says "Cannot be won" (proved), it searches the earlier positions,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/win_status.h"
 
 #include "game/daily_deal.h"
@@ -53,7 +54,7 @@ std::string WinStatus::Text() {
         case SolverLink::State::Thinking:
             break;
     }
-    return Thinking;
+    return SolverLink::Unavailable() ? NoSolver : Thinking;
 }
 
 std::string WinStatus::DemoButtonText() {

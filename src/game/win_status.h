@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/win_status: the status under the clock that says whether the game on the table can
 // still be won: "Can be won", "Cannot be won" or "Thinking…". It follows every move, deal
 // and undo (through SolverLink), is hidden by a setting, and keeps the pause window's deal
@@ -16,6 +17,8 @@ class WinStatus : public platform::Component {
     // The demo button of the pause window, by the status.
     static constexpr const char* ShowHowToWin = "Show how to win";
     static constexpr const char* StillThinking = "Still thinking";
+    // When no thread could be started for the solver.
+    static constexpr const char* NoSolver = "No solver: the system had no thread for it";
     static constexpr const char* NoWin = "This game cannot be won";
 
     // The status for the table now; "" when the setting hides it or no game is on the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/window_title.h"
 
 #include "game/deal_number.h"

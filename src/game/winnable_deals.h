@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/winnable_deals: deal numbers known to be winnable, per variant. A few are kept ready,
 // found in the background while the player plays (each one won by the finder and its
 // solution replayed through the game's rules); behind them stand the lists of solved deals

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hints/hint.h"
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
 std::vector<HintElement> Hint::AllElements;
@@ -68,6 +70,7 @@ bool Hint::SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where) {
 bool Hint::SomeMoveIsPossible() { return !AllElements.empty() || AddCards::AvailableCards(); }
 
 void Hint::Show() {
+    GameRecorder::HintShown();
     if (!AllElements.empty()) {
         DeactivateElement(GetElement(index));
         AudioMenager::Pick();

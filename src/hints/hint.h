@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hints: the useful moves of the current position, rebuilt after every change and shown one
 // after the other; an empty list with no stock deal left ends a running game as lost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/history.h"
 
 #include "cards/add_cards.h"
@@ -6,6 +7,7 @@
 #include "hints/hint.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "ui/audio_menager.h"
@@ -58,6 +60,7 @@ void History::AttachPendingGathers() {
 
 void History::Back() {
     if (StepsHistory.empty()) return;
+    GameRecorder::Undone();
     MovesMenager::set_add(1);
     std::unique_ptr<StepPartHistory> step = std::move(StepsHistory.back());
     StepsHistory.pop_back();
@@ -89,6 +92,7 @@ void History::Redo() {
     } else if (step.PickedCard && step.Column >= 0 && step.Column < 10) {
         done = step.PickedCard->TryMove(General::Board[static_cast<size_t>(step.Column)]);
     }
+    if (done) GameRecorder::Redone();
     if (done)
         RedoSteps = std::move(rest);
     else

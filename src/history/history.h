@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // history: the undo stack. Each step is a move of a run between columns or a stock deal, most
 // recent on top; a suit removal is undone together with the move or deal that caused it.
 // Undone steps wait on a redo list (in memory only) until a new step is made.

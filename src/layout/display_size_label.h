@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout/display_size_label: the diagnostic label `test` that shows the screen size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout: the table's layout. RefreshCardsPositions is one spacing pass over a column: long
 // columns are compressed into a fixed span, and the cards below the top run are shaded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout/resize_screen: fits the table camera to the largest centred 16:9 rectangle of the
 // screen and paints the rest black with a second camera behind it.
 #pragma once

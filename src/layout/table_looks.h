@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout/table_looks: keeps what the table shows in step with the game, every frame, without
 // touching the game's records: a dark veil under a shown window, the buttons in a shade of the
 // chosen table, the faces in two or four suit colours, and the completed suits in eight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // log: the diagnostic log. Every part of the game logs through Debug; Debug prints to the
 // platform console and, when file logging is on, appends to the day's file in <data>/Logs.
 // Both switches are build settings (CMake SPIDER_DEBUG_BUILD, SPIDER_LOGGING), off as delivered.

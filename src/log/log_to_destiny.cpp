@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/log_to_destiny.h"
 
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // log/log_to_destiny: appends time-stamped lines to one log file named after the date.
 #pragma once
 

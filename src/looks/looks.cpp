@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "looks/looks.h"
+
+#include "looks/graph_spec.h"
+#include "looks/history_graph.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -575,6 +579,7 @@ ButtonShade ButtonShadeFor(const std::string& table) {
 }
 
 bool Paint(cairo_t* cr, const std::string& name, double w, double h) {
+    if (IsGraphSprite(name)) return PaintGraph(cr, name, w, h);  // the history's graphs
     int suit = 0, rank = 0;
     bool fourColours = false;
     if (ParseFace(name, suit, rank, fourColours)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // looks: how everything is drawn. Cards, backs, tables, panels, buttons and icons are drawn
 // with cairo at the exact pixel size they are shown at, and texts are laid out with pango in
 // the DejaVu font, so that they stay crisp at any window size and density.

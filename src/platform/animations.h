@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/animations: value animations of objects, advanced with the scaled clock, so a time
 // scale of 0 freezes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/audio: sound sources and the audio output the backends provide.
 #pragma once
 

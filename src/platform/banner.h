@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/banner: the banner-advertising service as the game sees it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/camera: an orthographic camera looking along +z.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/component: behaviour attached to a scene object, with the hooks the runtime calls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/console: the platform console, with information, warning and error levels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/controls: the user-interface controls of windows: text labels, images, buttons.
 #pragma once
 

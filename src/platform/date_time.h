@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/date_time: the local date and time, formatted with a pattern.
 #pragma once
 

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_writer.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -23,6 +26,9 @@ struct WriterState {
     std::vector<FileWriter::Result> results;
     bool writing = false;
     bool stopping = false;
+    bool held = false;        // Hold: the thread waits before its next write
+    bool foreground = false;  // WriteInForeground, or no thread could be started
+    bool noThreads = false;   // SimulateNoThreads
     std::thread thread;
 };
 
@@ -37,7 +43,7 @@ void Run() {
     WriterState& s = State();
     std::unique_lock lock(s.mutex);
     for (;;) {
-        s.wake.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+        s.wake.wait(lock, [&] { return s.stopping || (!s.queue.empty() && !s.held); });
         if (s.queue.empty()) return;  // stopping, and everything is written
         Pending next = std::move(s.queue.front());
         s.queue.pop_front();
@@ -53,11 +59,52 @@ void Run() {
     }
 }
 
+// Writes one file on the calling thread and keeps its result, as the thread does. The caller
+// holds no lock: the results are locked for the push alone.
+void WriteNow(const std::string& path, const std::string& bytes) {
+    FileWriter::Result result;
+    result.path = path;
+    result.ok = Files::WriteAtomically(path, bytes, result.error, &result.reason);
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.results.push_back(std::move(result));
+    s.idle.notify_all();
+}
+
+// Starts the writer thread; false when the system gives none.
+bool StartThread(WriterState& s) {
+    if (s.noThreads) return false;
+    try {
+        s.stopping = false;
+        s.thread = std::thread(Run);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void FileWriter::Submit(const std::string& path, std::string bytes) {
     WriterState& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
+    if (!s.foreground && !s.thread.joinable() && !StartThread(s)) {
+        // No thread to be had: the files are written in the foreground from now on. Each
+        // write costs the frame its time, but nothing is lost and play goes on.
+        s.foreground = true;
+        Console::Warning("no thread could be started for the file writer; files are written at once instead");
+    }
+    if (s.foreground) {
+        // Nothing waits for a thread here (Stop wrote it all); were anything left, it goes
+        // first, unless these newer bytes replace it.
+        std::deque<Pending> left;
+        left.swap(s.queue);
+        lock.unlock();
+        for (const Pending& p : left)
+            if (p.path != path) WriteNow(p.path, p.bytes);
+        WriteNow(path, bytes);
+        return;
+    }
     bool replaced = false;
     for (Pending& p : s.queue) {
         if (p.path == path) {
@@ -67,11 +114,41 @@ void FileWriter::Submit(const std::string& path, std::string bytes) {
         }
     }
     if (!replaced) s.queue.push_back({path, std::move(bytes)});
-    if (!s.thread.joinable()) {
-        s.stopping = false;
-        s.thread = std::thread(Run);
-    }
     s.wake.notify_one();
+}
+
+void FileWriter::WriteInForeground(bool foreground) {
+    Stop();  // what is pending is written first
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.foreground = foreground;
+}
+
+bool FileWriter::WritesInForeground() {
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.foreground;
+}
+
+void FileWriter::Hold() {
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.held = true;
+}
+
+void FileWriter::Release() {
+    WriterState& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        s.held = false;
+    }
+    s.wake.notify_all();
+}
+
+void FileWriter::SimulateNoThreads(bool fail) {
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.noThreads = fail;
 }
 
 void FileWriter::WaitIdle() {
@@ -106,6 +183,7 @@ void FileWriter::Stop() {
     std::thread thread;
     {
         std::lock_guard lock(s.mutex);
+        s.held = false;  // what is pending is written, held or not
         if (!s.thread.joinable()) return;
         s.stopping = true;
         thread = std::move(s.thread);

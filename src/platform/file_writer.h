@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/file_writer: the one background thread that writes the data files, so the frame
 // loop never waits for the disk. The caller builds a file's bytes and hands over a copy; the
 // writer replaces the file atomically (Files::WriteAtomically). For each file only the newest
@@ -6,6 +7,9 @@
 //
 // Use: FileWriter::Submit(path, bytes) after every change; FileWriter::WaitIdle() where the
 // program must know the files are on disk (pause, quit); FileWriter::TakeResults() once a frame.
+// Where no thread can be started (the system refuses one, or a build without threads calls
+// WriteInForeground), Submit writes the file at once on the caller's thread instead, with the
+// same results; play goes on either way.
 #pragma once
 
 #include <string>
@@ -37,6 +41,17 @@ class FileWriter {
                               const std::string& reason);
     // True while bytes wait or a write is under way.
     static bool Busy();
+    // From now on every Submit writes at once on the caller's thread (true), or hands the bytes
+    // to the writer thread again (false, the default). Pending bytes are written first.
+    static void WriteInForeground(bool foreground);
+    // True when writes happen on the caller's thread: asked for, or no thread could be started.
+    static bool WritesInForeground();
+    // Holds the writer thread before its next write until Release (tests: what is submitted
+    // meanwhile waits, so that it can be seen which bytes replace which).
+    static void Hold();
+    static void Release();
+    // Makes starting the writer thread fail as when the system has no thread to give (tests).
+    static void SimulateNoThreads(bool fail);
 };
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -49,6 +51,33 @@ long long& FullDiskBudget() {
 std::set<std::string>& ProtectedPaths() {
     static std::set<std::string>* paths = new std::set<std::string>;
     return *paths;
+}
+
+struct SimulatedFault {
+    Files::Fault fault;
+    std::string path;
+    int error;
+    int times;  // how many more operations fail; negative: all
+};
+
+std::vector<SimulatedFault>& Faults() {
+    static std::vector<SimulatedFault>* faults = new std::vector<SimulatedFault>;
+    return *faults;
+}
+
+// True, with errno set, when a simulated fault covers the operation on `path`.
+bool Faulted(Files::Fault fault, const std::string& path) {
+    std::lock_guard lock(StateMutex());
+    for (SimulatedFault& f : Faults()) {
+        if (f.fault != fault || f.times == 0) continue;
+        if (path == f.path || (path.size() > f.path.size() && path.compare(0, f.path.size(), f.path) == 0 &&
+                               path[f.path.size()] == '/')) {
+            if (f.times > 0) --f.times;
+            errno = f.error;
+            return true;
+        }
+    }
+    return false;
 }
 
 // How many of `wanted` bytes the simulated disk still takes; 0 sets errno as a full disk does.
@@ -101,6 +130,16 @@ void Files::SetPersistentDataPath(const std::string& path) {
 void Files::SimulateFullDiskAfter(long long bytes) {
     std::lock_guard lock(StateMutex());
     FullDiskBudget() = bytes;
+}
+
+void Files::SimulateFault(Fault fault, const std::string& path, int error, int times) {
+    std::lock_guard lock(StateMutex());
+    Faults().push_back({fault, path, error, times});
+}
+
+void Files::ClearSimulatedFaults() {
+    std::lock_guard lock(StateMutex());
+    Faults().clear();
 }
 
 void Files::SetFlushToDisk(bool flush) { FlushSetting() = flush; }
@@ -182,7 +221,7 @@ bool Files::WriteAtomically(const std::string& path, const std::string& contents
     // mkostemp creates the file with O_CREAT|O_EXCL and mode 0600: an existing file, link or
     // folder of that name makes it pick another name, never open the existing one.
     std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = Faulted(Fault::CreateTemporary, path) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return fail("cannot create a temporary file for", path);
     bool ok = WriteAll(fd, contents);
     if (!ok) fail("cannot write", temporary);
@@ -219,7 +258,7 @@ Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& cont
     }
     // O_NOFOLLOW and O_NONBLOCK: something swapped in since the look above is neither followed
     // nor waited on; fstat then checks what was really opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Faulted(Fault::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
         error = SystemError("cannot open", path);
@@ -248,7 +287,7 @@ Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& cont
             if (buffer.size() > cap) break;
             buffer.resize(std::min<size_t>(buffer.size() * 2, cap + 1));
         }
-        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        const ssize_t n = Faulted(Fault::Read, path) ? -1 : ::read(fd, buffer.data() + done, buffer.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = SystemError("cannot read", path);
@@ -292,43 +331,138 @@ bool Files::PrepareDataDirectory(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+
+// The lock this process holds on a data folder: the folder and the open lock file.
+struct HeldLock {
+    std::string folder;
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+HeldLock& TheHeldLock() {
+    static HeldLock* held = new HeldLock;
+    return *held;
+}
+
+std::string Generation(const std::string& path, int n) {
+    return path + ".rejected" + (n == 0 ? "" : "." + std::to_string(n));
+}
+
+constexpr int Generations = 5;
+
+// Moves the older rejected generations of `path` one on, dropping the oldest, so that the
+// first rejected name is free.
+void ShiftGenerations(const std::string& path) {
+    std::error_code ec;
+    // rename and remove_all act on links themselves, never on what they point at.
+    std::filesystem::remove_all(Generation(path, Generations - 1), ec);
+    for (int n = Generations - 2; n >= 0; --n) {
+        struct stat st {};
+        if (::lstat(Generation(path, n).c_str(), &st) == 0)
+            ::rename(Generation(path, n).c_str(), Generation(path, n + 1).c_str());
+    }
+}
+
+// Clears the lock file's name of what cannot serve as a lock file: a link or anything else is
+// unlinked (never followed), a folder is kept aside with its contents.
+bool ClearLockName(const std::string& lockPath, std::string& error) {
+    struct stat st {};
+    if (::lstat(lockPath.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISDIR(st.st_mode)) return !Files::SetAside(lockPath, error).empty();
+    if (::unlink(lockPath.c_str()) != 0 && errno != ENOENT) {
+        error = SystemError("cannot replace the lock file", lockPath);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string& error) {
     const std::string lockPath = path + "/spider-patience.lock";
-    // Never closed: the lock lasts as long as the process. O_NOFOLLOW: a planted link is not
-    // followed to create or truncate anything elsewhere.
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = SystemError("cannot open the lock file", lockPath);
-        return LockStatus::Unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        error = busy ? "another Spider Patience is using the data folder " + path
-                     : SystemError("cannot lock", lockPath);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // O_NOFOLLOW: a planted link is neither followed nor truncated; O_NONBLOCK: a FIFO is
+        // not waited on. The file stays open for the life of the process: so does the lock.
+        int fd = Faulted(Fault::Open, lockPath)
+                     ? -1
+                     : ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat st {};
+        bool replace = false;
+        if (fd < 0) {
+            const int cause = errno;
+            replace = cause == ELOOP || cause == EISDIR || cause == EACCES || cause == EPERM || cause == ENXIO;
+            if (!replace) {
+                error = SystemError("cannot open the lock file", lockPath);
+                return LockStatus::Unavailable;
+            }
+        } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            ::close(fd);
+            replace = true;
+        }
+        if (replace) {
+            if (!ClearLockName(lockPath, error)) return LockStatus::Unavailable;
+            continue;
+        }
+        if (Faulted(Fault::Lock, lockPath) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            error = busy ? "another Spider Patience is using the data folder " + path
+                         : SystemError("cannot lock", lockPath);
+            ::close(fd);
+            return busy ? LockStatus::HeldByAnother : LockStatus::Unavailable;
+        }
+        // Between the open and the lock another program may have replaced the file: the lock
+        // counts only when it is on the file the name gives now.
+        struct stat now {};
+        if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            HeldLock& held = TheHeldLock();
+            if (held.fd >= 0) ::close(held.fd);
+            held = {path, fd, st.st_dev, st.st_ino};
+            return LockStatus::Held;
+        }
         ::close(fd);
-        return busy ? LockStatus::HeldByAnother : LockStatus::Unavailable;
     }
-    return LockStatus::Held;
+    error = "the lock file " + lockPath + " keeps changing";
+    return LockStatus::Unavailable;
+}
+
+Files::LockStatus Files::RenewDataDirectoryLock(const std::string& path, std::string& error) {
+    const HeldLock& held = TheHeldLock();
+    if (held.fd < 0 || held.folder != path) return LockStatus::Held;
+    struct stat now {};
+    const std::string lockPath = path + "/spider-patience.lock";
+    if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == held.device && now.st_ino == held.inode)
+        return LockStatus::Held;
+    return LockDataDirectory(path, error);
+}
+
+void Files::ReleaseDataDirectoryLock() {
+    HeldLock& held = TheHeldLock();
+    if (held.fd >= 0) ::close(held.fd);
+    held = {};
 }
 
 std::string Files::SetAside(const std::string& path, std::string& error) {
-    constexpr int Generations = 5;
-    auto generation = [&](int n) {
-        return path + ".rejected" + (n == 0 ? "" : "." + std::to_string(n));
-    };
-    std::error_code ec;
-    // rename and remove_all act on links themselves, never on what they point at.
-    std::filesystem::remove_all(generation(Generations - 1), ec);
-    for (int n = Generations - 2; n >= 0; --n) {
-        struct stat st {};
-        if (::lstat(generation(n).c_str(), &st) == 0)
-            ::rename(generation(n).c_str(), generation(n + 1).c_str());
-    }
-    const std::string target = generation(0);
+    ShiftGenerations(path);
+    const std::string target = Generation(path, 0);
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = SystemError("cannot move aside", path);
         return "";
     }
+    return target;
+}
+
+std::string Files::KeepCopy(const std::string& path, const std::string& bytes, std::string& error) {
+    ShiftGenerations(path);
+    const std::string target = Generation(path, 0);
+    // A folder or anything else still at the name (it could not be moved on) is not replaced.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        error = "cannot keep a copy of " + path + ": " + target + " is in the way";
+        return "";
+    }
+    if (!WriteAtomically(target, bytes, error)) return "";
     return target;
 }
 

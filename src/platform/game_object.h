@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/game_object: a scene object with a transform, a hierarchy and components.
 #pragma once
 

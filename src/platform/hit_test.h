@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/hit_test: which object the pointer presses. One copy, used by every backend.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/keys: the keys the game reads, with their Ctrl and Shift modifiers, and their
 // names in scripts ("ctrl+shift+z", "f1", "left", "3").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/math: the small value types shared by the game and the runtime.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/object_handle: a reference to a scene object that turns null once the object is
 // destroyed, so that game records never hold a dangling pointer.
 #pragma once

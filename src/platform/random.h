@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/random: the one process-wide pseudo-random generator, seeded once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/runtime: the scene runtime the game code calls: the scene, clocks and time scale,
 // input state, animations, routines, screen, sound output, banner service and the frame loop.
 // One instance per process; the headless and SDL backends drive it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/scene: the scene graph: objects in creation order, named templates, find, destroy.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/scene_data: templates described as data. A template file lists templates; each is
 // a root object with components and child objects:
 //

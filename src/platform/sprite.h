@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sprite: how a table object is drawn and where it can be pressed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/text_forms: how numbers, booleans and positions are written to and read from files.
 // Everything here ignores the user's locale: a point is always the decimal separator.
 #pragma once

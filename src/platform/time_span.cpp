@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/time_span.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -109,8 +111,16 @@ bool TimeSpan::TryParse(std::string_view text, TimeSpan& result) {
         if (pos != text.size()) return false;
     }
     if (hours > 23 || minutes > 59 || seconds > 59 || days > 10'675'199) return false;
-    std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                         seconds * TicksPerSecond + fraction;
+    // The last day allowed holds only part of its hours: a sum past the largest tick count is
+    // clamped to it (to the smallest for a negative span), as the other limits are.
+    const std::int64_t withinDay =
+        hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction;
+    const std::int64_t largest = INT64_MAX;
+    if (days > (largest - withinDay) / TicksPerDay) {
+        result = TimeSpan(negative ? INT64_MIN : largest);
+        return true;
+    }
+    const std::int64_t ticks = days * TicksPerDay + withinDay;
     result = TimeSpan(negative ? -ticks : ticks);
     return true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/time_span: a duration with a text form for files and one for display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/xml: writing XML element by element with exact bytes, and reading it back as a
 // tree (pugixml) or forward, node by node.
 #pragma once

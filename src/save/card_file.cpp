@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/card_file.h"
 
 #include <stdexcept>
@@ -145,7 +146,11 @@ std::unique_ptr<StepPartHistory> StepPartHistory::Load(const pugi::xml_node& Ste
 
 void History::Save(platform::XmlWriter& writer) {
     writer.StartElement("History");
-    for (auto it = StepsHistory.rbegin(); it != StepsHistory.rend(); ++it) (*it)->Save(writer);
+    // The newest first, and no more than are kept: the file must stay one that is read.
+    std::size_t written = 0;
+    for (auto it = StepsHistory.rbegin(); it != StepsHistory.rend() && written < card_file::KeptUndoSteps;
+         ++it, ++written)
+        (*it)->Save(writer);
     writer.EndElement();
 }
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/card_file: how one card, a card reference and the undo steps are written to and read
 // from the saved game.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class PlayingCard;
@@ -13,6 +15,12 @@ class xml_node;
 }
 
 namespace card_file {
+
+// How many undo steps the saved game keeps, the newest: a step takes at most about 170 bytes
+// (with the eight suit removals a game can hold on top), so that a game of any length stays
+// near 1.7 MiB, well inside the largest file that is read (Files::MaxDataFileSize, 4 MiB). A
+// game played past it can undo its older steps until the program ends, not after a restart.
+inline constexpr std::size_t KeptUndoSteps = 10000;
 
 // The card's ID, or "null".
 std::string Reference(const PlayingCard* card);

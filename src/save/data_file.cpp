@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/data_file.h"
+
+#include <map>
 
 #include "log/debug.h"
 #include "platform/file_writer.h"
@@ -9,6 +12,16 @@ namespace data_file {
 using platform::Files;
 
 namespace {
+
+struct State {
+    std::map<std::string, std::string> lastBytes;  // path -> the bytes last handed to Write
+    std::string savingOff;                         // the notice while saving is off
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
 
 void SetAsideAndLog(const std::string& path, const std::string& why, const std::string& prefix = "ERROR: ") {
     std::string error;
@@ -37,14 +50,16 @@ Outcome Read(const std::string& path, std::string& contents) {
         case Files::ReadStatus::Missing:
             return Outcome::Missing;
         case Files::ReadStatus::Forbidden:
+        case Files::ReadStatus::Failed:
+            // Not a damaged file: what it holds may be perfectly good. It stays, nothing is
+            // written over it in this run, and the next start reads it again.
             Files::ProtectFromWriting(path);
-            Debug::LogError("ERROR: " + error + "; it is left as it is and not written over");
+            Debug::LogError("ERROR: " + error + "; it is left as it is, not written over, and read again at the next start");
             platform::FileWriter::ReportFailure(
-                path, error, "the file there cannot be read, so it is left as it is");
-            return Outcome::Unusable;
+                path, error, "it could not be read, so it is left as it is until the next start");
+            return Outcome::Unreadable;
         case Files::ReadStatus::NotRegular:
         case Files::ReadStatus::TooLarge:
-        case Files::ReadStatus::Failed:
             SetAsideAndLog(path, error);
             return Outcome::Unusable;
     }
@@ -55,18 +70,59 @@ void Reject(const std::string& path, const std::string& why, const std::string& 
     SetAsideAndLog(path, why, prefix);
 }
 
-bool Write(const std::string& path, std::string bytes) {
+bool KeepCopy(const std::string& path, const std::string& bytes, const std::string& why,
+              const std::string& prefix) {
     std::string error;
-    if (!Files::PrepareDataDirectory(Files::PersistentDataPath(), error)) {
+    const std::string keptAs = Files::KeepCopy(path, bytes, error);
+    if (keptAs.empty()) {
+        Debug::LogError(prefix + why + "; no copy of the file could be kept (" + error + ")");
+        return false;
+    }
+    Debug::LogError(prefix + why + "; the file as it was is kept as " + keptAs);
+    return true;
+}
+
+bool Write(const std::string& path, std::string bytes) {
+    State& state = TheState();
+    state.lastBytes[path] = bytes;
+    if (!state.savingOff.empty()) {
+        platform::FileWriter::ReportFailure(path, "not writing " + path + ": saving is off", state.savingOff);
+        return false;
+    }
+    std::string error;
+    const std::string folder = Files::PersistentDataPath();
+    if (!Files::PrepareDataDirectory(folder, error)) {
         platform::FileWriter::ReportFailure(path, error, "the data folder cannot be used");
+        return false;
+    }
+    // A data folder removed while the program runs was just made anew: it needs its lock again
+    // before anything is written there, or a second program could take it meanwhile.
+    if (Files::RenewDataDirectoryLock(folder, error) != Files::LockStatus::Held) {
+        Debug::LogError("ERROR: " + error);
+        TurnSavingOff(AnotherProgramNotice);
+        platform::FileWriter::ReportFailure(path, error, state.savingOff);
         return false;
     }
     platform::FileWriter::Submit(path, std::move(bytes));
     return true;
 }
 
+void Retry(const std::string& path) {
+    const auto it = TheState().lastBytes.find(path);
+    if (it != TheState().lastBytes.end()) Write(path, it->second);
+}
+
 void WaitUntilWritten() {
     platform::FileWriter::WaitIdle();
 }
+
+void TurnSavingOff(const std::string& notice) {
+    if (!notice.empty() && TheState().savingOff.empty()) Debug::LogError("ERROR: saving is off: " + notice);
+    TheState().savingOff = notice;
+}
+
+const std::string& SavingOffNotice() { return TheState().savingOff; }
+
+void ResetState() { TheState() = State{}; }
 
 }  // namespace data_file

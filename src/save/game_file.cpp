@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save: the game in progress in game.xml, written after every action that changes it and read
 // once at start-up. The bytes are built here and written by the background writer, which
 // replaces the file in one step, so a failed write keeps the last good save; a file that does
@@ -132,6 +133,7 @@ void General::LoadGame() {
         case data_file::Outcome::Missing:
             return;
         case data_file::Outcome::Unusable:
+        case data_file::Outcome::Unreadable:
             ChosenGame = -1;
             return;
     }
@@ -210,9 +212,11 @@ void General::LoadGame() {
         }
         if (!wrong.empty()) {
             History::ClearAll();
-            // The file with the whole history is kept; the game as loaded is saved in its place.
-            data_file::Reject(SavedGamePath,
-                              "the undo history of the saved game was dropped: " + wrong);
+            // The file with the whole history is kept as a copy, and the game as loaded then
+            // replaces it in one step: at every moment a good game.xml is in place. (Without a
+            // copy the game is saved all the same: only the history that cannot be used is lost.)
+            data_file::KeepCopy(SavedGamePath, text,
+                                "the undo history of the saved game was dropped: " + wrong);
             SaveGame();
         }
     } catch (const std::exception& failure) {

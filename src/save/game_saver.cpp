@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/game_saver.h"
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -9,6 +11,7 @@
 #include "platform/file_writer.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 
@@ -37,6 +40,16 @@ std::uint64_t GameSaver::Fingerprint() {
     return h;
 }
 
+std::string GameSaver::Notice(const std::string& path, const std::string& reason) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    static const std::map<std::string, std::string> what = {{"game.xml", "Your game"},
+                                                            {"settings.xml", "Your settings"},
+                                                            {"statistics.xml", "Your statistics"},
+                                                            {"preferences.xml", "Your preferences"}};
+    const auto it = what.find(name);
+    return (it != what.end() ? it->second : name) + " could not be saved: " + reason;
+}
+
 void GameSaver::Update() {
     // The first frame comes after every start-up (the saved game is loaded by then): the game
     // as it stands is the one on disk.
@@ -44,16 +57,23 @@ void GameSaver::Update() {
         started_ = true;
         saved_ = Fingerprint();
     }
+    // A game of the history being watched is not the player's game: the saved one stays.
+    if (GameWatch::Active()) {
+        ShowResults();
+        return;
+    }
     if (const std::uint64_t now = Fingerprint(); now != saved_) {
         saved_ = now;
         General::SaveGame();
+        // A file whose last write failed (the settings, say) is tried again with the game.
+        for (const auto& [path, reason] : failing_)
+            if (path != General::SavedGamePath) data_file::Retry(path);
     }
     ShowResults();
 }
 
 void GameSaver::ShowResults() {
     const auto results = platform::FileWriter::TakeResults();
-    if (results.empty()) return;
     for (const auto& result : results) {
         if (result.ok) {
             failing_.erase(result.path);
@@ -62,11 +82,12 @@ void GameSaver::ShowResults() {
             Debug::LogError("ERROR: not saved: " + result.error);
         }
     }
-    std::string text;
-    if (!failing_.empty()) {
-        // The saved game's reason first, as the notice speaks of the game.
+    std::string text = data_file::SavingOffNotice();
+    if (text.empty() && !failing_.empty()) {
+        // The saved game's first, as it matters most.
         const auto game = failing_.find(General::SavedGamePath);
-        text = NoticeStart + (game != failing_.end() ? game->second : failing_.begin()->second);
+        text = game != failing_.end() ? Notice(game->first, game->second)
+                                      : Notice(failing_.begin()->first, failing_.begin()->second);
     }
     if (auto* label = gameObject()->GetComponent<platform::TextLabel>();
         label && label->text != text) {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/game_saver: saves the game after every action that changes it, and tells the player
 // when a save fails. Once a frame it compares a cheap fingerprint of the game (variant, cards,
 // undo steps, stock, removed suits, points, moves) with the one last saved and, when it
-// changed, has the game's bytes built and handed to the background writer. It also drains the
-// writer's results: a failure is logged and shown as a short notice on its own label until a
-// write of that file succeeds again; play is never blocked.
+// changed, has the game's bytes built and handed to the background writer, and writes again
+// every other file whose last write failed. It also drains the writer's results: a failure is
+// logged and shown as a short notice, which names the file, on its own label until a write of
+// that file succeeds again; while saving is off, the notice says so. Play is never blocked.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 class GameSaver : public platform::Component {
   public:
     static constexpr const char* NoticeStart = "Your game could not be saved: ";
+    // The notice for a failed write of `path`: "Your settings could not be saved: " + reason.
+    static std::string Notice(const std::string& path, const std::string& reason);
 
     void Update() override;
 

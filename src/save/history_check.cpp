@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/history_check.h"
 
 #include <array>
@@ -62,6 +63,8 @@ std::string Check(const Table& t) {
                        " has a face-down card on a face-up one";
             faceUpSeen = faceUpSeen || c.visible;
         }
+        if (previous != 104 + column && !t[previous].visible)
+            return "column " + std::to_string(column) + " has a face-down card on top";
     }
     if (t.stock < -1 || t.stock > 4) return "the stock counter is " + std::to_string(t.stock);
     for (int i = 54; i < 104; ++i) {

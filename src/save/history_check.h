@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // save/history_check: plays a loaded game's undo history back on a copy of the table, so that
 // a history that would lose or duplicate cards on Undo is found before the game is offered.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/counter_limits: the ranges that points, moves, game times and the statistics stay
 // within. Values read from a file are clamped into them, and the counters saturate at their
 // ends instead of overflowing; no real game comes near them.

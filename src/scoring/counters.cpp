@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three counters of the running game.
 #include "platform/controls.h"
 #include "platform/runtime.h"

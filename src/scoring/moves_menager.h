@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/moves_menager: the move counter, shown as "<n> moves". Every assignment to add also
 // takes one point off the score, whatever the number added.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring: the counters of the running game (points, moves, clock) and the statistics.
 // PointsMenager: the score, 1000 at the start of a game, shown as "<n> points".
 #pragma once

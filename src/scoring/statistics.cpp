@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring/statistics.h"
 
 #include <stdexcept>
@@ -57,8 +58,13 @@ void Statistics::Load() {
     FourSuits = std::make_unique<Statistics>("FourSuits");
     std::string text;
     const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
+    if (outcome == data_file::Outcome::Unreadable) {
+        // Left where it is for the next start; nothing is written over it in this run.
+        Debug::Log("the statistics file could not be read: " + StatisticsPath());
+        return;
+    }
     if (outcome != data_file::Outcome::Read) {
-        // A first start, or a file that was moved aside (or cannot be read): three empty records.
+        // A first start, or a file that was moved aside: three empty records.
         Debug::Log("CreateFile " + std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
                    StatisticsPath());
         Save();
@@ -76,7 +82,12 @@ void Statistics::Load() {
         }
     }
     if (damage.empty()) return;
-    data_file::Reject(StatisticsPath(), "the statistics file is damaged (" + damage + ")");
+    // The damaged bytes are kept as a copy before the repaired file replaces them in one step,
+    // so that a statistics file is always in place. Without the copy nothing is written over it.
+    if (!data_file::KeepCopy(StatisticsPath(), text, "the statistics file is damaged (" + damage + ")")) {
+        platform::Files::ProtectFromWriting(StatisticsPath());
+        return;
+    }
     Debug::Log("CreateFile " + damage);
     Save();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/statistics: one record per variant (one, two, four suits), read from and written to
 // statistics.xml, shown in the start window; three flags tell the win window which records
 // the game just won broke.

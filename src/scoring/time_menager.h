@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/time_menager: the game clock, derived from the runtime's scaled clock, so the global
 // time scale (0 while a window is shown) pauses it. Shown as hh:mm:ss.
 #pragma once

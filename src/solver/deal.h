@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/deal: the deal that a deal number gives. A deal number is the seed of the game's
 // shuffle; this repeats that shuffle exactly (same generator, same draws, same stable sort,
 // same layout), so that tools and tests can make deals without the game. A test pins it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/finder: searches for a win, knowing the face-down cards and the stock. The game
 // falls into stages between the stock deals. Within a stage it searches best first: the
 // position that looks nearest a win is expanded next, every position only once (a table of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/grade: how hard a person finds a deal, measured by how far a simple player gets.
 // The player is a fixed, greedy policy of the kind a beginner follows: put a card on one of
 // its own suit when it can, else uncover a face-down card, else any move it has not tried in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/heuristic: how far a position looks from a win, for the order of the searches.
 // Every card that is not yet where a won game needs it costs something: a face-down card
 // most, a face-up card that lies on anything but the next higher card of its suit less, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver: a search for a win of a Spider table, independent of the game. Position is the
 // table as a value (ten columns of cards with their face-down parts, the stock groups, the
 // removed suits) with the rules of play on it; the finder, the prover, the shortening and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/prover: an exhaustive search. It tries every legal move from every position it
 // reaches (leaving out only moves that cannot change the outcome: a whole column into an
 // empty one, and a second empty column once the columns are interchangeable), visits each

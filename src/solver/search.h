@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/search: what the finder and the prover share: the budget a search runs on and the
 // result it hands back.
 #pragma once

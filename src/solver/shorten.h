@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/shorten: makes a win shorter before it is shown. It cuts out every stretch that comes
 // back to a position already reached (a cycle), drops moves that later moves make pointless,
 // and joins a run's two hops (a to b, later b to c) into one where the game allows it. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/solved_deals: the shipped lists of solved deal numbers (assets/solved_deals_N.txt):
 // one deal a line, its number, a space, and a win of it in the compact move form.
 #pragma once

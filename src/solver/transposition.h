@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/transposition: a set of position keys (open addressing, grown by doubling up to a
 // byte limit), with the clock and cancel checks every search needs.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "solver/allocation.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -94,14 +96,14 @@ class KeySet {
     void Allocate(std::size_t slots) {
         // calloc: zeroed pages come from the system untouched, so a large table costs nothing
         // until it is used.
-        table_.reset(static_cast<Key*>(std::calloc(slots, sizeof(Key))));
+        table_.reset(static_cast<Key*>(AllocateZeroed(slots, sizeof(Key))));
         if (!table_) throw std::bad_alloc();
         slots_ = slots;
         count_ = 0;
     }
     bool Grow(const BudgetGuard& guard) {
         const std::size_t oldSlots = slots_;
-        std::unique_ptr<Key[], Free> bigger(static_cast<Key*>(std::calloc(oldSlots * 2, sizeof(Key))));
+        std::unique_ptr<Key[], Free> bigger(static_cast<Key*>(AllocateZeroed(oldSlots * 2, sizeof(Key))));
         if (!bigger) {
             // No memory for a larger table: keep this one and grow no more, as at the limit.
             maxSlots_ = slots_;

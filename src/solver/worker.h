@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver/worker: the solver's one background thread. The owner (the game, a tool) hands it a
 // copy of a position with a generation number; the thread searches it and puts its answer in
 // one queue that the owner drains once a frame. A new position cancels the search of the old

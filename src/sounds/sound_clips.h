@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sounds/sound_clips: the game's eight sound effects, synthesised by our own code: 44.1 kHz,
 // 16-bit, stereo, with soft attacks and releases so that no clip clicks at its ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/state_reset.h"
 
 #include "ads/banner_strip.h"
@@ -9,6 +10,7 @@
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/keyboard_play.h"
+#include "game/game_watch.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/winnable_deals.h"
@@ -18,12 +20,14 @@
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
 #include "log/debug.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
+#include "ui/history_window.h"
 #include "ui/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
@@ -34,12 +38,15 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_data.h"
+#include "save/data_file.h"
 
 namespace testing_support {
 
 void ResetProcessState() {
     // Writes still pending finish first, so that nothing of this test lands in the next.
     platform::FileWriter::Stop();
+    platform::FileWriter::SimulateNoThreads(false);
+    platform::FileWriter::WriteInForeground(false);
     platform::FileWriter::TakeResults();
     platform::Files::ClearWriteProtection();
     platform::Files::SetFlushToDisk(true);
@@ -50,6 +57,9 @@ void ResetProcessState() {
     platform::LocalDateTime::SetNowForTesting(std::nullopt);
     platform::Files::SetPersistentDataPath("");
     platform::Files::SimulateFullDiskAfter(-1);
+    platform::Files::ClearSimulatedFaults();
+    platform::Files::ReleaseDataDirectoryLock();
+    data_file::ResetState();
     Debug::ResetState();
     // The game's classes.
     General::ResetState();
@@ -63,6 +73,9 @@ void ResetProcessState() {
     MovesMenager::ResetState();
     TimeMenager::ResetState();
     Statistics::ResetState();
+    GameRecorder::ResetState();
+    GameWatch::ResetState();
+    HistoryWindow::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();

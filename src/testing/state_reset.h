@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // testing: returns the process-wide state of every class to its initial values, so that each
 // test (and each replayed script) starts from a clean process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui: menus and settings. AudioMenager plays the eight sound effects, each on a source of its
 // own so that different effects mix while one effect never overlaps itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
@@ -10,6 +11,7 @@
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
+#include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
@@ -132,6 +134,7 @@ void ButtonsActionMenager::GiveUpWindowFromPause() {
 }
 
 void ButtonsActionMenager::GiveUp() {
+    GameRecorder::GameGivenUp();
     Statistics::BreakGame();
     General::ChosenGame = -1;
     AudioMenager::Buttons();

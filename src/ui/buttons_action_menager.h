@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/buttons_action_menager: the actions of every button of the menus, the question windows,
 // the settings window and the playing table. Its Awake binds them by name, so that a button
 // of a window template calls its action through the runtime.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/deal_entry: the "Deal number" entry of the variant choice window. While that window is
 // shown, digit keys type a number and Backspace takes the last digit back; Return presses the
 // window's default button, which is made the variant played last. The variant buttons deal the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/preference_toggles: the switches of the settings window that live in preferences.xml:
 // "Only deals that can be won", the "can this game still be won?" status and "Hints know the
 // way".

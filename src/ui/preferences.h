@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/preferences: the player's choices beyond the card back, table and sound (those stay in
 // settings.xml, whose bytes never change), kept in preferences.xml beside it.
 #pragma once

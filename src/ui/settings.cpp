@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings.h"
 
 #include <stdexcept>
@@ -55,6 +56,7 @@ void Settings::Load() {
             case data_file::Outcome::Read: break;
             case data_file::Outcome::Missing: throw std::runtime_error("no file " + SettingsPath());
             case data_file::Outcome::Unusable: throw std::runtime_error("the settings file cannot be used");
+            case data_file::Outcome::Unreadable: throw std::runtime_error("the settings file could not be read");
         }
         platform::XmlForwardReader reader(text);
         if (reader.Failed()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/settings: the user settings (card back, table background, sound), applied at once, shown
 // in the settings window as groups of choice buttons, and kept in settings.xml.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ui/windows_menager: the menu, question and result windows. At most one window is active and
 // at most one pop-up lies over it. A window is made hidden, behind the camera, and brought
 // into view once no animation runs (or after a bounded wait); showing it stops game time.
@@ -50,6 +51,8 @@ public:
     static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }
     static void OpenGameOverWindow() { Open("GameOver"); }
+    // The game history (ui/history_window fills it).
+    static void OpenHistoryWindow() { Open("History"); }
     // Opens "WinGame" with the results of the game just won (and keeps them).
     static void OpenWinGameWindow();
     // Closes the active window and opens LastWindowName again through its own opening, so it

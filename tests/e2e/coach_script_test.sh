@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The coach through the headless script mode of the real program: the dump's coach fields, the
 # deal of the day from the start window, the grade choice of the variant choice, the unseen
 # cards (U), the best move (B), and the way back after a self-played game ends lost.

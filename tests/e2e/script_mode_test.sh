@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless script mode of the real program: a script that plays moves, dumps and quits
 # (the game is saved); a bad line stops with exit code 2 and names the line.
 set -euo pipefail
@@ -85,10 +86,12 @@ done
 # with 1, touching no file; one with a folder of its own runs.
 "$program" --headless --data-dir "$data" &
 first=$!
-# Wait until it holds the lock (the data folder already has its files: it writes nothing more
-# until it quits).
+# Wait until it holds the lock and has opened the game history (the data folder already has
+# its files: it writes nothing more until it quits). The lock is taken before the history is
+# opened; watching its open files leaves the lock alone, where trying the lock could take it
+# for a moment just as the program starts and make it refuse.
 for _ in $(seq 200); do
-  [ -e "$data/spider-patience.lock" ] && ! flock -n "$data/spider-patience.lock" true && break
+  ls -l "/proc/$first/fd" 2>/dev/null | grep -q 'history.sqlite-wal' && break
   sleep 0.05
 done
 files_before=$(cd "$data" && ls -lA --time-style=full-iso | md5sum)
@@ -112,6 +115,50 @@ msg=$(printf 'dump\n' | "$program" --headless --data-dir "$data/game.xml" --scri
 code=$?
 set -e
 [ "$code" -eq 1 ] && [[ "$msg" == *"is not a folder"* ]] || { echo "a file as data folder: $code $msg"; exit 1; }
+
+# The game history: a game left is one record ("history" in the dump); the History button
+# opens the window, Export writes the CSV, Watch plays the game again and a key ends it.
+hist=$(printf '%s\n' 'action NewGame' 'action ChoseColors 2' 'settle' 'autoplay 12' 'action Pause' 'settle' \
+  'action GiveUpWindowFromPause' 'settle' 'click YesButton' 'settle' 'dump' 'action History' 'settle' 'dump' \
+  'action HistoryExport' 'frames 5' 'action HistoryWatch' 'seconds 6' 'dump' 'key h' 'settle' 'dump' \
+  | "$program" --headless --seed 5 --data-dir "$data/history" --script -)
+python3 - "$hist" "$data/history/history.csv" <<'PY'
+import csv, json, sys
+left, opened, watching, back = [json.loads(line) for line in sys.argv[1].splitlines()]
+assert left["history"] == 1 and left["window"] == "StartWindow", left["history"]
+assert opened["window"] == "History", opened["window"]
+assert watching["window"] is None and watching["chosenGame"] == -1 and watching["moves"] > 0, watching
+assert back["window"] == "History" and back["history"] == 1, back
+with open(sys.argv[2], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.DictReader(f))
+assert len(rows) == 1 and rows[0]["result"] == "given up" and rows[0]["variant"] == "2", rows
+PY
+
+# Killed while it plays and stores games: the history opens again whole, nothing set aside. The
+# script comes through a pipe kept open, so the program waits for more instead of ending.
+mkdir -p "$data/killed"
+mkfifo "$data/killed.fifo"
+"$program" --headless --data-dir "$data/killed" --script - <"$data/killed.fifo" >/dev/null &
+victim=$!
+exec 3>"$data/killed.fifo"
+printf '%s\n' 'action NewGame' 'action ChoseColors 1' 'settle' 'autoplay 3' 'action Pause' 'settle' \
+  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'autoplay 3' 'action Pause' 'settle' \
+  'action RestartWindowFromPause' 'settle' 'click YesButton' 'settle' 'autoplay 2' >&3
+for _ in $(seq 400); do
+  [ "$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('select count(*) from games').fetchone()[0])" "$data/killed/history.sqlite" 2>/dev/null || echo 0)" -ge 2 ] && break
+  sleep 0.05
+done
+kill -KILL $victim
+wait $victim 2>/dev/null || true
+exec 3>&-
+after=$(printf 'dump\n' | "$program" --headless --data-dir "$data/killed" --script -)
+python3 - "$after" <<'PY'
+import json, sys
+state = json.loads(sys.argv[1])
+assert state["history"] == 2, state["history"]
+assert state["chosenGame"] == 1, state["chosenGame"]  # the game in progress is offered again
+PY
+[ ! -e "$data/killed/history.sqlite.rejected" ] || { echo "the killed program's history was set aside"; exit 1; }
 
 # The back key on the start window ends the program; the rest of the script is skipped.
 printf 'key escape\nfly to the moon\n' | "$program" --headless --data-dir "$data" --script -

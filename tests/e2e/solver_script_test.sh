@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The status and the demo through the headless script mode of the real program: a deal by
 # number, its status once the solver has answered, the switch that hides it, the demo from the
 # pause window stopped by a key and started again by D, and its win that counts for nothing.

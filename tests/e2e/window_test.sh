@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real window under Xvfb, driven by real pointer and key events:
 # start -> New game -> One suit -> drag a legal move -> Ctrl+Z and Ctrl+Y (undo, redo) -> the
 # title names the deal and the variant -> the back key twice (start window, then the end of the program) ->

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz entry points for the three file readers. Each input is written as the file and read
 // through the real start-up of a fresh game (settings, statistics, saved game). Afterwards the
 // game is either not offered for continuing, or the table it offers is consistent, and stays

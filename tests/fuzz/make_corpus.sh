@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seed corpus of the fuzz targets with the program itself: the files it writes at
 # several points of seeded games of each variant, and its default files.
 set -euo pipefail

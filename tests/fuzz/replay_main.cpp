@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs fuzz inputs through a fuzz entry point without the fuzzer: every file named on the
 // command line (directories are walked). Used for the committed corpus and regressions.
 #include <cstdint>

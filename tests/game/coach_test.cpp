@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach without its search thread: the grades of the shipped deals and the grade choice,
 // the deal of the day (its number for fixed dates, a date change while playing, the streak),
 // the preferences it keeps, the unseen cards on a crafted table, and the best move's outline.
@@ -23,6 +24,7 @@
 #include "platform/date_time.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "scoring/deal_facts.h"
 #include "support/game_fixture.h"
 #include "ui/preferences.h"
 #include "ui/windows_menager.h"
@@ -206,6 +208,13 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     EXPECT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(DealNumber::Current, DailyDeal::Number(day, 2));
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
+
+    // What the game's record keeps of it: its grade, and that it is the deal of the day.
+    const DealFacts facts = FactsOfDeal(2, DealNumber::Current);
+    EXPECT_EQ(facts.grade, "Medium");
+    EXPECT_TRUE(facts.daily);
+    EXPECT_FALSE(FactsOfDeal(4, DealNumber::Current).daily);
+    EXPECT_FALSE(FactsOfDeal(2, *DealNumber::Current + 1).daily);
 
     // Midnight passes while playing: the game stays the deal of the 24th.
     SetDate(2026, 12, 25);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deal numbers: a number deals the same table whatever came before, seeded runs deal what they
 // always dealt, the number travels with the saved game and the window title, and the variant
 // choice window takes a typed number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing at a desk on the headless runtime: the double-click's place, keyboard play, the
 // help window's way back, and the highlights.
 #include <gtest/gtest.h>

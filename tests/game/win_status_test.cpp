@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status under the clock and the demo on the headless runtime: the status follows the
 // table, is hidden by its setting, says "Cannot be won" only when proved; the demo plays to
 // the win, stops on a press or key, and counts the game as given up once.

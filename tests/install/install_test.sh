@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a temporary DESTDIR: the files a desktop game installs, the standard
 # validators on the menu entry and the metadata, and the installed program copied elsewhere
 # and run from there, reading nothing from the source or build folder.

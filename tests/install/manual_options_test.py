@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """--help and the manual page list the same options, in the same order, with the same
 argument names.
   manual_options_test.py PROGRAM MANUAL_PAGE"""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made by scripts/package: a game with Depends worked out from the linked
 # libraries, the installed files (manual page and changelog compressed), and a program that
 # runs once unpacked. (scripts/package has already run lintian on it.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the table shows around the game: the veil under windows, the banner strip clear of the
 // table's controls at every window size, the places of the completed suits, the buttons in the
 // table's shade, the four-colour faces and the settings window's joined controls.

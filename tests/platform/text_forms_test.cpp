@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +41,31 @@ TEST(TimeSpanText, unreadableText_givesZero) {
     EXPECT_EQ(TimeSpan::Parse(" 00:01:00 "), TimeSpan::FromParts(0, 0, 1, 0));
     EXPECT_EQ(TimeSpan::Parse("3"), TimeSpan::FromParts(3, 0, 0, 0));
     EXPECT_EQ(TimeSpan::Parse("00:05"), TimeSpan::FromParts(0, 0, 5, 0));
+}
+
+// The last day allowed holds only part of its hours: what lies past the largest tick count is
+// clamped to it (the smallest for a negative span) instead of overflowing.
+TEST(TimeSpanText, theLargestSpans_clampInsteadOfOverflowing) {
+    const struct {
+        const char* text;
+        std::int64_t ticks;
+    } cases[] = {
+        {"10675199.02:48:05.4775807", INT64_MAX},
+        {"10675199.02:48:05.4775808", INT64_MAX},
+        {"10675199.23:59:59", INT64_MAX},
+        {"10675199.23:59:59.9999999", INT64_MAX},
+        {"-10675199.23:59:59", INT64_MIN},
+        {"-10675199.02:48:05.4775807", -INT64_MAX},
+        {"10675199", 10'675'199 * TimeSpan::TicksPerDay},
+        {"10675198.23:59:59", 10'675'198 * TimeSpan::TicksPerDay + TimeSpan::FromParts(0, 23, 59, 59).Ticks()},
+    };
+    for (const auto& c : cases) {
+        TimeSpan out;
+        EXPECT_TRUE(TimeSpan::TryParse(c.text, out)) << c.text;
+        EXPECT_EQ(out.Ticks(), c.ticks) << c.text;
+    }
+    TimeSpan out;
+    EXPECT_FALSE(TimeSpan::TryParse("10675200.00:00:00", out));
 }
 
 TEST(TimeSpanText, displayForm_hoursWrapAtADay) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the disk can do to a player's game: fill up, be read-only, be a file, or lose the
 // process at any moment of play. The last good save always survives, and it is the game as it
 // stood after the last action whose save had finished.
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "history/history.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
+#include "platform/controls.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
@@ -27,6 +30,7 @@
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/settings.h"
+#include "scoring/game_recorder.h"
 
 class DiskFaultsTest : public GameTest {
   protected:
@@ -92,18 +96,116 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
     EXPECT_TRUE(LoadsCleanly());
 }
 
+// A read-only data folder: by its permissions (which stop everyone but root) or as a read-only
+// file system and a refused create (simulated, so that this runs as root too).
 TEST_F(DiskFaultsTest, aReadOnlyDataDirectory_keepsTheOldSave) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> block;
+    };
+    const Case cases[] = {
+        {"permissions", [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+         }},
+        {"a read-only file system", [](const fs::path& folder) {
+             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary, folder.string(), EROFS);
+         }},
+        {"creating files refused", [](const fs::path& folder) {
+             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary, folder.string(), EACCES);
+         }},
+    };
     NewGame(1);
-    General::SaveGame();
-    const std::string game = Read("game.xml");
-    std::filesystem::permissions(
-        dataDir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    MovesMenager::set_add(1);
-    General::SaveGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == cases[0].name && geteuid() == 0) continue;  // root writes there anyway
+        General::SaveGame();
+        const std::string game = Read("game.xml");
+        platform::FileWriter::TakeResults();
+        c.block(dataDir.path());
+        MovesMenager::set_add(1);
+        General::SaveGame();
+        data_file::WaitUntilWritten();
+        const auto results = platform::FileWriter::TakeResults();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].ok);
+        fs::permissions(dataDir.path(), fs::perms::owner_all);
+        platform::Files::ClearSimulatedFaults();
+        EXPECT_EQ(Read("game.xml"), game);
+    }
+}
+
+// A data folder removed while the program runs is made anew by the next save, with the lock
+// taken again; when another program has taken it meanwhile, this one stops saving and says so.
+TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStopsWithANotice) {
+    namespace fs = std::filesystem;
+    std::string error;
+    ASSERT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error), platform::Files::LockStatus::Held) << error;
+    NewGame(2);
+    auto notice = [] {
+        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+    };
+    auto actionAndItsSave = [&] {
+        MovesMenager::set_add(1);
+        backend->Step();
+        data_file::WaitUntilWritten();
+        backend->Step();
+    };
     data_file::WaitUntilWritten();
-    std::filesystem::permissions(dataDir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(Read("game.xml"), game);
+    GameRecorder::Settle();  // nor is the history's writer busy in the folder
+    fs::remove_all(dataDir.path());
+    actionAndItsSave();
+    ASSERT_TRUE(fs::exists(dataDir.str() + "/game.xml"));
+    EXPECT_EQ(notice(), "");
+    // The new folder's lock is this program's: a second one is refused.
+    EXPECT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error), platform::Files::LockStatus::HeldByAnother);
+
+    // Removed again, and another program takes the new folder before this one saves.
+    data_file::WaitUntilWritten();
+    GameRecorder::Settle();
+    fs::remove_all(dataDir.path());
+    fs::create_directories(dataDir.path());
+    const std::string theirs = dataDir.str() + "/game.xml";
+    std::ofstream(theirs) << "the other program's game";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    platform::FileWriter::Stop();  // no thread may run when the process forks
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        platform::Files::ReleaseDataDirectoryLock();
+        std::string e;
+        const bool held = platform::Files::LockDataDirectory(dataDir.str(), e) == platform::Files::LockStatus::Held;
+        (void)!::write(pipeFds[1], held ? "1" : "0", 1);
+        pause();
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(pipeFds[0], &held, 1), 1);
+    EXPECT_EQ(held, '1');
+    actionAndItsSave();
+    actionAndItsSave();
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    EXPECT_EQ(notice(), data_file::AnotherProgramNotice);
+    EXPECT_EQ(Read("game.xml"), "the other program's game");
+    EXPECT_EQ(General::ChosenGame, 2);
+}
+
+// Without the lock for certain at start, the program runs with saving off and tells the player
+// so: nothing is written, the notice stays.
+TEST_F(DiskFaultsTest, savingOff_writesNothing_andSaysSo) {
+    StartProgram([] { data_file::TurnSavingOff(data_file::AnotherProgramNotice); });
+    NewGame(2);
+    MovesMenager::set_add(1);
+    backend->Step();
+    data_file::WaitUntilWritten();
+    backend->Step();
+    EXPECT_FALSE(std::filesystem::exists(dataDir.str() + "/game.xml"));
+    EXPECT_EQ(platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text,
+              data_file::AnotherProgramNotice);
 }
 
 // The program killed at random moments of play, a few dozen times: moves, deals and undos go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of seeded action sequences through the real input paths: presses, taps and drags,
 // deals, undos, hints, the pause menu (continue, restart, give up, menu), new games, the
 // settings window, and saves reloaded into a fresh process. After every action the table

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
+#include "game/solver_link.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -15,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/controls.h"
+#include "save/card_file.h"
 #include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -25,6 +29,7 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "testing/state_reset.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -192,6 +197,12 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         text.replace(open, text.find('<', open) - open, value);
         return text;
     };
+    // Column 0 with all its cards face down, its top too: the face-down cards lie in order.
+    std::string allFaceDown = good;
+    for (const PlayingCard* c = General::Board[0]; c && c->Value() >= 1; c = c->before) {
+        const size_t open = allFaceDown.find("<_visible>", allFaceDown.find("<Card ID=\"" + c->ID() + "\">")) + 10;
+        allFaceDown.replace(open, allFaceDown.find('<', open) - open, "False");
+    }
     const size_t lastCard = good.rfind("<Card ID=");
     const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
@@ -222,6 +233,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         {"a card whose value is not the one its ID gives (two identical cards)", inCard("0", "_Value", "2"),
          "ERROR: card 0 has the value 2", true},
         {"a suit 9", inCard("7", "_CardColor", "9"), "ERROR: card 7 has the value", true},
+        {"a face-down column top", allFaceDown, "ERROR: the saved game is inconsistent", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,4 +409,183 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     Restart();
     EXPECT_TRUE(errors.empty());
     EXPECT_FALSE(History::StepsHistory.empty());
+}
+
+// A file whose undo history or a statistics field is dropped at load is repaired by writing the
+// repaired file over it in one step, its bytes kept as a copy at the rejected name: a write that
+// never happens (a kill before it, simulated by a failing temporary file) or a full disk leaves
+// the file the player had in place, and the next start repairs it.
+TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheDamagedBytes) {
+    using platform::Files;
+    PlaySome();
+    General::SaveGame();
+    const std::string good = Read(GamePath());
+    const std::string statisticsPath = dataDir.str() + "/statistics.xml";
+    const std::string dealStep =
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
+    std::string damagedGame = good;
+    damagedGame.insert(good.find("<History>") + 9, dealStep + dealStep + dealStep + dealStep + dealStep);
+    std::string damagedStatistics = Read(statisticsPath);
+    const size_t won = damagedStatistics.find("<GamesWon>0</GamesWon>");
+    ASSERT_NE(won, std::string::npos);
+    damagedStatistics.replace(won, 22, "<GamesWon>many</GamesWon>");
+    auto raw = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(missing)");
+    };
+    struct Fault {
+        const char* name;
+        std::function<void(const std::string& path)> apply;
+    };
+    const Fault faults[] = {
+        {"the repaired file is never written",
+         [](const std::string& path) { Files::SimulateFault(Files::Fault::CreateTemporary, path, EIO); }},
+        {"a full disk", [](const std::string&) { Files::SimulateFullDiskAfter(0); }},
+    };
+    const std::pair<std::string, std::string> files[] = {{GamePath(), damagedGame},
+                                                         {statisticsPath, damagedStatistics}};
+    for (const auto& [path, damaged] : files) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(path + ": " + fault.name);
+            Write(GamePath(), good);
+            Write(path, damaged);
+            std::filesystem::remove(path + ".rejected");
+            StartProgram([&] { fault.apply(path); });
+            data_file::WaitUntilWritten();
+            EXPECT_TRUE(raw(path) == damaged) << raw(path).substr(0, 80);
+            // The next start, on a sound disk, repairs it and keeps the damaged bytes.
+            Restart();
+            data_file::WaitUntilWritten();
+            EXPECT_TRUE(raw(path + ".rejected") == damaged) << raw(path + ".rejected").substr(0, 80);
+            EXPECT_TRUE(raw(path) != damaged);
+            EXPECT_NE(raw(path), "(missing)");
+            EXPECT_EQ(General::ChosenGame, 2);
+            Restart();
+            EXPECT_TRUE(errors.empty()) << errors[0];
+        }
+    }
+}
+
+// No play leaves a face-down card on top of a column (it could neither be turned nor taken): an
+// undo history that would, played back, is dropped alone.
+TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
+    NewGame(2);
+    AddCards::MoveAdditionalCards();
+    backend->Settle();
+    ASSERT_EQ(History::StepsHistory.size(), 1u);
+    const std::string sixId = CardAt(0, 1)->ID();  // the card the deal covered in column 0
+    General::SaveGame();
+    std::string text = Read(GamePath());
+    // That card face down under the dealt one: a table that play allows, but undoing the deal
+    // would leave it face down on top.
+    const size_t open = text.find("<_visible>", text.find("<Card ID=\"" + sixId + "\">")) + 10;
+    text.replace(open, text.find('<', open) - open, "False");
+    Write(GamePath(), text);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(History::StepsHistory.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("face-down card on top"), std::string::npos) << errors[0];
+    EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// A game of any length is saved as a file that is read: past the kept number of undo steps the
+// oldest are left out, the file stays well inside the read limit, and it loads with the newest
+// steps, which play back. (Past the read limit a file is refused: the hostile-file tests.)
+TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
+    // A card moved to and fro between two cards one higher: every move is a step.
+    NewGame(2);
+    int from = -1, a = -1, b = -1;
+    for (int deal = 0; deal < 5 && from < 0; ++deal) {
+        for (int x = 0; x < 10 && from < 0; ++x)
+            for (int y = 0; y < 10 && from < 0; ++y)
+                for (int z = 0; z < 10 && from < 0; ++z) {
+                    const PlayingCard* tx = General::Board[static_cast<size_t>(x)];
+                    const PlayingCard* ty = General::Board[static_cast<size_t>(y)];
+                    const PlayingCard* tz = General::Board[static_cast<size_t>(z)];
+                    if (x != y && y < z && x != z && ty->Value() == tx->Value() + 1 && tz->Value() == ty->Value()) {
+                        from = x;
+                        a = y;
+                        b = z;
+                    }
+                }
+        if (from < 0) AddCards::MoveAdditionalCards();
+    }
+    ASSERT_GE(from, 0) << "no card with two places to go in this deal";
+    PlayingCard* card = General::Board[static_cast<size_t>(from)];
+    const size_t before = History::StepsHistory.size();
+    const size_t moves = card_file::KeptUndoSteps + 25;
+    for (size_t m = 0; m < moves; ++m)
+        ASSERT_TRUE(card->TryMove(General::Board[static_cast<size_t>(m % 2 ? b : a)])) << m;
+    ASSERT_EQ(History::StepsHistory.size(), before + moves);
+    backend->Settle();
+    General::SaveGame();
+    const std::string text = Read(GamePath());
+    size_t steps = 0;
+    for (size_t at = text.find("<StepPartHistory>"); at != std::string::npos; at = text.find("<StepPartHistory>", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, card_file::KeptUndoSteps);
+    EXPECT_LT(text.size(), platform::Files::MaxDataFileSize / 2);
+    std::printf("saved game with %zu undo steps: %zu bytes\n", steps, text.size());
+    const std::string table = ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from);
+    Restart();
+    ASSERT_EQ(General::ChosenGame, 2);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(History::StepsHistory.size(), card_file::KeptUndoSteps);
+    EXPECT_EQ(ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from), table);
+    EXPECT_EQ(table_invariants::Check(), "");
+}
+
+// The save notice lies on the table whatever the window's shape (the table is the centred 16:9
+// rectangle of the window), names the file that failed, and goes once that file is written.
+// A failed settings save is tried again with the next save of the game.
+TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSettingsSaveIsRetried) {
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1024, 768}, {2560, 1080}, {640, 360}, {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        backend.reset();
+        testing_support::ResetProcessState();
+        SolverLink::Enabled = false;
+        platform::Files::SetPersistentDataPath(dataDir.str());
+        backend = std::make_unique<platform::headless::HeadlessBackend>(width, height);
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        backend->Step();
+        platform::GameObject* object = platform::Runtime::Get().scene().Find("SaveNotice");
+        const auto* label = object->GetComponent<platform::TextLabel>();
+        const platform::Vector3 at = object->position();
+        const platform::Vector2 left = backend->ScreenPointOf({at.x - label->size.x / 2, at.y, at.z});
+        const platform::Vector2 right = backend->ScreenPointOf({at.x + label->size.x / 2, at.y, at.z});
+        const platform::Vector2 tableLeft = backend->ScreenPointOf({-6.4f, 0, 0});
+        const platform::Vector2 tableRight = backend->ScreenPointOf({6.4f, 0, 0});
+        EXPECT_GE(left.x, tableLeft.x);
+        EXPECT_LE(right.x, tableRight.x);
+        EXPECT_GE(left.x, 0.f);
+        EXPECT_LE(right.x, static_cast<float>(width));
+    }
+
+    StartProgram();
+    NewGame(2);
+    auto notice = [] {
+        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+    };
+    const std::string settingsPath = dataDir.str() + "/settings.xml";
+    data_file::WaitUntilWritten();
+    backend->Step();
+    // The settings change fails on a full disk; the game is not touched.
+    platform::Files::SimulateFullDiskAfter(0);
+    Settings::Volume = !Settings::Volume;
+    const std::string wanted = Settings::Volume ? "True" : "False";
+    Settings::Save();
+    data_file::WaitUntilWritten();
+    backend->Step();
+    EXPECT_EQ(notice(), "Your settings could not be saved: No space left on device");
+    platform::Files::SimulateFullDiskAfter(-1);
+    EXPECT_EQ(Read(settingsPath).find("<Volume>" + wanted + "</Volume>"), std::string::npos);
+    // The next action's save writes the game and tries the settings again.
+    MovesMenager::set_add(1);
+    backend->Step();
+    data_file::WaitUntilWritten();
+    backend->Step();
+    EXPECT_NE(Read(settingsPath).find("<Volume>" + wanted + "</Volume>"), std::string::npos);
+    EXPECT_EQ(notice(), "");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data folder prepared against the player: links planted where the program writes, FIFOs,
 // devices and folders in place of its files, huge, truncated and unreadable files, older
 // rejected files. In every case nothing outside the folder changes, nothing the player had is
@@ -163,22 +164,48 @@ TEST_F(HostileFilesTest, rejectedFiles_keepFiveGenerations_newestFirst) {
     EXPECT_FALSE(fs::exists(In("game.xml.rejected.5")));
 }
 
-TEST_F(HostileFilesTest, anUnreadableFile_isLeftWhereItIs_neverWrittenOver_andThePlayerIsTold) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const std::string game = GoodFile("game.xml");
-    fs::permissions(In("game.xml"), fs::perms::none);
-    StartProgram();
-    NewGame(2);
-    MovesMenager::set_add(1);
-    backend->Step();
-    data_file::WaitUntilWritten();
-    backend->Step();
-    fs::permissions(In("game.xml"), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Read(In("game.xml")), game);
-    EXPECT_FALSE(fs::exists(In("game.xml.rejected")));
-    EXPECT_EQ(platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text.rfind(
-                  "Your game could not be saved: ", 0),
-              0u);
+// A file that could not be read is not a damaged file: whether its permissions forbid it or
+// the disk fails, it stays where it is, nothing is written over it, the player is told which
+// file it is, and the next start reads it. The faults are simulated, so that this runs as root
+// too; the real permissions are tried as well where they stop the program.
+TEST_F(HostileFilesTest, aFileThatCouldNotBeRead_isLeftWhereItIs_neverWrittenOver_andThePlayerIsTold) {
+    using platform::Files;
+    struct Fault {
+        const char* name;
+        std::function<void(const std::string& path)> apply;
+    };
+    const Fault faults[] = {
+        {"no permission to read", [](const std::string& path) { fs::permissions(path, fs::perms::none); }},
+        {"open refused", [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EACCES); }},
+        {"open fails with EIO", [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EIO); }},
+        {"read fails with EIO", [](const std::string& path) { Files::SimulateFault(Files::Fault::Read, path, EIO); }},
+    };
+    const std::pair<const char*, const char*> files[] = {{"game.xml", "Your game could not be saved: "},
+                                                         {"statistics.xml", "Your statistics could not be saved: "}};
+    for (const auto& [file, notice] : files) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(file) + ": " + fault.name);
+            if (fault.name == faults[0].name && geteuid() == 0) continue;  // root reads every file
+            for (const auto& e : fs::directory_iterator(dataDir.path())) fs::remove_all(e.path());
+            const std::string good = GoodFile(file);
+            StartProgram([&] { fault.apply(In(file)); });
+            NewGame(2);
+            MovesMenager::set_add(1);
+            backend->Step();
+            data_file::WaitUntilWritten();
+            backend->Step();
+            fs::permissions(In(file), fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(Read(In(file)), good);
+            EXPECT_FALSE(fs::exists(In(std::string(file) + ".rejected")));
+            EXPECT_EQ(platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text.rfind(
+                          notice, 0),
+                      0u);
+            // The next start reads it again, and it is the one the player had.
+            StartProgram();
+            EXPECT_EQ(General::ChosenGame, std::string(file) == "game.xml" ? 1 : 2);
+            EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 1);
+        }
+    }
 }
 
 TEST_F(HostileFilesTest, theDataFolder_isMadePrivate_andOneThatIsNotAFolderIsRefused) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys through the real SDL event path (offscreen): each key's action, and that the play
 // keys do nothing while a window is shown or the game is over. Also the right button, the
 // double-click, the window title and the window's kept place.

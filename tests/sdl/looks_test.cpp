@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The looks measured on what they draw: the parts of every card face keep apart at every card
 // size the game draws, the suit inks read on the face, and the tables look alike on any target.
 #include "looks/looks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real front end on SDL's offscreen video driver, for the tests of the window: every class
 // reset, a data folder of the test's own, a window of the given size, the table scene loaded.
 #pragma once

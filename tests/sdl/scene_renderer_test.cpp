@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changed-rectangle drawing against whole redraws: the same frames drawn both ways into two
 // surfaces must give the same pixels, at every frame of a deal, a drag, a window and the clock.
 #include "platform/sdl/scene_renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -114,4 +115,47 @@ TEST_F(SdlBackendTest, dealEntryKeys_andTheTitleWithTheDealNumber) {
     Frames(1);
     EXPECT_EQ(General::ChosenGame, 2);  // Return: the variant played last, two suits at first
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience — deal 47, two suits");
+}
+
+class KeptWindowTest : public OffscreenWindowTest {};
+
+// A kept size or place the screen cannot hold (a larger screen before, a file edited by hand)
+// still opens a window: no larger than the display and on it.
+TEST_F(KeptWindowTest, aKeptSizeOrPlaceBeyondTheScreen_isFittedToIt) {
+    struct Case {
+        int width, height, x, y;
+    };
+    const Case cases[] = {
+        {20000, 20000, 0, 0}, {16385, 600, 100, 100}, {1000000, 1000000, -70000, 90000}, {3000, 2000, 5000, 5000},
+        {800, 600, 40, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        backend.reset();
+        testing_support::ResetProcessState();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        backend = std::make_unique<platform::sdl::SdlBackend>();
+        platform::sdl::WindowOptions options;
+        options.placed = true;
+        options.width = c.width;
+        options.height = c.height;
+        options.x = c.x;
+        options.y = c.y;
+        std::string error;
+        ASSERT_TRUE(backend->Open(options, error)) << error;
+        SDL_Rect screen{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(backend->window(), &w, &h);
+        EXPECT_LE(w, screen.w);
+        EXPECT_LE(h, screen.h);
+        const platform::sdl::WindowPlace place = backend->windowPlace();
+        EXPECT_LE(place.width, screen.w);
+        EXPECT_LE(place.height, screen.h);
+        if (c.width <= screen.w && c.height <= screen.h) {
+            EXPECT_EQ(w, c.width);  // a size that fits is kept as it was
+            EXPECT_EQ(h, c.height);
+        }
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of every window reads against what is drawn behind it: the contrast of its colour
 // with the rendered pixels under its letters is at least 4.5 (the accessibility guidelines'
 // level for text), on each of the three tables, the results of a won game with and without
@@ -24,6 +25,7 @@
 #include "support/contrast.h"
 #include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
+#include "ui/history_window.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -167,6 +169,12 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
          [] {
              WindowsMenager::PopUpResetStatistics();
              return WindowsMenager::_ActivePopUp.get();
+         }},
+        {"History",
+         [] {
+             WindowsMenager::CloseActivePopUp();
+             HistoryWindow::Open();
+             return WindowsMenager::_ActiveWindow.get();
          }},
         {"Settings",
          [] {

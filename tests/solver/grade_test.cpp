@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The greedy beginner's playouts behind the deal grades: the same seed plays the same game, a
 // position it can only win is won every time, a dead one ends at once, and an easy deal's ease
 // is above a hard one's as the shipped grades say.

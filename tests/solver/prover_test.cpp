@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prover against a plain breadth-first search over every legal move, on small positions
 // (the last suit or two on the table, sometimes one stock deal): both must agree whether the
 // position can be won, and a win found must replay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's rules against the game's own: on hand-made tables and along random games, every
 // move the solver allows is taken by the game's move code and every move the game takes is one
 // the solver allows, with the same table after it; deal numbers give the game's own deals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder and the shortening: wins found on real deals replay through the game's own moves;
 // shortening keeps a win and cuts what is undone.
 #include <gtest/gtest.h>

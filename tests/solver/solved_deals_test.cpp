@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped lists of solved deals: every line reads, every solution wins on the solver's
 // rules, and a sample of them wins through the game's own moves from the dealt table.
 #include "solver/solved_deals.h"

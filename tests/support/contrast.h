@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contrast of two colours as the accessibility guidelines define it: (L1 + 0.05) / (L2 + 0.05)
 // of their relative luminances, from 1 (the same) to 21 (black on white).
 #pragma once

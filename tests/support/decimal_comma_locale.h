@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switches the process to a locale that writes numbers with a decimal comma, compiling one
 // into dir when the system has none installed. False when neither works (no localedef).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clean process with the whole table scene on the headless backend, started (the controller's
 // start-up has run), the data directory in a fresh temporary directory, and a seeded generator.
 // ArrangeTable lays out an exact table from short column strings for the rules tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clean process with the headless backend and a table camera as the table scene has it:
 // orthographic, at (0, 0, -10), 12.8 x 7.2 table units on a 1920 x 1080 screen.
 #pragma once

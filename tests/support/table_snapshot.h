@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything about the table that an undo must restore, as comparable text: every record's
 // links, column, face, place and flags in list order, the column tops, the stock counter and
 // the removed-suit counter. Shading is left out for face-down cards, which keep whatever they

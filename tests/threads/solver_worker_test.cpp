@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver on threads of its own: the worker answers the newest position only and stops when
 // told; the finder stops on a cancel flag set from another thread. These also run under
 // ThreadSanitizer.
@@ -9,7 +10,9 @@
 #include <thread>
 
 #include "solver/deal.h"
+#include "solver/allocation.h"
 #include "solver/finder.h"
+#include "solver/transposition.h"
 #include "solver/worker.h"
 
 using solver::Position;
@@ -98,4 +101,50 @@ TEST(FinderTest, stopsOnItsCancelFlag_andKeepsToItsMemoryLimit) {
     const solver::SearchResult m = solver::FindWin(solver::DealPosition(5, 4), small);
     EXPECT_GT(m.nodes, 0u);
     EXPECT_LE(m.peakBytes, small.memoryBytes);
+}
+
+// With no memory for a larger table, the table stays as it is and says Full when it cannot
+// take more; every key it took is still there.
+TEST(SolverMemoryTest, aTableThatCannotGrow_staysAsItIs_andFillsUp) {
+    solver::Budget budget;
+    solver::BudgetGuard guard(budget);
+    solver::KeySet keys(std::size_t{1} << 30);
+    solver::FailAllocationsAfter(0);
+    std::size_t added = 0;
+    bool full = false;
+    for (std::uint64_t k = 1; k < 100000 && !full; ++k) {
+        switch (keys.Add({k * 0x9e3779b97f4a7c15ULL, k}, guard)) {
+            case solver::KeySet::Insert::Added: ++added; break;
+            case solver::KeySet::Insert::Full: full = true; break;
+            default: FAIL() << "key " << k;
+        }
+    }
+    solver::FailAllocationsAfter(-1);
+    EXPECT_TRUE(full);
+    EXPECT_GT(added, 10000u);
+    EXPECT_EQ(keys.Count(), added);
+    for (std::uint64_t k = 1; k <= added; ++k) EXPECT_TRUE(keys.Contains({k * 0x9e3779b97f4a7c15ULL, k})) << k;
+}
+
+// A search that gets no memory at all, or none to grow its tables, ends without an answer
+// claimed (or with one it could still find); the worker lives on and answers the next position.
+TEST(SolverMemoryTest, aFailedAllocation_endsTheSearchUnanswered_andTheWorkerGoesOn) {
+    for (const long allowed : {0L, 1L, 3L}) {
+        SCOPED_TRACE(allowed);
+        solver::WorkerSettings settings;
+        settings.seconds = 1;  // a full deal: the budget ends what the memory does not
+        solver::SolverWorker worker(settings);
+        solver::FailAllocationsAfter(allowed);
+        worker.Submit(solver::DealPosition(7, 4), 1);
+        const std::optional<solver::Answer> starved = WaitForAnswer(worker);
+        solver::FailAllocationsAfter(-1);
+        ASSERT_TRUE(starved.has_value());
+        if (allowed == 0) {
+            EXPECT_EQ(starved->verdict, Verdict::Unknown);
+        }
+        worker.Submit(Endgame(), 2);
+        const std::optional<solver::Answer> answer = WaitForAnswer(worker);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->verdict, Verdict::Won);
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach with the solver's threads: back to where the game could be won on crafted one-suit
 // tables whose answer is known (a move that loses the game, a deal that loses it), the counters
 // after going back, Redo after it, the budget running out; and the best move followed to a win.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/headless: a complete runtime without pixels. Frames are stepped by the caller with a
 // fixed time step; presses go through the same hit test as the real front end. Used by the
 // tests and the --headless run mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/scene_renderer.h"
 
 #include <SDL.h>
@@ -8,55 +9,27 @@
 #include <vector>
 
 #include "looks/looks.h"
-#include "platform/camera.h"
-#include "platform/controls.h"
-#include "platform/runtime.h"
-#include "platform/sprite.h"
+#include "platform/display_list.h"
 
 namespace platform::sdl {
 
-// Maps table points to pixels of the renderer's output for one camera.
-struct View {
-    float left, top, width, height;  // the viewport in output pixels, top-left origin
-    float eyeX, eyeY, halfW, halfH;
-    float PxPerUnit() const { return height / (2 * halfH); }
-    // The pixel rectangle of a texture of pw x ph pixels centred on a table point: whole pixels
-    // of the texture's own size, so that it is copied without scaling (the fast path).
-    SDL_Rect Rect(const Vector3& centre, int pw, int ph) const {
-        const float cx = left + (centre.x - eyeX + halfW) / (2 * halfW) * width;
-        const float cy = top + (1 - (centre.y - eyeY + halfH) / (2 * halfH)) * height;
-        return {static_cast<int>(std::lround(cx - static_cast<float>(pw) / 2)),
-                static_cast<int>(std::lround(cy - static_cast<float>(ph) / 2)), pw, ph};
-    }
-};
-
 namespace {
 
-// One thing to draw, in table space.
-struct Drawable {
-    float z;
-    size_t order;  // creation order, then sprite before text
-    const GameObject* object;
-    enum class Kind { Sprite, Image, Text } kind;
-};
-
-// Keys of the display list: an object's drawable under the camera that draws it, a
-// camera's clear and the black behind everything.
-constexpr std::uint64_t kCameraSlots = 16;
-std::uint64_t ObjectKey(std::uint64_t id, Drawable::Kind kind, size_t camera) {
-    return ((id * 4 + static_cast<std::uint64_t>(kind)) * kCameraSlots + camera % kCameraSlots)
-           << 2;
-}
-std::uint64_t ClearKey(size_t camera) {
-    return (camera << 2) | 2;
-}
-constexpr std::uint64_t kBlackKey = 3;
-
-std::string Number(float v) {
-    return std::to_string(static_cast<int>(std::lround(v)));
-}
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255);
+// The looks' text style of a text item: laid out in a box of the item's size.
+looks::TextStyle TextStyleOf(const DisplayItem& item) {
+    looks::TextStyle style;
+    style.pixelSize = item.text.pixelSize;
+    style.bold = item.text.bold;
+    style.r = item.text.color.r;
+    style.g = item.text.color.g;
+    style.b = item.text.color.b;
+    style.a = item.text.color.a;
+    style.boxWidth = item.rect.w;
+    style.boxHeight = item.rect.h;
+    style.align = item.text.align == TextAlign::Left    ? looks::Align::Left
+                  : item.text.align == TextAlign::Right ? looks::Align::Right
+                                                        : looks::Align::Center;
+    return style;
 }
 
 // Multiplies the colours of a premultiplied bitmap by a tint, as colour modulation would.
@@ -108,6 +81,10 @@ const Uint8* UnpremultiplyTable() {
         return t;
     }();
     return table.data();
+}
+
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
 }
 
 bool Same(const SDL_Rect& a, const SDL_Rect& b) {
@@ -315,153 +292,33 @@ void SceneRenderer::Build(const Runtime& runtime) {
     covers_.clear();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const auto& cameras = runtime.Cameras();
-    const auto& objects = runtime.scene().Objects();
-    // Nearest first: the last camera's objects, near to far, then its clear, then the camera
-    // before it; the black behind everything last.
-    for (size_t ci = cameras.size(); ci-- > 0;) {
-        const Camera* camera = cameras[ci];
-        View view;
-        view.left = camera->rect.x * static_cast<float>(outW);
-        view.width = camera->rect.width * static_cast<float>(outW);
-        view.height = camera->rect.height * static_cast<float>(outH);
-        view.top =
-            static_cast<float>(outH) - camera->rect.y * static_cast<float>(outH) - view.height;
-        const Vector3 eye = camera->gameObject()->position();
-        view.eyeX = eye.x;
-        view.eyeY = eye.y;
-        view.halfH = camera->orthographicSize;
-        view.halfW = view.height > 0 ? camera->orthographicSize * view.width / view.height : 0;
-        SDL_Rect clip{
-            static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
-            static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))};
-        const SDL_Rect output{0, 0, outW, outH};
-        if (!SDL_IntersectRect(&clip, &output, &clip)) continue;
-
-        if (camera->cullingMask != 0 && view.height > 0) {
-            std::vector<Drawable> drawables;
-            for (size_t i = 0; i < objects.size(); ++i) {
-                const GameObject* o = objects[i];
-                if (!o->activeInHierarchy() || !camera->DrawsLayer(o->layer)) continue;
-                const float z = o->position().z;
-                if (!camera->InDepthRange(z)) continue;
-                if (auto* s = o->GetComponent<SpriteRenderer>();
-                    s && s->enabled && !s->sprite.empty())
-                    drawables.push_back({z, i * 3, o, Drawable::Kind::Sprite});
-                if (auto* im = o->GetComponent<Image>(); im && im->enabled && !im->sprite.empty())
-                    drawables.push_back({z, i * 3 + 1, o, Drawable::Kind::Image});
-                if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
-                    drawables.push_back({z, i * 3 + 2, o, Drawable::Kind::Text});
-            }
-            // Near to far; at equal depth, what was made later is nearer.
-            std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
-                return a.z != b.z ? a.z < b.z : a.order > b.order;
-            });
-
-            const float px = view.PxPerUnit();
-            for (const Drawable& d : drawables) {
-                const size_t before = items_.size();
-                if (d.kind == Drawable::Kind::Text) {
-                    const Vector3 scale = d.object->lossyScale();
-                    const TextLabel* t = d.object->GetComponent<TextLabel>();
-                    const float w = t->size.x * std::fabs(scale.x),
-                                h = t->size.y * std::fabs(scale.y);
-                    const int boxW = static_cast<int>(std::ceil(w * px)),
-                              boxH = static_cast<int>(std::ceil(h * px));
-                    const bool dimmed = d.object->GetComponent<Button>() &&
-                                        !d.object->GetComponent<Button>()->interactable;
-                    AddTextureItem(
-                        ObjectKey(d.object->id(), d.kind, ci),
-                        view.Rect(d.object->position(), boxW, boxH), clip,
-                        [&]() -> const Entry& {
-                            looks::TextStyle style;
-                            style.pixelSize = t->fontSize * std::fabs(scale.y) * px;
-                            style.bold = t->bold;
-                            style.r = t->color.r;
-                            style.g = t->color.g;
-                            style.b = t->color.b;
-                            style.a = t->color.a;
-                            style.boxWidth = boxW;
-                            style.boxHeight = boxH;
-                            style.align = t->align == TextAlign::Left    ? looks::Align::Left
-                                          : t->align == TextAlign::Right ? looks::Align::Right
-                                                                         : looks::Align::Center;
-                            const std::string key =
-                                "text|" + t->text + "|" + Number(style.pixelSize * 10) + "|" +
-                                (t->bold ? "b" : "") + "|" + Number(t->color.r * 255) + "," +
-                                Number(t->color.g * 255) + "," + Number(t->color.b * 255) + "," +
-                                Number(t->color.a * 255) + "|" + std::to_string(boxW) + "x" +
-                                std::to_string(boxH) + "|" +
-                                std::to_string(static_cast<int>(t->align));
-                            return Cached(key, true, [&](looks::Bitmap& out) {
-                                out = looks::DrawText(t->text, style);
-                                return true;
-                            });
-                        },
-                        dimmed ? 150 : 255);
-                } else {
-                    std::string sprite;
-                    Vector2 size;
-                    Color tint;
-                    if (d.kind == Drawable::Kind::Sprite) {
-                        const SpriteRenderer* s = d.object->GetComponent<SpriteRenderer>();
-                        sprite = s->sprite;
-                        size = s->size;
-                        tint = s->color;
-                    } else {
-                        const Image* im = d.object->GetComponent<Image>();
-                        sprite = im->sprite;
-                        size = im->size;
-                        tint = im->color;
-                        if (const Button* b = d.object->GetComponent<Button>()) {
-                            if (!b->interactable) {
-                                // A chosen choice shows as chosen; any other button as out of use.
-                                if (sprite == "choice")
-                                    sprite = "choice:selected";
-                                else
-                                    tint = {tint.r * 0.62f, tint.g * 0.62f, tint.b * 0.62f,
-                                            tint.a * 0.8f};
-                            } else if (runtime.pressedButtonObject() == d.object->id()) {
-                                tint = {tint.r * 0.78f, tint.g * 0.78f, tint.b * 0.78f, tint.a};
-                            }
-                        }
-                    }
-                    const Vector3 scale = d.object->lossyScale();
-                    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
-                    const int pw = std::max(1, static_cast<int>(std::lround(w * px)));
-                    const int ph = std::max(1, static_cast<int>(std::lround(h * px)));
-                    // A colour tint (a shaded card) is drawn into a texture of its own: copies
-                    // without colour modulation take the software renderer's fast path.
-                    const Uint8 tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b);
-                    const bool tinted = tr != 255 || tg != 255 || tb != 255;
-                    std::string key = sprite + "@" + std::to_string(pw) + "x" + std::to_string(ph);
-                    if (tinted)
-                        key += "#" + std::to_string(tr) + "," + std::to_string(tg) + "," +
-                               std::to_string(tb);
-                    AddTextureItem(
-                        ObjectKey(d.object->id(), d.kind, ci),
-                        view.Rect(d.object->position(), pw, ph), clip,
-                        [&]() -> const Entry& {
-                            return Cached(key, false, [&](looks::Bitmap& out) {
-                                if (!looks::DrawSprite(sprite, pw, ph, out)) return false;
-                                if (tinted) Tint(out, tr, tg, tb);
-                                return true;
-                            });
-                        },
-                        Byte(tint.a));
-                }
-                if (items_.size() > before) {
-                    items_.back().z = d.z;
-                    items_.back().order = d.order;
-                }
-            }
+    BuildDisplayList(runtime, outW, outH, list_);
+    // Nearest first, so that what lies nearer can cover what lies under it.
+    for (auto it = list_.items.rbegin(); it != list_.items.rend(); ++it) {
+        const DisplayItem& d = *it;
+        if (d.kind == DisplayItemKind::Fill) {
+            AddFill(d.key, ToSdl(d.rect), d.r, d.g, d.b);
+            continue;
         }
-        if (camera->clearFlags == CameraClear::SolidColor) {
-            const Color c = camera->backgroundColor;
-            AddFill(ClearKey(ci), clip, Byte(c.r), Byte(c.g), Byte(c.b));
+        const size_t before = items_.size();
+        AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&]() -> const Entry& {
+            if (d.kind == DisplayItemKind::Text) return Cached(d.cacheKey, true, [&](looks::Bitmap& out) {
+                out = looks::DrawText(d.name, TextStyleOf(d));
+                return true;
+            });
+            return Cached(d.cacheKey, false, [&](looks::Bitmap& out) {
+                if (!looks::DrawSprite(d.name, d.rect.w, d.rect.h, out)) return false;
+                // A colour tint (a shaded card) is drawn into a texture of its own: copies
+                // without colour modulation take the software renderer's fast path.
+                if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
+                return true;
+            });
+        }, d.alpha);
+        if (items_.size() > before) {
+            items_.back().z = d.z;
+            items_.back().order = d.order;
         }
     }
-    AddFill(kBlackKey, {0, 0, outW, outH}, 0, 0, 0);
 }
 
 void SceneRenderer::Paint(const SDL_Rect& region) {

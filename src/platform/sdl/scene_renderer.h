@@ -1,9 +1,10 @@
-// platform/sdl/scene_renderer: draws the scene into an SDL renderer: for each camera its
-// viewport, then the objects it sees from far to near, sprites, images and texts, each drawn
-// by the looks at its real pixel size and kept as a texture while that size stays.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// platform/sdl/scene_renderer: draws the scene's display list (platform/display_list) into an
+// SDL renderer: the items from far to near, sprites and texts each drawn by the looks at their
+// real pixel size and kept as a texture while that size stays.
 //
-// Each frame is first turned into a list of pieces to copy (the display list). Comparing it
-// with the last drawn list gives the rectangles that changed, and only those are drawn again.
+// Each frame's display list is first turned into a list of pieces to copy. Comparing it with
+// the last drawn one gives the rectangles that changed, and only those are drawn again.
 // A sprite with transparent rounded corners is copied as an opaque body plus the blended
 // strips around it, and the parts of a sprite that opaque bodies drawn after it cover wholly are
 // left out.
@@ -18,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display_list.h"
+
 struct SDL_Renderer;
 
 namespace looks {
@@ -28,8 +31,6 @@ class Runtime;
 }
 
 namespace platform::sdl {
-
-struct View;
 
 class SceneRenderer {
 public:
@@ -88,7 +89,7 @@ private:
     // (Its texture is null when the looks have no such picture.)
     const Entry& Cached(const std::string& key, bool text,
                         const std::function<bool(looks::Bitmap&)>& draw);
-    // Builds the display list of the frame into items_, nearest first.
+    // Builds the frame's display list and from it the pieces to copy into items_, nearest first.
     void Build(const Runtime& runtime);
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
@@ -106,6 +107,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
+    DisplayList list_;                  // this frame's display list
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/sdl_audio: sound through SDL2_mixer (loaded at the first sound), one mixer
 // channel per sound source, the clips synthesised by the game's own code when they are first
 // played. The audio device is opened by the first sound that can be heard and closed again

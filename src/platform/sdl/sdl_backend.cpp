@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/sdl/sdl_backend.h"
@@ -78,7 +79,33 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+namespace {
+
+// The largest window SDL opens, on each side.
+constexpr int LargestWindowSide = 16384;
+
+// A kept window size and place fitted to the screen as it is now: no larger than the usable
+// part of the display it was on (the first display when that one is gone) and inside it, so
+// that a size kept from a larger screen, or one written by hand, opens a window at all.
+void FitToDisplay(WindowOptions& o) {
+    int display = 0;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        const SDL_Point corner{o.x, o.y};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = d;
+    }
+    SDL_Rect usable{0, 0, LargestWindowSide, LargestWindowSide};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        usable = {0, 0, LargestWindowSide, LargestWindowSide};
+    o.width = std::clamp(o.width, 1, std::clamp(usable.w, 1, LargestWindowSide));
+    o.height = std::clamp(o.height, 1, std::clamp(usable.h, 1, LargestWindowSide));
+    o.x = std::clamp(o.x, usable.x, usable.x + std::max(0, usable.w - o.width));
+    o.y = std::clamp(o.y, usable.y, usable.y + std::max(0, usable.h - o.height));
+}
+
+}  // namespace
+
+bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     // Pictures are drawn in large buffers that live for a moment (a table background is as
     // big as the window): keep them out of the heap, so that their memory goes back at once
     // instead of staying resident.
@@ -86,11 +113,15 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer draws into the window's own framebuffer, without any GL driver.
-    if (!options.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!given.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         return false;
     }
+    WindowOptions options = given;
+    if (options.placed) FitToDisplay(options);
+    options.width = std::clamp(options.width, 1, LargestWindowSide);
+    options.height = std::clamp(options.height, 1, LargestWindowSide);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;

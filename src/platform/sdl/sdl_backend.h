@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
 // (software as the fallback), mouse and touch as the pointer (double-click and the right
 // button included), Escape and the Android back key as the back key, the game's keys, F11 for

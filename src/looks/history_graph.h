@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// looks/history_graph: draws the history's graphs (looks/graph_spec) on a piece of the
+// table's felt: a frame, the axes with their numbers and names, light grid lines and the line
+// of the points in gold, the title above. Sizes follow the picture, so it reads at any size.
+#pragma once
+
+#include <string>
+
+typedef struct _cairo cairo_t;
+
+namespace looks {
+
+// Draws the graph named by a "graph:" sprite name into (0, 0, w, h); false for a name that
+// does not read (nothing is drawn).
+bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h);
+
+}  // namespace looks

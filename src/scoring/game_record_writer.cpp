@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scoring/game_record_writer.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "scoring/game_record_csv.h"
+#include "scoring/game_record_store.h"
+
+namespace {
+
+struct Job {
+    std::optional<std::string> openPath;    // an opening
+    std::optional<std::string> exportPath;  // an export; with neither, a game to store
+    GameRecord record;
+};
+
+// Writes the history as CSV beside the target and renames it over the target when whole.
+GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& path) {
+    using Kind = GameRecordWriter::Result::Kind;
+    GameRecordWriter::Result result;
+    result.kind = Kind::ExportFailed;
+    if (!store.IsOpen()) {
+        result.message = "the game history is not open";
+        return result;
+    }
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        result.message = std::string(std::strerror(errno));
+        return result;
+    }
+    std::string chunk = CsvHeader();
+    int games = 0;
+    bool ok = true;
+    const bool read = store.ForEach([&](const GameRecord& g) {
+        AppendCsvRow(chunk, g);
+        ++games;
+        if (chunk.size() > (1u << 20)) {
+            ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+            chunk.clear();
+        }
+        return ok;
+    });
+    if (ok && !chunk.empty()) ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    const int writeError = errno;
+    if (std::fclose(file) != 0) ok = false;
+    std::error_code ec;
+    if (ok && read) std::filesystem::rename(temporary, path, ec);
+    if (!ok || !read || ec) {
+        result.message = !read ? "the history could not be read: " + store.LastError()
+                         : ec  ? ec.message()
+                               : std::string(std::strerror(writeError));
+        std::filesystem::remove(temporary, ec);
+        return result;
+    }
+    result.kind = Kind::Exported;
+    result.message = path;
+    result.count = games;
+    return result;
+}
+
+struct WriterState {
+    std::mutex mutex;
+    std::condition_variable wake;  // new work or the stop request
+    std::condition_variable idle;  // a job finished
+    std::deque<Job> queue;
+    std::vector<GameRecordWriter::Result> results;
+    bool working = false;
+    bool stopping = false;
+    std::string openedPath;  // the last database opened: a thread started again reopens it
+    std::thread thread;
+};
+
+// Never destroyed: a program that ends without Stop loses at most the jobs still queued, as a
+// killed one would.
+WriterState& State() {
+    static WriterState* state = new WriterState;
+    return *state;
+}
+
+GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string& reopen) {
+    if (!store.IsOpen() && !reopen.empty() && !job.openPath) store.Open(reopen);
+    using Kind = GameRecordWriter::Result::Kind;
+    GameRecordWriter::Result result;
+    if (job.exportPath) return ExportCsv(store, *job.exportPath);
+    if (job.openPath) {
+        const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
+        result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
+        result.message = opened.message;
+        result.setAsideAs = opened.setAsideAs;
+        if (result.kind == Kind::Opened) result.count = store.Count({});
+        return result;
+    }
+    std::string error;
+    if (store.IsOpen() && store.Insert(job.record, error)) {
+        result.kind = Kind::Stored;
+        result.id = job.record.id;
+    } else {
+        result.kind = Kind::StoreFailed;
+        result.message = store.IsOpen() ? error : "the game history is not open";
+    }
+    return result;
+}
+
+void Run() {
+    WriterState& s = State();
+    GameRecordStore store;  // lives on this thread only
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        s.wake.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+        if (s.queue.empty()) break;  // stopping, and everything is done
+        Job job = std::move(s.queue.front());
+        s.queue.pop_front();
+        s.working = true;
+        const std::string reopen = s.openedPath;
+        lock.unlock();
+        GameRecordWriter::Result result = Do(store, job, reopen);
+        lock.lock();
+        s.working = false;
+        if (result.kind == GameRecordWriter::Result::Kind::Opened) s.openedPath = *job.openPath;
+        if (result.kind == GameRecordWriter::Result::Kind::OpenFailed) s.openedPath.clear();
+        s.results.push_back(std::move(result));
+        s.idle.notify_all();
+    }
+    lock.unlock();
+    store.Close();
+}
+
+void Queue(Job job) {
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.queue.push_back(std::move(job));
+    if (!s.thread.joinable()) {
+        s.stopping = false;
+        s.thread = std::thread(Run);
+    }
+    s.wake.notify_one();
+}
+
+}  // namespace
+
+void GameRecordWriter::Open(const std::string& path) {
+    Queue({path, std::nullopt, {}});
+}
+
+void GameRecordWriter::Export(const std::string& path) {
+    Queue({std::nullopt, path, {}});
+}
+
+void GameRecordWriter::Submit(GameRecord record) {
+    Queue({std::nullopt, std::nullopt, std::move(record)});
+}
+
+void GameRecordWriter::WaitIdle() {
+    WriterState& s = State();
+    std::unique_lock lock(s.mutex);
+    s.idle.wait(lock, [&] { return s.queue.empty() && !s.working; });
+}
+
+std::vector<GameRecordWriter::Result> GameRecordWriter::TakeResults() {
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::vector<Result> taken;
+    taken.swap(s.results);
+    return taken;
+}
+
+void GameRecordWriter::Stop() {
+    WriterState& s = State();
+    std::thread thread;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.thread.joinable()) return;
+        s.stopping = true;
+        thread = std::move(s.thread);
+    }
+    s.wake.notify_one();
+    thread.join();
+}
+
+void GameRecordWriter::Reset() {
+    Stop();
+    WriterState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.openedPath.clear();
+    s.results.clear();
+}
