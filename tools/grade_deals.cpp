@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grades the shipped solved deals of one variant by how hard a person finds them and writes
 // the grade file the game reads beside the list: a few comment lines, then one line per deal,
 // its number, a space, and E (easy), M (medium) or H (hard). The measure is the ease of
