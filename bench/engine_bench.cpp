@@ -19,6 +19,7 @@
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
+#include "platform/display_list.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
@@ -30,7 +31,7 @@
 #include "solver/worker.h"
 #include "testing/state_reset.h"
 #include "ui/buttons_action_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -84,6 +85,9 @@ void BM_MoveWithRespacingAndHints(benchmark::State& state) {
         benchmark::DoNotOptimize(e.What()->TryMove(e.Where()));
         state.PauseTiming();
         History::Back();
+        // The same move again each round: the hints would leave it out as a way back.
+        Hint::ForgetTables();
+        Hint::Refresh();
         platform::Runtime::Get().animations().StopAll();
         state.ResumeTiming();
     }
@@ -235,6 +239,22 @@ void BM_HeadlessFrameWithAWindow(benchmark::State& state) {
     for (auto _ : state) table.backend().Step();
 }
 BENCHMARK(BM_HeadlessFrameWithAWindow);
+
+// The display list every front end draws, built for the same table and window at 1920 x 1080
+// into a list kept from frame to frame.
+void BM_DisplayListWithAWindow(benchmark::State& state) {
+    Table table;
+    table.MidGame(4, 10);
+    WindowsMenager::OpenPauseWindow();
+    table.Settle();
+    platform::DisplayList list;
+    for (auto _ : state) {
+        platform::BuildDisplayList(platform::Runtime::Get(), 1920, 1080, list);
+        benchmark::DoNotOptimize(list.items.data());
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_DisplayListWithAWindow);
 
 // The same frame while the solver's thread searches a hard deal beside it.
 void BM_HeadlessFrameWhileSolving(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "platform/sprite.h"
 
 platform::ObjectHandle BannerStrip::strip_;
+bool BannerStrip::DrawPlaceholder = false;
 
 namespace {
 constexpr float TableWidth = 12.8f, TableHeight = 7.2f;
@@ -28,6 +29,7 @@ platform::GameObject* BannerStrip::Strip() {
 
 void BannerStrip::ResetState() {
     strip_ = nullptr;
+    DrawPlaceholder = false;
 }
 
 void BannerStrip::Start() {
@@ -46,6 +48,6 @@ void BannerStrip::Update() {
     // Only the local service needs it; a real one draws its own banner over the window.
     const auto* local =
         dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
-    const bool visible = local && local->visible;
+    const bool visible = DrawPlaceholder && local && local->visible;
     if (strip->activeSelf() != visible) strip->SetActive(visible);
 }

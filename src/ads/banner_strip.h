@@ -2,7 +2,9 @@
 // ads/banner_strip: where the banner lies on the table while the local banner service (which
 // serves no advertisements) stands in for the real one: a strip at the top centre, sized from
 // the fitted table viewport by the banner's proportions (45 % of its width, 15 % of its
-// height), so that it keeps its place in the layout at every window size and shape.
+// height), so that it keeps its place in the layout at every window size and shape. Where no
+// banner service is (the desktop) nothing is drawn there unless DrawPlaceholder is set; the
+// banner's shown and hidden states are the same either way.
 #pragma once
 
 #include "platform/component.h"
@@ -23,6 +25,9 @@ class BannerStrip : public platform::Component {
 
     // The strip object, shown while the banner is.
     static platform::GameObject* Strip();
+    // Draws the placeholder in the banner's place (--banner-placeholder, for tests and
+    // pictures); off, the place stays empty.
+    static bool DrawPlaceholder;
     static void ResetState();
 
   private:

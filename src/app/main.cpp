@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // spider-patience: the program. Parses the command line, picks the backend (a window, or the
 // headless runtime), builds the table scene and runs it.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/banner_strip.h"
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/table_scene.h"
@@ -21,10 +21,11 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "platform/sdl/error_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text_forms.h"
 #include "save/data_file.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ const char* kUsage =
     "  --deal N         the next new game deals deal number N (0 to 4294967295)\n"
     "  --headless       run without a window (until SIGTERM, or through a script)\n"
     "  --script FILE    play the commands of FILE (- for standard input)\n"
+    "  --banner-placeholder  draw the banner's place where no banner service is (tests, pictures)\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -102,6 +104,8 @@ int Parse(int argc, char** argv, Options& o) {
             std::uint32_t number = 0;
             if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
             o.deal = number;
+        } else if (arg == "--banner-placeholder") {
+            BannerStrip::DrawPlaceholder = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -143,7 +147,7 @@ private:
 // Says why the program cannot start: on stderr, and in a message box when it has a window.
 int Refuse(const std::string& message, bool window) {
     std::fprintf(stderr, "spider-patience: %s\n", message.c_str());
-    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spider Patience", message.c_str(), nullptr);
+    if (window) platform::sdl::ShowErrorBox("Spider Patience", message);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game_facts.h"
 #include "game/demo.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
@@ -29,28 +31,55 @@
 #include "scoring/game_recorder.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
+#include "platform/frame_step.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
 namespace app {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = platform::FrameStep;
 
 struct ScriptError {
     std::string message;
 };
 
+// One line of a script: the command word and its arguments, read as the command needs them.
+struct Line {
+    const std::vector<std::string>& words;
+    FrameDriver& driver;
+
+    const std::string& command() const { return words[0]; }
+    float Number(size_t i) const {
+        if (i >= words.size()) throw ScriptError{"\"" + command() + "\" needs more numbers"};
+        float v = 0;
+        if (!platform::TryParseFloat(words[i], v))
+            throw ScriptError{"\"" + words[i] + "\" is not a number"};
+        return v;
+    }
+    // A count or a number of frames: a float outside ±10,000,000 would not convert to an int.
+    int Whole(double v) const {
+        if (!(v >= -10'000'000.0 && v <= 10'000'000.0))
+            throw ScriptError{"\"" + command() + "\" takes numbers within ±10000000"};
+        return static_cast<int>(v);
+    }
+    // The screen point of the table point given by the arguments i and i + 1.
+    platform::Vector2 Point(size_t i) const { return driver.ScreenPointOf({Number(i), Number(i + 1), 0}); }
+};
+
 class Player {
 public:
     Player(FrameDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
+
+    // Runs one line; false once the program has ended by itself.
+    bool Run(const std::vector<std::string>& words);
 
     // False once the program has ended by itself.
     bool Frames(int n) {
@@ -58,213 +87,205 @@ public:
             if (!driver_.Frame(kFrame)) return false;
         return true;
     }
-
-    bool Run(const std::vector<std::string>& words) {
+    // Frames until no animation runs, at most ten seconds of them.
+    bool Settle() {
         platform::Runtime& rt = platform::Runtime::Get();
-        const std::string& command = words[0];
-        auto number = [&](size_t i) {
-            if (i >= words.size()) throw ScriptError{"\"" + command + "\" needs more numbers"};
-            float v = 0;
-            if (!platform::TryParseFloat(words[i], v)) throw ScriptError{"\"" + words[i] + "\" is not a number"};
-            return v;
-        };
-        // A count or a number of frames: a float outside ±10,000,000 would not convert to an int.
-        auto whole = [&](double v) {
-            if (!(v >= -10'000'000.0 && v <= 10'000'000.0)) throw ScriptError{"\"" + command + "\" takes numbers within ±10000000"};
-            return static_cast<int>(v);
-        };
-        auto arguments = [&](size_t n) {
-            if (words.size() != n + 1)
-                throw ScriptError{"\"" + command + "\" takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s")};
-        };
-        auto point = [&](size_t i) { return driver_.ScreenPointOf({number(i), number(i + 1), 0}); };
-        if (command == "down") {
-            arguments(2);
-            rt.QueuePointerDown(point(1));
-            return Frames(1);
-        }
-        if (command == "move") {
-            arguments(2);
-            rt.QueuePointerMove(point(1));
-            return Frames(1);
-        }
-        if (command == "up") {
-            arguments(0);
-            rt.QueuePointerUp();
-            return Frames(1);
-        }
-        if (command == "tap") {
-            arguments(2);
-            rt.QueuePointerDown(point(1));
+        for (int i = 0; i < 600 && rt.animations().Count() > 0; ++i)
             if (!Frames(1)) return false;
-            rt.QueuePointerUp();
-            return Frames(1);
-        }
-        if (command == "drag") {
-            arguments(4);
-            const float x1 = number(1), y1 = number(2), x2 = number(3), y2 = number(4);
-            rt.QueuePointerDown(driver_.ScreenPointOf({x1, y1, 0}));
-            if (!Frames(2)) return false;
-            for (int i = 1; i <= 8; ++i) {
-                const float t = static_cast<float>(i) / 8;
-                rt.QueuePointerMove(driver_.ScreenPointOf({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0}));
-                if (!Frames(1)) return false;
-            }
-            if (!Frames(1)) return false;
-            rt.QueuePointerUp();
-            return Frames(1);
-        }
-        if (command == "click" || command == "action") {
-            if (words.size() < 2 || words.size() > (command == "action" ? 3u : 2u))
-                throw ScriptError{"\"" + command + "\" needs a name"};
-            std::optional<int> argument;
-            if (words.size() == 3) argument = whole(number(2));
-            platform::GameObject* target = nullptr;
-            for (platform::GameObject* o : rt.scene().Objects()) {
-                const auto* b = o->GetComponent<platform::Button>();
-                if (!b || !b->interactable || !o->activeInHierarchy()) continue;
-                const bool matches = command == "click" ? o->name() == words[1]
-                                                        : b->action == words[1] && (!argument || b->argument == argument);
-                if (!matches) continue;
-                // Shown: the press at its centre reaches it.
-                const platform::Vector2 at = driver_.ScreenPointOf(o->position());
-                if (rt.HitAtScreen(at).object != o) continue;
-                target = o;
-                break;
-            }
-            if (!target) throw ScriptError{"no shown, interactive button " + words[1]};
-            rt.QueuePointerDown(driver_.ScreenPointOf(target->position()));
-            if (!Frames(1)) return false;
-            rt.QueuePointerUp();
-            return Frames(1);
-        }
-        if (command == "key") {
-            // Escape and F11 act when they are let go, the other keys when they go down.
-            arguments(1);
-            platform::KeyPress press;
-            if (!platform::ParseKeyPress(words[1], press))
-                throw ScriptError{"unknown key " + words[1]};
-            if (press.key == platform::Key::Escape || press.key == platform::Key::F11)
-                rt.QueueKeyUp(press.key);
-            else
-                rt.QueueKeyDown(press);
-            return Frames(1);
-        }
-        if (command == "dblclick") {
-            arguments(2);
-            rt.QueuePointerDown(point(1));
-            if (!Frames(1)) return false;
-            rt.QueuePointerUp();
-            if (!Frames(1)) return false;
-            rt.QueuePointerDown(point(1), 2);
-            if (!Frames(1)) return false;
-            rt.QueuePointerUp();
-            return Frames(1);
-        }
-        if (command == "rclick") {
-            arguments(2);
-            rt.QueueSecondaryPress(point(1));
-            return Frames(1);
-        }
-        if (command == "think") {
-            // Frames until the solver has answered for the table (or at most N seconds of
-            // real time), so that a script reads a settled status whatever the machine.
-            arguments(1);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(number(1));
-            while ((SolverLink::Waiting() || WinBack::Busy()) && std::chrono::steady_clock::now() < until) {
-                if (!Frames(1)) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            return Frames(1);
-        }
-        if (command == "frames") {
-            arguments(1);
-            return Frames(whole(number(1)));
-        }
-        if (command == "seconds") {
-            arguments(1);
-            return Frames(whole(std::round(number(1) / kFrame)));
-        }
-        if (command == "settle") {
-            arguments(0);
-            for (int i = 0; i < 600 && rt.animations().Count() > 0; ++i)
-                if (!Frames(1)) return false;
-            return true;
-        }
-        if (command == "pause" || command == "resume") {
-            arguments(0);
-            rt.ApplicationPause(command == "pause");
-            return true;
-        }
-        if (command == "quit") {
-            arguments(0);
-            rt.ApplicationQuit();
-            rt.RequestQuit();  // the program ends here, also with a window
-            return false;
-        }
-        if (command == "dump") {
-            arguments(0);
-            out_ << DumpState() << std::endl;
-            return true;
-        }
-        if (command == "timeframes") {
-            // N frames, timed: what a frame costs, drawing included when there is a window;
-            // the frames during which the solver thread searched are also given apart.
-            arguments(1);
-            const int n = std::max(1, whole(number(1)));
-            double total = 0, longest = 0;
-            std::vector<double> busy, idle;
-            for (int i = 0; i < n; ++i) {
-                const bool searching = SolverLink::Busy();
-                const auto start = std::chrono::steady_clock::now();
-                if (!driver_.Frame(kFrame)) return false;
-                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                total += ms;
-                longest = std::max(longest, ms);
-                (searching && SolverLink::Busy() ? busy : idle).push_back(ms);
-            }
-            auto mean = [](const std::vector<double>& v) {
-                double sum = 0;
-                for (double x : v) sum += x;
-                return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-            };
-            auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-            out_ << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching " << busy.size()
-                 << " searching-mean-ms " << mean(busy) << " searching-max-ms " << most(busy) << " idle " << idle.size()
-                 << " idle-mean-ms " << mean(idle) << " idle-max-ms " << most(idle) << std::endl;
-            return true;
-        }
-        if (command == "autoplay") {
-            // A fixed policy: the first hint, else a deal; each action then settles.
-            arguments(1);
-            const int actions = whole(number(1));
-            for (int i = 0; i < actions && General::ChosenGame > 0 && rt.timeScale() > 0; ++i) {
-                if (!Hint::AllElements.empty()) {
-                    const HintElement& e = Hint::AllElements.front();
-                    e.What()->TryMove(e.Where());
-                } else if (AddCards::AvailableCards()) {
-                    AddCards::MoveAdditionalCards();
-                } else {
-                    break;
-                }
-                for (int f = 0; f < 600 && rt.animations().Count() > 0; ++f)
-                    if (!Frames(1)) return false;
-            }
-            return true;
-        }
-        if (command == "screenshot") {
-            arguments(1);
-            std::string error;
-            if (!driver_.Screenshot(words[1], error)) throw ScriptError{"no screenshot: " + error};
-            return true;
-        }
-        throw ScriptError{"unknown command \"" + command + "\""};
+        return true;
     }
+    // A press at the screen point and its release, a frame each.
+    bool Tap(platform::Vector2 at, int clicks = 1) {
+        platform::Runtime& rt = platform::Runtime::Get();
+        rt.QueuePointerDown(at, clicks);
+        if (!Frames(1)) return false;
+        rt.QueuePointerUp();
+        return Frames(1);
+    }
+
+    FrameDriver& driver() { return driver_; }
+    std::ostream& out() { return out_; }
 
 private:
     FrameDriver& driver_;
     std::ostream& out_;
 };
+
+platform::Runtime& Rt() { return platform::Runtime::Get(); }
+
+bool Drag(Player& p, const Line& line) {
+    const float x1 = line.Number(1), y1 = line.Number(2), x2 = line.Number(3), y2 = line.Number(4);
+    Rt().QueuePointerDown(p.driver().ScreenPointOf({x1, y1, 0}));
+    if (!p.Frames(2)) return false;
+    for (int i = 1; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8;
+        Rt().QueuePointerMove(p.driver().ScreenPointOf({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0}));
+        if (!p.Frames(1)) return false;
+    }
+    if (!p.Frames(1)) return false;
+    Rt().QueuePointerUp();
+    return p.Frames(1);
+}
+
+// "click NAME" presses the shown, interactive button of that object name; "action NAME [N]"
+// the one that calls that action (with that argument).
+bool PressButton(Player& p, const Line& line) {
+    const bool byName = line.command() == "click";
+    std::optional<int> argument;
+    if (line.words.size() == 3) argument = line.Whole(line.Number(2));
+    for (platform::GameObject* o : Rt().scene().Objects()) {
+        const auto* b = o->GetComponent<platform::Button>();
+        if (!b || !b->interactable || !o->activeInHierarchy()) continue;
+        const bool matches = byName ? o->name() == line.words[1]
+                                    : b->action == line.words[1] && (!argument || b->argument == argument);
+        if (!matches) continue;
+        // Shown: the press at its centre reaches it.
+        const platform::Vector2 at = p.driver().ScreenPointOf(o->position());
+        if (Rt().HitAtScreen(at).object != o) continue;
+        return p.Tap(at);
+    }
+    throw ScriptError{"no shown, interactive button " + line.words[1]};
+}
+
+bool Key(Player& p, const Line& line) {
+    // Escape and F11 act when they are let go, the other keys when they go down.
+    platform::KeyPress press;
+    if (!platform::ParseKeyPress(line.words[1], press)) throw ScriptError{"unknown key " + line.words[1]};
+    if (press.key == platform::Key::Escape || press.key == platform::Key::F11)
+        Rt().QueueKeyUp(press.key);
+    else
+        Rt().QueueKeyDown(press);
+    return p.Frames(1);
+}
+
+// Frames until the solver has answered for the table (or at most N seconds of real time), so
+// that a script reads a settled status whatever the machine.
+bool Think(Player& p, const Line& line) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(line.Number(1));
+    while ((SolverLink::Waiting() || WinBack::Busy()) && std::chrono::steady_clock::now() < until) {
+        if (!p.Frames(1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return p.Frames(1);
+}
+
+// N frames, timed: what a frame costs, drawing included when there is a window; the frames
+// during which the solver thread searched are also given apart.
+bool TimeFrames(Player& p, const Line& line) {
+    const int n = std::max(1, line.Whole(line.Number(1)));
+    double total = 0, longest = 0;
+    std::vector<double> busy, idle;
+    for (int i = 0; i < n; ++i) {
+        const bool searching = SolverLink::Busy();
+        const auto start = std::chrono::steady_clock::now();
+        if (!p.driver().Frame(kFrame)) return false;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        longest = std::max(longest, ms);
+        (searching && SolverLink::Busy() ? busy : idle).push_back(ms);
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+    p.out() << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching " << busy.size()
+            << " searching-mean-ms " << mean(busy) << " searching-max-ms " << most(busy) << " idle " << idle.size()
+            << " idle-mean-ms " << mean(idle) << " idle-max-ms " << most(idle) << std::endl;
+    return true;
+}
+
+// A fixed policy for N actions: the first hint, else a deal; each action then settles.
+bool Autoplay(Player& p, const Line& line) {
+    const int actions = line.Whole(line.Number(1));
+    for (int i = 0; i < actions && General::ChosenGame > 0 && Rt().timeScale() > 0; ++i) {
+        if (!Hint::AllElements.empty()) {
+            const HintElement& e = Hint::AllElements.front();
+            e.What()->TryMove(e.Where());
+        } else if (AddCards::AvailableCards()) {
+            AddCards::MoveAdditionalCards();
+        } else {
+            break;
+        }
+        if (!p.Settle()) return false;
+    }
+    return true;
+}
+
+using Handler = bool (*)(Player&, const Line&);
+
+// A command of the script language with the handler that runs it.
+struct Command {
+    ScriptCommand about;
+    Handler run;
+};
+
+// Every command, as the README lists them.
+const Command kCommands[] = {
+    {{"down", "X Y", 2, 2, "press the pointer at a table point"},
+     [](Player& p, const Line& l) { Rt().QueuePointerDown(l.Point(1)); return p.Frames(1); }},
+    {{"move", "X Y", 2, 2, "move the held pointer to a table point"},
+     [](Player& p, const Line& l) { Rt().QueuePointerMove(l.Point(1)); return p.Frames(1); }},
+    {{"up", "", 0, 0, "let the pointer go"},
+     [](Player& p, const Line&) { Rt().QueuePointerUp(); return p.Frames(1); }},
+    {{"tap", "X Y", 2, 2, "press and let go at a table point"},
+     [](Player& p, const Line& l) { return p.Tap(l.Point(1)); }},
+    {{"dblclick", "X Y", 2, 2, "double-click at a table point"},
+     [](Player& p, const Line& l) { return p.Tap(l.Point(1)) && p.Tap(l.Point(1), 2); }},
+    {{"rclick", "X Y", 2, 2, "right-click at a table point"},
+     [](Player& p, const Line& l) { Rt().QueueSecondaryPress(l.Point(1)); return p.Frames(1); }},
+    {{"drag", "X1 Y1 X2 Y2", 4, 4, "drag from one table point to another in eight steps"}, Drag},
+    {{"click", "NAME", 1, 1, "press the shown button of that object name"}, PressButton},
+    {{"action", "NAME [N]", 1, 2, "press the shown button that calls that action (with that argument)"},
+     PressButton},
+    {{"key", "NAME", 1, 1, "press a key, such as ctrl+shift+z, f1, left or 3"}, Key},
+    {{"frames", "N", 1, 1, "step N frames of 1/60 s"},
+     [](Player& p, const Line& l) { return p.Frames(l.Whole(l.Number(1))); }},
+    {{"seconds", "S", 1, 1, "step the frames of S seconds"},
+     [](Player& p, const Line& l) { return p.Frames(l.Whole(std::round(l.Number(1) / kFrame))); }},
+    {{"settle", "", 0, 0, "step until no animation runs (at most ten seconds)"},
+     [](Player& p, const Line&) { return p.Settle(); }},
+    {{"think", "S", 1, 1, "step until the solver has answered, at most S seconds of real time"}, Think},
+    {{"pause", "", 0, 0, "the application is paused"},
+     [](Player&, const Line&) { Rt().ApplicationPause(true); return true; }},
+    {{"resume", "", 0, 0, "the application is resumed"},
+     [](Player&, const Line&) { Rt().ApplicationPause(false); return true; }},
+    {{"quit", "", 0, 0, "the application quits (the game is saved); the script ends"},
+     [](Player&, const Line&) {
+         Rt().ApplicationQuit();
+         Rt().RequestQuit();  // the program ends here, also with a window
+         return false;
+     }},
+    {{"dump", "", 0, 0, "print the game as one line of JSON"},
+     [](Player& p, const Line&) { p.out() << DumpState() << std::endl; return true; }},
+    {{"timeframes", "N", 1, 1, "step N frames, timed, and print what they cost"}, TimeFrames},
+    {{"autoplay", "N", 1, 1, "play N actions: the first hint, else a deal"}, Autoplay},
+    {{"screenshot", "FILE", 1, 1, "save the window as a PNG file"},
+     [](Player& p, const Line& l) {
+         std::string error;
+         if (!p.driver().Screenshot(l.words[1], error)) throw ScriptError{"no screenshot: " + error};
+         return true;
+     }},
+};
+
+bool Player::Run(const std::vector<std::string>& words) {
+    const Line line{words, driver_};
+    for (const Command& c : kCommands) {
+        if (line.command() != c.about.word) continue;
+        const size_t given = words.size() - 1;
+        if (given < c.about.minArguments || given > c.about.maxArguments) {
+            const std::string count = c.about.minArguments == c.about.maxArguments
+                                          ? std::to_string(c.about.minArguments)
+                                          : std::to_string(c.about.minArguments) + " or " +
+                                                std::to_string(c.about.maxArguments);
+            throw ScriptError{"\"" + line.command() + "\" takes " + count + " argument" +
+                              (c.about.maxArguments == 1 ? "" : "s")};
+        }
+        return c.run(*this, line);
+    }
+    throw ScriptError{"unknown command \"" + line.command() + "\""};
+}
 
 std::string Quote(const std::string& text) {
     std::string out = "\"";
@@ -280,6 +301,12 @@ std::string Vector(const platform::Vector3& v) {
 }
 
 }  // namespace
+
+std::vector<ScriptCommand> ScriptCommands() {
+    std::vector<ScriptCommand> all;
+    for (const Command& c : kCommands) all.push_back(c.about);
+    return all;
+}
 
 bool FrameDriver::Screenshot(const std::string&, std::string& error) {
     error = "the headless runtime has no pixels";
@@ -367,7 +394,7 @@ std::string DumpState() {
                : std::string("null"));
     const std::optional<solver::Move> best = BestMove::Known();
     j << ", \"bestMove\": " << (best ? Quote(solver::MoveText(*best)) : "null");
-    const std::optional<Grade> grade = DealGrades::Current();
+    const std::optional<Grade> grade = GameFacts::CurrentGrade();
     j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
       << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
     j << ", \"daily\": "

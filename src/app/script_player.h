@@ -4,8 +4,10 @@
 // The end-to-end tests and bug reports replay games with it.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -28,6 +30,17 @@ public:
     bool Frame(float dt) override;
     platform::Vector2 ScreenPointOf(const platform::Vector3& table) override;
 };
+
+// One command of the script language.
+struct ScriptCommand {
+    const char* word;
+    const char* arguments;  // as the README writes them, such as "X Y"; empty: none
+    size_t minArguments, maxArguments;
+    const char* does;       // what it does, in a few words
+};
+// Every command, in the order the README lists them. A line with a number of arguments outside
+// a command's range is refused with '"WORD" takes N argument(s)'.
+std::vector<ScriptCommand> ScriptCommands();
 
 // Runs the script. Returns the exit code: 0 when the script ran to its end, or the program
 // ended by itself (the rest of the script is then skipped); 2 for a bad line, named on err.

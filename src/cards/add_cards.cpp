@@ -34,14 +34,12 @@ PlayingCard* AddCards::NextStockCard() { return GroupCard(licz, 0); }
 
 void AddCards::DealAdditionalCards() {
     for (int g = 0; g <= 4; ++g) {
-        platform::Vector3 p(3.92f + 0.07f * static_cast<float>(g), 2.66f, 1.18f - 0.28f * static_cast<float>(g));
         for (int k = 0; k < 10; ++k) {
             PlayingCard* c = GroupCard(g, k);
             if (!c) return;
             c->IsAdditionalCard = true;
             c->SetVisible(false);
-            p.z += 0.01f;
-            c->Instantiate(p);
+            c->Instantiate(StockPlace(g, k));
         }
     }
 }
@@ -100,7 +98,6 @@ void AddCards::Return_additionalCards() {
         return;
     }
     ++licz;
-    platform::Vector3 p(3.92f + 0.07f * static_cast<float>(licz), 2.66f, 1.18f - 0.28f * static_cast<float>(licz));
     AudioMenager::Pick();
     for (int k = 0; k < 10; ++k) {
         PlayingCard* c = GroupCard(licz, k);
@@ -111,8 +108,7 @@ void AddCards::Return_additionalCards() {
             c->before->next = nullptr;
             c->before = nullptr;
         }
-        p.z += 0.01f;
-        c->SetCardPosition(p);
+        c->SetCardPosition(StockPlace(licz, k));
         RefreshCardsPositions{General::Board[static_cast<size_t>(k)]};
     }
 }

@@ -6,6 +6,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
@@ -39,7 +40,7 @@ void PlayingCard::Instantiate(const Vector3& Position) {
     Instantiate();
     _position = Position;
     if (auto* object = Object()) object->SetPosition(Position);
-    ValueForDelay += 0.05f;
+    ValueForDelay += timings::DealStagger;
 }
 
 void PlayingCard::Instantiate(int TableColumn) {
@@ -63,7 +64,7 @@ void PlayingCard::Instantiate(int TableColumn) {
     SetTableColumn(TableColumn);
     object->SetPosition(object->position() + HighOnAnimationTime);
     Animations().MoveTo(object, _position, AnimationSpeedForDealling, ValueForDelay);
-    ValueForDelay += 0.05f;
+    ValueForDelay += timings::DealStagger;
 }
 
 bool PlayingCard::OnOpeningFlight() {
@@ -104,7 +105,7 @@ void PlayingCard::SetCardPosition(const Vector3& position) {
     if (!object) return;
     bool lift;
     if (DelayON) {
-        ValueForDelay += 0.01f;
+        ValueForDelay += timings::StockDealStagger;
         lift = next == nullptr;
     } else {
         ValueForDelay = 0;

@@ -2,6 +2,7 @@
 // The card record: identity and numbering, columns, the ordering of the shuffle, and the
 // repair that rebuilds the columns from their next links.
 #include "cards/playing_card.h"
+#include "cards/suits.h"
 
 #include "game/general.h"
 #include "layout/refresh_cards_positions.h"
@@ -119,15 +120,7 @@ std::string PlayingCard::ToString() const {
         case 13: rank = "Król"; break;
         default: rank = std::to_string(_Value);
     }
-    const char* suit;
-    switch (_CardColor) {
-        case 1: suit = "Trefl"; break;
-        case 2: suit = "Karo"; break;
-        case 3: suit = "Kier"; break;
-        case 4: suit = "Pik"; break;
-        default: suit = "Inny";
-    }
-    return ID() + ": " + rank + " " + suit + " Tab: " + std::to_string(_TableColumn);
+    return ID() + ": " + rank + " " + suits::Name(_CardColor) + " Tab: " + std::to_string(_TableColumn);
 }
 
 void PlayingCard::SetVisible(bool visible) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/timings.h"
 #include "platform/math.h"
 #include "platform/object_handle.h"
 
@@ -15,9 +16,9 @@ public:
     using Vector3 = platform::Vector3;
 
     // Speeds in table units per second, and the pulse's pass in seconds.
-    static constexpr float AnimationSpeed = 90;
-    static constexpr float AnimationSpeedForDealling = 150;
-    static constexpr float HintLoopTime = 0.5f;
+    static constexpr float AnimationSpeed = timings::AnimationSpeed;
+    static constexpr float AnimationSpeedForDealling = timings::AnimationSpeedForDealling;
+    static constexpr float HintLoopTime = timings::HintLoopTime;
     // Tints of a darkened card and of a normal one.
     static constexpr float ShadowIntensity = 0.7f;
     static constexpr float NormalIntensity = 1;

@@ -7,6 +7,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "platform/runtime.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
@@ -16,8 +17,8 @@ namespace {
 
 // The run swings right, then left, then home: two short flights.
 constexpr float ShakeOffset = 0.08f;
-constexpr float ShakeSpeed = 2.0f;  // table units a second: a leg of 0.16 units lasts 0.08 s
-constexpr float ShakeLeg = 0.06f;   // real seconds before the flight home, within the first leg
+constexpr float ShakeSpeed = timings::ShakeSpeed;
+constexpr float ShakeLeg = timings::ShakeLeg;  // real time before the flight home
 
 void Shake(PlayingCard* card) {
     platform::Runtime& rt = platform::Runtime::Get();

@@ -7,7 +7,7 @@
 #include "game/solver_link.h"
 #include "hints/hint.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include "game/best_move.h"
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
+#include "game/deal_number.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/desk_input.h"
 #include "game/general.h"
-#include "game/highlights.h"
-#include "game/table_scene.h"
 #include "game/unseen_cards.h"
 #include "game/win_back.h"
 #include "history/history.h"
@@ -20,12 +21,14 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "scoring/deal_facts.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 std::string Coach::Notice;
@@ -40,6 +43,14 @@ int noticeAt = -1;
 // How soon a sleeping frame loop looks again while the way back is searched.
 constexpr float PollSeconds = 0.03f;
 constexpr float OutlineMargin = 0.1f;
+// A card's size on the table, as the table lays the cards out.
+constexpr float CardWidth = 1.0f;
+constexpr float CardHeight = 1.4f;
+// In front of resting cards, just behind the hint's outlines, which may lie on the same cards.
+constexpr float OutlineDepth = -0.44f;
+// The game on the table, as the last Update saw it: a win is told after the variant is cleared.
+int playedSuits = 0;
+std::uint32_t playedNumber = 0;
 constexpr const char* GradeButtons[4] = {"GradeAny", "GradeEasy", "GradeMedium", "GradeHard"};
 
 int Depth() {
@@ -95,13 +106,12 @@ void PlaceOutline(platform::GameObject* object, PlayingCard* low, bool run) {
     if (low) {
         PlayingCard* top = run ? low->TopCard() : low;
         if (top) {
-            const float half = table_scene::CardHeight / 2;
+            const float half = CardHeight / 2;
             const float upper = low->CardPosition().y + half + OutlineMargin;
             const float lower = top->CardPosition().y - half - OutlineMargin;
             shown = true;
-            // Just behind the hint's outlines, which may lie on the same cards.
-            centre = {low->CardPosition().x, (upper + lower) / 2, Highlights::Depth + 0.01f};
-            size = {table_scene::CardWidth + 2 * OutlineMargin, upper - lower};
+            centre = {low->CardPosition().x, (upper + lower) / 2, OutlineDepth};
+            size = {CardWidth + 2 * OutlineMargin, upper - lower};
         }
     }
     if (sprite->enabled == shown &&
@@ -141,6 +151,8 @@ void Coach::ResetState() {
     AskedDailySuits = 0;
     awaitingBack = false;
     noticeAt = -1;
+    playedSuits = 0;
+    playedNumber = 0;
     WinBack::ResetState();
     BestMove::ResetState();
     UnseenCards::ResetState();
@@ -163,6 +175,15 @@ void Coach::Awake() {
     plain("SureForDailyDeal", SureForDailyDeal);
     numbered("ChooseGrade", ChooseGrade);
     plain("ToggleHintsKnowTheWay", ToggleHintsKnowTheWay);
+    // The coach's say in the parts that know nothing of it.
+    WindowsMenager::AddWindowMade(FillWindow);
+    ButtonsActionMenager::HintFirst = BestMove::OnHintPress;
+    GameHooks::AddWin(GameWon);
+    SetDailyDealCheck(DailyDeal::InPlay);
+}
+
+void Coach::GameWon() {
+    DailyDeal::GameWon(playedSuits, playedNumber, DemoRecord::UsedThisGame);
 }
 
 void Coach::Start() {
@@ -342,6 +363,10 @@ void Coach::FillWindow() {
 
 void Coach::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
+    if (General::ChosenGame > 0 && DealNumber::Current) {
+        playedSuits = General::ChosenGame;
+        playedNumber = *DealNumber::Current;
+    }
     WinBack::Update();
     if (WinBack::Busy()) rt.RequestFrameWithin(PollSeconds);
     if (noticeAt >= 0 && noticeAt != Depth()) {

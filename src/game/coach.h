@@ -35,6 +35,8 @@ class Coach : public platform::Component {
     static void SureForDailyDeal();
     static void ChooseGrade(int grade);  // 0 Any, 1 Easy, 2 Medium, 3 Hard
     static void ToggleHintsKnowTheWay();
+    // A game was won: the deal of the day keeps its streak.
+    static void GameWon();
 
     // Writes the coach's values into the active window (the way back's button, the deal of the
     // day, the grade choice); the window manager calls it as it makes a window, Update after.

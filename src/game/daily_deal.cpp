@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/daily_deal.h"
 
-#include <cstdio>
 
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
@@ -9,7 +8,7 @@
 #include "game/winnable_deals.h"
 #include "log/debug.h"
 #include "platform/date_time.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 
@@ -25,27 +24,10 @@ std::uint64_t Mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-void CivilFromDays(int z, int& year, int& month, int& day) {
-    z += 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    day = doy - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = yoe + era * 400 + (month <= 2);
-}
-
 }  // namespace
 
 int DailyDeal::DayNumber(int year, int month, int day) {
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yoe = year - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return platform::DayNumber(year, month, day);
 }
 
 int DailyDeal::Today() {
@@ -58,29 +40,16 @@ std::string DailyDeal::DateText(int day) {
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
     int y = 0, m = 0, d = 0;
-    CivilFromDays(day, y, m, d);
+    platform::CivilDate(day, y, m, d);
     return std::to_string(d) + " " + months[m - 1] + " " + std::to_string(y);
 }
 
 std::string DailyDeal::IsoDate(int day) {
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(day, y, m, d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
+    return platform::IsoDate(day);
 }
 
 bool DailyDeal::ParseDate(const std::string& text, int& day) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
-        return false;
-    if (y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-    const int number = DayNumber(y, m, d);
-    if (IsoDate(number) != text) return false;  // 31 February and the like
-    day = number;
-    return true;
+    return platform::ParseIsoDate(text, day);
 }
 
 std::optional<std::uint32_t> DailyDeal::Number(int day, int suits) {
@@ -111,10 +80,14 @@ bool DailyDeal::Start(int suits) {
     return true;
 }
 
+bool DailyDeal::InPlay(int suits, std::uint32_t number) {
+    return Preferences::DailyGameDay != 0 && suits == Preferences::DailyGameSuits &&
+           number == Preferences::DailyGameNumber;
+}
+
 bool DailyDeal::CurrentIsDaily() {
-    return General::ChosenGame > 0 && Preferences::DailyGameDay != 0 &&
-           General::ChosenGame == Preferences::DailyGameSuits && DealNumber::Current &&
-           *DealNumber::Current == Preferences::DailyGameNumber;
+    return General::ChosenGame > 0 && DealNumber::Current &&
+           InPlay(General::ChosenGame, *DealNumber::Current);
 }
 
 int DailyDeal::Streak(int suits) {
@@ -123,8 +96,8 @@ int DailyDeal::Streak(int suits) {
     return last && last >= Today() - 1 ? Preferences::DailyStreak[v] : 0;
 }
 
-void DailyDeal::GameWon(int suits, bool byDemo) {
-    if (byDemo || !CurrentIsDaily() || suits != Preferences::DailyGameSuits) return;
+void DailyDeal::GameWon(int suits, std::uint32_t number, bool byDemo) {
+    if (byDemo || !InPlay(suits, number)) return;
     const int v = VariantIndex(suits);
     const int day = Preferences::DailyGameDay;
     int& last = Preferences::DailyLastWon[v];

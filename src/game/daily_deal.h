@@ -36,7 +36,9 @@ class DailyDeal {
     // The streak shown for the variant: the days in a row up to today or yesterday on which
     // the deal of the day was won; 0 once a day was missed.
     static int Streak(int suits);
-    // A game was just won (before the game's variant is cleared): a deal of the day that the
-    // demo did not play lengthens its variant's streak, once per date.
-    static void GameWon(int suits, bool byDemo);
+    // Deal `number` of `suits` suits is the deal of the day in play.
+    static bool InPlay(int suits, std::uint32_t number);
+    // Deal `number` of `suits` suits was just won: the deal of the day in play, unless the demo
+    // played it, lengthens its variant's streak, once per date.
+    static void GameWon(int suits, std::uint32_t number, bool byDemo);
 };

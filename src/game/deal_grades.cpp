@@ -4,8 +4,6 @@
 #include <set>
 #include <unordered_map>
 
-#include "game/deal_number.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/random.h"
 
@@ -105,9 +103,4 @@ std::optional<std::uint32_t> DealGrades::Take(int suits) {
     }
     t.dealt.insert(number);
     return number;
-}
-
-std::optional<Grade> DealGrades::Current() {
-    if (General::ChosenGame <= 0 || !DealNumber::Current) return std::nullopt;
-    return Of(General::ChosenGame, *DealNumber::Current);
 }

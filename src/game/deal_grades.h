@@ -34,8 +34,6 @@ class DealGrades {
     // With a grade chosen: a deal of that grade, one not dealt before in this run while there
     // are others. None with Any chosen or when the variant has no deal of that grade.
     static std::optional<std::uint32_t> Take(int suits);
-    // The grade of the game on the table; none with no game or an ungraded deal.
-    static std::optional<Grade> Current();
     // "Any", "Easy", "Medium", "Hard".
     static const char* Name(Grade grade);
     // A grade letter of the file ('E', 'M', 'H'); none for any other character.

@@ -6,7 +6,7 @@
 #include "game/deal_grades.h"
 #include "game/winnable_deals.h"
 #include "platform/random.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 std::optional<std::uint32_t> DealNumber::Current;
 std::optional<std::uint32_t> DealNumber::Requested;
@@ -27,11 +27,11 @@ std::uint32_t DealNumber::Prepare(int suits) {
     } else if (seed) {
         // The generator folds a seed to 32 bits this way, so this number deals the same cards.
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
-    } else if (platform::Random::Seeded()) {
-        number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));
-    } else if ((graded = DealGrades::Take(suits))) {
+    } else if (!platform::Random::Seeded() && (graded = DealGrades::Take(suits))) {
         number = *graded;  // a grade was chosen in the variant choice
-    } else if (Preferences::OnlyWinnableDeals && (winnable = WinnableDeals::Take(suits))) {
+    } else if (!platform::Random::Seeded() && Preferences::OnlyWinnableDeals &&
+               (winnable = WinnableDeals::Take(suits))) {
+        // A seeded run deals from its generator only, so that it replays.
         number = *winnable;
     } else {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/demo.h"
 
+#include <algorithm>
+#include <string>
+
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -11,10 +16,10 @@
 #include "platform/runtime.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 bool Demo::Playing = false;
-bool Demo::UsedThisGame = false;
 
 namespace {
 
@@ -36,7 +41,6 @@ bool PlayStep(const solver::Move& step) {
 
 void Demo::ResetState() {
     Playing = false;
-    UsedThisGame = false;
     sinceStep = 0;
     startFrame = 0;
 }
@@ -44,10 +48,10 @@ void Demo::ResetState() {
 bool Demo::Play() {
     if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
-    if (!UsedThisGame) {
+    if (!DemoRecord::UsedThisGame) {
         Statistics::BreakGame();
         Statistics::Save();
-        UsedThisGame = true;
+        DemoRecord::UsedThisGame = true;
     }
     General::ChosenCard_Deselect();
     Hint::Deselect();
@@ -63,9 +67,29 @@ void Demo::Stop() {
     Playing = false;
 }
 
-void Demo::NewGameDealt() {
+float Demo::StepSeconds() {
+    const int pace = Preferences::DemoPace < 0 ? 0 : Preferences::DemoPace > 2 ? 2 : Preferences::DemoPace;
+    return PaceSeconds[pace];
+}
+
+void Demo::ChangePace(int step) {
+    const int pace = std::clamp(Preferences::DemoPace + step, 0, 2);
+    if (pace == Preferences::DemoPace) return;
+    Preferences::DemoPace = pace;
+    Preferences::Save();
+    Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
+}
+
+void Demo::Awake() {
+    GameHooks::AddNewDeal(&Demo::NewGameDealt);
+    GameHooks::AddWin(&Demo::GameWon);
+}
+
+void Demo::NewGameDealt() { Stop(); }
+
+void Demo::GameWon() {
     Stop();
-    UsedThisGame = false;
+    if (DemoRecord::UsedThisGame) LabelWinWindow();
 }
 
 void Demo::LabelWinWindow() {
@@ -82,8 +106,17 @@ void Demo::LabelWinWindow() {
 void Demo::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     if (Playing) {
-        const bool anyKey = !rt.keysPressedThisFrame().empty() ||
-                            rt.keyReleasedThisFrame(platform::Key::Escape) ||
+        // "+" and "-" set the pace and leave it playing; any other key stops it.
+        bool otherKey = false;
+        for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
+            if (press.key == platform::Key::Plus)
+                ChangePace(1);
+            else if (press.key == platform::Key::Minus)
+                ChangePace(-1);
+            else
+                otherKey = true;
+        }
+        const bool anyKey = otherKey || rt.keyReleasedThisFrame(platform::Key::Escape) ||
                             rt.keyReleasedThisFrame(platform::Key::F11);
         const bool interrupted =
             rt.frameCount() != startFrame && (rt.pointerPressedThisFrame() || anyKey);
@@ -92,7 +125,7 @@ void Demo::Update() {
             return;
         }
         sinceStep += rt.deltaTime();
-        if (sinceStep < StepSeconds) return;
+        if (sinceStep < StepSeconds()) return;
         switch (SolverLink::Status()) {
             case SolverLink::State::Thinking:
                 return;  // the answer for this table is on its way

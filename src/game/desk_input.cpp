@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 
 using platform::Key;
@@ -76,13 +77,18 @@ void DeskInput::TableKey(const KeyPress& press) {
             if (!press.ctrl) break;
             [[fallthrough]];
         case Key::F2:
-            // Through the pause window, so that "No" to the question leads back there.
-            if (PressTableButton("PauseButton"))
+            // Through the pause window, which pauses the game as its button does; "No" to the
+            // question leads back to the table the key was pressed on.
+            if (PressTableButton("PauseButton")) {
                 PressIn(WindowsMenager::_ActiveWindow.get(), {"NewGame"});
+                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+            }
             break;
         case Key::F5:
-            if (PressTableButton("PauseButton"))
+            if (PressTableButton("PauseButton")) {
                 PressIn(WindowsMenager::_ActiveWindow.get(), {"RestartWindowFromPause"});
+                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+            }
             break;
         case Key::P:
             if (plain) PressTableButton("PauseButton");
@@ -124,7 +130,19 @@ void DeskInput::WindowKey(const KeyPress& press) {
     if (!front) return;
     switch (press.key) {
         case Key::Return:
-            PressIn(front, {});
+            // The focused button; it starts on the default one.
+            if (!WindowFocus::PressFocused()) PressIn(front, {});
+            break;
+        case Key::Tab:
+            WindowFocus::Move(press.shift ? -1 : 1);
+            break;
+        case Key::Left:
+        case Key::Up:
+            WindowFocus::Move(-1);
+            break;
+        case Key::Right:
+        case Key::Down:
+            WindowFocus::Move(1);
             break;
         case Key::N:
             if (press.ctrl) PressIn(front, {"NewGame", "AreYouSureNewGameFromGameOverWindow"});

@@ -7,8 +7,9 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/daily_deal.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/game_watch.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -22,7 +23,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -91,7 +92,7 @@ PlayingCard* General::FindCard(const std::string& id) {
 }
 
 void General::Start() {
-    SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    SavedGamePath = data_file::PathOf("game.xml");
     Me = this;
     ChosenGame = -1;
     PlayingCard::ChangeBottom(Bottom1);
@@ -112,7 +113,8 @@ void General::InitGame(int Game) {
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
     Controller().InitColors(ChosenGame);
     InitBoard();
@@ -125,6 +127,7 @@ void General::InitGame(int Game) {
 
 void General::ClearGame() {
     if (Cards.empty()) return;
+    Hint::ForgetTables();
     History::ClearAll();
     DestroyAllCards();
     Cards.clear();
@@ -228,7 +231,8 @@ void General::Restart() {
     GameRecorder::GameStarting(GameResult::Restarted);
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
-    Demo::NewGameDealt();
+    DemoRecord::UsedThisGame = false;
+    GameHooks::NewDeal();
     DestroyAllCards();
     DestroyBoard();
     WindowsMenager::CloseActiveWindow();
@@ -245,6 +249,7 @@ void General::Restart() {
     }
     InitBoard();
     Deal();
+    Hint::ForgetTables();  // the same cards again: every table is new to this game
     Hint::Refresh();
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
@@ -262,7 +267,7 @@ void General::WinGame() {
         GameWatch::Won();
         return;
     }
-    const bool byDemo = Demo::UsedThisGame;
+    const bool byDemo = DemoRecord::UsedThisGame;
     GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
@@ -270,12 +275,11 @@ void General::WinGame() {
     } else {
         AddValuesToStatistics();
     }
-    Demo::Stop();
-    DailyDeal::GameWon(ChosenGame, byDemo);
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) Demo::LabelWinWindow();
+    if (byDemo) WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+    GameHooks::Won();
 }
 
 void General::AddValuesToStatistics() {
@@ -290,7 +294,7 @@ void General::ChosenCard_Deselect() {
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0;
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 && !WindowsMenager::_ActiveWindow;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

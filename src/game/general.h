@@ -77,12 +77,17 @@ public:
     static void DestroyAllCards();
     static void DestroyBoard();
     static void GameOver();
+    // A running game with no stock deal left and no suggestion, which the solver has proved
+    // cannot be won: the frame loop then declares it over (the hint search itself declares
+    // a game over only when no legal move at all is left).
+    static bool LossIsProved();
     static void WinGame();
     static void AddValuesToStatistics();
     static void ChosenCard_Deselect();
-    // True while a game is in progress and its time runs: only then do the cards, the table,
-    // the stock, undo, hint and pause take presses. A won game (ChosenGame -1 from the winning
-    // move on) takes none, also while its last suit still flies to its pile.
+    // True while a game is in progress, its time runs and no window is open or on its way: only
+    // then do the cards, the table, the stock, undo, hint and pause take presses. A won game
+    // (ChosenGame -1 from the winning move on) takes none, also while its last suit still flies
+    // to its pile; nor does a lost one while its game-over window waits for the last cards.
     static bool TableTakesPresses();
     static void RefreshBackCardsGraphicsInDiesplayedCards();
     void CloseAplication();

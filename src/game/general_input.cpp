@@ -2,8 +2,11 @@
 // The controller's per-frame step: the back key, the drag of the chosen run, and its drop.
 #include <cassert>
 
+#include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/solver_link.h"
 #include "game/table_invariants.h"
+#include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"
 #include "game/cards_move.h"
@@ -25,6 +28,7 @@ void General::Update() {
         }
     }
 #endif
+    if (LossIsProved()) GameOver();
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
         // A pop-up is modal: the back key only closes it, as its No does.
         if (WindowsMenager::_ActivePopUp) {
@@ -39,6 +43,11 @@ void General::Update() {
         }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();
         Hint::Deselect();
+        // The run being dragged goes back to its column and the chosen (or key-taken) run is
+        // let go, so that nothing is still chosen when the game is continued.
+        if (ChosenCard && CardsMove::SomeCardIsDraging) ChosenCard->MoveSelectedReset();
+        CardsMove::SomeCardIsDraging = false;
+        ChosenCard_Deselect();
         AudioMenager::Buttons();
         if (Settings::OpenedWindow()) Settings::CloseWindow();
         WindowsMenager::OpenStartWindow();
@@ -63,4 +72,15 @@ void General::Update() {
             if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)]) Board[static_cast<size_t>(n)]->Deselect();
         }
     }
+}
+
+bool General::LossIsProved() {
+    // The status read here is the one the solver link took this frame, before this step
+    // (its component updates first), so it is about the table as it stands.
+    if (SolverLink::Status() != SolverLink::State::Lost) return false;
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging) return false;
+    // A table reached by undo is the player's own way back: the loss was declared already
+    // (or the player looks for another line); the next move or deal may declare it again.
+    if (!History::RedoSteps.empty()) return false;
+    return !AddCards::AvailableCards() && !PlayingCard::AllCardsGather() && !Hint::AnySuggestion();
 }

@@ -16,7 +16,7 @@
 #include "platform/random.h"
 #include "solver/deal.h"
 #include "solver/worker.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "ads/banner_strip.h"
 #include "cards/add_cards.h"
+#include "cards/suits.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
 #include "game/coach.h"
@@ -14,6 +15,8 @@
 #include "game/general.h"
 #include "game/highlights.h"
 #include "game/unseen_cards.h"
+#include "game/table_buttons.h"
+#include "hints/hint_notice.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
@@ -21,6 +24,7 @@
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/history_window.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
@@ -79,11 +83,9 @@ platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::V
 }  // namespace
 
 void RegisterTableTemplates(platform::Scene& scene) {
-    const char* suits[] = {"Kier", "Karo", "Pik", "Trefl"};
-    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
-    for (const char* suit : suits) {
-        for (const char* rank : ranks) {
-            const std::string name = std::string(suit) + rank;
+    for (int suit : {suits::Kier, suits::Karo, suits::Pik, suits::Trefl}) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            const std::string name = suits::FaceName(suit, rank);
             // The card press handler only: a face is never a stock card.
             scene.RegisterTemplate(name, [name](platform::GameObject& root) {
                 CardLook(root, name);
@@ -159,9 +161,15 @@ void Build(platform::Scene& scene) {
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
     notice->gameObject()->AddComponent<GameSaver>();
-    TableButton(scene, "PauseButton", "Pause", "Pause", -1.6f);
-    TableButton(scene, "UndoButton", "HistoryBack", "Undo", 0);
-    TableButton(scene, "HintButton", "HintShow", "Hint", 1.6f);
+    TableButton(scene, "PauseButton", "Pause", "Pause", -2.4f);
+    TableButton(scene, "UndoButton", "HistoryBack", "Undo", -0.8f);
+    TableButton(scene, "RedoButton", "HistoryRedo", "Redo", 0.8f)->AddComponent<TableButtons>();
+    TableButton(scene, "HintButton", "HintShow", "Hint", 2.4f);
+    // Under the hint button, between it and the columns: said when Hint finds nothing.
+    platform::TextLabel* hintNotice = Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
+    hintNotice->size = {3.0f, 0.2f};
+    hintNotice->fontSize = 0.15f;
+    hintNotice->gameObject()->AddComponent<HintNotice>();
 
     scene.CreateObject("Windows")->AddComponent<WindowsMenager>();
     scene.CreateObject("TableLooks")->AddComponent<TableLooks>();
@@ -179,6 +187,7 @@ void Build(platform::Scene& scene) {
     // After the controller: keys act on the state its step left, and the marks show it.
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
+    scene.CreateObject("WindowFocus")->AddComponent<WindowFocus>();
     // Last: the coach reads the status and the table as the frame's other steps left them.
     scene.CreateObject("Coach")->AddComponent<Coach>();
     scene.CreateObject("UnseenCards")->AddComponent<UnseenCards>();

@@ -4,18 +4,20 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game_facts.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "game/solver_link.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
 
 // How soon a sleeping frame loop should look again while the solver works.
-constexpr float PollSeconds = 0.03f;
-constexpr float DealPollSeconds = 0.5f;
+constexpr float PollSeconds = timings::StatusPoll;
+constexpr float DealPollSeconds = timings::DealPoll;
 
 void SetText(platform::GameObject* object, const std::string& text) {
     if (!object) return;
@@ -72,7 +74,7 @@ std::string WinStatus::DemoButtonText() {
 std::string WinStatus::DealText() {
     if (!DealNumber::Current) return "Deal number unknown";
     std::string text = "Deal " + std::to_string(*DealNumber::Current);
-    if (const std::optional<Grade> grade = DealGrades::Current())
+    if (const std::optional<Grade> grade = GameFacts::CurrentGrade())
         text += std::string(" · ") + DealGrades::Name(*grade);
     if (DailyDeal::CurrentIsDaily())
         text += " · deal of the day, " + DailyDeal::DateText(Preferences::DailyGameDay);

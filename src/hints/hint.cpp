@@ -1,23 +1,126 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hints/hint.h"
 
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
+namespace {
+
+// The tables reached in this game, as keys: a suggestion never leads back to one of them, so
+// that "always take the first hint" cannot go round in a circle (a run into an empty column
+// and back, or one of two equal runs swapped with the other).
+std::unordered_set<std::uint64_t>& SeenTables() {
+    static std::unordered_set<std::uint64_t> seen;
+    return seen;
+}
+
+// A card as suit, value and face: equal cards give equal codes.
+std::uint16_t Code(const PlayingCard* card) {
+    return static_cast<std::uint16_t>(card->Color() * 64 + card->Value() * 2 + (card->Visible() ? 1 : 0));
+}
+
+constexpr std::uint64_t Offset = 1469598103934665603ull;
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 1099511628211ull; }
+std::uint64_t ColumnEnd(std::uint64_t state) { return Mix(state, 0xffff); }
+
+// The table as the search reads it, once per search: each column's card codes, bottom first,
+// with the hash state after each of them, so that the key of the table after any move costs
+// a few steps and no allocation.
+struct Snapshot {
+    static constexpr int MaxColumn = 104;
+    std::array<int, 10> length{};
+    std::array<std::array<std::uint16_t, MaxColumn>, 10> codes{};
+    std::array<std::array<std::uint64_t, MaxColumn + 1>, 10> state{};  // state[c][k]: after k cards
+    std::array<std::uint64_t, 10> column{};                            // each column's hash
+
+    void Read() {
+        for (size_t c = 0; c < 10; ++c) {
+            std::array<std::uint16_t, MaxColumn> down{};
+            int n = 0;
+            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn; card = card->before)
+                down[static_cast<size_t>(n++)] = Code(card);
+            length[c] = n;
+            state[c][0] = Offset;
+            for (int k = 0; k < n; ++k) {
+                codes[c][static_cast<size_t>(k)] = down[static_cast<size_t>(n - 1 - k)];
+                state[c][static_cast<size_t>(k + 1)] = Mix(state[c][static_cast<size_t>(k)], codes[c][static_cast<size_t>(k)]);
+            }
+            column[c] = ColumnEnd(state[c][static_cast<size_t>(n)]);
+        }
+    }
+    static std::uint64_t Key(const std::array<std::uint64_t, 10>& columns) {
+        std::uint64_t h = Mix(Offset, static_cast<std::uint64_t>(AddCards::licz + 2));
+        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+        for (std::uint64_t c : columns) h = Mix(h, c);
+        return h;
+    }
+    std::uint64_t Key() const { return Key(column); }
+    // The key after the top `count` cards of column i go onto column j (the card they
+    // uncover turned face up).
+    std::uint64_t KeyAfterMove(size_t i, size_t j, int count) const {
+        const int n = length[i];
+        if (count < 1 || count > n) return 0;
+        const int k = n - count;  // the cards left in column i
+        std::array<std::uint64_t, 10> columns = column;
+        columns[i] = k == 0 ? ColumnEnd(Offset)
+                            : ColumnEnd(Mix(state[i][static_cast<size_t>(k - 1)], codes[i][static_cast<size_t>(k - 1)] | 1u));
+        std::uint64_t to = state[j][static_cast<size_t>(length[j])];
+        for (int t = k; t < n; ++t) to = Mix(to, codes[i][static_cast<size_t>(t)]);
+        columns[j] = ColumnEnd(to);
+        return Key(columns);
+    }
+};
+
+// The table the present search is about (read at its start).
+Snapshot& Current() {
+    static Snapshot snapshot;
+    return snapshot;
+}
+
+// The move of what's run onto where gives a table this game has had already since its deal
+// or restart (the same cards, or equal ones, where they lay): the move that takes the last
+// one back, and the longer ways round among equal cards. Against the table of Current().
+bool LeadsBack(PlayingCard* what, PlayingCard* where) {
+    PlayingCard* moving = what->FindMovable(where);
+    const int i = what->TableNumber();
+    const int j = where->TableNumber();
+    if (!moving || i < 0 || i > 9 || j < 0 || j > 9 || i == j) return false;
+    int count = 0;
+    for (PlayingCard* card = moving; card && count <= Snapshot::MaxColumn; card = card->next) ++count;
+    return SeenTables().count(Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count)) > 0;
+}
+
+// The pair of column tops is a suggestion: a legal move, useful, and not a way back.
+bool Suggested(PlayingCard* what, PlayingCard* where) {
+    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where) && !LeadsBack(what, where);
+}
+
+}  // namespace
+
 std::vector<HintElement> Hint::AllElements;
 int Hint::index = 0;
 bool Hint::SomeElementActive = false;
+bool Hint::NoUsefulMoveShown = false;
 
 void Hint::ResetState() {
     AllElements.clear();
     index = 0;
     SomeElementActive = false;
+    NoUsefulMoveShown = false;
+    SeenTables().clear();
 }
 
+void Hint::ForgetTables() { SeenTables().clear(); }
+
 void Hint::Refresh() {
+    NoUsefulMoveShown = false;
     Reset();
     CheckPosiblesMoves();
     index = static_cast<int>(AllElements.size());
@@ -29,17 +132,39 @@ void Hint::Reset() {
 }
 
 void Hint::CheckPosiblesMoves() {
+    Current().Read();
+    SeenTables().insert(Current().Key());  // the table now is one the game has reached
     for (size_t i = 0; i < 10; ++i) {
         for (size_t j = 0; j < 10; ++j) {
             if (i == j) continue;
             PlayingCard* s = General::Board[i];
             PlayingCard* t = General::Board[j];
-            if (!s || !t || !s->FindMovable(t)) continue;
-            if (!SmartMove(s, t)) continue;
-            AllElements.emplace_back(s, t);
+            if (Suggested(s, t)) AllElements.emplace_back(s, t);
         }
     }
-    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather()) General::GameOver();
+    // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
+    // need (a run from one 7 onto another 7 to free what lay under it). The game ends here only
+    // when no legal move is left at all; a loss the solver proves ends it from the frame loop.
+    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() && !AnyLegalMove())
+        General::GameOver();
+}
+
+bool Hint::AnySuggestion() {
+    Current().Read();
+    for (size_t i = 0; i < 10; ++i)
+        for (size_t j = 0; j < 10; ++j)
+            if (i != j && Suggested(General::Board[i], General::Board[j])) return true;
+    return false;
+}
+
+bool Hint::AnyLegalMove() {
+    for (size_t i = 0; i < 10; ++i)
+        for (size_t j = 0; j < 10; ++j) {
+            PlayingCard* s = General::Board[i];
+            PlayingCard* t = General::Board[j];
+            if (i != j && s && t && s->FindMovable(t)) return true;
+        }
+    return false;
 }
 
 bool Hint::SmartMove(PlayingCard* what, PlayingCard* where) {
@@ -81,7 +206,10 @@ void Hint::Show() {
         return;
     }
     AudioMenager::NoHint();
-    if (AddCards::AvailableCards()) AddCards::SelectForHint();
+    if (AddCards::AvailableCards())
+        AddCards::SelectForHint();
+    else
+        NoUsefulMoveShown = true;  // the game goes on: a move the rule passes over may still win
 }
 
 void Hint::Deselect() {

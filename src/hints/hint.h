@@ -25,6 +25,10 @@ public:
     static std::vector<HintElement> AllElements;
     static int index;
     static bool SomeElementActive;
+    // Hint was pressed with no suggestion and no stock deal: the table says so in a short
+    // line until the next change of the table.
+    static bool NoUsefulMoveShown;
+    static constexpr const char* NoUsefulMoveText = "No useful move found";
 
     static void Refresh();
     static void Reset();
@@ -33,6 +37,14 @@ public:
     static bool SmartMove_SameColor(PlayingCard* what, PlayingCard* where);
     static bool SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where);
     static bool SomeMoveIsPossible();
+    // Some pair of columns is a suggestion now (the list itself may be older than the table).
+    // A suggestion is a legal move, useful by the rule, that does not lead back to a table
+    // this game has already had since its deal or restart.
+    static bool AnySuggestion();
+    // Any run of one column may legally go onto another column (useful or not).
+    static bool AnyLegalMove();
+    // Forgets the tables reached (a new game or a restart).
+    static void ForgetTables();
     static void Show();
     static void Deselect();
     // The element at index, or null when index is out of the list.

@@ -15,7 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "ui/audio_menager.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -41,8 +41,8 @@ platform::Vector3 TableLooks::SuitPlace(int n, float z) {
     n = std::clamp(n, 0, SuitPlaces - 1);
     // Four places overlap a little from the stock's right edge to the table's; two rows fill
     // the height of a pile, clear of the columns below.
-    return {4.97f + 0.387f * static_cast<float>(n % 4), 2.99f - 0.72f * static_cast<float>(n / 4),
-            z};
+    const int column = n % 4, row = n / 4;
+    return {4.97f + 0.387f * static_cast<float>(column), 2.99f - 0.72f * static_cast<float>(row), z};
 }
 
 int TableLooks::PileOf(const PlayingCard& card) {

@@ -2,8 +2,9 @@
 // looks/graph_spec: a line graph as the game describes it and the looks draw it: a title, the
 // names of the axes, their ranges and the points. The game hands it over as the name of a
 // sprite ("graph:" followed by the fields), so that every front end draws it through its
-// ordinary sprite path and caches it like any other picture. Header only: the game encodes,
-// the looks decode, and neither links the other.
+// ordinary sprite path and caches it like any other picture. The game writes the name
+// (ui/graph_sprite, as the layers keep the game from including the looks); the looks read it
+// here, and a test holds the two to one format.
 #pragma once
 
 #include <cmath>
@@ -28,34 +29,6 @@ inline constexpr const char* GraphSpritePrefix = "graph:";
 
 inline bool IsGraphSprite(const std::string& name) {
     return name.rfind(GraphSpritePrefix, 0) == 0;
-}
-
-namespace graph_detail {
-// The text fields may not hold the separators; they are replaced.
-inline std::string Clean(std::string s) {
-    for (char& c : s)
-        if (c == '|' || c == ';' || c == ',') c = ' ';
-    return s;
-}
-inline std::string Number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6g", v);
-    return buffer;
-}
-}  // namespace graph_detail
-
-// "graph:" title | xLabel | yLabel | table | xMin,xMax,yMin,yMax | x,y;x,y;...
-inline std::string EncodeGraph(const GraphSpec& g) {
-    using namespace graph_detail;
-    std::string s = GraphSpritePrefix;
-    s +=
-        Clean(g.title) + "|" + Clean(g.xLabel) + "|" + Clean(g.yLabel) + "|" + Clean(g.table) + "|";
-    s += Number(g.xMin) + "," + Number(g.xMax) + "," + Number(g.yMin) + "," + Number(g.yMax) + "|";
-    for (size_t i = 0; i < g.points.size(); ++i) {
-        if (i) s += ";";
-        s += Number(g.points[i].first) + "," + Number(g.points[i].second);
-    }
-    return s;
 }
 
 // False for a name that is no graph or does not read; `g` is then unspecified.

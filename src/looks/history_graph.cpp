@@ -95,6 +95,11 @@ void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
 
 }  // namespace
 
+bool GraphDrawable(const std::string& name, double w, double h) {
+    GraphSpec g;
+    return DecodeGraph(name, g) && w >= 8 && h >= 8;
+}
+
 bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     GraphSpec g;
     if (!DecodeGraph(name, g) || w < 8 || h < 8) return false;

@@ -13,5 +13,7 @@ namespace looks {
 // Draws the graph named by a "graph:" sprite name into (0, 0, w, h); false for a name that
 // does not read (nothing is drawn).
 bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h);
+// Whether PaintGraph draws this name at this size: it reads, and the size is not too small.
+bool GraphDrawable(const std::string& name, double w, double h);
 
 }  // namespace looks

@@ -23,14 +23,17 @@ struct Bitmap {
 // diamonds blue, clubs green) instead of two.
 inline const std::string FourColourSuffix = ":4c";
 
-// Draws the named sprite at the size. Names: the 52 faces ("KierA" ... "TreflK", each also
-// with FourColourSuffix), "Back1" to "Back3", "Bottom1", "Bottom1Outline", "Highlight",
-// "BoardGreen", "BoardBlue", "BoardViolet", "panel", "button" (green) and "button:" + a
-// table's name (a shade of that table), "choice", "choice:selected", "toggle:on", "toggle:off", "resultsband",
-// "veil", "cup", "soundon", "soundoff", "banner". False for any other name.
+// Every sprite name the looks draw: the 52 faces ("KierA" ... "TreflK", "D" the Queen), the
+// same with FourColourSuffix, the backs, the tables, the placeholder and its outline, the
+// highlight, the panel, the buttons (plain and "button:" + a table's name), choices, check
+// boxes, the results band, the veil, the cup, the speaker on and off and the banner's place.
+std::vector<std::string> SpriteNames();
+
+// Draws the named sprite (one of SpriteNames) at the size. False, and out untouched, for any
+// other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 
-// Draws the named sprite (names as for DrawSprite) into the box (0, 0, width, height) of any
+// Draws the named sprite (one of SpriteNames) into the box (0, 0, width, height) of any
 // cairo target, such as an SVG or PNG file. False, and nothing drawn, for an unknown name.
 bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height);
 

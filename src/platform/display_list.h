@@ -17,8 +17,6 @@
 
 namespace platform {
 
-class Camera;
-class GameObject;
 class Runtime;
 
 // A rectangle of whole output pixels, from the top left of the output.

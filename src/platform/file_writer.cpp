@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_writer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -105,15 +106,12 @@ void FileWriter::Submit(const std::string& path, std::string bytes) {
         WriteNow(path, bytes);
         return;
     }
-    bool replaced = false;
-    for (Pending& p : s.queue) {
-        if (p.path == path) {
-            p.bytes = std::move(bytes);
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced) s.queue.push_back({path, std::move(bytes)});
+    const auto queued = std::find_if(s.queue.begin(), s.queue.end(),
+                                     [&](const Pending& p) { return p.path == path; });
+    if (queued != s.queue.end())
+        queued->bytes = std::move(bytes);  // only the newest bytes of a file are worth writing
+    else
+        s.queue.push_back({path, std::move(bytes)});
     s.wake.notify_one();
 }
 

@@ -27,7 +27,9 @@ std::string& OverridePath() {
 }
 
 std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+    // The writer thread calls this too: glibc's strerror is safe on any thread (it keeps the
+    // text of an unknown code per thread).
+    return what + " " + path + ": " + std::strerror(errno);  // NOLINT(concurrency-mt-unsafe)
 }
 
 // Guards the simulated full disk and the write-protected paths, which the writer thread reads.
@@ -111,11 +113,12 @@ bool WriteAll(int fd, const std::string& data) {
 std::string Files::PersistentDataPath() {
     std::string path = OverridePath();
     if (path.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
+        // Nothing in the program sets the environment, so reading it is safe on any thread.
+        const char* xdg = std::getenv("XDG_DATA_HOME");  // NOLINT(concurrency-mt-unsafe)
         if (xdg && *xdg) {
             path = std::string(xdg) + "/spider-patience";
         } else {
-            const char* home = std::getenv("HOME");
+            const char* home = std::getenv("HOME");  // NOLINT(concurrency-mt-unsafe): as above
             path = std::string(home && *home ? home : ".") + "/.local/share/spider-patience";
         }
     }
@@ -206,7 +209,7 @@ bool Files::AppendText(const std::string& path, const std::string& text, std::st
 bool Files::WriteAtomically(const std::string& path, const std::string& contents,
                             std::string& error, std::string* reason) {
     auto fail = [&](const std::string& what, const std::string& where) {
-        if (reason) *reason = std::strerror(errno);
+        if (reason) *reason = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): as in SystemError
         error = SystemError(what, where);
         return false;
     };

@@ -32,8 +32,9 @@ bool ParseKeyPress(const std::string& text, KeyPress& out) {
         {"up", Key::Up},         {"down", Key::Down},    {"pause", Key::Pause},
         {"?", Key::Question},    {"d", Key::D},          {"h", Key::H},
         {"n", Key::N},           {"p", Key::P},          {"q", Key::Q},
-        {"y", Key::Y},           {"z", Key::Z},          {"b", Key::B},
-        {"u", Key::U},           {"w", Key::W},
+        {"y", Key::Y},           {"z", Key::Z},          {"+", Key::Plus},
+        {"plus", Key::Plus},     {"-", Key::Minus},      {"minus", Key::Minus},
+        {"b", Key::B},           {"u", Key::U},          {"w", Key::W},
     };
     for (const auto& [n, key] : names) {
         if (name == n) {

@@ -41,6 +41,8 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    Plus,   // "+" as typed, on whichever key the layout has it
+    Minus,  // "-" as typed
     B,
     U,
     W,

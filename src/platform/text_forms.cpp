@@ -83,16 +83,25 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     return text;
 }
 
-bool TryParseInt(std::string_view text, int& value) {
+namespace {
+
+// The whole text (white space around it and one leading '+' allowed) as a number of type T;
+// false, value untouched, when it is not one or does not fit.
+template <typename T>
+bool TryParseNumber(std::string_view text, T& value) {
     text = TrimWhiteSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    int parsed = 0;
+    T parsed = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
     value = parsed;
     return true;
 }
+
+}  // namespace
+
+bool TryParseInt(std::string_view text, int& value) { return TryParseNumber(text, value); }
 
 int ParseIntOrZero(std::string_view text) {
     int value = 0;
@@ -127,13 +136,8 @@ bool ParseBoolOrFalse(std::string_view text) {
 }
 
 bool TryParseFloat(std::string_view text, float& value) {
-    text = TrimWhiteSpace(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
     float parsed = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
-    if (!std::isfinite(parsed)) return false;
+    if (!TryParseNumber(text, parsed) || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
 }

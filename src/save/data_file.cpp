@@ -112,6 +112,8 @@ void Retry(const std::string& path) {
     if (it != TheState().lastBytes.end()) Write(path, it->second);
 }
 
+std::string PathOf(const std::string& name) { return Files::PersistentDataPath() + "/" + name; }
+
 void WaitUntilWritten() {
     platform::FileWriter::WaitIdle();
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace data_file {
 
@@ -55,5 +56,22 @@ void TurnSavingOff(const std::string& notice);
 const std::string& SavingOffNotice();
 // Forgets the kept bytes and turns saving on (tests).
 void ResetState();
+
+// The path of the data file of that name: the data folder followed by "/" + name.
+std::string PathOf(const std::string& name);
+// A data file's path worked out at its first use (when the data folder is fixed) and kept
+// until Clear (a fresh start of the process state).
+class LazyPath {
+  public:
+    explicit LazyPath(std::string name) : name_(std::move(name)) {}
+    const std::string& Get() {
+        if (path_.empty()) path_ = PathOf(name_);
+        return path_;
+    }
+    void Clear() { path_.clear(); }
+
+  private:
+    std::string name_, path_;
+};
 
 }  // namespace data_file

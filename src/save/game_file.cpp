@@ -9,7 +9,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
@@ -43,9 +43,9 @@ void General::SaveGame() {
         SaveAllCards(writer);
         // Last, and only when there is something to say, so that the rest of the file is
         // byte for byte what it was before deals had numbers.
-        if (DealNumber::Current || Demo::UsedThisGame) {
+        if (DealNumber::Current || DemoRecord::UsedThisGame) {
             writer.StartElement("Deal");
-            if (Demo::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DemoRecord::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
             if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
             writer.EndElement();
         }
@@ -53,7 +53,7 @@ void General::SaveGame() {
     writer.EndElement();
     writer.EndDocument();
 
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     // A failed write is logged and shown by the save notice; the previous save stays as it was.
     data_file::Write(SavedGamePath, writer.Text());
 }
@@ -111,7 +111,7 @@ void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
     DealNumber::Current.reset();
-    Demo::UsedThisGame = false;
+    DemoRecord::UsedThisGame = false;
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -125,7 +125,7 @@ int Counter(const pugi::xml_node& game, const char* name) {
 }  // namespace
 
 void General::LoadGame() {
-    if (SavedGamePath.empty()) SavedGamePath = platform::Files::PersistentDataPath() + "/game.xml";
+    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
     std::string text, error;
     switch (data_file::Read(SavedGamePath, text)) {
         case data_file::Outcome::Read:
@@ -195,7 +195,7 @@ void General::LoadGame() {
             DealNumber::Current = number;
         else
             DealNumber::Current.reset();
-        Demo::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
+        DemoRecord::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;

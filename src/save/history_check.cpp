@@ -112,15 +112,26 @@ std::string RestoreSuit(Table& t, int king, bool turnedUp) {
 std::string UndoMove(Table& t, int picked, int from, bool fromWasVisible,
                      const std::vector<std::pair<int, bool>>& removals) {
     if (picked == None || t.IsPlaceholder(picked) || from == None) return "it lacks its cards";
-    if (!removals.empty()) {
+    // A file written to the documented format alone has no record of the suit a move removed;
+    // undo knows such a move by its moved card lying in a removed suit, and so does this check
+    // (the card under the King is left as it lies, as undo leaves it without a record).
+    std::vector<std::pair<int, bool>> implied;
+    if (removals.empty() && t[picked].removed) {
+        int king = picked;
+        for (int steps = 0; t[king].before != None && t[t[king].before].removed && steps < 13; ++steps)
+            king = t[king].before;
+        implied.emplace_back(king, false);
+    }
+    const std::vector<std::pair<int, bool>>& removed = removals.empty() ? implied : removals;
+    if (!removed.empty()) {
         // A move removes at most the suit it completed, which holds the moved card.
         int king = picked;
         for (int steps = 0; t[king].before != None && t[t[king].before].removed && steps < 13;
              ++steps)
             king = t[king].before;
-        if (removals.size() != 1 || removals[0].first != king || !t[picked].removed)
+        if (removed.size() != 1 || removed[0].first != king || !t[picked].removed)
             return "its removal does not match the moved cards";
-        if (std::string wrong = RestoreSuit(t, king, removals[0].second); !wrong.empty())
+        if (std::string wrong = RestoreSuit(t, king, removed[0].second); !wrong.empty())
             return wrong;
     }
     Card& p = t[picked];

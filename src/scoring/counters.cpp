@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three counters of the running game.
+#include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "scoring/counter_limits.h"
@@ -17,6 +18,13 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
         platform::Runtime::Get().scene().MarkChanged();
     }
 }
+
+// Before any game has been dealt there is nothing to count: the labels stay empty rather than
+// show a score behind the start window.
+bool NothingDealt() { return General::Cards.empty(); }
+
+// "1 move", "2 moves": the number with its noun, singular for one.
+std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
 
 }  // namespace
 
@@ -40,7 +48,9 @@ void PointsMenager::Load(int points) {
     Points = counter_limits::Clamp(points);
     RefreshDisplayedValue();
 }
-void PointsMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Points) + " points"); }
+void PointsMenager::RefreshDisplayedValue() {
+    WriteLabel(text, NothingDealt() ? "" : Counted(Points, " point", " points"));
+}
 void PointsMenager::Start() {
     text = gameObject();
     RefreshDisplayedValue();
@@ -67,7 +77,9 @@ void MovesMenager::Load(int moves) {
     Moves = counter_limits::Clamp(moves);
     RefreshDisplayedValue();
 }
-void MovesMenager::RefreshDisplayedValue() { WriteLabel(text, std::to_string(Moves) + " moves"); }
+void MovesMenager::RefreshDisplayedValue() {
+    WriteLabel(text, NothingDealt() ? "" : Counted(Moves, " move", " moves"));
+}
 void MovesMenager::Start() {
     text = gameObject();
     RefreshDisplayedValue();
@@ -118,4 +130,9 @@ void TimeMenager::Awake() {
     platform::Runtime::Get().SetTimeScale(0);
 }
 
-void TimeMenager::Update() { WriteLabel(TextTime, GetGameTime()); }
+void TimeMenager::Update() {
+    WriteLabel(TextTime, NothingDealt() ? "" : GetGameTime());
+    // The first deal of a run changes no counter: the other two labels look here once a frame.
+    PointsMenager::RefreshDisplayedValue();
+    MovesMenager::RefreshDisplayedValue();
+}

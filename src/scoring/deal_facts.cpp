@@ -2,15 +2,20 @@
 #include "scoring/deal_facts.h"
 
 #include "game/deal_grades.h"
-#include "ui/preferences.h"
+
+namespace {
+bool (*dailyCheck)(int, std::uint32_t) = nullptr;
+}
+
+void SetDailyDealCheck(bool (*check)(int variant, std::uint32_t deal)) {
+    dailyCheck = check;
+}
 
 DealFacts FactsOfDeal(int variant, std::optional<std::uint32_t> deal) {
     DealFacts facts;
     if (!deal) return facts;
     if (const std::optional<Grade> grade = DealGrades::Of(variant, *deal))
         facts.grade = DealGrades::Name(*grade);
-    // The deal of the day in play (of the date it was started on), in its own variant.
-    facts.daily = Preferences::DailyGameDay != 0 && variant == Preferences::DailyGameSuits &&
-                  *deal == Preferences::DailyGameNumber;
+    facts.daily = dailyCheck && dailyCheck(variant, *deal);
     return facts;
 }

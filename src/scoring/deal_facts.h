@@ -13,5 +13,8 @@ struct DealFacts {
     bool daily = false;  // the deal of the day
 };
 
+// Who tells whether a deal is the deal of the day in play (the coach hands it in as it starts;
+// none: no deal is).
+void SetDailyDealCheck(bool (*check)(int variant, std::uint32_t deal));
 // The facts of a deal of `variant` suits; none known for a deal without a number.
 DealFacts FactsOfDeal(int variant, std::optional<std::uint32_t> deal);

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game/deal_number.h"
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -160,7 +160,7 @@ GameRecord Finished(GameResult result) {
     r.timeMs = TimeMenager::GetTimer().Ticks() / platform::TimeSpan::TicksPerMillisecond;
     if (r.timeMs < 0) r.timeMs = 0;
     r.moves = MovesMenager::Value();
-    r.demo = Demo::UsedThisGame;
+    r.demo = DemoRecord::UsedThisGame;
     return r;
 }
 

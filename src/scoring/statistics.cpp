@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -24,15 +24,14 @@ bool Statistics::NewHighScoreTime = false;
 bool Statistics::NewHighScoreMove = false;
 
 namespace {
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("statistics.xml");
     return path;
 }
 }  // namespace
 
 const std::string& Statistics::StatisticsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/statistics.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Statistics::ResetState() {
@@ -40,7 +39,7 @@ void Statistics::ResetState() {
     TwoSuits = std::make_unique<Statistics>("TwoSuits");
     FourSuits = std::make_unique<Statistics>("FourSuits");
     NewHighScorePoint = NewHighScoreTime = NewHighScoreMove = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 Statistics* Statistics::ForGame(int suits) {
@@ -194,7 +193,7 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
-    if (Demo::UsedThisGame) return;
+    if (DemoRecord::UsedThisGame) return;
     // Written at once, so that giving up and then closing the program loses nothing.
     if (Statistics* record = ForGame(General::ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
@@ -273,8 +272,10 @@ void Statistics::ActualisationSuit(const std::string& which) const {
         else if (name == "GamesWonValue") text = std::to_string(GamesWon);
         else if (name == "PercentWonValue") text = std::to_string(WinsInPercent()) + "%";
         else if (name == "HighScoreValue") text = std::to_string(HighScore);
-        else if (name == "BestTimeValue") text = BestTime.ToDisplayText();
-        else if (name == "FewestMovesValue") text = std::to_string(FewestMoves);
+        // A variant never won has no best time or fewest moves to show (the file keeps what
+        // the lost games left in them).
+        else if (name == "BestTimeValue") text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
+        else if (name == "FewestMovesValue") text = GamesWon > 0 ? std::to_string(FewestMoves) : NoValue;
         else if (name == "WinningStreakValue") text = std::to_string(WinningStreak);
         else continue;
         if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;

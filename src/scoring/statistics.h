@@ -39,6 +39,8 @@ class Statistics {
     static bool NewHighScorePoint;
     static bool NewHighScoreTime;
     static bool NewHighScoreMove;
+    // Shown for a best time or fewest moves that no won game has set.
+    static constexpr const char* NoValue = "—";
     // The data directory followed by "/statistics.xml", fixed at the first use.
     static const std::string& StatisticsPath();
 

@@ -29,16 +29,14 @@ void FinderMoves(const Position& p, std::vector<Move>& moves) {
         if (size == 0 || p.FaceDown(from) == size) continue;
         for (int to = 0; to < Position::Columns; ++to) {
             if (to == from) continue;
-            int at;  // the lowest card that moves
             if (topRank[to] == 0) {
                 // Into an empty column the whole run goes; the first empty column stands for all,
                 // and a run that is the whole column gains nothing there.
                 if (to != firstEmpty || runStart[from] == 0) continue;
-                at = runStart[from];
             } else {
                 const int need = topRank[to] - 1;
                 if (need < topRank[from] || need > headRank[from]) continue;
-                at = size - 1 - (need - topRank[from]);
+                const int at = size - 1 - (need - topRank[from]);  // the lowest card that moves
                 const Card moving = p.At(from, at);
                 const bool onOwnSuit = at > p.FaceDown(from) && p.At(from, at - 1) == moving + 1;
                 if (onOwnSuit && SuitOf(p.Top(to)) != SuitOf(moving)) continue;

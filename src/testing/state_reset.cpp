@@ -9,6 +9,8 @@
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
 #include "game/keyboard_play.h"
 #include "game/game_watch.h"
 #include "game/general.h"
@@ -27,8 +29,9 @@
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
+#include "save/preferences.h"
 #include "ui/history_window.h"
-#include "ui/preferences.h"
+#include "ui/window_focus.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 #include "platform/console.h"
@@ -88,7 +91,10 @@ void ResetProcessState() {
     DealNumber::ResetState();
     WinnableDeals::ResetState();
     Demo::ResetState();
+    DemoRecord::ResetState();
+    GameHooks::ResetState();
     DealEntry::ResetState();
+    WindowFocus::ResetState();
     Coach::ResetState();  // stops the way-back search's thread
     DealGrades::ResetState();
 }

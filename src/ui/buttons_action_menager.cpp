@@ -2,7 +2,6 @@
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
-#include "game/best_move.h"
 #include "game/demo.h"
 #include "game/general.h"
 #include "game/solver_link.h"
@@ -17,8 +16,11 @@
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
+
+bool (*ButtonsActionMenager::HintFirst)() = nullptr;
 
 void ButtonsActionMenager::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
@@ -51,11 +53,15 @@ void ButtonsActionMenager::Awake() {
     plain("YesReset", YesReset);
     plain("NoReset", NoReset);
     plain("HistoryBack", HistoryBack);
+    plain("HistoryRedo", HistoryRedo);
+    plain("UndoFromGameOver", UndoFromGameOver);
     plain("HintShow", HintShow);
     plain("ShowSolution", ShowSolution);
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
+    plain("ChangeDemoPace", ChangeDemoPace);
     plain("Help", Help);
+    plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);
 }
 
@@ -84,7 +90,10 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if (Game == 1 || Game == 2 || Game == 4) DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
+        DealEntry::LastVariant = Game;
+        Preferences::Save();  // kept for the next run (preferences.xml)
+    }
     General::InitGame(Game);
     General::ShowBanner();
 }
@@ -218,9 +227,19 @@ void ButtonsActionMenager::HistoryBack() {
     History::Back();
 }
 
+void ButtonsActionMenager::UndoFromGameOver() {
+    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+    Debug::Log("HistoryBack from the game-over window");
+    History::Back();
+}
+
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
-    if (BestMove::OnHintPress()) return;  // "Hints know the way": the found win's next move
+    if (HintFirst && HintFirst()) return;  // "Hints know the way": the found win's next move
     Hint::Show();
 }
 
@@ -229,6 +248,11 @@ void ButtonsActionMenager::HistoryRedo() {
     Debug::Log("HistoryRedo");
     Hint::Deselect();
     History::Redo();
+}
+
+void ButtonsActionMenager::Quit() {
+    AudioMenager::Buttons();
+    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {
@@ -254,6 +278,11 @@ void ButtonsActionMenager::ShowSolution() {
 void ButtonsActionMenager::ToggleOnlyWinnableDeals() {
     AudioMenager::Buttons();
     PreferenceToggles::ToggleOnlyWinnableDeals();
+}
+
+void ButtonsActionMenager::ChangeDemoPace() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ChangeDemoPace();
 }
 
 void ButtonsActionMenager::ToggleShowWinStatus() {

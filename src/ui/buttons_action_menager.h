@@ -34,13 +34,21 @@ public:
     static void YesReset();
     static void NoReset();
     static void HistoryBack();
+    // The game-over window's Undo: takes the last step back and the game runs again.
+    static void UndoFromGameOver();
     static void HintShow();
+    // Asked first by the Hint button: true when it showed something itself (the coach's best
+    // move); null: Hint shows the hint list alone.
+    static bool (*HintFirst)();
     static void ShowSolution();
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();
-    // Plays the last undone step again (a key, not a button of the table).
+    static void ChangeDemoPace();
+    // Plays the last undone step again (the Redo button and its keys).
     static void HistoryRedo();
     // Opens the help window over where the player is, and closes it back to there.
     static void Help();
     static void CloseHelp();
+    // The start window's Quit: ends the program as Ctrl+Q does, the game saved.
+    static void Quit();
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "looks/graph_spec.h"
+#include "ui/graph_sprite.h"
 
 std::string VariantName(int suits) {
     switch (suits) {
@@ -66,7 +66,7 @@ std::string SummaryText(const GameRecordStore::Summary& s, int suits) {
 
 std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series, GraphKind kind,
                         int suits, const std::string& table) {
-    looks::GraphSpec g;
+    graph_sprite::Graph g;
     g.table = table;
     g.xLabel = "game";
     g.xMin = 1;
@@ -107,7 +107,7 @@ std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series,
         (all.size() + HistoryView::MostGraphPoints - 1) / HistoryView::MostGraphPoints;
     for (size_t i = 0; i < all.size(); i += std::max<size_t>(step, 1)) g.points.push_back(all[i]);
     if (!all.empty() && g.points.back() != all.back()) g.points.push_back(all.back());
-    return looks::EncodeGraph(g);
+    return graph_sprite::Encode(g);
 }
 
 HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filter& filter,

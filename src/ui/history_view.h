@@ -32,7 +32,7 @@ struct HistoryView {
     std::string pageText;  // "1–8 of 120", or "No games yet"
     int graphVariant = 2;  // the variant of the graph and the records below it
     std::string summary;   // the records for purists and the honest counts, one per line
-    std::string graph;     // the graph as a sprite name (looks/graph_spec)
+    std::string graph;     // the graph as a sprite name (ui/graph_sprite)
 };
 
 // Reads the view. The graph and the records are of the filter's variant, or without one of the

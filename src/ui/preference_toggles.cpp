@@ -3,9 +3,10 @@
 
 #include <string>
 
+#include "game/demo.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
 namespace {
 
@@ -41,8 +42,24 @@ void PreferenceToggles::ToggleHintsKnowTheWay() {
     Show();
 }
 
+void PreferenceToggles::ChangeDemoPace() {
+    Preferences::DemoPace = (Preferences::DemoPace + 1) % 3;
+    Preferences::Save();
+    Show();
+}
+
 void PreferenceToggles::Show() {
     ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
     ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
     ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay);
+    platform::Scene& scene = platform::Runtime::Get().scene();
+    if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
+        if (auto* label = caption->GetComponent<platform::TextLabel>()) {
+            const int pace = Preferences::DemoPace < 0 || Preferences::DemoPace > 2 ? 1 : Preferences::DemoPace;
+            const std::string text = std::string("Demo pace: ") + Demo::PaceNames[pace];
+            if (label->text != text) {
+                label->text = text;
+                scene.MarkChanged();
+            }
+        }
 }

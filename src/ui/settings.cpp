@@ -22,8 +22,8 @@ bool Settings::BackOfCardsWasChanged = false;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("settings.xml");
     return path;
 }
 
@@ -36,8 +36,7 @@ bool IsChoice(const std::string& name, const char* a, const char* b, const char*
 }  // namespace
 
 const std::string& Settings::SettingsPath() {
-    if (PathState().empty()) PathState() = platform::Files::PersistentDataPath() + "/settings.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Settings::ResetState() {
@@ -45,7 +44,7 @@ void Settings::ResetState() {
     _BackgroundObject = nullptr;
     Volume = false;
     BackOfCardsWasChanged = false;
-    PathState().clear();
+    PathState().Clear();
 }
 
 void Settings::Load() {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows_menager.h"
 
-#include "game/coach.h"
+#include <algorithm>
+
+#include "game/demo.h"
 #include "game/general.h"
+#include "game/timings.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -64,6 +67,13 @@ void WindowsMenager::Awake() {
 std::string WindowsMenager::ActiveWindowName() { return TemplateName(_ActiveWindow.get()); }
 std::string WindowsMenager::ActivePopUpName() { return TemplateName(_ActivePopUp.get()); }
 
+std::vector<WindowsMenager::WindowMade> WindowsMenager::windowMade_;
+
+void WindowsMenager::AddWindowMade(WindowMade call) {
+    if (std::find(windowMade_.begin(), windowMade_.end(), call) == windowMade_.end())
+        windowMade_.push_back(call);
+}
+
 bool WindowsMenager::Create(const std::string& T) {
     CloseActiveWindow();
     if (!Scene().HasTemplate(T)) {
@@ -71,7 +81,7 @@ bool WindowsMenager::Create(const std::string& T) {
         return false;
     }
     _ActiveWindow = Scene().Instantiate(T, HidenPosition);
-    Coach::FillWindow();  // the coach's parts of the window show their values from the start
+    for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
     return true;
 }
 
@@ -97,7 +107,15 @@ void WindowsMenager::OpenLastWindow() {
     const std::string last = LastWindowName;
     CloseActiveWindow();
     if (last.empty()) return;
-    if (last == "StartWindow") {
+    if (last == TableWayBack) {
+        LastWindowName.clear();
+        if (General::ChosenGame > 0) {
+            TimeMenager::ResumeTimer();
+            General::ShowBanner();
+        } else {
+            OpenStartWindow();
+        }
+    } else if (last == "StartWindow") {
         OpenStartWindow();
     } else if (last == "Pause") {
         OpenPauseWindow();
@@ -106,6 +124,7 @@ void WindowsMenager::OpenLastWindow() {
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
         ShowWinResults(_ActiveWindow.get(), LastWinResults);
+        if (LastWinResults.byDemo) Demo::LabelWinWindow();
         ShowWindow();
     } else {
         Open(last);
@@ -173,7 +192,7 @@ void WindowsMenager::ShowRoutine() {
     const int n = rt.animations().Count();
     if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
         ++NumberOfPerforms;
-        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(0.1f), [] { ShowWindow(); });
+        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep), [] { ShowWindow(); });
         return;
     }
     platform::GameObject* window = _ActiveWindow.get();
@@ -192,6 +211,7 @@ void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     LastWinResults.pointRecord = Statistics::NewHighScorePoint;
     LastWinResults.timeRecord = Statistics::NewHighScoreTime;
     LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
     ShowWinResults(StatisticsObject, LastWinResults);
 }
 
@@ -215,6 +235,12 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
             setText(results.time);
             if (results.timeRecord)
                 ChangeTextColorForCurrentAndParent(object, colorForNewHighScore);
+        } else if (name == "ScoreRecord") {
+            setText(results.pointRecord ? NewBestScore : "");
+        } else if (name == "TimeRecord") {
+            setText(results.timeRecord ? NewBestTime : "");
+        } else if (name == "MovesRecord") {
+            setText(results.moveRecord ? FewestMovesYet : "");
         } else if (name == "MovesValue") {
             setText(results.moves);
             if (results.moveRecord)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -30,14 +31,21 @@ public:
     // The last closed window that a way back leads to: the start, pause, game-over or win
     // window (questions and the variant choice are steps away from one of them); empty: none.
     static std::string LastWindowName;
+    // LastWindowName for a question asked by a key on the table: the way back is the game.
+    static constexpr const char* TableWayBack = "(table)";
     static const platform::Color colorForNewHighScore;
 
     // What the win window showed, so that a way back to it shows the same.
     struct WinResults {
         std::string score = "0", time = "0", moves = "0";
         bool pointRecord = false, timeRecord = false, moveRecord = false;
+        bool byDemo = false;  // the demo played the win: the window says so in its title
     };
     static WinResults LastWinResults;
+    // What the win window says beside a value that is a record.
+    static constexpr const char* NewBestScore = "New best score";
+    static constexpr const char* NewBestTime = "New best time";
+    static constexpr const char* FewestMovesYet = "Fewest moves yet";
 
     void Awake() override;
 
@@ -77,9 +85,15 @@ public:
     static std::string ActiveWindowName();
     static std::string ActivePopUpName();
 
+    // A part of the game that writes its values into a window as the window is made (before
+    // it is shown), so that the window shows them from its first frame; added once.
+    using WindowMade = void (*)();
+    static void AddWindowMade(WindowMade call);
+
     static void ResetState();
 
 private:
+    static std::vector<WindowMade> windowMade_;
     // Closes the active window and creates template T hidden; false when T does not exist.
     static bool Create(const std::string& T);
     static void Open(const std::string& T);

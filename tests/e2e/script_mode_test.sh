@@ -62,8 +62,10 @@ set -e
 [ "$code" -eq 2 ] || { echo "bad line gave exit code $code"; exit 1; }
 [[ "$err" == *"script line 3"* ]] || { echo "the error does not name the line: $err"; exit 1; }
 
-# Unknown options and bad values: one line, exit code 2.
-for args in "--frobnicate" "--window 12x" "--seed -4" "--data-dir"; do
+# Unknown options and bad values: one line, exit code 2. (--deal takes a number from 0 to
+# 4294967295.)
+for args in "--frobnicate" "--window 12x" "--seed -4" "--data-dir" \
+            "--deal" "--deal x1" "--deal 4294967296" "--deal -3"; do
   set +e
   # shellcheck disable=SC2086
   msg=$("$program" $args 2>&1)

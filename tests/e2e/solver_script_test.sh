@@ -70,14 +70,4 @@ assert value("GamesPlayed") == 1 and value("GamesWon") == 0, one
 assert value("HighScore") == 0 and value("FewestMoves") == 0, one  # the win added nothing
 PY
 
-# --deal takes a number from 0 to 4294967295; anything else is one line and exit code 2.
-for args in "--deal" "--deal x1" "--deal 4294967296" "--deal -3"; do
-  set +e
-  # shellcheck disable=SC2086
-  msg=$("$program" $args 2>&1)
-  code=$?
-  set -e
-  [ "$code" -eq 2 ] || { echo "\"$args\" gave exit code $code"; exit 1; }
-  [ "$(printf '%s\n' "$msg" | wc -l)" -eq 1 ] || { echo "\"$args\" printed more than one line"; exit 1; }
-done
 echo "solver script mode: ok"

@@ -16,6 +16,7 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game_facts.h"
 #include "game/general.h"
 #include "game/unseen_cards.h"
 #include "game/win_status.h"
@@ -26,7 +27,7 @@
 #include "platform/runtime.h"
 #include "scoring/deal_facts.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(CoachTest, aChosenGrade_dealsOnlyDealsOfThatGrade_andShowsInThePauseWindo
         for (int i = 0; i < 4; ++i) {
             NewGame(2);
             ASSERT_TRUE(DealNumber::Current.has_value());
-            EXPECT_EQ(DealGrades::Current(), g);
+            EXPECT_EQ(GameFacts::CurrentGrade(), g);
             dealt.insert(*DealNumber::Current);
         }
         EXPECT_EQ(dealt.size(), 4u);  // no repeats while there are others
@@ -263,7 +264,7 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         Preferences::DailyGameNumber = 4242;
         General::ChosenGame = 4;
         DealNumber::Current = 4242;
-        DailyDeal::GameWon(4, s.byDemo);
+        DailyDeal::GameWon(4, 4242, s.byDemo);
         const platform::LocalDateTime now{2026, 12, 1 + (s.day - d)};
         platform::LocalDateTime::SetNowForTesting(now);
         EXPECT_EQ(DailyDeal::Streak(4), s.shown) << "day " << s.day - d;
@@ -276,7 +277,7 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
     EXPECT_EQ(DailyDeal::Streak(4), 0);
     // A game that is not the deal of the day adds nothing.
     DealNumber::Current = 1;
-    DailyDeal::GameWon(4, false);
+    DailyDeal::GameWon(4, 1, false);
     EXPECT_EQ(Preferences::DailyStreak[2], 3);
 }
 

@@ -13,6 +13,7 @@
 
 #include "cards/playing_card.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/window_title.h"
@@ -25,8 +26,9 @@
 #include "solver/solved_deals.h"
 #include "support/game_fixture.h"
 #include "ui/deal_entry.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
+#include "support/written_file.h"
 
 namespace {
 
@@ -49,10 +51,9 @@ class DealNumberTest : public GameTest {
         NewGame(suits);
     }
     std::string SavedText() {
-        std::string text, error;
         General::SaveGame();
-        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-        EXPECT_TRUE(platform::Files::ReadAllText(General::SavedGamePath, text, error)) << error;
+        std::string text = ReadWrittenFile(General::SavedGamePath);
+        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath;
         return text;
     }
 };
@@ -206,7 +207,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(DealNumber::Current, 31337u);
-    EXPECT_FALSE(Demo::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame);
 
     data_file::WaitUntilWritten();
 
@@ -223,7 +224,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_FALSE(DealNumber::Current.has_value());
-    EXPECT_TRUE(Demo::UsedThisGame);
+    EXPECT_TRUE(DemoRecord::UsedThisGame);
     EXPECT_NE(SavedText().find("<Deal Demo=\"True\" />"), std::string::npos);
 }
 

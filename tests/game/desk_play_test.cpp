@@ -177,7 +177,8 @@ TEST_F(DeskPlayTest, helpWindow_opensAndClosesBackToWhereItCameFrom) {
 }
 
 TEST_F(DeskPlayTest, highlights_chosenRun_hint_dropTarget_hiddenUnderAWindow) {
-    ArrangeTable(Full({"#9D 6S 5S", "7H"}));
+    // A deal left in the stock: the table after the drop is no game over.
+    ArrangeTable(Full({"#9D 6S 5S", "7H"}), 4, {"2C 2C 2C 2C 2C 2C 2C 2C 2C 2C"});
     EXPECT_EQ(Drawn("ChosenOutline"), nullptr);
     Tap(CardAt(0));
     const platform::SpriteRenderer* chosen = Drawn("ChosenOutline");

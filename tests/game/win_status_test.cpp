@@ -12,6 +12,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -23,7 +24,7 @@
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -112,8 +113,9 @@ TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
 }
 
 TEST_F(WinStatusTest, aProvedLoss_saysCannotBeWon_andTheDemoButtonSaysWhy) {
-    // Ten columns whose tops fit nowhere, no stock: no move at all.
-    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 3H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
+    // One move left (3S onto 4H), no stock, too few cards for a suit: lost, though the hint
+    // list is not empty, so the game runs on and the pause window opens.
+    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 4H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
                   "#9H 9S", "#9H 9C"},
                  4);
     Think();
@@ -192,7 +194,25 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     Statistics::BreakGame();
     EXPECT_EQ(one->AllMoves, movesAfterBreak);
     General::Restart();  // a restart is a new game, which may be given up again
-    EXPECT_FALSE(Demo::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame);
+}
+
+// The controller tells the demo of a new deal through its hook: a restart or a new game while it
+// plays stops it, and the new game is the player's own.
+TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
+    const std::pair<const char*, void (*)()> deals[] = {
+        {"restart", [] { General::Restart(); }},
+        {"new game", [] { General::InitGame(1); }},
+    };
+    for (const auto& [name, deal] : deals) {
+        SCOPED_TRACE(name);
+        Deal(4, 1);
+        ASSERT_TRUE(Demo::Play());
+        ASSERT_TRUE(DemoRecord::UsedThisGame);
+        deal();
+        EXPECT_FALSE(Demo::Playing);
+        EXPECT_FALSE(DemoRecord::UsedThisGame);
+    }
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_number.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "platform/runtime.h"
+#include "platform/controls.h"
 #include "platform/sprite.h"
 #include "support/game_fixture.h"
+#include "ui/windows_menager.h"
 
 class HintTest : public GameTest {
 protected:
@@ -24,6 +28,11 @@ protected:
     void Arrange(std::vector<std::string> table, const std::vector<std::string>& deals = {}) {
         while (table.size() < 10) table.push_back("KD");
         ArrangeTable(table, 4, deals);
+    }
+    static std::string Label(const char* name) {
+        platform::GameObject* object = platform::Runtime::Get().scene().Find(name);
+        auto* label = object ? object->GetComponent<platform::TextLabel>() : nullptr;
+        return label ? label->text : "(none)";
     }
     long Heard(const std::string& clip) {
         const auto heard = backend->audio().Heard();
@@ -62,22 +71,58 @@ TEST_F(HintTest, sameSuitSplit_isSuggestedOnlyOntoAHigherRunHead) {
     EXPECT_EQ(Suggestions(), std::vector<std::string>{"0>1"});
 }
 
-TEST_F(HintTest, noUsefulMoveNoDeal_isGameOverOnceAtTheNextRefresh_evenWithUselessMovesLeft) {
-    Arrange({"8S 7S", "", "KH", "KD"});
+TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> table;
+        std::vector<std::string> deals;
+        int chosenGame;
+        long gameOvers;
+    };
+    const std::vector<std::string> oneDeal = {"2C 2C 2C 2C 2C 2C 2C 2C 2C 2C"};
+    const Case cases[] = {
+        {"no move at all, no deal: over", {"8S 7S", "KH", "JC"}, {}, 4, 1},
+        {"only a useless move left (a whole column into an empty one): the game goes on",
+         {"8S 7S", "", "KH", "KD"}, {}, 4, 0},
+        {"a deal left", {"8S 7S", "KH", "JC"}, oneDeal, 4, 0},
+        {"no game running (a won game has set the variant to -1)", {"8S 7S", "KH", "JC"}, {}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange(c.table, c.deals);
+        General::ChosenGame = c.chosenGame;
+        backend->audio().Forget();
+        Hint::Refresh();
+        EXPECT_TRUE(Hint::AllElements.empty());
+        EXPECT_EQ(Heard("game-over"), c.gameOvers);
+    }
+}
+
+// The table of a two-suit game after 51 moves that used to be declared lost: 6S 5S lies on
+// 9H 8H 7H, a 7H tops another column, KH QH JH 10H a third, the stock is empty. No move is
+// useful by the rule, yet 6S 5S onto the other 7H frees 9H 8H 7H for the 10H.
+TEST_F(HintTest, noUsefulMoveButAWinningLine_isNoGameOver_hintSaysSo_andTheLinePlays) {
+    ArrangeTable({"KS", "KS", "KS", "#4S 7H", "KS", "KH QH JH 10H", "KS", "#2S 9H 8H 7H 6S 5S", "KS", "#3S 7H"}, 2);
     backend->audio().Forget();
     Hint::Refresh();
-    EXPECT_TRUE(Hint::AllElements.empty());
-    EXPECT_EQ(Heard("game-over"), 1);
-    // Not while a deal is left.
-    Arrange({"8S 7S", "", "KH", "KD"}, {"2C 2C 2C 2C 2C 2C 2C 2C 2C 2C"});
-    backend->audio().Forget();
-    Hint::Refresh();
+    backend->Settle();
+    ASSERT_TRUE(Hint::AllElements.empty());
     EXPECT_EQ(Heard("game-over"), 0);
-    // Not when no game is running (a won game has set the variant to -1).
-    Arrange({"8S 7S", "", "KH", "KD"});
-    General::ChosenGame = -1;
-    backend->audio().Forget();
-    Hint::Refresh();
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+    EXPECT_EQ(Label("HintNotice"), "");
+
+    ASSERT_TRUE(backend->ClickButton("HintButton"));
+    backend->Step();
+    EXPECT_EQ(Heard("nohint"), 1);
+    EXPECT_EQ(Label("HintNotice"), Hint::NoUsefulMoveText);
+    EXPECT_GT(platform::Runtime::Get().timeScale(), 0);  // the game goes on
+
+    ASSERT_TRUE(CardAt(7, 1)->TryMove(CardAt(9)));  // 6S 5S onto the other 7H
+    backend->Step();
+    EXPECT_EQ(Label("HintNotice"), "");  // the table changed
+    ASSERT_TRUE(CardAt(7, 2)->TryMove(CardAt(5)));  // 9H 8H 7H onto 10H
+    backend->Settle();
+    EXPECT_EQ(ColumnText(5), "KH QH JH 10H 9H 8H 7H");
     EXPECT_EQ(Heard("game-over"), 0);
 }
 
@@ -127,4 +172,44 @@ TEST_F(HintTest, anEmptyTarget_showsItsPlaceholderPulsing_andDeselectHidesItAgai
     EXPECT_FALSE(sprite->enabled);
     EXPECT_FALSE(placeholder->selected());
     EXPECT_EQ(placeholder->ActiveObject->localScale(), General::normalScale);
+}
+
+TEST_F(HintTest, theMoveThatTakesTheLastOneBack_isNotSuggested) {
+    ArrangeTable({"#3D KH QS", "", "AD", "AD", "AD", "AD", "AD", "AD", "AD", "AD"});
+    Hint::Refresh();
+    ASSERT_EQ(Suggestions(), std::vector<std::string>{"0>1"});  // QS into the empty column
+    ASSERT_TRUE(CardAt(0)->TryMove(General::Board[1]));
+    EXPECT_EQ(Suggestions(), std::vector<std::string>{});  // not QS back onto KH
+    EXPECT_TRUE(CardAt(1)->TryMove(CardAt(0)));            // which stays a legal move
+}
+
+// Always taking the first hint (and the stock when there is none) must never swing between
+// the same tables: no table may come back more than twice on deals 1 to 24 of each variant.
+TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
+    for (int suits : {1, 2, 4}) {
+        for (std::uint32_t deal = 1; deal <= 24; ++deal) {
+            SCOPED_TRACE("deal " + std::to_string(deal) + ", " + std::to_string(suits) + " suits");
+            DealNumber::Requested = deal;
+            NewGame(suits);
+            std::map<std::string, int> seen;
+            int worst = 0;
+            for (int move = 0; move < 2000 && General::ChosenGame > 0 && WindowsMenager::ActiveWindowName().empty();
+                 ++move) {
+                std::string table = std::to_string(AddCards::licz);
+                for (int c = 0; c < 10; ++c) table += "|" + ColumnText(c);
+                worst = std::max(worst, ++seen[table]);
+                if (worst > 2) break;
+                if (!Hint::AllElements.empty()) {
+                    const HintElement first = Hint::AllElements.front();
+                    ASSERT_TRUE(first.What()->TryMove(first.Where()));
+                } else if (AddCards::AvailableCards()) {
+                    AddCards::MoveAdditionalCards();
+                } else {
+                    break;  // nothing suggested and no deal: the player would be on their own
+                }
+                backend->Step();
+            }
+            EXPECT_LE(worst, 2);
+        }
+    }
 }

@@ -25,7 +25,9 @@ TEST(Files, dataDirectory_overrideThenXdgThenHome) {
     setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(Files::PersistentDataPath(), "/xdg/spider-patience");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Files::PersistentDataPath(), std::string(std::getenv("HOME")) + "/.local/share/spider-patience");
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Files::PersistentDataPath(), std::string(home) + "/.local/share/spider-patience");
     if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

@@ -24,21 +24,19 @@
 #include "platform/files.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
+#include "scoring/game_record_writer.h"
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/settings.h"
-#include "scoring/game_recorder.h"
+#include "support/written_file.h"
 
 class DiskFaultsTest : public GameTest {
   protected:
     std::string Read(const std::string& name) {
-        data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-        std::string text, error;
-        platform::Files::ReadAllText(dataDir.str() + "/" + name, text, error);
-        return text;
+        return ReadWrittenFile(dataDir.str() + "/" + name);
     }
     // A fresh process reads the files: is the game offered, and consistent?
     bool LoadsCleanly() {
@@ -152,7 +150,7 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
         backend->Step();
     };
     data_file::WaitUntilWritten();
-    GameRecorder::Settle();  // nor is the history's writer busy in the folder
+    GameRecordWriter::WaitIdle();  // its journal comes and goes while a game is stored
     fs::remove_all(dataDir.path());
     actionAndItsSave();
     ASSERT_TRUE(fs::exists(dataDir.str() + "/game.xml"));
@@ -162,7 +160,7 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
 
     // Removed again, and another program takes the new folder before this one saves.
     data_file::WaitUntilWritten();
-    GameRecorder::Settle();
+    GameRecordWriter::WaitIdle();  // its journal comes and goes while a game is stored
     fs::remove_all(dataDir.path());
     fs::create_directories(dataDir.path());
     const std::string theirs = dataDir.str() + "/game.xml";

@@ -29,15 +29,13 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "testing/state_reset.h"
+#include "support/written_file.h"
 #include "ui/settings.h"
 
 namespace {
 
 std::string Read(const std::string& path) {
-    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-    std::string text, error;
-    platform::Files::ReadAllText(path, text, error);
-    return text;
+    return ReadWrittenFile(path);
 }
 
 void Write(const std::string& path, const std::string& text) {

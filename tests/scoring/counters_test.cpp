@@ -22,13 +22,28 @@ protected:
 TEST_F(CountersTest, labels_numberAndSuffixExactly_negativeWithAMinus) {
     NewGame(1);
     MovesMenager::set_add(1);
-    EXPECT_EQ(Label("MovesLabel"), "1 moves");
+    EXPECT_EQ(Label("MovesLabel"), "1 move");
     EXPECT_EQ(Label("ScoreLabel"), "999 points");
     PointsMenager::AddValue(-1500);
     EXPECT_EQ(Label("ScoreLabel"), "-501 points");
     MovesMenager::set_add(5);  // one point per assignment, whatever is added
     EXPECT_EQ(MovesMenager::Value(), 6);
     EXPECT_EQ(PointsMenager::Value(), -502);
+    EXPECT_EQ(Label("MovesLabel"), "6 moves");
+    PointsMenager::Load(1);
+    EXPECT_EQ(Label("ScoreLabel"), "1 point");
+    MovesMenager::Load(0);
+    EXPECT_EQ(Label("MovesLabel"), "0 moves");
+}
+
+TEST_F(CountersTest, beforeAnyGameIsDealt_theCountersShowNothing_theFirstDealShowsThem) {
+    backend->Step();
+    for (const char* label : {"ScoreLabel", "MovesLabel", "TimeLabel"}) EXPECT_EQ(Label(label), "") << label;
+    NewGame(2);
+    backend->Step();
+    EXPECT_EQ(Label("ScoreLabel"), "1000 points");
+    EXPECT_EQ(Label("MovesLabel"), "0 moves");
+    EXPECT_EQ(Label("TimeLabel").substr(0, 6), "00:00:");
 }
 
 TEST_F(CountersTest, clock_stopsWithTheTimeScale_andGoesOnAfterwards) {
@@ -52,7 +67,9 @@ TEST_F(CountersTest, twentyFiveHours_showsTheHoursComponentOnly) {
 }
 
 TEST_F(CountersTest, loadedTime_showsUntilResumed_thenCountsOn) {
-    // As at start-up: the clock object has stopped the time scale, nothing has run yet.
+    // As at start-up with a saved game: its table is there, the time scale stopped.
+    NewGame(1);
+    TimeMenager::Reset();
     ASSERT_EQ(platform::Runtime::Get().timeScale(), 0);
     TimeMenager::Load(platform::TimeSpan::FromParts(0, 0, 10, 0));
     backend->RunSeconds(4);

@@ -12,15 +12,13 @@
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
+#include "support/written_file.h"
 
 using platform::TimeSpan;
 
 namespace {
 std::string Read(const std::string& path) {
-    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-    std::string text, error;
-    platform::Files::ReadAllText(path, text, error);
-    return text;
+    return ReadWrittenFile(path);
 }
 const char* kEmptyRecord =
     "<GamesPlayed>0</GamesPlayed><GamesWon>0</GamesWon><HighScore>0</HighScore><AllScores>0</AllScores>"

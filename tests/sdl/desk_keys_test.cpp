@@ -172,10 +172,18 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
         EXPECT_EQ(Window(), "");
         EXPECT_EQ(platform::Runtime::Get().timeScale(), 1);
     }
-    // Ctrl+N, Return, Return: the question's "Yes", then the default variant (two suits).
+    // Ctrl+N, Return: the question's default is the safe "No", back to the game.
     MakeAMove();
     Key(SDLK_n, KMOD_LCTRL);
     Frames(2);
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_EQ(Window(), "");
+    EXPECT_EQ(MovesMenager::Value(), 1);
+    // Ctrl+N, Shift+Tab, Return, Return: the focus to "Yes", then the default variant (two suits).
+    Key(SDLK_n, KMOD_LCTRL);
+    Frames(2);
+    Key(SDLK_TAB, KMOD_LSHIFT);
     Key(SDLK_RETURN);
     Frames(2);
     EXPECT_EQ(Window(), "SelectGame");
@@ -209,7 +217,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
     Frames(2);
     ASSERT_EQ(Window(), "Pause");
     unchanged("the pause window");
-    Key(SDLK_RETURN);
+    Key(SDLK_p);  // Continue (the play keys above moved the window's focus)
     Frames(2);
     ASSERT_EQ(Window(), "");
     General::GameOver();

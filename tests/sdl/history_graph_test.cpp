@@ -8,6 +8,7 @@
 
 #include "looks/graph_spec.h"
 #include "looks/looks.h"
+#include "ui/graph_sprite.h"
 #include "ui/history_view.h"
 
 namespace {
@@ -30,7 +31,7 @@ Counts CountColours(const looks::Bitmap& b) {
 }  // namespace
 
 TEST(HistoryGraph, spriteName_roundTrips_andRefusesWhatDoesNotRead) {
-    looks::GraphSpec g;
+    graph_sprite::Graph g;  // written by the game, read by the looks
     g.title = "Win rate, last 20 | games";
     g.xLabel = "game";
     g.yLabel = "%";
@@ -41,7 +42,7 @@ TEST(HistoryGraph, spriteName_roundTrips_andRefusesWhatDoesNotRead) {
     g.yMax = 100;
     g.points = {{1, 0}, {2, 50}, {40, 37.5}};
     looks::GraphSpec back;
-    ASSERT_TRUE(looks::DecodeGraph(looks::EncodeGraph(g), back));
+    ASSERT_TRUE(looks::DecodeGraph(graph_sprite::Encode(g), back));
     EXPECT_EQ(back.title, "Win rate  last 20   games");  // the separators are not kept
     EXPECT_EQ(back.table, "BoardBlue");
     EXPECT_EQ(back.points, g.points);

@@ -11,13 +11,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "cards/suits.h"
 #include "support/contrast.h"
 
 namespace {
 
-const char* const Suits[] = {"Kier", "Karo", "Pik", "Trefl"};
-const char* const Ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
+// The 52 faces by the names the game gives their templates.
+std::vector<std::string> GameFaces() {
+    std::vector<std::string> faces;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 13; ++rank) faces.push_back(suits::FaceName(suit, rank));
+    return faces;
+}
 
 bool Overlap(const looks::PartBox& a, const looks::PartBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -34,23 +41,20 @@ std::string Describe(const looks::PartBox& b) {
 TEST(CardFaceLooks, partsNeverOverlap_atEveryCardSize) {
     for (const int width : {37, 50, 64, 80, 100, 125, 160, 200, 300}) {
         const int height = static_cast<int>(std::lround(width * 1.4));
-        for (const char* suit : Suits) {
-            for (const char* rank : Ranks) {
-                for (const bool fourColours : {false, true}) {
-                    const std::string face =
-                        std::string(suit) + rank + (fourColours ? looks::FourColourSuffix : "");
-                    const auto parts = looks::FacePartBoxes(face, width, height);
-                    ASSERT_GE(parts.size(), 7u) << face;
-                    for (size_t i = 0; i < parts.size(); ++i) {
-                        EXPECT_TRUE(parts[i].x0 >= 0 && parts[i].y0 >= 0 && parts[i].x1 <= width &&
-                                    parts[i].y1 <= height)
+        for (const std::string& name : GameFaces()) {
+            for (const bool fourColours : {false, true}) {
+                const std::string face = name + (fourColours ? looks::FourColourSuffix : "");
+                const auto parts = looks::FacePartBoxes(face, width, height);
+                ASSERT_GE(parts.size(), 7u) << face;
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_TRUE(parts[i].x0 >= 0 && parts[i].y0 >= 0 && parts[i].x1 <= width &&
+                                parts[i].y1 <= height)
+                        << face << " at " << width << " px: " << Describe(parts[i])
+                        << " leaves the card";
+                    for (size_t j = i + 1; j < parts.size(); ++j)
+                        EXPECT_FALSE(Overlap(parts[i], parts[j]))
                             << face << " at " << width << " px: " << Describe(parts[i])
-                            << " leaves the card";
-                        for (size_t j = i + 1; j < parts.size(); ++j)
-                            EXPECT_FALSE(Overlap(parts[i], parts[j]))
-                                << face << " at " << width << " px: " << Describe(parts[i])
-                                << " overlaps " << Describe(parts[j]);
-                    }
+                            << " overlaps " << Describe(parts[j]);
                 }
             }
         }
@@ -124,5 +128,56 @@ TEST(TableBackgrounds, bitmapAndCairoTargetsMatch_withinAFewLevels) {
             }
         cairo_surface_destroy(surface);
         EXPECT_LE(worst, 4) << table;
+    }
+}
+
+// Every name the looks list draws a picture of its size with something in it, on a bitmap and
+// on any cairo target; the names are unique, the game's faces and tables are among them, and
+// any other name draws nothing.
+TEST(SpriteNames, everyListedName_draws_andNoOtherDoes) {
+    const std::vector<std::string> names = looks::SpriteNames();
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name twice";
+    auto listed = [&](const std::string& name) {
+        return std::binary_search(sorted.begin(), sorted.end(), name);
+    };
+    for (const std::string& face : GameFaces()) {
+        EXPECT_TRUE(listed(face)) << face;
+        EXPECT_TRUE(listed(face + looks::FourColourSuffix)) << face;
+    }
+    for (const char* name : {"Back1", "Back2", "Back3", "BoardGreen", "BoardBlue", "BoardViolet",
+                             "button:BoardGreen", "button:BoardBlue", "button:BoardViolet",
+                             "Bottom1", "choice:selected", "toggle:on", "soundoff"})
+        EXPECT_TRUE(listed(name)) << name;
+
+    const int w = 90, h = 126;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        looks::Bitmap bitmap;
+        ASSERT_TRUE(looks::DrawSprite(name, w, h, bitmap));
+        ASSERT_EQ(bitmap.width, w);
+        ASSERT_EQ(bitmap.height, h);
+        ASSERT_EQ(bitmap.pixels.size(), static_cast<size_t>(w * h));
+        EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                                [](std::uint32_t p) { return (p >> 24) != 0; }))
+            << "nothing drawn";
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        EXPECT_TRUE(looks::PaintSprite(cr, name, w, h));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    for (const char* other : {"", "Kier", "KierQ", "Kier02", "button:", "button:BoardRed",
+                              "toggle", "Back4", "kiera"}) {
+        looks::Bitmap untouched;
+        untouched.width = 7;
+        EXPECT_FALSE(looks::DrawSprite(other, w, h, untouched)) << other;
+        EXPECT_EQ(untouched.width, 7) << other;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        EXPECT_FALSE(looks::PaintSprite(cr, other, w, h)) << other;
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
     }
 }

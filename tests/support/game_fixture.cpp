@@ -5,6 +5,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "cards/suits.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/table_scene.h"
@@ -40,11 +41,7 @@ Token Parse(std::string text) {
     return t;
 }
 
-std::string Face(int suit, int value) {
-    static const char* suits[] = {"", "Trefl", "Karo", "Kier", "Pik"};
-    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "D", "K"};
-    return std::string(suits[suit]) + ranks[value];
-}
+std::string Face(int suit, int value) { return suits::FaceName(suit, value); }
 
 std::string Text(const PlayingCard* card) {
     static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};

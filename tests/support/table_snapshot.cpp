@@ -2,11 +2,29 @@
 #include "support/table_snapshot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "platform/text_forms.h"
+#include "platform/math.h"
+
+namespace {
+// A card's place to three decimals. Two ways to the same table (a replay, a load) may add up a
+// place in another order and land a hair either side of a rounding step (-1.0175000 and
+// -1.0174999), so the rounding's steps are moved off the places that spacings of a few
+// decimals land on.
+std::string PlaceOf(const platform::Vector3& v) {
+    auto fixed = [](float f) {
+        char text[32];
+        const double stepped = std::floor(double(f) * 1000.0 + 0.5 + 0.0237) / 1000.0;
+        std::snprintf(text, sizeof text, "%.3f", stepped == 0.0 ? 0.0 : stepped);
+        return std::string(text);
+    };
+    return "(" + fixed(v.x) + ", " + fixed(v.y) + ", " + fixed(v.z) + ")";
+}
+}  // namespace
 
 std::vector<std::string> TableSnapshot() {
     std::vector<std::string> lines;
@@ -17,7 +35,7 @@ std::vector<std::string> TableSnapshot() {
                                      ? c->ID() + ": " + std::to_string(c->Value()) + "/" + std::to_string(c->Color())
                                      : c->ToString();
         std::string line = name + " before " + id(c->before) + " next " + id(c->next) +
-                           (c->Visible() ? " up" : " down") + " at " + platform::FormatPosition(c->CardPosition()) +
+                           (c->Visible() ? " up" : " down") + " at " + PlaceOf(c->CardPosition()) +
                            (c->IsAdditionalCard ? " stock" : "") + (c->IsGather ? " removed" : "");
         if (c->Visible()) line += c->shadow() ? " shaded" : " bright";
         lines.push_back(line);

@@ -27,7 +27,7 @@
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "support/game_fixture.h"
-#include "ui/preferences.h"
+#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -227,10 +227,7 @@ TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
     EXPECT_EQ(button->GetComponent<platform::TextLabel>()->text, WinBack::NoneInTimeText);
     Key(platform::Key::W);  // nothing to go back to: the window stays
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
-    WindowsMenager::CloseActiveWindow();
-    platform::Runtime::Get().SetTimeScale(1);
-    Key(platform::Key::W);
-    EXPECT_EQ(Coach::Notice, WinBack::NoneInTimeText);
+    EXPECT_EQ(WinBack::Press(), WinBack::NoneInTimeText);
     EXPECT_EQ(*solver_bridge::PositionFromTable(), lost);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_FALSE(WinBack::Lost().has_value());

@@ -9,13 +9,11 @@
 #include "support/game_fixture.h"
 #include "ui/audio_menager.h"
 #include "ui/settings.h"
+#include "support/written_file.h"
 
 namespace {
 std::string Read(const std::string& path) {
-    data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
-    std::string text, error;
-    platform::Files::ReadAllText(path, text, error);
-    return text;
+    return ReadWrittenFile(path);
 }
 const std::string kDefaults =
     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Settings><CardBackName>Back1</CardBackName>"

@@ -336,6 +336,7 @@ namespace {
 std::string Contents(platform::GameObject* window) {
     std::string out;
     for (const platform::GameObject* o : window->Hierarchy()) {
+        if (o->name() == "FocusRing") continue;  // the keyboard focus, not what the window shows
         out += o->name();
         if (const auto* t = o->GetComponent<platform::TextLabel>())
             out += " '" + t->text + "' " + std::to_string(t->color.r) + "," +

@@ -2,6 +2,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera.h"
 #include "platform/controls.h"
@@ -59,12 +60,13 @@ void HeadlessBackend::Steps(int frames, float dt) {
 }
 
 void HeadlessBackend::RunSeconds(float seconds, float dt) {
-    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    const int frames = static_cast<int>(std::lround(seconds / dt));
     Steps(frames, dt);
 }
 
 bool HeadlessBackend::Settle(float maxSeconds) {
-    for (float t = 0; t < maxSeconds; t += FrameStep) {
+    const long frames = std::lround(std::ceil(maxSeconds / FrameStep));
+    for (long i = 0; i < frames; ++i) {
         if (Runtime::Get().animations().Count() == 0) return true;
         Step();
     }

@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/banner.h"
+#include "platform/frame_step.h"
 #include "platform/math.h"
 #include "platform/runtime.h"
 
@@ -53,7 +54,7 @@ private:
 
 class HeadlessBackend {
 public:
-    static constexpr float FrameStep = 1.f / 60.f;
+    static constexpr float FrameStep = platform::FrameStep;
 
     // Takes over the process's runtime: resets it, gives it a screen, the recording audio
     // output and the local banner service.

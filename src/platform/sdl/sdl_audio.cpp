@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "platform/console.h"
@@ -152,7 +153,7 @@ void SdlAudioOutput::Play(int channel, int clip, float volume, bool loop) {
         c.chunk = mixer.QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
                                       static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));
     if (!c.chunk) return;
-    mixer.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    mixer.Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     mixer.PlayChannelTimed(channel, c.chunk, loop ? -1 : 0, -1);
     const std::uint64_t lengthMs =
         c.samples.size() * 1000 /
@@ -163,7 +164,7 @@ void SdlAudioOutput::Play(int channel, int clip, float volume, bool loop) {
 
 void SdlAudioOutput::SetVolume(int channel, float volume) {
     if (open_ && channel >= 0 && channel < kChannels)
-        mixer.Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+        mixer.Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudioOutput::IsPlaying(int channel) const {

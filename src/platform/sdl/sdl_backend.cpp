@@ -109,9 +109,12 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     // Pictures are drawn in large buffers that live for a moment (a table background is as
     // big as the window): keep them out of the heap, so that their memory goes back at once
     // instead of staying resident.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread starts
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The click that brings the window to the front acts too (a drag, a button), as the
+    // player expects; without it the window manager's focus click is lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The software renderer draws into the window's own framebuffer, without any GL driver.
     if (!given.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -138,6 +141,10 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     shownTitle_ = options.title;
     place_ = {options.width, options.height, options.fullscreen};
     SDL_GetWindowPosition(window_, &place_.x, &place_.y);
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        place_.x = x;  // where its frame was asked to go; the frame may not be there yet
+        place_.y = y;
+    }
     if (options.accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -149,7 +156,9 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // A GPU's back buffer is not kept after presenting: there every change redraws it all.
     sceneRenderer_->SetKeepsPixels(software_);
-    if (const char* path = std::getenv("SPIDER_FRAME_LOG")) frameLog_ = std::fopen(path, "w");
+    // Nothing in the program sets the environment, so reading it is safe on any thread.
+    if (const char* path = std::getenv("SPIDER_FRAME_LOG"))  // NOLINT(concurrency-mt-unsafe)
+        frameLog_ = std::fopen(path, "w");
     Runtime& rt = Runtime::Get();
     rt.Reset();
     rt.SetAudio(std::make_unique<SdlAudioOutput>());
@@ -186,6 +195,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN: {
             // A press means the window is in front again, should its window manager not say so.
             if (rt.applicationPaused()) rt.ApplicationPause(false);
+            mouseX_ = e.button.x;
+            mouseY_ = e.button.y;
             const Vector2 at =
                 toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -194,6 +205,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
+            mouseX_ = e.motion.x;
+            mouseY_ = e.motion.y;
             rt.QueuePointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -211,6 +224,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         }
         case SDL_TEXTINPUT:
             if (std::strcmp(e.text.text, "?") == 0) rt.QueueKeyDown({Key::Question});
+            if (std::strcmp(e.text.text, "+") == 0) rt.QueueKeyDown({Key::Plus});
+            if (std::strcmp(e.text.text, "-") == 0) rt.QueueKeyDown({Key::Minus});
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
@@ -224,6 +239,10 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     UpdateScreenSize();
+                    // The pointer has not moved in the window, but its place on the screen,
+                    // counted from the new bottom edge, has: a dragged run stays under it.
+                    if (mouseX_ >= 0)
+                        rt.QueuePointerMove(toScreen(static_cast<float>(mouseX_), static_cast<float>(mouseY_)));
                     [[fallthrough]];
                 case SDL_WINDOWEVENT_MOVED:
                     KeepPlace();
@@ -277,6 +296,14 @@ void SdlBackend::KeepPlace() {
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowPosition(window_, &place_.x, &place_.y);
     SDL_GetWindowSize(window_, &place_.width, &place_.height);
+    // The position read is the client area's; a window is placed by its frame. The frame's
+    // corner is kept, so that the window opens exactly where it was closed (with no window
+    // manager the borders are 0 and the two are the same).
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place_.x -= left;
+        place_.y -= top;
+    }
 }
 
 WindowPlace SdlBackend::windowPlace() {
@@ -290,13 +317,16 @@ void SdlBackend::ShowTitle() {
     shownTitle_ = title;
     // X11 takes the title through the character locale: in the plain C locale a title with
     // a character beyond ASCII (the dash) is not passed on. The character types are UTF-8
-    // for this call only, so that nothing else of the program changes.
+    // for this call only, so that nothing else of the program changes. (The worker threads
+    // convert no multibyte text, so the moment of another character locale cannot reach them.)
+    // NOLINTBEGIN(concurrency-mt-unsafe)
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = current ? current : "C";
     if (before.find("UTF-8") == std::string::npos && !std::setlocale(LC_CTYPE, "C.UTF-8"))
         std::setlocale(LC_CTYPE, "");
     SDL_SetWindowTitle(window_, title.c_str());
     std::setlocale(LC_CTYPE, before.c_str());
+    // NOLINTEND(concurrency-mt-unsafe)
 }
 
 void SdlBackend::Render() {
@@ -324,7 +354,7 @@ void SdlBackend::Render() {
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
         std::fflush(frameLog_);
     }
-    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {
+    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {  // NOLINT(concurrency-mt-unsafe): as above
         // For the measurements: the wall clock at the first frame on the screen.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

@@ -42,8 +42,8 @@ struct WindowOptions {
     int x = 0, y = 0;     //   false: centred
 };
 
-// Where the window is: its last size and place when neither full screen nor maximised, and
-// whether it is full screen now.
+// Where the window is: its last size and place (the corner of its frame, which is where a
+// new window is put) when neither full screen nor maximised, and whether it is full screen now.
 struct WindowPlace {
     int width = 0, height = 0;
     bool fullscreen = false;
@@ -105,6 +105,7 @@ private:
     std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
     std::string shownTitle_;
     WindowPlace place_;
+    int mouseX_ = -1, mouseY_ = -1;  // the pointer's last place in the window, in points
 };
 
 }  // namespace platform::sdl

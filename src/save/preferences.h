@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ui/preferences: the player's choices beyond the card back, table and sound (those stay in
+// save/preferences: the player's choices beyond the card back, table and sound (those stay in
 // settings.xml, whose bytes never change), kept in preferences.xml beside it.
 #pragma once
 
@@ -27,6 +27,7 @@ class Preferences {
     static int DailyGameDay;
     static int DailyGameSuits;
     static std::uint32_t DailyGameNumber;
+    static int DemoPace;           // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/preferences.h"
+#include "save/preferences.h"
 
-
-#include "game/daily_deal.h"
 #include "game/deal_number.h"
 #include "log/debug.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/data_file.h"
+#include "ui/deal_entry.h"
 
 bool Preferences::OnlyWinnableDeals = true;
 bool Preferences::ShowWinStatus = true;
@@ -24,11 +24,12 @@ std::array<int, 3> Preferences::DailyLastWon{};
 int Preferences::DailyGameDay = 0;
 int Preferences::DailyGameSuits = 0;
 std::uint32_t Preferences::DailyGameNumber = 0;
+int Preferences::DemoPace = 1;
 
 namespace {
 
-std::string& PathState() {
-    static std::string path;
+data_file::LazyPath& PathState() {
+    static data_file::LazyPath path("preferences.xml");
     return path;
 }
 
@@ -52,7 +53,7 @@ void ReadDay(const pugi::xml_node& root, const char* name, int& field) {
     int day = 0;
     if (text.empty()) {
         field = 0;
-    } else if (DailyDeal::ParseDate(text, day)) {
+    } else if (platform::ParseIsoDate(text, day)) {
         field = day;
     } else {
         Debug::LogWarning(std::string("preferences: ") + name + " \"" + text +
@@ -65,9 +66,7 @@ constexpr const char* VariantDigits[3] = {"1", "2", "4"};
 }  // namespace
 
 const std::string& Preferences::PreferencesPath() {
-    if (PathState().empty())
-        PathState() = platform::Files::PersistentDataPath() + "/preferences.xml";
-    return PathState();
+    return PathState().Get();
 }
 
 void Preferences::ResetState() {
@@ -81,7 +80,8 @@ void Preferences::ResetState() {
     DailyLastWon = {};
     DailyGameDay = DailyGameSuits = 0;
     DailyGameNumber = 0;
-    PathState().clear();
+    DemoPace = 1;
+    PathState().Clear();
 }
 
 void Preferences::Load() {
@@ -124,6 +124,11 @@ void Preferences::Load() {
             Debug::LogWarning("preferences: DailyGameNumber \"" + text +
                               "\" is not a deal number; kept as it was");
     }
+    ReadInt(root, "DemoPace", DemoPace, 0, 2);
+    // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
+    int variant = DealEntry::LastVariant;
+    ReadInt(root, "LastVariant", variant, 1, 4);
+    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant = variant;
 }
 
 std::string Preferences::Serialise() {
@@ -143,11 +148,13 @@ std::string Preferences::Serialise() {
         writer.WriteElementString(std::string("DailyStreak") + VariantDigits[v],
                                   std::to_string(DailyStreak[v]));
         writer.WriteElementString(std::string("DailyLastWon") + VariantDigits[v],
-                                  DailyLastWon[v] ? DailyDeal::IsoDate(DailyLastWon[v]) : "");
+                                  DailyLastWon[v] ? platform::IsoDate(DailyLastWon[v]) : "");
     }
-    writer.WriteElementString("DailyGameDay", DailyGameDay ? DailyDeal::IsoDate(DailyGameDay) : "");
+    writer.WriteElementString("DailyGameDay", DailyGameDay ? platform::IsoDate(DailyGameDay) : "");
     writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits));
     writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber));
+    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
+    writer.WriteElementString("DemoPace", std::to_string(DemoPace));
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

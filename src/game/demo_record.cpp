@@ -1,0 +1,3 @@
+#include "game/demo_record.h"
+
+bool DemoRecord::UsedThisGame = false;

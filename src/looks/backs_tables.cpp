@@ -1,0 +1,210 @@
+// Card backs, the tables' felt and the pieces lying on the table: the empty column's
+// placeholder, its outline and the highlight frame.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "looks/drawing.h"
+
+namespace looks::detail {
+namespace {
+
+// The felt grain's dots: each a 1-pixel square at a fixed pseudo-random spot, light or dark.
+template <typename DotFn>
+void ForEachGrainDot(double w, double h, DotFn dot) {
+    unsigned state = 12345;
+    const int dots = static_cast<int>(w * h / 90);
+    for (int i = 0; i < dots; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double x = (state >> 8) % 100000 / 100000.0 * w;
+        state = state * 1664525u + 1013904223u;
+        const double y = (state >> 8) % 100000 / 100000.0 * h;
+        dot(x, y, ((state >> 4) & 1) != 0);
+    }
+}
+
+// a * b / 255, rounded as the image compositor rounds it.
+inline unsigned MulUn8(unsigned a, unsigned b) {
+    const unsigned t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Lays the grain straight into an untransformed ARGB32 image: the same anti-aliased squares a
+// cairo fill gives, blended per pixel, without the thousands of single fills. False (nothing
+// drawn) for any other target, which then takes the cairo path.
+bool IsPlainImage(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_get_group_target(cr) != target ||  // a group is pushed: draw into that
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0 || dx != 0 ||
+        dy != 0)
+        return false;
+    // No clip short of the whole image: the grain is written without looking at one.
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    const bool whole = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 &&
+                       clip->rectangles[0].x <= 0 && clip->rectangles[0].y <= 0 &&
+                       clip->rectangles[0].x + clip->rectangles[0].width >=
+                           cairo_image_surface_get_width(target) &&
+                       clip->rectangles[0].y + clip->rectangles[0].height >=
+                           cairo_image_surface_get_height(target);
+    cairo_rectangle_list_destroy(clip);
+    return whole;
+}
+
+void GrainIntoImage(cairo_t* cr, double w, double h) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!data) return;
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const unsigned alpha = static_cast<unsigned>(std::lround(0.035 * 255));
+    auto blend = [&](int px, int py, unsigned coverage, bool light) {
+        if (px < 0 || py < 0 || px >= width || py >= height || coverage == 0) return;
+        auto* p = reinterpret_cast<std::uint32_t*>(data + py * stride) + px;
+        const unsigned a = MulUn8(alpha, coverage);
+        const unsigned keep = 255 - a;
+        const unsigned add = light ? a : 0;  // premultiplied white or black
+        const std::uint32_t d = *p;
+        const unsigned da = MulUn8(d >> 24, keep) + a;
+        const unsigned dr = MulUn8((d >> 16) & 255, keep) + add;
+        const unsigned dg = MulUn8((d >> 8) & 255, keep) + add;
+        const unsigned db = MulUn8(d & 255, keep) + add;
+        *p = (da << 24) | (dr << 16) | (dg << 8) | db;
+    };
+    ForEachGrainDot(w, h, [&](double x, double y, bool light) {
+        // Positions in 1/256 pixel, as cairo keeps them; the square covers parts of 2x2 pixels.
+        const long fx = std::lround(x * 256), fy = std::lround(y * 256);
+        const int x0 = static_cast<int>(fx >> 8), y0 = static_cast<int>(fy >> 8);
+        const unsigned rx = static_cast<unsigned>(fx & 255), ry = static_cast<unsigned>(fy & 255);
+        const unsigned cx[2] = {256 - rx, rx}, cy[2] = {256 - ry, ry};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const unsigned area = cx[i] * cy[j];  // out of 65536
+                blend(x0 + i, y0 + j, std::min(255u, (area * 255 + 32768) >> 16), light);
+            }
+    });
+    cairo_surface_mark_dirty(target);
+}
+
+}  // namespace
+
+void CardBack(cairo_t* cr, double w, double h, Rgb base) {
+    CardBody(cr, w, h, {0.98, 0.98, 0.98});
+    // A narrow margin, so that the colour shows on the thin strip of a covered card.
+    const double m = w * 0.035;
+    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, w * 0.05);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, w, h);
+    cairo_pattern_add_color_stop_rgb(fill, 0, base.r * 1.15, base.g * 1.15, base.b * 1.15);
+    cairo_pattern_add_color_stop_rgb(fill, 1, base.r * 0.8, base.g * 0.8, base.b * 0.8);
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_save(cr);
+    cairo_clip(cr);
+    // A lattice of fine diagonal lines.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+    cairo_set_line_width(cr, std::max(1.0, w / 90));
+    const double step = w / 7;
+    // The lines stay where the running sum has always put them; an index would move them by
+    // its rounding.
+    for (double d = -h; d < w + h; d += step) {  // NOLINT(clang-analyzer-security.FloatLoopCounter)
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + h, h);
+        cairo_move_to(cr, d + h, 0);
+        cairo_line_to(cr, d, h);
+    }
+    cairo_stroke(cr);
+    // A medallion in the middle.
+    cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * Pi);
+    Source(cr, base, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_set_line_width(cr, std::max(1.0, w / 60));
+    cairo_stroke(cr);
+    Glyph(cr, "\u2660", w / 2, h / 2, w * 0.2, false, {1, 1, 1});
+    cairo_restore(cr);
+}
+
+void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
+    if (!IsPlainImage(cr)) {
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        ForEachGrainDot(w, h, [&](double x, double y, bool light) {
+            cairo_set_source_rgba(cr, light ? 1 : 0, light ? 1 : 0, light ? 1 : 0, 0.035);
+            cairo_rectangle(cr, x, y, 1, 1);
+            cairo_fill(cr);
+        });
+        return;
+    }
+    // The radial shading is smooth, so it is worked out at a quarter of the size and scaled
+    // up: a full-size radial paint alone costs tens of milliseconds on a large window.
+    constexpr int kShadeStep = 4;
+    const int sw = std::max(1, static_cast<int>(std::ceil(w / kShadeStep)));
+    const int sh = std::max(1, static_cast<int>(std::ceil(h / kShadeStep)));
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    cairo_t* sc = cairo_create(small);
+    cairo_scale(sc, 1.0 / kShadeStep, 1.0 / kShadeStep);
+    cairo_set_source(sc, g);
+    cairo_paint(sc);
+    cairo_destroy(sc);
+    cairo_pattern_destroy(g);
+    cairo_save(cr);
+    cairo_scale(cr, kShadeStep, kShadeStep);
+    cairo_set_source_surface(cr, small, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(small);
+    // A faint felt grain.
+    GrainIntoImage(cr, w, h);
+}
+
+void Placeholder(cairo_t* cr, double w, double h) {
+    RoundedRect(cr, w * 0.04, w * 0.04, w * 0.92, h - w * 0.08, w * 0.08);
+    cairo_set_source_rgba(cr, 1, 0.86, 0.3, 0.25);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.86, 0.3, 0.95);
+    cairo_set_line_width(cr, std::max(2.0, w / 25));
+    cairo_stroke(cr);
+}
+
+void PlaceholderOutline(cairo_t* cr, double w, double h) {
+    RoundedRect(cr, w * 0.03, w * 0.03, w * 0.94, h - w * 0.06, w * 0.08);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.12);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+    cairo_set_line_width(cr, std::max(1.0, w / 60));
+    const double dash[] = {w / 14, w / 20};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+}
+
+void Highlight(cairo_t* cr, double w, double h) {
+    // A bold white frame with a soft edge; the sprite's tint gives it its colour.
+    const double line = std::max(3.0, w / 18);
+    RoundedRect(cr, line, line, w - 2 * line, h - 2 * line, w * 0.09);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, line * 2);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
+}  // namespace looks::detail

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Keeps the layers of src/ one way, from its include lines.
+
+    architecture_test.py SRC_DIR     checks the tree; prints one line per broken rule, exit 1
+    architecture_test.py --self-test checks the checker on small made-up trees
+
+The rules:
+  - platform/ (with platform/headless), solver/, looks/ and sounds/ include nothing above them:
+    each only itself (platform/headless also platform/);
+  - the front ends (platform/sdl, platform/web) include no game folder;
+  - a game folder includes no front end, looks/, sounds/ or app/, and no SDL, cairo or pango
+    header; neither does platform/, and app/ no SDL header;
+  - the game files that include each other in a circle stay among those that do so today (a
+    file is its header and source together); the circle may shrink, never take in another file.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+GAME = {"ads", "cards", "game", "hints", "history", "layout", "log", "save", "scoring",
+        "testing", "ui"}
+FRONT_ENDS = {"platform/sdl", "platform/web"}
+
+# What each bottom layer may include besides itself.
+BOTTOM = {
+    "platform": set(),
+    "platform/headless": {"platform"},
+    "solver": set(),
+    "looks": set(),
+    "sounds": set(),
+}
+
+# The game files in a circle of includes today. Files may leave this list (remove them here
+# when they do); none may join it.
+CIRCLE_TODAY = {
+    "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
+    "layout/refresh_cards_positions", "scoring/statistics", "ui/settings", "ui/windows_menager",
+    "game/highlights", "game/table_scene",
+    # Joined with the game history, the window focus and the play mends, built beside the
+    # layering work; to be taken out through the game hooks as the demo was.
+    "game/deal_number", "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge",
+    "game/solver_link", "save/preferences", "scoring/game_recorder", "ui/buttons_action_menager",
+    "ui/deal_entry", "ui/history_window", "ui/preference_toggles",
+}
+
+SYSTEM_HEADERS = {
+    "SDL": re.compile(r"^SDL"),
+    "cairo": re.compile(r"^cairo"),
+    "pango": re.compile(r"^pango"),
+}
+NO_SYSTEM = {"game": ("SDL", "cairo", "pango"), "platform": ("SDL", "cairo", "pango"),
+             "platform/headless": ("SDL", "cairo", "pango"), "app": ("SDL",)}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def layer(path):
+    """The layer of a file or include path under src/: its folder, platform's subfolders apart."""
+    parts = path.split("/")
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
+    if parts[0] in GAME:
+        return "game"
+    return parts[0]
+
+
+def folder(path):
+    parts = path.split("/")
+    return "platform/" + parts[1] if parts[0] == "platform" and len(parts) > 2 else parts[0]
+
+
+def read_tree(src):
+    """Maps each source file (relative to src) to its includes: (quoted, path) pairs, quoted
+    ones resolved against the file's own folder first, then src/."""
+    files = {}
+    for directory, _, names in os.walk(src):
+        for name in names:
+            if not name.endswith((".h", ".cpp")):
+                continue
+            full = os.path.join(directory, name)
+            rel = os.path.relpath(full, src).replace(os.sep, "/")
+            includes = []
+            with open(full, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    quoted, target = m.group(1) == '"', m.group(2)
+                    if quoted:
+                        beside = os.path.normpath(os.path.join(os.path.dirname(rel), target))
+                        if os.path.exists(os.path.join(src, beside)) and not beside.startswith(".."):
+                            target = beside.replace(os.sep, "/")
+                    includes.append((quoted, target))
+            files[rel] = includes
+    return files
+
+
+def circles(graph):
+    """The strongly connected sets of more than one node (Tarjan, iterative)."""
+    index, low, stack, on, found, counter = {}, {}, [], set(), [], [0]
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on.add(start)
+        while work:
+            node, edges = work[-1]
+            advanced = False
+            for nxt in edges:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = counter[0]
+                    counter[0] += 1
+                    stack.append(nxt)
+                    on.add(nxt)
+                    work.append((nxt, iter(sorted(graph.get(nxt, ())))))
+                    advanced = True
+                    break
+                if nxt in on:
+                    low[node] = min(low[node], index[nxt])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                members = []
+                while True:
+                    member = stack.pop()
+                    on.discard(member)
+                    members.append(member)
+                    if member == node:
+                        break
+                if len(members) > 1:
+                    found.append(sorted(members))
+    return found
+
+
+def check(src):
+    """The broken rules, one line each."""
+    files = read_tree(src)
+    problems = []
+    graph = {}
+    for path, includes in sorted(files.items()):
+        mine = layer(path)
+        unit = os.path.splitext(path)[0]
+        for quoted, target in includes:
+            if not quoted:
+                for kind in NO_SYSTEM.get(mine, ()):
+                    if SYSTEM_HEADERS[kind].match(target):
+                        problems.append(f"{path} includes <{target}>: {mine}/ uses no {kind}")
+                continue
+            if target not in files:
+                continue  # a header from elsewhere (generated, system under quotes)
+            theirs = layer(target)
+            if mine in BOTTOM and folder(target) != folder(path) and theirs not in BOTTOM[mine]:
+                problems.append(f"{path} includes {target}: {mine}/ is a bottom layer and may "
+                                f"include only {' and '.join(sorted({mine} | BOTTOM[mine]))}/")
+            elif mine in FRONT_ENDS and theirs == "game":
+                problems.append(f"{path} includes {target}: a front end includes no game code")
+            elif mine == "game" and (theirs in FRONT_ENDS or theirs in ("looks", "sounds", "app")):
+                problems.append(f"{path} includes {target}: game code includes no {theirs}/")
+            if mine == "game" and theirs == "game":
+                other = os.path.splitext(target)[0]
+                if other != unit:
+                    graph.setdefault(unit, set()).add(other)
+                    graph.setdefault(other, set())
+    for members in circles(graph):
+        joined = [m for m in members if m not in CIRCLE_TODAY]
+        if joined:
+            problems.append(f"game files joined the circle of includes: {', '.join(joined)} "
+                            f"(circle: {', '.join(members)})")
+    return problems
+
+
+def self_test():
+    """Each case: files of a made-up tree and a piece of the one line expected (None: clean)."""
+    cases = [
+        ("clean", {"platform/a.h": "", "game/general.h": '#include "platform/a.h"'}, None),
+        ("platform includes the game",
+         {"platform/a.cpp": '#include "game/general.h"', "game/general.h": ""},
+         "platform/a.cpp includes game/general.h: platform/ is a bottom layer"),
+        ("headless may include platform",
+         {"platform/headless/b.cpp": '#include "platform/a.h"', "platform/a.h": ""}, None),
+        ("platform includes a front end",
+         {"platform/a.cpp": '#include "platform/sdl/r.h"', "platform/sdl/r.h": ""},
+         "platform/a.cpp includes platform/sdl/r.h"),
+        ("platform includes a front end beside it",
+         {"platform/a.cpp": '#include "sdl/r.h"', "platform/sdl/r.h": ""},
+         "platform/a.cpp includes platform/sdl/r.h"),
+        ("solver includes the game",
+         {"solver/p.cpp": '#include "cards/playing_card.h"', "cards/playing_card.h": ""},
+         "solver/p.cpp includes cards/playing_card.h"),
+        ("solver includes the platform",
+         {"solver/p.cpp": '#include "platform/a.h"', "platform/a.h": ""},
+         "solver/p.cpp includes platform/a.h"),
+        ("looks include the platform",
+         {"looks/l.cpp": '#include "platform/a.h"', "platform/a.h": ""},
+         "looks/l.cpp includes platform/a.h"),
+        ("the game includes the looks",
+         {"ui/s.cpp": '#include "looks/looks.h"', "looks/looks.h": ""},
+         "ui/s.cpp includes looks/looks.h: game code includes no looks/"),
+        ("the game includes the front end",
+         {"game/g.cpp": '#include "platform/sdl/r.h"', "platform/sdl/r.h": ""},
+         "game code includes no platform/sdl/"),
+        ("the game includes app",
+         {"save/f.cpp": '#include "app/script_player.h"', "app/script_player.h": ""},
+         "game code includes no app/"),
+        ("the game includes SDL", {"game/g.cpp": "#include <SDL.h>"},
+         "game/g.cpp includes <SDL.h>: game/ uses no SDL"),
+        ("app includes SDL", {"app/main.cpp": "#include <SDL_messagebox.h>"},
+         "app/main.cpp includes <SDL_messagebox.h>: app/ uses no SDL"),
+        ("a front end includes the game",
+         {"platform/sdl/r.cpp": '#include "game/general.h"', "game/general.h": ""},
+         "a front end includes no game code"),
+        ("today's circle", {"game/general.h": '#include "cards/playing_card.h"',
+                            "cards/playing_card.cpp": '#include "game/general.h"',
+                            "cards/playing_card.h": ""}, None),
+        ("a file joins the circle",
+         {"game/general.cpp": '#include "game/newcomer.h"', "game/general.h": "",
+          "game/newcomer.cpp": '#include "game/general.h"', "game/newcomer.h": ""},
+         "game files joined the circle of includes: game/newcomer"),
+    ]
+    failures = 0
+    for name, tree, expected in cases:
+        with tempfile.TemporaryDirectory() as src:
+            for path, text in tree.items():
+                os.makedirs(os.path.join(src, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(src, path), "w", encoding="utf-8") as f:
+                    f.write(text + "\n")
+            problems = check(src)
+        if expected is None and problems:
+            print(f"self-test {name}: expected none, got: {problems}")
+            failures += 1
+        elif expected is not None and (len(problems) != 1 or expected not in problems[0]):
+            print(f"self-test {name}: expected one line with '{expected}', got: {problems}")
+            failures += 1
+    return failures
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return 1 if self_test() else 0
+    if len(sys.argv) != 2:
+        print("usage: architecture_test.py SRC_DIR | --self-test", file=sys.stderr)
+        return 2
+    problems = check(sys.argv[1])
+    for line in problems:
+        print("architecture: " + line)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
