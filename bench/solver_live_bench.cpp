@@ -4,7 +4,15 @@
 // thread; and how long a search takes to stop after its cancel flag is set.
 //
 //   solver_live_bench [--games N] [--seconds S] [--report CSV]
+//   solver_live_bench --player SECONDS [--idle]   the game with its solver link (its thread
+//                                        at the idle priority with --idle), frames at 60 a second
+//                                        in real time: a four-suit player acting once a second
+//                                        (the first hint, else a deal; fixed deals), then undo
+//                                        and redo of one move once a second; the process's
+//                                        processor time, how soon the status settles after an
+//                                        action and how many actions stay unanswered
 // Prints one line per figure; scripts/bench-solver puts them into bench/results.md.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +31,10 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
+#include "game/solver_link.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
+#include "history/history.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
@@ -72,9 +83,110 @@ double Percentile(std::vector<double> v, double q) {
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
+double ProcessSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The game on the headless runtime with its solver link, stepped at 60 frames a second of real
+// time for `seconds`; `act` runs once a second. Prints the process's share of a core, the
+// median time from an action to a settled status, and the share of actions whose status had
+// not settled when the next one came.
+bool idlePriority = false;
+
+void PlayerRun(const char* name, double seconds, const std::function<void()>& start,
+               const std::function<void()>& act) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("spider-player-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    testing_support::ResetProcessState();
+    // On a machine shared with other work the idle class would measure the others' load; the
+    // player's machine is otherwise idle, where the idle class gets the core.
+    SolverLink::IdlePriority = idlePriority;
+    platform::Files::SetPersistentDataPath(dir.string());
+    auto backend = std::make_unique<platform::headless::HeadlessBackend>();
+    platform::Runtime::Get().LoadScene(table_scene::Build);
+    backend->Step();
+    WindowsMenager::CloseActiveWindow();
+    start();
+    using Clock = std::chrono::steady_clock;
+    const double cpu0 = ProcessSeconds();
+    const auto t0 = Clock::now();
+    auto now = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+    std::vector<double> settled;
+    int actions = 0, unanswered = 0;
+    double actedAt = -1;
+    bool open = false;  // the last action's status has not settled yet
+    for (long frame = 0; now() < seconds; ++frame) {
+        const double at = static_cast<double>(frame) / 60;
+        if (at >= 1 + actions && at < seconds) {
+            if (open) ++unanswered;
+            act();
+            ++actions;
+            actedAt = now();
+            open = true;
+        }
+        backend->Step();
+        if (open && !SolverLink::Waiting()) {
+            settled.push_back(now() - actedAt);
+            open = false;
+        }
+        const double wait = static_cast<double>(frame + 1) / 60 - now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    if (open) ++unanswered;
+    const double wall = now(), cpu = ProcessSeconds() - cpu0;
+    std::printf(
+        "player %s seconds %.0f actions %d cpu %.1f%% settled median %.3f s unanswered "
+        "%.1f%%\n",
+        name, wall, actions, 100 * cpu / wall, Percentile(settled, 0.5),
+        100.0 * unanswered / std::max(1, actions));
+    backend.reset();
+    testing_support::ResetProcessState();
+    std::filesystem::remove_all(dir);
+}
+
+void PlayerBench(double seconds) {
+    // The player: fixed four-suit deals one after the other, the first hint else a deal.
+    std::uint64_t deal = 1;
+    auto newDeal = [&deal] {
+        platform::Random::Seed(deal++);
+        General::InitGame(4);
+        self_play::LandTheDeal();
+    };
+    PlayerRun("acting", seconds, newDeal, [&] {
+        if (General::ChosenGame <= 0 || !self_play::PolicyStep()) newDeal();
+    });
+    // Undo and redo of one move, once a second, on deal 1 after its first ten moves.
+    bool back = true;
+    PlayerRun(
+        "undo-redo", seconds,
+        [] {
+            platform::Random::Seed(1);
+            General::InitGame(4);
+            self_play::LandTheDeal();
+            for (int i = 0; i < 10; ++i) self_play::PolicyStep();
+            platform::Runtime::Get().animations().StopAll();
+        },
+        [&back] {
+            if (back)
+                History::Back();
+            else
+                History::Redo();
+            back = !back;
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--player") {
+        idlePriority = argc == 4 && std::string(argv[3]) == "--idle";
+        PlayerBench(std::atof(argv[2]));
+        return 0;
+    }
     int games = 20;
     double seconds = 2;
     std::string report;

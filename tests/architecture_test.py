@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps the layers of src/ one way, from its include lines.
 
     architecture_test.py SRC_DIR     checks the tree; prints one line per broken rule, exit 1

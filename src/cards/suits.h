@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cards/suits: the suits' numbers and names and the ranks' letters, as the card records, the
 // card templates and the log lines use them. (The looks and the solver, layers of their own,
 // name the faces and suits in their own code.)

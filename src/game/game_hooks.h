@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/game_hooks: tells the parts the controller does not know of (the demo) that a game was
 // dealt (a new game or a restart) and that a game was won. A part adds its calls once, when it
 // is made; the controller calls them in the order they were added.

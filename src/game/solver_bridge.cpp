@@ -2,6 +2,7 @@
 #include "game/solver_bridge.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
@@ -28,21 +29,24 @@ bool RealCard(const PlayingCard* card) {
 std::optional<solver::Position> PositionFromTable() {
     if (General::Cards.empty()) return std::nullopt;
     solver::Position p;
+    // A column is read from its top down, then pushed bottom first.
+    std::array<const PlayingCard*, 104> column{};
     for (int c = 0; c < solver::Position::Columns; ++c) {
-        std::vector<const PlayingCard*> column;
+        std::size_t count = 0;
         const PlayingCard* card = General::Board[static_cast<std::size_t>(c)];
         for (int steps = 0; card && card->Value() >= 1; ++steps) {
-            if (steps > PlayingCard::MaxChainLength || !RealCard(card) || card->IsGather ||
-                card->IsAdditionalCard)
+            if (steps > PlayingCard::MaxChainLength || count == column.size() || !RealCard(card) ||
+                card->IsGather || card->IsAdditionalCard)
                 return std::nullopt;
-            column.push_back(card);
+            column[count++] = card;
             card = card->before;
         }
         if (!card) return std::nullopt;  // the chain does not end at the placeholder
-        std::reverse(column.begin(), column.end());
-        for (const PlayingCard* x : column)
+        while (count > 0) {
+            const PlayingCard* x = column[--count];
             if (!p.Push(c, solver::MakeCard(x->Color(), x->Value()), x->Visible()))
                 return std::nullopt;
+        }
     }
     for (int g = 0; g <= AddCards::licz && g < solver::Position::MaxStockGroups; ++g) {
         std::array<solver::Card, solver::Position::StockGroupSize> group{};
@@ -62,6 +66,31 @@ std::optional<solver::Position> PositionFromTable() {
         }
     if (removed != PlayingCard::GatherCounter) return std::nullopt;
     return p;
+}
+
+std::uint64_t TableSignature() {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ General::Cards.size();
+    auto eat = [&h](std::uint64_t v) {
+        h = (h ^ v) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    };
+    eat(static_cast<std::uint64_t>(AddCards::licz) << 8 |
+        static_cast<unsigned>(PlayingCard::GatherCounter));
+    if (General::Cards.empty()) return h;
+    for (int c = 0; c < solver::Position::Columns; ++c) {
+        eat(0xc0ffee + static_cast<std::uint64_t>(c));
+        const PlayingCard* card = General::Board[static_cast<std::size_t>(c)];
+        for (int steps = 0; card && steps <= PlayingCard::MaxChainLength; ++steps) {
+            // The card's identity and its face: a new deal makes new cards under old numbers.
+            eat(static_cast<std::uint64_t>(card->CardNumberID) << 16 |
+                static_cast<std::uint64_t>(card->Color() & 15) << 12 |
+                static_cast<std::uint64_t>(card->Value() & 31) << 4 |
+                static_cast<std::uint64_t>(card->Visible()) << 1 | card->IsGather);
+            if (card->Value() < 1) break;  // the placeholder
+            card = card->before;
+        }
+    }
+    return h;
 }
 
 bool PlayMove(const solver::Move& move) {

@@ -4,6 +4,7 @@
 // through the game's own move code, the code a press runs (TryMove, the stock deal).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace solver_bridge {
 // no game or is inconsistent (a broken chain, a face-down card above a face-up one, a stock
 // that is not where a dealt game keeps it).
 std::optional<solver::Position> PositionFromTable();
+
+// A fingerprint of what PositionFromTable reads (each column's cards and faces, the stock
+// left, the removed suits), cheap enough for every frame: the position is built again only
+// when it changed. Equal tables give equal signatures.
+std::uint64_t TableSignature();
 
 // Plays one move as the player's action would: the top card of column `from` tried onto the
 // top card of column `to` through PlayingCard::TryMove, or a stock deal. False when the game

@@ -3,27 +3,77 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <unordered_map>
 
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/winnable_deals.h"
 #include "log/debug.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "solver/deal.h"
 #include "solver/worker.h"
 #include "save/preferences.h"
 
 namespace {
 
+// How soon a sleeping frame loop should look again while the solver works.
+constexpr float PollSeconds = 0.03f;
+constexpr float DealPollSeconds = 0.5f;
+
+// What is known of one table: its answer, or the solver time spent on it without one.
 struct Known {
     solver::Position position;
-    SolverLink::State state;
+    SolverLink::State state = SolverLink::State::Thinking;
     std::vector<solver::Move> solution;
+    double searched = 0;  // solver seconds spent on it without an answer
+    bool undecided = false;
+
+    std::size_t Bytes() const { return sizeof(Known) + solution.capacity() * sizeof(solver::Move); }
+};
+
+struct KeyHash {
+    std::size_t operator()(const solver::Key& k) const {
+        return static_cast<std::size_t>(k.a ^ (k.b >> 7));
+    }
+};
+
+// The tables met in this game, the most recently met first, within a count and a byte cap.
+class Memory {
+  public:
+    const Known* Find(const solver::Position& p) {
+        const auto it = index_.find(p.KeyOf(false));
+        if (it == index_.end() || !(it->second->position == p)) return nullptr;
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return &*it->second;
+    }
+    void Keep(Known known) {
+        const solver::Key key = known.position.KeyOf(false);
+        if (const auto it = index_.find(key); it != index_.end()) {
+            bytes_ -= it->second->Bytes();
+            entries_.erase(it->second);
+            index_.erase(it);
+        }
+        bytes_ += known.Bytes();
+        entries_.push_front(std::move(known));
+        index_[key] = entries_.begin();
+        while (!entries_.empty() && (static_cast<int>(entries_.size()) > SolverLink::Remembered ||
+                                     bytes_ > SolverLink::RememberedBytes)) {
+            bytes_ -= entries_.back().Bytes();
+            index_.erase(entries_.back().position.KeyOf(false));
+            entries_.pop_back();
+        }
+    }
+
+  private:
+    std::list<Known> entries_;
+    std::unordered_map<solver::Key, std::list<Known>::iterator, KeyHash> index_;
+    std::size_t bytes_ = 0;
 };
 
 enum class Purpose { None, Table, Deal };
@@ -34,11 +84,19 @@ struct Link {
     Purpose purpose = Purpose::None;  // what the newest submission was for
     int dealSuits = 0;                // for Purpose::Deal: the deal being tried
     std::uint32_t dealNumber = 0;
-    std::optional<solver::Position> table;  // the table at the last Update
+    std::optional<std::uint64_t> signature;    // of the table at the last look
+    std::optional<solver::Position> table;     // the table at the last change
+    std::optional<solver::Position> inFlight;  // the table the thread searches (Purpose::Table)
     SolverLink::State state = SolverLink::State::Thinking;
     std::vector<solver::Move> solution;  // from *table while Winnable
-    bool waiting = false;                // *table was handed over, no answer yet
-    std::deque<Known> recent;            // the newest first
+    bool waiting = false;                // an answer for *table is awaited
+    bool submitted = false;              // and *table was handed over (else: cards in flight)
+    double searched = 0;                 // solver seconds spent on *table without an answer
+    bool undecided = false;              // *table had all the searches it may get
+    double submittedAt = 0;              // the runtime's real clock when it was handed over
+    bool clockStarted = false;           // submittedAt is set for *table
+    std::optional<SolverLink::State> lastAnswer;  // the last answer given, for the status line
+    Memory memory;
     bool unavailable = false;            // no thread could be started: no more tries
     // Deal numbers to try come from here, never from the game's generator, so that a seeded
     // run deals what it always dealt.
@@ -56,8 +114,12 @@ solver::SolverWorker* Worker() {
     Link& l = L();
     if (!l.worker && !l.unavailable) {
         try {
-            if (SolverLink::SimulateNoThread) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            l.worker = std::make_unique<solver::SolverWorker>();
+            if (SolverLink::SimulateNoThread)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            solver::WorkerSettings settings;
+            settings.seconds = SolverLink::FirstSeconds;
+            settings.idlePriority = SolverLink::IdlePriority;
+            l.worker = std::make_unique<solver::SolverWorker>(settings);
         } catch (const std::system_error& failure) {
             l.unavailable = true;
             Debug::LogError(std::string("ERROR: no thread could be started for the solver (") + failure.what() +
@@ -67,7 +129,7 @@ solver::SolverWorker* Worker() {
     return l.worker.get();
 }
 
-void Submit(const solver::Position& position, Purpose purpose) {
+void Submit(const solver::Position& position, Purpose purpose, double seconds) {
     Link& l = L();
     solver::SolverWorker* worker = Worker();
     if (!worker) {
@@ -76,49 +138,137 @@ void Submit(const solver::Position& position, Purpose purpose) {
     }
     l.generation += 1;
     l.purpose = purpose;
-    worker->Submit(position, l.generation);
+    worker->Submit(position, l.generation, seconds);
+    if (purpose == Purpose::Table)
+        l.inFlight = position;
+    else
+        l.inFlight.reset();
 }
 
-void Remember(const solver::Position& position, SolverLink::State state,
-              const std::vector<solver::Move>& solution) {
+// The budget of the next search of the present table: the first one, then as much as was
+// spent so far (each search starts afresh, so doubling wastes at most half), within the cap.
+double NextBudget() {
+    const Link& l = L();
+    if (l.searched <= 0) return SolverLink::FirstSeconds;
+    const double left = SolverLink::FirstSeconds + SolverLink::ExtraSeconds - l.searched;
+    return std::min(left, std::max(l.searched, SolverLink::FirstSeconds));
+}
+
+// The one move or deal that took `before` to `now`, if one did.
+std::optional<solver::Move> MoveBetween(const solver::Position& before,
+                                        const solver::Position& now) {
+    std::vector<solver::Move> legal;
+    before.LegalMoves(legal);
+    for (const solver::Move& m : legal) {
+        solver::Position q = before;
+        if (q.Apply(m) && q == now) return m;
+    }
+    return std::nullopt;
+}
+
+// A win from `now`, made from the win known for the table before when the player's move `m`
+// left it: the same moves (the move did not touch them), the same without that move (the
+// player made it early), or the move taken back first. Each is replayed before it is used; the
+// checks cost far less than a frame.
+std::optional<std::vector<solver::Move>> RepairedWin(const solver::Position& now,
+                                                     const std::vector<solver::Move>& before,
+                                                     const solver::Move& m) {
+    if (solver::ReplayWins(now, before)) return before;
+    const auto early = std::find(before.begin(), before.end(), m);
+    if (early != before.end()) {
+        std::vector<solver::Move> rest(before.begin(), early);
+        rest.insert(rest.end(), early + 1, before.end());
+        if (solver::ReplayWins(now, rest)) return rest;
+    }
+    if (!m.IsDeal()) {
+        std::vector<solver::Move> back{{m.to, m.from}};
+        back.insert(back.end(), before.begin(), before.end());
+        if (solver::ReplayWins(now, back)) return back;
+    }
+    return std::nullopt;
+}
+
+void Answered(SolverLink::State state) {
     Link& l = L();
-    l.recent.push_front({position, state, solution});
-    if (static_cast<int>(l.recent.size()) > SolverLink::Remembered) l.recent.pop_back();
+    l.state = state;
+    l.lastAnswer = state;
 }
 
-const Known* Recall(const solver::Position& position) {
-    for (const Known& k : L().recent)
-        if (k.position == position) return &k;
-    return nullptr;
-}
-
-// The table changed to `now`: take what is known of it, or ask the thread.
+// The table changed to `now`: take what is known of it, or ask the thread (once it rests).
 void TableChanged(const solver::Position& now) {
     Link& l = L();
     const std::optional<solver::Position> before = l.table;
     const SolverLink::State stateBefore = l.state;
     std::vector<solver::Move> solutionBefore = std::move(l.solution);
+    // What the table before had been given, kept for a return to it.
+    if (before && l.waiting && l.searched > 0)
+        l.memory.Keep({*before, SolverLink::State::Thinking, {}, l.searched, l.undecided});
+    // A search still running for the table before goes on until a new table needs the thread:
+    // its answer is kept, so that a return to that table (undo, redo) finds it.
     l.table = now;
     l.solution.clear();
-    l.waiting = false;
-    if (const Known* known = Recall(now)) {
-        l.state = known->state;
-        l.solution = known->solution;
-        return;
+    l.waiting = l.submitted = l.undecided = l.clockStarted = false;
+    l.searched = 0;
+    l.state = SolverLink::State::Thinking;
+    if (const Known* known = l.memory.Find(now)) {
+        if (known->state != SolverLink::State::Thinking) {
+            Answered(known->state);
+            l.solution = known->solution;
+            return;
+        }
+        l.searched = known->searched;
+        l.undecided = known->undecided;
+        if (l.undecided) {
+            l.lastAnswer.reset();
+            return;
+        }
     }
     if (stateBefore == SolverLink::State::Winnable && before && !solutionBefore.empty()) {
         solver::Position next = *before;
         if (next.Apply(solutionBefore.front()) && next == now) {
             // The move the solution makes: the rest of it still wins from here.
-            l.state = SolverLink::State::Winnable;
+            Answered(SolverLink::State::Winnable);
             l.solution.assign(solutionBefore.begin() + 1, solutionBefore.end());
             return;
         }
+        // Another move: the known win often still serves, as it is or with the move taken back.
+        if (const std::optional<solver::Move> m = MoveBetween(*before, now)) {
+            if (std::optional<std::vector<solver::Move>> win =
+                    RepairedWin(now, solutionBefore, *m)) {
+                Answered(SolverLink::State::Winnable);
+                l.solution = std::move(*win);
+                l.memory.Keep({now, l.state, l.solution, 0, false});
+                return;
+            }
+        }
     }
-    l.state = SolverLink::State::Thinking;
+    // Every position one move or deal after a lost one is lost too: had it a win, the position
+    // before would have had one.
+    if (stateBefore == SolverLink::State::Lost && before && MoveBetween(*before, now)) {
+        Answered(SolverLink::State::Lost);
+        l.memory.Keep({now, l.state, {}, 0, false});
+        return;
+    }
     if (now.Won()) return;
     l.waiting = true;
-    Submit(now, Purpose::Table);
+    if (l.purpose == Purpose::Table && l.inFlight && *l.inFlight == now) {
+        // Back to the table the thread is still searching: its search goes on.
+        l.submitted = l.clockStarted = true;
+        l.submittedAt = platform::Runtime::Get().realTime();
+    }
+}
+
+// Hands the present table to the thread once no card is in flight: while cards fly, the
+// player is usually about to act again.
+void SubmitWhenRested() {
+    Link& l = L();
+    if (!l.waiting || l.submitted || !l.table) return;
+    if (platform::Runtime::Get().animations().CountMoving() > 0) return;
+    // The first search of the table starts the line's clock; later ones do not reset it.
+    if (!l.clockStarted) l.submittedAt = platform::Runtime::Get().realTime();
+    l.clockStarted = true;
+    l.submitted = true;
+    Submit(*l.table, Purpose::Table, NextBudget());
 }
 
 void Collect() {
@@ -133,21 +283,46 @@ void Collect() {
             WinnableDeals::Offer(l.dealSuits, l.dealNumber);
         return;
     }
-    if (purpose != Purpose::Table || !l.waiting || !l.table) return;
-    l.waiting = false;
-    if (answer->verdict == solver::Verdict::Won) {
-        l.state = SolverLink::State::Winnable;
+    if (purpose != Purpose::Table || !l.inFlight) return;
+    const solver::Position searched = std::move(*l.inFlight);
+    l.inFlight.reset();
+    // The answer is for the table on the screen, or for one the player left while it was
+    // searched; either way it is kept for that table.
+    const bool current = l.waiting && l.table && *l.table == searched;
+    if (answer->verdict == solver::Verdict::Won || answer->verdict == solver::Verdict::Lost) {
+        const SolverLink::State state = answer->verdict == solver::Verdict::Won
+                                            ? SolverLink::State::Winnable
+                                            : SolverLink::State::Lost;
+        l.memory.Keep({searched, state, answer->solution, 0, false});
+        if (!current) return;
+        Answered(state);
         l.solution = answer->solution;
-    } else if (answer->verdict == solver::Verdict::Lost) {
-        l.state = SolverLink::State::Lost;
-    } else {
-        Debug::Log("The solver ran out of budget; the status stays open");
+        l.waiting = false;
+        l.searched = 0;
         return;
     }
-    Remember(*l.table, l.state, l.solution);
+    // No answer within the budget: the table is searched again with more time while the player
+    // stays, until the cap; then the solver cannot tell.
+    double spent = answer->seconds;
+    if (current)
+        spent += l.searched;
+    else if (const Known* known = l.memory.Find(searched))
+        spent += known->searched;
+    const bool undecided = spent + 1e-3 >= SolverLink::FirstSeconds + SolverLink::ExtraSeconds;
+    l.memory.Keep({searched, SolverLink::State::Thinking, {}, spent, undecided});
+    if (!current) return;
+    l.searched = spent;
+    l.submitted = false;
+    if (undecided) {
+        Debug::Log("The solver found no answer within its budget; the status says so");
+        l.waiting = false;
+        l.undecided = true;
+        l.lastAnswer.reset();
+    }
 }
 
-// With nothing to do for the table, one deal of the variant with the fewest ready is tried.
+// With nothing to do for the table, one deal of the variant with the fewest ready is tried,
+// but only for a variant whose shipped list has no unplayed deal left.
 void LookForWinnableDeal() {
     Link& l = L();
     if (l.waiting || l.purpose != Purpose::None) return;
@@ -155,13 +330,14 @@ void LookForWinnableDeal() {
         return;  // a seeded run deals from its seed
     int suits = 0;
     for (int s : {1, 2, 4})
-        if (WinnableDeals::Wanted(s) && WinnableDeals::Ready(s) < WinnableDeals::ReadyPerVariant &&
+        if (WinnableDeals::Wanted(s) && WinnableDeals::ShippedLeft(s) == 0 &&
+            WinnableDeals::Ready(s) < WinnableDeals::ReadyPerVariant &&
             (!suits || WinnableDeals::Ready(s) < WinnableDeals::Ready(suits)))
             suits = s;
     if (!suits) return;
     l.dealSuits = suits;
     l.dealNumber = static_cast<std::uint32_t>(l.dealRandom());
-    Submit(solver::DealPosition(l.dealNumber, suits), Purpose::Deal);
+    Submit(solver::DealPosition(l.dealNumber, suits), Purpose::Deal, SolverLink::FirstSeconds);
 }
 
 }  // namespace
@@ -170,6 +346,10 @@ bool SolverLink::Enabled = true;
 bool SolverLink::SimulateNoThread = false;
 
 bool SolverLink::Unavailable() { return L().unavailable; }
+
+double SolverLink::FirstSeconds = 10;
+double SolverLink::ExtraSeconds = 30;
+bool SolverLink::IdlePriority = true;
 
 SolverLink::State SolverLink::Status() {
     return L().table ? L().state : State::Thinking;
@@ -184,8 +364,29 @@ bool SolverLink::Waiting() {
     return L().waiting;
 }
 
+bool SolverLink::Searching() {
+    return L().waiting && L().submitted;
+}
+
 bool SolverLink::Busy() {
     return L().waiting || L().purpose != Purpose::None;
+}
+
+bool SolverLink::Undecided() {
+    return L().table && L().undecided;
+}
+
+double SolverLink::SearchedSeconds() {
+    return L().searched;
+}
+
+double SolverLink::WaitedSeconds() {
+    const Link& l = L();
+    return l.waiting && l.submitted ? platform::Runtime::Get().realTime() - l.submittedAt : 0;
+}
+
+std::optional<SolverLink::State> SolverLink::LastAnswer() {
+    return L().lastAnswer;
 }
 
 void SolverLink::Update() {
@@ -195,24 +396,46 @@ void SolverLink::Update() {
         return;
     }
     Collect();
-    std::optional<solver::Position> now;
-    if (General::ChosenGame > 0) now = solver_bridge::PositionFromTable();
-    if (!now) {
-        if (l.waiting && l.worker) {
-            l.worker->Cancel();  // no table to answer for any more
-            l.purpose = Purpose::None;
+    std::optional<std::uint64_t> signature;
+    if (General::ChosenGame > 0) signature = solver_bridge::TableSignature();
+    if (signature != l.signature) {
+        l.signature = signature;
+        std::optional<solver::Position> now;
+        if (signature) now = solver_bridge::PositionFromTable();
+        if (!now) {
+            if (l.purpose == Purpose::Table && l.worker) {
+                l.worker->Cancel();  // no table to answer for any more
+                l.purpose = Purpose::None;
+                l.inFlight.reset();
+            }
+            l.table.reset();
+            l.waiting = l.submitted = l.undecided = false;
+            l.searched = 0;
+            l.state = State::Thinking;
+            l.solution.clear();
+            // A table that cannot be read for a moment (being laid out) keeps the last answer
+            // for the line; with no game there is none.
+            if (!signature) l.lastAnswer.reset();
+        } else if (!l.table || !(*now == *l.table)) {
+            TableChanged(*now);
         }
-        l.table.reset();
-        l.waiting = false;
-        l.state = State::Thinking;
-        l.solution.clear();
-    } else if (!l.table || !(*now == *l.table)) {
-        TableChanged(*now);
     }
+    SubmitWhenRested();
     LookForWinnableDeal();
+    if (l.waiting)
+        platform::Runtime::Get().RequestFrameWithin(PollSeconds);
+    else if (Busy())
+        platform::Runtime::Get().RequestFrameWithin(DealPollSeconds);  // a deal may be found
 }
 
 void SolverLink::ResetState() {
     SimulateNoThread = false;
     L() = Link();
+    FirstSeconds = 10;
+    ExtraSeconds = 30;
+    IdlePriority = true;
+}
+
+void SolverLinkStep::Update() {
+    SolverLink::Update();
 }

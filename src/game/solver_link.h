@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/solver_link: the game's side of the solver thread. Once a frame it reads the table;
-// when the table changed it hands the thread a copy and, until the answer for exactly that
-// table comes back, the state is Thinking. Answers for an older table are dropped. A move
-// that follows the known solution keeps the game winnable at once, and tables answered a
-// short while ago (undo) get their answer back at once. While the table needs nothing, the
-// thread finds winnable deals for the variants whose supply runs low.
+// game/solver_link: the game's side of the solver thread. Once a frame (SolverLinkStep, a
+// component of its own) it looks whether the table changed; when it did and the cards have come
+// to rest, it hands the thread a copy and, until the answer for exactly that table comes back,
+// the state is Thinking. A search for a table the player left goes on until another table needs
+// the thread, and its answer is kept for the table it was for. A move that follows the known
+// solution keeps the game winnable at once, and tables answered before (undo, redo) get their
+// answer back at once from a table of answers kept within a memory cap. A table the first
+// search leaves undecided is searched on while the player is idle, with a growing budget, up
+// to ExtraSeconds more of the solver's time; after that the state stays Thinking and
+// Undecided() tells that the solver cannot tell. While the table needs nothing and the shipped
+// lists have run out of unplayed deals of a variant, the thread finds winnable deals for it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "platform/component.h"
 #include "solver/position.h"
 
 class SolverLink {
@@ -21,8 +29,16 @@ class SolverLink {
     // Off: no thread is started and the state stays Thinking (the tests of other parts of the
     // game turn it off, so that no search runs beside them).
     static bool Enabled;
-    // How many answered tables are remembered for undo.
-    static constexpr int Remembered = 64;
+    // How many answered tables are remembered for undo, and the bytes they may hold together.
+    static constexpr int Remembered = 4096;
+    static constexpr std::size_t RememberedBytes = 4u << 20;
+    // The solver time for a table's first search, and how much more it may get while the
+    // player is idle before the link gives up on it.
+    static double FirstSeconds;
+    static double ExtraSeconds;
+    // The thread runs at idle priority (the tests of the game turn this off, so that a loaded
+    // machine cannot starve the searches they wait for).
+    static bool IdlePriority;
 
     // The state for the table as it was at the last Update (Thinking with no game).
     static State Status();
@@ -30,8 +46,10 @@ class SolverLink {
     static const std::vector<solver::Move>& Solution();
     // Once a frame: hands a changed table to the thread and collects its answers.
     static void Update();
-    // The thread works for the table on the screen.
+    // The thread works for the table on the screen (or will once its cards are at rest).
     static bool Waiting();
+    // The present table is in the thread's hands (its cards came to rest), no answer yet.
+    static bool Searching();
     // The thread works at all (for the table, or for a winnable deal).
     static bool Busy();
     // No thread could be started for the solver: the game runs without it (the state stays
@@ -39,7 +57,23 @@ class SolverLink {
     static bool Unavailable();
     // Makes starting the solver thread fail as when the system has no thread to give (tests).
     static bool SimulateNoThread;
+    // Every search the table may get ended without an answer: the solver cannot tell.
+    static bool Undecided();
+    // The solver time spent on the present table so far, all its searches together.
+    static double SearchedSeconds();
+    // While the present table waits for its answer: seconds (of the runtime's clock) since it
+    // was handed to the thread (0 while its cards are in flight), and the last answer given
+    // before (Winnable or Lost; none when the last table was undecided or there was none),
+    // which the status line may show dimmed for a moment.
+    static double WaitedSeconds();
+    static std::optional<State> LastAnswer();
 
     // Stops the thread and forgets everything (test support).
     static void ResetState();
+};
+
+// Drives SolverLink from the frame loop, ahead of the components that read it.
+class SolverLinkStep : public platform::Component {
+  public:
+    void Update() override;
 };

@@ -17,6 +17,7 @@
 #include "game/unseen_cards.h"
 #include "game/table_buttons.h"
 #include "hints/hint_notice.h"
+#include "game/solver_link.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "log/debug.h"
@@ -149,6 +150,8 @@ void Build(platform::Scene& scene) {
 
     // The counters at the top left, the table's buttons between the banner and the columns:
     // clear of the columns, the stock, the removed piles and the banner.
+    // The solver link steps before the labels that show its state.
+    scene.CreateObject("SolverLink")->AddComponent<SolverLinkStep>();
     Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
     Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
     Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();

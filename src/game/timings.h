@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game/timings: every speed, delay and pace of the game's animations and waits, in one place.
 // Durations in seconds, speeds in table units a second. The classes that own a timing by name
 // (PlayingCard::AnimationSpeed, Demo::StepSeconds, ...) take their value from here.

@@ -15,10 +15,6 @@
 
 namespace {
 
-// How soon a sleeping frame loop should look again while the solver works.
-constexpr float PollSeconds = timings::StatusPoll;
-constexpr float DealPollSeconds = timings::DealPoll;
-
 void SetText(platform::GameObject* object, const std::string& text) {
     if (!object) return;
     auto* label = object->GetComponent<platform::TextLabel>();
@@ -46,17 +42,35 @@ void RefreshPauseWindow() {
 
 }  // namespace
 
-std::string WinStatus::Text() {
-    if (!Preferences::ShowWinStatus || General::ChosenGame <= 0) return "";
-    switch (SolverLink::Status()) {
+namespace {
+
+const char* AnswerText(SolverLink::State state) {
+    switch (state) {
         case SolverLink::State::Winnable:
-            return CanBeWon;
+            return WinStatus::CanBeWon;
         case SolverLink::State::Lost:
-            return CannotBeWon;
+            return WinStatus::CannotBeWon;
         case SolverLink::State::Thinking:
             break;
     }
-    return SolverLink::Unavailable() ? NoSolver : Thinking;
+    return WinStatus::Thinking;
+}
+
+}  // namespace
+
+bool WinStatus::Dimmed() {
+    return SolverLink::Status() == SolverLink::State::Thinking && SolverLink::Waiting() &&
+           SolverLink::LastAnswer() && SolverLink::WaitedSeconds() < ThinkingDelay;
+}
+
+std::string WinStatus::Text() {
+    if (!Preferences::ShowWinStatus || General::ChosenGame <= 0) return "";
+    if (SolverLink::Status() != SolverLink::State::Thinking)
+        return AnswerText(SolverLink::Status());
+    if (SolverLink::Unavailable()) return NoSolver;
+    if (SolverLink::Undecided()) return CantTell;
+    if (Dimmed()) return AnswerText(*SolverLink::LastAnswer());
+    return Thinking;
 }
 
 std::string WinStatus::DemoButtonText() {
@@ -68,7 +82,7 @@ std::string WinStatus::DemoButtonText() {
         case SolverLink::State::Thinking:
             break;
     }
-    return StillThinking;
+    return SolverLink::Undecided() ? NoWinFound : StillThinking;
 }
 
 std::string WinStatus::DealText() {
@@ -82,12 +96,18 @@ std::string WinStatus::DealText() {
 }
 
 void WinStatus::Update() {
-    SolverLink::Update();
-    if (SolverLink::Waiting())
-        platform::Runtime::Get().RequestFrameWithin(PollSeconds);
-    else if (SolverLink::Busy())
-        platform::Runtime::Get().RequestFrameWithin(
-            DealPollSeconds);  // a winnable deal may be found
     SetText(gameObject(), Text());
+    if (auto* label = gameObject()->GetComponent<platform::TextLabel>()) {
+        if (!normalAlpha_) normalAlpha_ = label->color.a;
+        const float alpha = Dimmed() ? *normalAlpha_ * DimmedAlpha : *normalAlpha_;
+        if (label->color.a != alpha) {
+            label->color.a = alpha;
+            platform::Runtime::Get().scene().MarkChanged();
+        }
+        // The line turns to "Thinking…" when the delay is over, though nothing else happens.
+        if (Dimmed())
+            platform::Runtime::Get().RequestFrameWithin(
+                static_cast<float>(ThinkingDelay - SolverLink::WaitedSeconds()));
+    }
     RefreshPauseWindow();
 }

@@ -13,6 +13,7 @@ struct Supply {
     std::deque<std::uint32_t> ready;  // found in this run, not dealt yet
     std::set<std::uint32_t> dealt;    // taken in this run
     bool wanted = false;
+    int shippedDealt = 0;  // deals of the shipped list among them
 };
 
 Supply& Of(int suits) {
@@ -46,8 +47,12 @@ std::optional<std::uint32_t> WinnableDeals::Take(int suits) {
             platform::Random::Range(0, static_cast<int>(shipped.size()) - 1))];
         if (!supply.dealt.count(number)) break;
     }
-    supply.dealt.insert(number);
+    if (supply.dealt.insert(number).second) ++supply.shippedDealt;
     return number;
+}
+
+int WinnableDeals::ShippedLeft(int suits) {
+    return static_cast<int>(Shipped(suits).size()) - Of(suits).shippedDealt;
 }
 
 void WinnableDeals::Offer(int suits, std::uint32_t number) {

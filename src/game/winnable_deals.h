@@ -28,6 +28,8 @@ class WinnableDeals {
     // searched, so that a run spends no processor time on variants it does not play.
     static void Want(int suits);
     static bool Wanted(int suits);
+    // How many deals of the variant's shipped list were not dealt from it in this run.
+    static int ShippedLeft(int suits);
     // The shipped list of solved deals of the variant (empty when none was shipped).
     static std::span<const std::uint32_t> Shipped(int suits);
 

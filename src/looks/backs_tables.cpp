@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card backs, the tables' felt and the pieces lying on the table: the empty column's
 // placeholder, its outline and the highlight frame.
 #include <cairo.h>

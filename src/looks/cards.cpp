@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card faces: the corner indices, the pips and our own court figures.
 #include <cairo.h>
 

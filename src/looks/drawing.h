@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // looks/drawing: the drawing helpers every picture shares (rounded boxes, glyphs in the card
 // font, the card's body) and the painters of each kind of picture, defined in the file of what
 // they draw. (Private to looks/.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons: the speaker of the sound switch (on and off) and the cup of a new record.
 #include <cairo.h>
 

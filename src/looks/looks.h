@@ -33,6 +33,18 @@ std::vector<std::string> SpriteNames();
 // other name.
 bool DrawSprite(const std::string& name, int width, int height, Bitmap& out);
 
+// True for a sprite whose every pixel is opaque at any size (the tables).
+bool OpaqueSprite(const std::string& name);
+// Draws the named sprite as DrawSprite does, but into pixels the caller holds: premultiplied
+// ARGB, rows of pitch bytes (such as a texture's own memory, so that nothing is copied). False,
+// and nothing drawn, for an unknown name or a pitch cairo cannot draw rows of.
+bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_t* pixels,
+                    int pitch);
+
+// True for a sprite of one colour all over (the veil): drawn at any size its pixels are all
+// alike, so that a small tile of it stands for the whole.
+bool UniformSprite(const std::string& name);
+
 // Draws the named sprite (one of SpriteNames) into the box (0, 0, width, height) of any
 // cairo target, such as an SVG or PNG file. False, and nothing drawn, for an unknown name.
 bool PaintSprite(cairo_t* cr, const std::string& name, double width, double height);
@@ -57,7 +69,15 @@ struct TextStyle {
     int boxWidth = 100, boxHeight = 20;
     Align align = Align::Center;
 };
-// The text laid out in its box (wrapped, vertically centred).
+// The text laid out in its box (wrapped, vertically centred). A short text of digits and
+// colons (the clock) is put together from cached pictures of its glyphs, rim included, where
+// no two glyphs meet in a pixel: the pixels of laying it out, but for a rim pixel here and there
+// a few levels of 255 off (the scan converter rounds a row with other glyphs' corners in it a
+// little differently); see DrawTextLaidOut.
 Bitmap DrawText(const std::string& text, const TextStyle& style);
+// The text laid out and drawn anew, whatever it is.
+Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style);
+// Glyph pictures kept for such texts at the moment.
+size_t CachedGlyphs();
 
 }  // namespace looks

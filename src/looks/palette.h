@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // looks/palette: every colour the looks paint with that names a choice of the player or a suit:
 // the suits' inks and the face paper, the card backs, the tables and the buttons drawn in a
 // shade of each table. (Private to looks/.)

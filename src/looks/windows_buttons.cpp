@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and buttons: the panel, the buttons in a shade of the table, the veil behind a
 // window, the band of a won game's results, check boxes, choices and the banner's place.
 #include <cairo.h>

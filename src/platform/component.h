@@ -2,6 +2,7 @@
 // platform/component: behaviour attached to a scene object, with the hooks the runtime calls.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -19,8 +20,10 @@ public:
 
 class Component {
 public:
-    virtual ~Component() = default;
-    Component() = default;
+    virtual ~Component() {
+        if (!started_) --unstarted_;
+    }
+    Component() { ++unstarted_; }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -52,6 +55,9 @@ private:
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    // Components of the process not started yet: while none are, the runtime need not look
+    // for them every frame.
+    static inline std::size_t unstarted_ = 0;
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ namespace platform {
 enum class TextAlign { Left, Center, Right };
 
 // A line (or lines) of text centred on the object.
-class TextLabel : public Component {
+class TextLabel final : public Component {
 public:
     std::string text;
     Color color{0.1f, 0.1f, 0.1f, 1};
@@ -24,7 +24,7 @@ public:
 };
 
 // A picture in a window. A raycast target swallows presses so that nothing behind it is hit.
-class Image : public Component {
+class Image final : public Component {
 public:
     std::string sprite;
     Vector2 size{1, 1};
@@ -34,7 +34,7 @@ public:
 };
 
 // A pressable control that calls a named action (with an optional integer argument).
-class Button : public Component {
+class Button final : public Component {
 public:
     std::string action;
     std::optional<int> argument;

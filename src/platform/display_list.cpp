@@ -2,7 +2,10 @@
 #include "platform/display_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <typeinfo>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -36,12 +39,15 @@ struct View {
     }
 };
 
-// One thing a camera sees, in table space.
+// One thing a camera sees, in table space, with the components that say how it looks (looked
+// up once a frame).
 struct Drawable {
     float z;
     std::uint64_t order;  // creation order, then sprite before image before text
     const GameObject* object;
     enum class Kind { Sprite, Image, Text } kind;
+    const Component* look;  // the SpriteRenderer, Image or TextLabel
+    const Button* button;   // the object's button, if it has one (images and texts)
 };
 
 // Keys of the items: an object's drawable under the camera that draws it, a camera's clear and
@@ -56,8 +62,20 @@ std::uint64_t ClearKey(size_t camera) {
 }
 constexpr std::uint64_t kBackdropKey = 3;
 
-std::string Number(double v) {
-    return std::to_string(static_cast<int>(std::lround(v)));
+// Appends the number (rounded to a whole one) to the text.
+void AppendNumber(std::string& to, double v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::lround(v))).ptr;
+    to.append(digits, end);
+}
+void AppendNumber(std::string& to, int v) {
+    AppendNumber(to, static_cast<double>(v));
+}
+
+// Sets the text to the scratch's when they differ: an item's strings keep their storage from
+// frame to frame, and an unchanged key costs a comparison, not an allocation.
+void SetText(std::string& text, const std::string& scratch) {
+    if (text != scratch) text.assign(scratch);
 }
 std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -88,12 +106,30 @@ void CollectDrawables(const Camera& camera, const std::vector<GameObject*>& obje
         const float z = o->position().z;
         if (!camera.InDepthRange(z)) continue;
         const std::uint64_t order = static_cast<std::uint64_t>(i) * 3;
-        if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->enabled && !s->sprite.empty())
-            out.push_back({z, order, o, Drawable::Kind::Sprite});
-        if (auto* im = o->GetComponent<Image>(); im && im->enabled && !im->sprite.empty())
-            out.push_back({z, order + 1, o, Drawable::Kind::Image});
-        if (auto* t = o->GetComponent<TextLabel>(); t && !t->text.empty())
-            out.push_back({z, order + 2, o, Drawable::Kind::Text});
+        // One pass over the object's components instead of a search for each kind; the four
+        // kinds are final classes, so that the exact type tells them.
+        const SpriteRenderer* s = nullptr;
+        const Image* im = nullptr;
+        const TextLabel* t = nullptr;
+        const Button* button = nullptr;
+        for (const auto& c : o->components()) {
+            const Component* component = c.get();
+            const std::type_info& type = typeid(*component);
+            if (type == typeid(SpriteRenderer)) {
+                if (!s) s = static_cast<const SpriteRenderer*>(component);
+            } else if (type == typeid(Image)) {
+                if (!im) im = static_cast<const Image*>(component);
+            } else if (type == typeid(TextLabel)) {
+                if (!t) t = static_cast<const TextLabel*>(component);
+            } else if (type == typeid(Button)) {
+                if (!button) button = static_cast<const Button*>(component);
+            }
+        }
+        if (s && s->enabled && !s->sprite.empty())
+            out.push_back({z, order, o, Drawable::Kind::Sprite, s, nullptr});
+        if (im && im->enabled && !im->sprite.empty())
+            out.push_back({z, order + 1, o, Drawable::Kind::Image, im, button});
+        if (t && !t->text.empty()) out.push_back({z, order + 2, o, Drawable::Kind::Text, t, button});
     }
     std::sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
         return a.z != b.z ? a.z > b.z : a.order < b.order;
@@ -102,9 +138,8 @@ void CollectDrawables(const Camera& camera, const std::vector<GameObject*>& obje
 
 // How a button's image shows: a chosen choice as chosen, any other button that is out of use
 // darkened and faded, the button under a held press darkened.
-void ButtonLook(const Runtime& runtime, const GameObject& object, std::string& sprite,
-                Color& tint) {
-    const Button* button = object.GetComponent<Button>();
+void ButtonLook(const Runtime& runtime, const GameObject& object, const Button* button,
+                std::string& sprite, Color& tint) {
     if (!button) return;
     if (!button->interactable) {
         if (sprite == "choice")
@@ -116,24 +151,27 @@ void ButtonLook(const Runtime& runtime, const GameObject& object, std::string& s
     }
 }
 
-// A sprite or a button's image, at whole pixels of its size on the output.
-DisplayItem SpriteItem(const Runtime& runtime, const Drawable& d, const View& view) {
-    DisplayItem item;
+// A sprite or a button's image, at whole pixels of its size on the output, into item (every
+// field of a sprite set; scratch is room for its key).
+void SpriteItem(const Runtime& runtime, const Drawable& d, const View& view, DisplayItem& item,
+                std::string& scratch) {
     item.kind = DisplayItemKind::Sprite;
     Vector2 size;
     Color tint;
+    scratch.clear();
     if (d.kind == Drawable::Kind::Sprite) {
-        const SpriteRenderer* s = d.object->GetComponent<SpriteRenderer>();
-        item.name = s->sprite;
+        const auto* s = static_cast<const SpriteRenderer*>(d.look);
+        scratch = s->sprite;
         size = s->size;
         tint = s->color;
     } else {
-        const Image* im = d.object->GetComponent<Image>();
-        item.name = im->sprite;
+        const auto* im = static_cast<const Image*>(d.look);
+        scratch = im->sprite;
         size = im->size;
         tint = im->color;
-        ButtonLook(runtime, *d.object, item.name, tint);
+        ButtonLook(runtime, *d.object, d.button, scratch, tint);
     }
+    SetText(item.name, scratch);
     const float px = view.PxPerUnit();
     const Vector3 scale = d.object->lossyScale();
     const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
@@ -144,53 +182,80 @@ DisplayItem SpriteItem(const Runtime& runtime, const Drawable& d, const View& vi
     item.g = Byte(tint.g);
     item.b = Byte(tint.b);
     item.alpha = Byte(tint.a);
-    item.cacheKey = item.name + "@" + std::to_string(pw) + "x" + std::to_string(ph);
-    if (item.r != 255 || item.g != 255 || item.b != 255)
-        item.cacheKey += "#" + std::to_string(item.r) + "," + std::to_string(item.g) + "," +
-                         std::to_string(item.b);
-    return item;
+    item.text = DisplayTextStyle{};
+    scratch += '@';
+    AppendNumber(scratch, pw);
+    scratch += 'x';
+    AppendNumber(scratch, ph);
+    if (item.r != 255 || item.g != 255 || item.b != 255) {
+        scratch += '#';
+        AppendNumber(scratch, item.r);
+        scratch += ',';
+        AppendNumber(scratch, item.g);
+        scratch += ',';
+        AppendNumber(scratch, item.b);
+    }
+    SetText(item.cacheKey, scratch);
 }
 
-// A text label, in a box of whole pixels; a button's text that is out of use is faded.
-DisplayItem TextItem(const Drawable& d, const View& view) {
-    DisplayItem item;
+// A text label, in a box of whole pixels, into item; a button's text that is out of use is
+// faded.
+void TextItem(const Drawable& d, const View& view, DisplayItem& item, std::string& scratch) {
     item.kind = DisplayItemKind::Text;
-    const TextLabel* t = d.object->GetComponent<TextLabel>();
+    const auto* t = static_cast<const TextLabel*>(d.look);
     const float px = view.PxPerUnit();
     const Vector3 scale = d.object->lossyScale();
     const float w = t->size.x * std::fabs(scale.x), h = t->size.y * std::fabs(scale.y);
     const int boxW = static_cast<int>(std::ceil(w * px)),
               boxH = static_cast<int>(std::ceil(h * px));
     item.rect = view.Rect(d.object->position(), boxW, boxH);
-    item.name = t->text;
+    SetText(item.name, t->text);
     item.text.pixelSize = t->fontSize * std::fabs(scale.y) * px;
     item.text.bold = t->bold;
     item.text.color = t->color;
     item.text.align = t->align;
-    const Button* button = d.object->GetComponent<Button>();
-    item.alpha = button && !button->interactable ? 150 : 255;
+    item.r = item.g = item.b = 255;
+    item.alpha = d.button && !d.button->interactable ? 150 : 255;
     const Color& c = t->color;
-    item.cacheKey = "text|" + t->text + "|" +
-                    Number(static_cast<double>(item.text.pixelSize) * 10) + "|" +
-                    (t->bold ? "b" : "") + "|" + Number(c.r * 255) + "," + Number(c.g * 255) +
-                    "," + Number(c.b * 255) + "," + Number(c.a * 255) + "|" +
-                    std::to_string(boxW) + "x" + std::to_string(boxH) + "|" +
-                    std::to_string(static_cast<int>(t->align));
-    return item;
+    scratch.assign("text|");
+    scratch += t->text;
+    scratch += '|';
+    AppendNumber(scratch, static_cast<double>(item.text.pixelSize) * 10);
+    scratch += t->bold ? "|b|" : "||";
+    AppendNumber(scratch, c.r * 255);
+    scratch += ',';
+    AppendNumber(scratch, c.g * 255);
+    scratch += ',';
+    AppendNumber(scratch, c.b * 255);
+    scratch += ',';
+    AppendNumber(scratch, c.a * 255);
+    scratch += '|';
+    AppendNumber(scratch, boxW);
+    scratch += 'x';
+    AppendNumber(scratch, boxH);
+    scratch += '|';
+    AppendNumber(scratch, static_cast<int>(t->align));
+    SetText(item.cacheKey, scratch);
 }
 
-DisplayItem Fill(std::uint64_t key, int view, const PixelRect& rect, std::uint8_t r,
-                 std::uint8_t g, std::uint8_t b) {
-    DisplayItem item;
+// A fill into item (every field of a fill set).
+void Fill(std::uint64_t key, int view, const PixelRect& rect, std::uint8_t r, std::uint8_t g,
+          std::uint8_t b, DisplayItem& item) {
     item.kind = DisplayItemKind::Fill;
     item.key = key;
     item.view = view;
+    item.z = 0;
+    item.order = 0;
     item.rect = rect;
     item.clip = rect;
     item.r = r;
     item.g = g;
     item.b = b;
-    return item;
+    item.alpha = 255;
+    item.name.clear();
+    item.text = DisplayTextStyle{};
+    item.cacheKey.clear();
+    item.object = 0;
 }
 
 }  // namespace
@@ -199,12 +264,19 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
     out.width = width;
     out.height = height;
     out.views.clear();
-    out.items.clear();
+    // The items of the last frame are written over in place, so that their strings keep their
+    // storage; what is left over at the end goes.
+    size_t used = 0;
+    auto next = [&]() -> DisplayItem& {
+        if (used == out.items.size()) out.items.emplace_back();
+        return out.items[used++];
+    };
     const PixelRect output{0, 0, width, height};
-    out.items.push_back(Fill(kBackdropKey, -1, output, 0, 0, 0));
+    Fill(kBackdropKey, -1, output, 0, 0, 0, next());
     const auto& cameras = runtime.Cameras();
     const auto& objects = runtime.scene().Objects();
-    std::vector<Drawable> drawables;
+    thread_local std::vector<Drawable> drawables;
+    thread_local std::string scratch;
     for (size_t ci = 0; ci < cameras.size(); ++ci) {
         const Camera& camera = *cameras[ci];
         const View view = CameraView(camera, width, height);
@@ -222,22 +294,50 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
         if (shown.viewport.empty()) continue;
         const int viewIndex = static_cast<int>(ci);
         if (shown.clears)
-            out.items.push_back(Fill(ClearKey(ci), viewIndex, shown.viewport, shown.clearR,
-                                     shown.clearG, shown.clearB));
+            Fill(ClearKey(ci), viewIndex, shown.viewport, shown.clearR, shown.clearG,
+                 shown.clearB, next());
         if (camera.cullingMask == 0 || view.height <= 0) continue;
         CollectDrawables(camera, objects, drawables);
         for (const Drawable& d : drawables) {
-            DisplayItem item =
-                d.kind == Drawable::Kind::Text ? TextItem(d, view) : SpriteItem(runtime, d, view);
-            if (Intersection(item.rect, shown.viewport).empty()) continue;
+            DisplayItem& item = next();
+            if (d.kind == Drawable::Kind::Text)
+                TextItem(d, view, item, scratch);
+            else
+                SpriteItem(runtime, d, view, item, scratch);
+            if (Intersection(item.rect, shown.viewport).empty()) {
+                --used;  // shows nothing: its place is taken by the next one
+                continue;
+            }
             item.key = ObjectKey(d.object->id(), d.kind, ci);
+            item.object = d.object->id();
             item.view = viewIndex;
             item.z = d.z;
             item.order = d.order;
             item.clip = shown.viewport;
-            out.items.push_back(std::move(item));
         }
     }
+    out.items.resize(used);
+}
+
+bool RefreshText(const Runtime& runtime, DisplayList& list, size_t index) {
+    if (index >= list.items.size()) return false;
+    DisplayItem& item = list.items[index];
+    if (item.kind != DisplayItemKind::Text) return false;
+    const GameObject* o = runtime.scene().FindById(item.object);
+    const auto cameras = runtime.Cameras();
+    if (!o || !o->activeInHierarchy() || item.view < 0 ||
+        static_cast<size_t>(item.view) >= cameras.size())
+        return false;
+    const TextLabel* t = o->GetComponent<TextLabel>();
+    if (!t || t->text.empty()) return false;
+    const Drawable d{item.z, item.order, o, Drawable::Kind::Text, t, o->GetComponent<Button>()};
+    const View view = CameraView(*cameras[static_cast<size_t>(item.view)], list.width, list.height);
+    DisplayItem fresh = item;
+    thread_local std::string scratch;
+    TextItem(d, view, fresh, scratch);
+    if (!(fresh.rect == item.rect)) return false;
+    item = std::move(fresh);
+    return true;
 }
 
 DisplayList BuildDisplayList(const Runtime& runtime, int width, int height) {

@@ -70,6 +70,7 @@ struct DisplayItem {
     DisplayTextStyle text;        // texts only
     std::string cacheKey;         // the same key: the same pixels (name, size, tint, style);
                                   //   empty for fills
+    std::uint64_t object = 0;     // the id of the scene object shown; 0 for fills
 };
 
 struct DisplayList {
@@ -82,5 +83,10 @@ struct DisplayList {
 // (its storage is reused). A camera whose viewport misses the output adds no items.
 void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList& out);
 DisplayList BuildDisplayList(const Runtime& runtime, int width, int height);
+
+// Brings the text item at index up to date with its object's label, for a list built before
+// only that label's text changed (Scene::MarkTextChanged). False, with the item as it was, when
+// more changed: the object is gone or not drawn, its text is empty, or its box moved.
+bool RefreshText(const Runtime& runtime, DisplayList& list, size_t index);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/frame_step: the fixed frame step of the headless runtime and of scripted frames.
 #pragma once
 

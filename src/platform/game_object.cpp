@@ -25,6 +25,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    scene_.MarkActivityChanged();
     Touch();
 }
 
@@ -70,6 +71,7 @@ void GameObject::SetParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_.MarkActivityChanged();
     Touch();
 }
 

@@ -32,6 +32,7 @@ Runtime::Runtime() : audio_(std::make_unique<SilentAudioOutput>()), banner_(std:
 void Runtime::Reset() {
     scene_.Clear();
     scene_.FlushDestroyed();
+    nothingToStart_ = {};
     scene_.SetDeferAwake(false);
     animations_.StopAll();
     timeScale_ = 1;
@@ -143,16 +144,28 @@ void Runtime::PressButton(Button& button) {
     action(argument);
 }
 
-void Runtime::ForEachComponent(const std::function<void(Component&)>& call) {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(scene_.Objects().size());
-    for (GameObject* o : scene_.Objects()) ids.push_back(o->id());
-    for (std::uint64_t id : ids) {
-        GameObject* o = scene_.FindById(id);
-        if (!o || !o->activeInHierarchy()) continue;
+template <typename Call>
+void Runtime::ForEachComponent(const Call& call) {
+    // The objects as they stand when the walk begins: one made on the way waits for the next
+    // walk. A destroyed object stays in memory until the end of the frame, so its pointer is
+    // good for asking whether it was destroyed. A walk begun inside another has a list of
+    // its own.
+    if (walks_.size() <= walking_) walks_.emplace_back();
+    std::vector<GameObject*>& objects = walks_[walking_];
+    struct Walk {
+        size_t& walking;
+        std::vector<GameObject*>& objects;
+        ~Walk() {
+            objects.clear();
+            --walking;
+        }
+    } walk{++walking_, objects};
+    objects.assign(scene_.Objects().begin(), scene_.Objects().end());
+    for (GameObject* o : objects) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components().size(); ++i) {
             call(*o->components()[i]);
-            if (!scene_.FindById(id)) break;  // the call destroyed its own object
+            if (o->destroyed()) break;  // the call destroyed its own object
         }
     }
 }
@@ -212,13 +225,25 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::UpdateComponents() {
-    // Components made since the last frame start before anything updates.
-    ForEachComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
-        }
-    });
+    // Components made since the last frame start before anything updates. Those left
+    // unstarted on inactive objects wait for an object to be switched on or moved: until then
+    // (and while no component is made or goes) there is nothing to look for.
+    const std::pair<std::size_t, std::uint64_t> state{Component::unstarted_,
+                                                      scene_.activityChangeCount()};
+    if (Component::unstarted_ > 0 && state != nothingToStart_) {
+        bool startedAny = false;
+        ForEachComponent([&startedAny](Component& c) {
+            if (!c.started_) {
+                c.started_ = true;
+                --Component::unstarted_;
+                startedAny = true;
+                c.Start();
+            }
+        });
+        const std::pair<std::size_t, std::uint64_t> after{Component::unstarted_,
+                                                          scene_.activityChangeCount()};
+        nothingToStart_ = !startedAny && after == state ? state : decltype(state){};
+    }
     ForEachComponent([](Component& c) {
         if (c.started_) c.Update();
     });

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/animations.h"
@@ -137,7 +139,10 @@ private:
     void DispatchInput();
     void UpdateComponents();
     void PollRoutines();
-    void ForEachComponent(const std::function<void(Component&)>& call);
+    // Calls call on every component of the objects active when it begins, in creation order;
+    // an object destroyed on the way is left out from then on.
+    template <typename Call>
+    void ForEachComponent(const Call& call);
 
     struct InputEvent {
         enum class Type { Down, Move, Up, KeyUp, KeyDown, SecondaryDown } type;
@@ -170,6 +175,11 @@ private:
     std::string windowTitle_;
     std::uint64_t pressedButton_ = 0;
     std::vector<InputEvent> events_;
+    std::deque<std::vector<GameObject*>> walks_;  // the objects of each walk under way (reused;
+                                                  //   a deque keeps them in place as it grows)
+    size_t walking_ = 0;                          //   and how many are under way
+    // The unstarted components and activity changes when a walk last found none to start.
+    std::pair<std::size_t, std::uint64_t> nothingToStart_{};
     std::vector<Routine> routines_;
     std::map<std::string, ButtonAction> buttonActions_;
     std::unique_ptr<AudioOutput> audio_;

@@ -85,6 +85,18 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::FlushDestroyed() { graveyard_.clear(); }
 
+void Scene::MarkTextChanged(const GameObject& object) {
+    ++changes_;
+    // A long idle clock would grow the list without end: past this many the change counts as
+    // any other.
+    constexpr size_t kMostTextChanges = 4096;
+    if (textChanges_.size() >= kMostTextChanges) {
+        MarkChanged();
+        return;
+    }
+    textChanges_.push_back(object.id());
+}
+
 GameObject* Scene::Find(const std::string& name) const {
     for (GameObject* o : order_)
         if (o->name() == name && o->activeInHierarchy()) return o;

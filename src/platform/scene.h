@@ -57,7 +57,23 @@ public:
 
     // Grows whenever something that is drawn changed; renderers redraw when it moved on.
     std::uint64_t changeCount() const { return changes_; }
-    void MarkChanged() { ++changes_; }
+    void MarkChanged() {
+        ++changes_;
+        ++layoutChanges_;
+        textChanges_.clear();
+    }
+    // Only the text of the object's label changed (a counter, the clock): a change as above,
+    // after which a front end that keeps its last display list may redraw that label alone.
+    void MarkTextChanged(const GameObject& object);
+    // Grows whenever an object is switched on or off or gets another parent: what is active
+    // in the hierarchy may have changed.
+    std::uint64_t activityChangeCount() const { return activityChanges_; }
+    void MarkActivityChanged() { ++activityChanges_; }
+    // Grows with every change but those of MarkTextChanged.
+    std::uint64_t layoutChangeCount() const { return layoutChanges_; }
+    // The objects whose text changed since layoutChangeCount last grew, in order (repeats
+    // kept).
+    const std::vector<std::uint64_t>& textChanges() const { return textChanges_; }
 
     // Removes every object and template.
     void Clear();
@@ -71,6 +87,9 @@ private:
     std::map<std::string, TemplateBuilder> templates_;
     bool deferAwake_ = false;
     std::uint64_t changes_ = 0;
+    std::uint64_t layoutChanges_ = 0;
+    std::uint64_t activityChanges_ = 0;
+    std::vector<std::uint64_t> textChanges_;
 };
 
 }  // namespace platform

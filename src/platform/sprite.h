@@ -10,7 +10,7 @@
 namespace platform {
 
 // Draws a named sprite centred on the object, size in table units (times the object's scale).
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     std::string sprite;     // resource name of the picture
     Vector2 size{1, 1.4f};  // width and height in table units at scale 1

@@ -15,7 +15,7 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
     if (!object) return;
     if (auto* t = object->GetComponent<platform::TextLabel>(); t && t->text != text) {
         t->text = text;
-        platform::Runtime::Get().scene().MarkChanged();
+        platform::Runtime::Get().scene().MarkTextChanged(*object);
     }
 }
 

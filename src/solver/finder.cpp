@@ -2,6 +2,8 @@
 #include "solver/finder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "solver/heuristic.h"
@@ -48,6 +50,81 @@ void FinderMoves(const Position& p, std::vector<Move>& moves) {
 }
 
 namespace {
+
+// Mixing for the keys (the finaliser of a well-known 64-bit hash).
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// A column's own hash: its cards, their count and how many of them lie face down.
+std::uint64_t ColumnHash(const Position& p, int c) {
+    const Card* cards = p.ColumnCards(c);
+    const int size = p.Size(c);
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ (static_cast<std::uint64_t>(p.FaceDown(c)) << 8 |
+                                               static_cast<std::uint64_t>(size));
+    int i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cards + i, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (int shift = 0; i < size; ++i, shift += 8)
+        tail |= static_cast<std::uint64_t>(cards[i]) << shift;
+    return Mix(h ^ tail);
+}
+
+// The finder's key of a position is a sum of one term per column, so that a child's key is its
+// parent's with the terms of the two columns a move touches replaced. With a deal left a term
+// is tied to its column's place; with the stock empty it is not, and columns that differ only
+// in their order give the same key, as KeyOf(true) does.
+struct Term {
+    std::uint64_t a = 0, b = 0;
+};
+Term TermOf(const Position& p, int c, bool inPlace) {
+    std::uint64_t x = ColumnHash(p, c);
+    if (inPlace) x ^= 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(c + 1);
+    return {Mix(x), Mix(x ^ 0x51ed270b27e1a4dbULL) * 0x2545f4914f6cdd1dULL};
+}
+
+// What the finder keeps of the position it expands: each column's key term and distance.
+struct Columns {
+    std::array<Term, Position::Columns> term;
+    std::array<int, Position::Columns> distance;
+    Key key;
+    int total = 0;  // the position's distance
+
+    Columns(const Position& p, bool inPlace, const HeuristicWeights& w) {
+        key = {0x6a09e667f3bcc909ULL ^ static_cast<std::uint64_t>(p.StockDeals()),
+               0xbb67ae8584caa73bULL};
+        for (int c = 0; c < Position::Columns; ++c) {
+            term[static_cast<std::size_t>(c)] = TermOf(p, c, inPlace);
+            distance[static_cast<std::size_t>(c)] = ColumnDistance(p, c, w);
+            key.a += term[static_cast<std::size_t>(c)].a;
+            key.b += term[static_cast<std::size_t>(c)].b;
+            total += distance[static_cast<std::size_t>(c)];
+        }
+        total += p.StockDeals() * Position::StockGroupSize * w.stock;
+    }
+    // The key and distance of q, which differs from the position only in columns f and t.
+    Key KeyAfter(const Position& q, int f, int t, bool inPlace) const {
+        const Term nf = TermOf(q, f, inPlace), nt = TermOf(q, t, inPlace);
+        const Term& of = term[static_cast<std::size_t>(f)];
+        const Term& ot = term[static_cast<std::size_t>(t)];
+        return {key.a - of.a - ot.a + nf.a + nt.a, key.b - of.b - ot.b + nf.b + nt.b};
+    }
+    int DistanceAfter(const Position& q, int f, int t, const HeuristicWeights& w) const {
+        return total - distance[static_cast<std::size_t>(f)] -
+               distance[static_cast<std::size_t>(t)] + ColumnDistance(q, f, w) +
+               ColumnDistance(q, t, w);
+    }
+};
 
 struct Record {
     std::uint32_t parent;
@@ -102,8 +179,9 @@ class StageSearch {
         trimmedThisRun_ = fullThisRun_ = false;
         wanted_ = wanted;
         const bool dealsLeft = root.StockDeals() > 0;
-        seen_.Add(root.KeyOf(true), guard_);
-        const int rootDistance = Distance(root, options_.weights);
+        const Columns rootColumns(root, dealsLeft, options_.weights);
+        seen_.Add(rootColumns.key, guard_);
+        const int rootDistance = rootColumns.total;
         Consider(root, rootDistance, 0, 0);
         Push({options_.distanceWeight * rootDistance, 0, Store(root), 0, 0});
         std::uint32_t order = 1;
@@ -124,24 +202,30 @@ class StageSearch {
             std::pop_heap(open_.begin(), open_.end(), Worse{});
             const OpenEntry entry = open_.back();
             open_.pop_back();
-            const Position p = pool_[entry.slot];
+            // The position is made and unmade in place for each move; only a new one is copied.
+            Position p = pool_[entry.slot];
             freeSlots_.push_back(entry.slot);
             ++result.nodes;
             ++expanded;
             FinderMoves(p, moves);
+            const Columns columns(p, dealsLeft, options_.weights);
             bool full = false;
             for (const Move& m : moves) {
                 if (m.IsDeal()) continue;  // deals happen between stages
-                Position q = p;
-                q.Apply(m);
-                if (q.Won()) {
+                Position::Change change;
+                p.Apply(m, change);
+                if (p.Won()) {
                     winPath_ = Path(entry.record);
                     winPath_.push_back(m);
                     result.peakBytes = std::max(result.peakBytes, Bytes());
                     return Outcome::Won;
                 }
-                const KeySet::Insert added = seen_.Add(q.KeyOf(true), guard_);
-                if (added == KeySet::Insert::Present) continue;
+                const KeySet::Insert added =
+                    seen_.Add(columns.KeyAfter(p, m.from, m.to, dealsLeft), guard_);
+                if (added == KeySet::Insert::Present) {
+                    p.Undo(change);
+                    continue;
+                }
                 if (added == KeySet::Insert::Cancelled) {
                     result.stop = StopReason::Cancelled;
                     return Outcome::Stopped;
@@ -154,17 +238,18 @@ class StageSearch {
                 }
                 records_.push_back({entry.record, m});
                 const std::uint32_t record = static_cast<std::uint32_t>(records_.size() - 1);
-                const int distance = Distance(q, options_.weights);
+                const int distance = columns.DistanceAfter(p, m.from, m.to, options_.weights);
                 if (distance < bestDistance) {
                     bestDistance = distance;
                     improved = expanded;
                 }
                 const std::uint16_t depth =
                     static_cast<std::uint16_t>(std::min(entry.depth + 1, 60000));
-                if (dealsLeft) Consider(q, distance, depth, record);
+                if (dealsLeft) Consider(p, distance, depth, record);
                 if (pool_.size() >= poolLimit_ && freeSlots_.empty()) Trim();
                 Push(
-                    {options_.distanceWeight * distance + depth, order++, Store(q), record, depth});
+                    {options_.distanceWeight * distance + depth, order++, Store(p), record, depth});
+                p.Undo(change);
             }
             result.peakBytes = std::max(result.peakBytes, Bytes());
             if (full) break;

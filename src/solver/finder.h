@@ -18,7 +18,7 @@ struct FinderOptions {
     int distanceWeight = 4;  // priority = weight * distance + moves made; larger is greedier
     HeuristicWeights weights;
     std::size_t stageNodes = 3000;   // expansions between two deals in the first round
-    std::size_t finalFactor = 10;    // the last stage (stock empty) may take this many times more
+    std::size_t finalFactor = 5;     // the last stage (stock empty) may take this many times more
     std::size_t stageCapFactor = 1;  // a stage that keeps improving may go on to this many times
     int maxDiscrepancies = 3;        // then the rounds start again with twice the expansions
 };

@@ -17,28 +17,29 @@ struct HeuristicWeights {
     int emptyColumn = -1;  // an empty column (a bonus)
 };
 
-inline int Distance(const Position& p, const HeuristicWeights& w = {}) {
-    int cost = 0;
-    for (int c = 0; c < Position::Columns; ++c) {
-        const int size = p.Size(c), down = p.FaceDown(c);
-        if (size == 0) {
-            cost += w.emptyColumn;
-            continue;
-        }
-        cost += down * w.faceDown;
-        for (int i = down; i < size; ++i) {
-            const Card card = p.At(c, i);
-            if (i == 0) {
-                cost += RankOf(card) == 13 ? 0 : w.unsorted;
-            } else if (i == down) {
-                cost += w.unsorted;
-            } else {
-                const Card below = p.At(c, i - 1);
-                if (below == card + 1) continue;
-                cost += RankOf(below) == RankOf(card) + 1 ? w.offSuit : w.unsorted;
-            }
+// The part of the distance that column c's cards cost.
+inline int ColumnDistance(const Position& p, int c, const HeuristicWeights& w = {}) {
+    const int size = p.Size(c), down = p.FaceDown(c);
+    if (size == 0) return w.emptyColumn;
+    int cost = down * w.faceDown;
+    for (int i = down; i < size; ++i) {
+        const Card card = p.At(c, i);
+        if (i == 0) {
+            cost += RankOf(card) == 13 ? 0 : w.unsorted;
+        } else if (i == down) {
+            cost += w.unsorted;
+        } else {
+            const Card below = p.At(c, i - 1);
+            if (below == card + 1) continue;
+            cost += RankOf(below) == RankOf(card) + 1 ? w.offSuit : w.unsorted;
         }
     }
+    return cost;
+}
+
+inline int Distance(const Position& p, const HeuristicWeights& w = {}) {
+    int cost = 0;
+    for (int c = 0; c < Position::Columns; ++c) cost += ColumnDistance(p, c, w);
     return cost + p.StockDeals() * Position::StockGroupSize * w.stock;
 }
 

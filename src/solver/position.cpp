@@ -243,25 +243,57 @@ void Position::Erase(int column, int at, int count) {
         start_[c] = static_cast<std::uint8_t>(start_[c] - count);
 }
 
-void Position::GatherIfComplete(int column) {
+int Position::GatherIfComplete(int column) {
     const int size = Size(column);
-    if (size < 13 || RankOf(Top(column)) != 1) return;
-    if (size - RunStart(column) < 13) return;  // the run from the Ace reaches no King
+    if (size < 13 || RankOf(Top(column)) != 1) return 0;
+    if (size - RunStart(column) < 13) return 0;  // the run from the Ace reaches no King
     const int suit = SuitOf(Top(column));
     Erase(column, size - 13, 13);
     NoteRemoved(suit);
     // The card the King lay on is turned face up.
-    if (Size(column) > 0 && down_[column] == Size(column)) --down_[column];
+    if (Size(column) > 0 && down_[column] == Size(column)) {
+        --down_[column];
+        return suit | 256;
+    }
+    return suit;
+}
+
+void Position::ForgetRemoved(int suit) {
+    int i = 0;
+    while (i < removed_ && removedSuits_[i] != suit) ++i;
+    if (i == removed_) return;
+    for (; i + 1 < removed_; ++i) removedSuits_[i] = removedSuits_[i + 1];
+    removedSuits_[--removed_] = 0;
+}
+
+void Position::RestoreSuit(int column, int suit) {
+    Card run[13];
+    for (int i = 0; i < 13; ++i) run[i] = MakeCard(suit, 13 - i);
+    Insert(column, Size(column), run, 13);
+    ForgetRemoved(suit);
 }
 
 bool Position::Apply(const Move& move) {
+    Change change;
+    return Apply(move, change);
+}
+
+bool Position::Apply(const Move& move, Change& change) {
+    change = Change{};
+    change.move = move;
+    auto note = [&change](int slot, int gathered) {
+        if (!gathered) return;
+        change.gathered |= static_cast<std::uint16_t>(1u << slot);
+        if (gathered & 256) change.turned |= static_cast<std::uint16_t>(1u << slot);
+        change.suits |= static_cast<std::uint32_t>(gathered & 7) << (3 * slot);
+    };
     if (move.IsDeal()) {
         if (stockGroups_ == 0) return false;
         --stockGroups_;
         for (int k = 0; k < Columns; ++k) {
             const Card card = stock_[stockGroups_ * StockGroupSize + k];
             Insert(k, Size(k), &card, 1);
-            GatherIfComplete(k);
+            note(k, GatherIfComplete(k));
         }
         std::fill_n(stock_.begin() + stockGroups_ * StockGroupSize, StockGroupSize, Card{0});
         return true;
@@ -274,9 +306,42 @@ bool Position::Apply(const Move& move) {
     std::memcpy(moving, &cards_[start_[from] + at], static_cast<size_t>(count));
     Erase(from, at, count);
     Insert(to, Size(to), moving, count);
-    GatherIfComplete(to);
-    if (Size(from) > 0 && down_[from] == Size(from)) --down_[from];
+    change.count = static_cast<std::uint8_t>(count);
+    note(0, GatherIfComplete(to));
+    if (Size(from) > 0 && down_[from] == Size(from)) {
+        --down_[from];
+        change.fromTurned = true;
+    }
     return true;
+}
+
+void Position::Undo(const Change& change) {
+    const Move& move = change.move;
+    auto restore = [&](int slot, int column) {
+        if (!(change.gathered >> slot & 1)) return;
+        if (change.turned >> slot & 1) ++down_[column];
+        RestoreSuit(column, static_cast<int>(change.suits >> (3 * slot) & 7));
+    };
+    if (move.IsDeal()) {
+        // Each column gets its removed run back (whose Ace was the dealt card), then its top
+        // card goes back into the stock group.
+        for (int k = 0; k < Columns; ++k) {
+            restore(k, k);
+            stock_[stockGroups_ * StockGroupSize + k] = Top(k);
+            Erase(k, Size(k) - 1, 1);
+        }
+        ++stockGroups_;
+        return;
+    }
+    const int from = move.from, to = move.to;
+    if (change.fromTurned) ++down_[from];
+    restore(0, to);
+    Card moving[104];
+    const int count = change.count;
+    const int at = Size(to) - count;
+    std::memcpy(moving, &cards_[start_[to] + at], static_cast<size_t>(count));
+    Erase(to, at, count);
+    Insert(from, Size(from), moving, count);
 }
 
 Key Position::KeyOf(bool canonical) const {

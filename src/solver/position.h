@@ -80,6 +80,8 @@ class Position {
     // The i-th card of a column from its bottom.
     Card At(int column, int i) const { return cards_[start_[column] + i]; }
     Card Top(int column) const { return cards_[start_[column + 1] - 1]; }
+    // Column c's cards, bottom first, Size(c) of them.
+    const Card* ColumnCards(int column) const { return &cards_[start_[column]]; }
     int FaceDown(int column) const { return down_[column]; }
     bool FaceUp(int column, int i) const { return i >= down_[column]; }
     int StockDeals() const { return stockGroups_; }
@@ -106,6 +108,23 @@ class Position {
     // completed by it, turns the uncovered card face up. False (unchanged) when illegal.
     bool Apply(const Move& move);
 
+    // What a move changed beyond relinking its cards, so that Undo can take it back: per
+    // column, whether a suit left it (and which) and whether a card was turned face up (for a
+    // column move, column 0 of these stands for the target).
+    struct Change {
+        Move move;
+        std::uint8_t count = 0;      // cards moved (a column move)
+        bool fromTurned = false;     // the source's new top card was turned face up
+        std::uint16_t gathered = 0;  // bit c: a suit left column c
+        std::uint16_t turned = 0;    // bit c: after that, the card below was turned face up
+        std::uint32_t suits = 0;     // bits 3c..3c+2: the suit that left column c
+    };
+    // Apply, telling what it changed; false (unchanged) when illegal.
+    bool Apply(const Move& move, Change& change);
+    // Takes back the move `change` tells of, which must be the last one applied: the position
+    // is then equal, byte for byte, to the one before it.
+    void Undo(const Change& change);
+
     // --- identity -------------------------------------------------------------------------
     // With canonical set and an empty stock, positions that differ only in the order of their
     // columns get the same key (the columns are then interchangeable).
@@ -117,9 +136,13 @@ class Position {
   private:
     void Insert(int column, int at, const Card* cards, int count);
     void Erase(int column, int at, int count);
-    // Removes a completed suit from the top of the column if there is one.
-    void GatherIfComplete(int column);
+    // Removes a completed suit from the top of the column if there is one and turns the card
+    // below face up: the suit removed (0 for none), with bit 8 set when a card was turned.
+    int GatherIfComplete(int column);
     void NoteRemoved(int suit);
+    void ForgetRemoved(int suit);
+    // Puts a King-to-Ace run of the suit back on top of the column.
+    void RestoreSuit(int column, int suit);
 
     std::array<Card, 104> cards_{};  // the columns, one after another, bottom to top
     std::array<std::uint8_t, Columns + 1> start_{};  // column c is [start_[c], start_[c + 1])

@@ -8,7 +8,40 @@
 #include "solver/prover.h"
 #include "solver/shorten.h"
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace solver {
+
+bool LowerThisThreadsPriority() {
+#if defined(__linux__)
+    // The idle class: the thread runs only on a core nothing else wants. Where that is refused,
+    // the lowest ordinary priority of this thread alone.
+    sched_param param{};
+    param.sched_priority = 0;
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return true;
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19) == 0;
+#else
+    return false;
+#endif
+}
+
+bool ThisThreadRunsAtIdlePriority() {
+#if defined(__linux__)
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 && policy == SCHED_IDLE)
+        return true;
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))) >= 19;
+#else
+    return false;
+#endif
+}
 
 Answer SolvePosition(const Position& position, const WorkerSettings& settings,
                      const std::atomic<bool>* cancel) {
@@ -65,9 +98,13 @@ SolverWorker::~SolverWorker() {
 }
 
 void SolverWorker::Submit(Position position, std::uint64_t generation) {
+    Submit(std::move(position), generation, settings_.seconds);
+}
+
+void SolverWorker::Submit(Position position, std::uint64_t generation, double seconds) {
     {
         std::lock_guard lock(mutex_);
-        request_.emplace(std::move(position), generation);
+        request_ = Request{std::move(position), generation, seconds};
         newest_ = generation;
         cancel_ = true;  // the running search, if any, stops; Run clears it for the next
     }
@@ -97,22 +134,25 @@ bool SolverWorker::Busy() const {
 }
 
 void SolverWorker::Run() {
+    if (settings_.idlePriority) LowerThisThreadsPriority();
     for (;;) {
         Position position;
         std::uint64_t generation = 0;
+        WorkerSettings settings = settings_;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || request_.has_value(); });
             if (quit_) return;
-            position = std::move(request_->first);
-            generation = request_->second;
+            position = std::move(request_->position);
+            generation = request_->generation;
+            settings.seconds = request_->seconds;
             request_.reset();
             cancel_ = false;
             searching_ = true;
         }
         Answer answer;
         try {
-            answer = SolvePosition(position, settings_, &cancel_);
+            answer = SolvePosition(position, settings, &cancel_);
         } catch (const std::bad_alloc&) {
             // The system had no memory for the search: no answer is known, as when the budget
             // runs out, and the thread lives on for the next position.

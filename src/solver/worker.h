@@ -35,6 +35,9 @@ struct WorkerSettings {
                                           // are answered for sure at once
     double finderShare = 0.8;             // of what is left, for the finder; the prover has
                                           // the rest (and all of it if the finder gives up)
+    bool idlePriority = true;             // the thread runs only when a core is otherwise idle
+                                          // (where the system offers that), so that it never
+                                          // slows the game or the rest of the machine
 };
 
 class SolverWorker {
@@ -48,6 +51,9 @@ class SolverWorker {
     // Starts on a copy of `position`; a search still running for an earlier one stops.
     // Generations should grow with every call; an answer is only given for the newest.
     void Submit(Position position, std::uint64_t generation);
+    // The same with its own time budget in place of the settings' `seconds` (a search given
+    // more time for a position that a shorter one left undecided).
+    void Submit(Position position, std::uint64_t generation, double seconds);
     // Stops the running search; nothing is answered for the position it had.
     void Cancel();
     // The answer for the newest submitted position, once it is there; never waits.
@@ -62,7 +68,12 @@ class SolverWorker {
     WorkerSettings settings_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<std::pair<Position, std::uint64_t>> request_;
+    struct Request {
+        Position position;
+        std::uint64_t generation = 0;
+        double seconds = 0;
+    };
+    std::optional<Request> request_;
     std::deque<Answer> answers_;
     std::uint64_t newest_ = 0;
     bool searching_ = false;
@@ -70,6 +81,12 @@ class SolverWorker {
     std::atomic<bool> cancel_{false};
     std::thread thread_;
 };
+
+// Puts the calling thread in the idle scheduling class (or at the lowest ordinary priority);
+// false where the system offers neither. The worker's thread does this when it starts.
+bool LowerThisThreadsPriority();
+// Whether the calling thread runs at such a priority.
+bool ThisThreadRunsAtIdlePriority();
 
 // What the worker does with one position, on the calling thread: a short proof attempt, the
 // finder, then the prover with the rest of the budget; a win is shortened and replayed on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script player's command table: the README lists exactly its commands, and every
 // command refuses a wrong number of arguments with the message the table gives it.
 #include "app/script_player.h"

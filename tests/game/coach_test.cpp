@@ -188,9 +188,11 @@ TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
         int y, m, d, suits;
         std::uint32_t number;
     } cases[] = {
-        {2026, 12, 24, 1, 249},
-        {2026, 12, 24, 2, 1030},
-        {2026, 12, 24, 4, 422},
+        // Pinned on the shipped lists of solved deals and their grades: a change of either
+        // changes the deal of the day of a date (pin them anew after scripts/grade-deals).
+        {2026, 12, 24, 1, 1843},
+        {2026, 12, 24, 2, 3346},
+        {2026, 12, 24, 4, 2272},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DailyDeal::Number(DailyDeal::DayNumber(c.y, c.m, c.d), c.suits), c.number)

@@ -23,6 +23,7 @@
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
+#include "solver/deal.h"
 #include "support/game_fixture.h"
 #include "save/preferences.h"
 #include "ui/windows_menager.h"
@@ -57,6 +58,24 @@ class WinStatusTest : public GameTest {
         backend->Settle();
         backend->Step();
     }
+    // Lays out the columns and stock of a solver position as the table of a game in progress.
+    void LayOut(const solver::Position& p, int suits) {
+        std::vector<std::string> columns, deals;
+        for (int c = 0; c < solver::Position::Columns; ++c) {
+            std::string column;
+            for (int i = 0; i < p.Size(c); ++i)
+                column += (column.empty() ? "" : " ") + std::string(p.FaceUp(c, i) ? "" : "#") +
+                          solver::CardText(p.At(c, i));
+            columns.push_back(column);
+        }
+        for (int g = p.StockDeals() - 1; g >= 0; --g) {
+            std::string deal;
+            for (int k = 0; k < solver::Position::StockGroupSize; ++k)
+                deal += (deal.empty() ? "" : " ") + solver::CardText(p.StockCard(g, k));
+            deals.push_back(deal);
+        }
+        ArrangeTable(columns, suits, deals);
+    }
     // Frames until the demo has stopped (the win ends it), at most `seconds` of game time.
     void PlayDemo(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
@@ -69,7 +88,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 
-    // A move off the known solution: "Thinking…" from the frame of the move until answered.
+    // A move off the known solution: the last answer, dimmed, until the new one comes.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
     for (const HintElement& hint : Hint::AllElements) {
@@ -83,9 +102,11 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     ASSERT_TRUE(moved);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_TRUE(WinStatus::Dimmed());
     Think();
     EXPECT_EQ(WinStatus::Text(), "Can be won");
+    EXPECT_FALSE(WinStatus::Dimmed());
 
     Preferences::ShowWinStatus = false;
     backend->Step();
@@ -213,6 +234,138 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
         EXPECT_FALSE(Demo::Playing);
         EXPECT_FALSE(DemoRecord::UsedThisGame);
     }
+}
+
+TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_thenCantTell) {
+    // Budgets far below what the hard deal needs, so that every search ends undecided.
+    SolverLink::FirstSeconds = 0.1;
+    SolverLink::ExtraSeconds = 0.3;
+    Deal(1, 1);
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    auto* label = platform::Runtime::Get()
+                      .scene()
+                      .Find("WinStatusLabel")
+                      ->GetComponent<platform::TextLabel>();
+    const float alpha = label->color.a;
+
+    // Four suits, deal 3: the finder needs more than ten seconds for it.
+    const solver::Position hard = solver::DealPosition(3, 4);
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_TRUE(SolverLink::Waiting());
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_LT(label->color.a, alpha);
+    backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
+    EXPECT_EQ(label->color.a, alpha);
+
+    // The searches go on while the player is idle, each longer, up to the cap; then it says so.
+    Think();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_TRUE(SolverLink::Undecided());
+    EXPECT_GE(SolverLink::SearchedSeconds(), 0.3);
+    EXPECT_LE(SolverLink::SearchedSeconds(), 0.6);
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+    EXPECT_EQ(WinStatus::DemoButtonText(), "No win found in the time allowed");
+    backend->Steps(30);
+    EXPECT_FALSE(SolverLink::Busy());  // no search any more, however long the player waits
+
+    // Back to a table answered before and to the undecided one: both known at once.
+    Deal(1, 1);
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+}
+
+TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
+    SolverLink::FirstSeconds = 0.3;
+    SolverLink::ExtraSeconds = 0.3;
+    Deal(1, 1);
+    const solver::Position easy = *solver_bridge::PositionFromTable();
+    const solver::Position hard = solver::DealPosition(3, 4);
+    LayOut(hard, 4);
+    backend->Step();
+    ASSERT_TRUE(SolverLink::Searching());
+    // Back to a table answered before (as an undo would): known at once, and the thread goes
+    // on with the search it had rather than throwing it away.
+    LayOut(easy, 1);
+    backend->Step();
+    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_TRUE(SolverLink::Busy());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SolverLink::Busy() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        backend->Step();
+    }
+    // Its time counts for the hard table when the player comes back to it: one more search,
+    // the last its budget allows, then it says it cannot tell.
+    LayOut(hard, 4);
+    backend->Step();
+    EXPECT_GE(SolverLink::SearchedSeconds(), 0.25);
+    Think();
+    EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
+    EXPECT_LE(SolverLink::SearchedSeconds(), 0.9);
+}
+
+TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
+    // A table the solver cannot tell: every move from it needs a search of its own.
+    SolverLink::FirstSeconds = 0.1;
+    SolverLink::ExtraSeconds = 0;
+    Deal(1, 1);
+    LayOut(solver::DealPosition(3, 4), 4);
+    Think();
+    ASSERT_TRUE(SolverLink::Undecided());
+    std::vector<solver::Move> legal;
+    solver_bridge::PositionFromTable()->LegalMoves(legal);
+    ASSERT_FALSE(legal.front().IsDeal());
+    ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
+    backend->Step();
+    ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
+    EXPECT_TRUE(SolverLink::Waiting());
+    EXPECT_FALSE(SolverLink::Searching());
+    backend->Settle();
+    backend->Step();
+    EXPECT_TRUE(SolverLink::Searching() || !SolverLink::Waiting());
+}
+
+TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {
+    // Moves off the known solution: where the win still serves (as it is, or with the move taken
+    // back first) the answer comes at once, and it wins from the new table.
+    Deal(2, 1);
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    const std::vector<HintElement> hints = Hint::AllElements;
+    int atOnce = 0;
+    for (const HintElement& hint : hints) {
+        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+        if (move == SolverLink::Solution().front()) continue;
+        ASSERT_TRUE(solver_bridge::PlayMove(move));
+        backend->Step();
+        if (!SolverLink::Waiting()) {
+            ++atOnce;
+            ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+            EXPECT_TRUE(
+                solver::ReplayWins(*solver_bridge::PositionFromTable(), SolverLink::Solution()));
+        }
+        History::Back();
+        backend->Settle();
+        Think();
+        ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    }
+    EXPECT_GT(atOnce, 0);
+
+    // A proved loss with a move left (the two of clubs between the threes): after the move the
+    // table is lost too, known without a search.
+    ArrangeTable({"#KH AS", "#KH AH", "#QH 3S", "#QH 3H", "#JH 5S", "#JH 5H", "#10H 7S", "#10H 7H",
+                  "#9H 9S", "#9H 2C"},
+                 4);
+    Think();
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    ASSERT_TRUE(solver_bridge::PlayMove({9, 2}));
+    backend->Step();
+    EXPECT_FALSE(SolverLink::Waiting());
+    EXPECT_EQ(WinStatus::Text(), "Cannot be won");
 }
 
 }  // namespace

@@ -15,11 +15,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || { echo "section: $(field Section)"; exit 1; }
 [ -n "$(field Description | sed -n 2p)" ] || { echo "the description has no long part"; exit 1; }
 depends=$(field Depends)
-for library in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
+for library in libc6 libstdc++6 libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 \
   libpugixml1v5 fonts-dejavu-core; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
     { echo "Depends lacks $library: $depends"; exit 1; }
 done
+# The sound is mixed by the game itself: no mixer library and its codecs.
+[[ $depends != *mixer* ]] || { echo "Depends names a mixer library: $depends"; exit 1; }
 
 expected="./usr/games/spider-patience
 ./usr/share/applications/$id.desktop

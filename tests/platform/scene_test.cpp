@@ -153,3 +153,38 @@ TEST_F(SceneTest, templateFile_rejectsUnreadableText) {
     EXPECT_FALSE(platform::LoadTemplates("<templates><template name='A(1)'/></templates>", scene(), error));
     EXPECT_TRUE(scene().TemplateNames().empty());
 }
+
+// A component on an inactive object starts in the first frame after its object, or a parent
+// of it, is switched on, or after it is moved under an active parent; frames in between, with
+// nothing to start, leave it waiting.
+TEST_F(SceneTest, start_waitsForTheObjectToBecomeActive_howeverItDoes) {
+    struct Case {
+        const char* name;
+        bool underInactiveParent;  // else the object itself is switched off
+        bool byMoving;             // woken by a move under an active parent, else by SetActive
+    };
+    const Case cases[] = {
+        {"Off", false, false},
+        {"Child", true, false},
+        {"Moved", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GameObject* parent = scene().CreateObject("Parent");
+        GameObject* object = scene().CreateObject(c.name, c.underInactiveParent ? parent : nullptr);
+        (c.underInactiveParent ? parent : object)->SetActive(false);
+        object->AddComponent<Probe>(&log);
+        for (int i = 0; i < 3; ++i) backend->Step();
+        EXPECT_TRUE(log.empty());
+        if (c.byMoving)
+            object->SetParent(nullptr);
+        else
+            (c.underInactiveParent ? parent : object)->SetActive(true);
+        backend->Step();
+        EXPECT_EQ(log, (std::vector<std::string>{std::string(c.name) + ".Start", std::string(c.name) + ".Update"}));
+        scene().Destroy(parent);
+        scene().Destroy(object);
+        backend->Step();
+    }
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/suits.h"
@@ -129,6 +130,97 @@ TEST(TableBackgrounds, bitmapAndCairoTargetsMatch_withinAFewLevels) {
         cairo_surface_destroy(surface);
         EXPECT_LE(worst, 4) << table;
     }
+}
+
+// A clock's text put together from cached glyph pictures has the pixels of the text laid out
+// and drawn whole, in every style it is shown in, rim or none, and at every width of window;
+// and the clock's styles do take the cached glyphs.
+TEST(TextLooks, glyphPicturesGiveThePixelsOfTheLaidOutText) {
+    struct Style {
+        double pixelSize;
+        bool bold;
+        double r, g, b, a;
+        int boxWidth, boxHeight;
+        looks::Align align;
+        bool clock;  // the game's clock at a common window size: must take the glyph pictures
+    };
+    const Style styles[] = {
+        {33.0, false, 1, 1, 1, 0.92, 330, 53, looks::Align::Left, true},     // 1920 x 1080
+        {33.0, false, 1, 1, 1, 0.92, 330, 53, looks::Align::Right, true},
+        {22.0, false, 1, 1, 1, 0.92, 220, 35, looks::Align::Left, true},     // 1280 x 720
+        {22.0, false, 1, 1, 1, 0.92, 220, 35, looks::Align::Center, true},
+        {15.84, false, 1, 1, 1, 0.92, 159, 26, looks::Align::Left, true},    // 864 x 486
+        {47.52, false, 1, 1, 1, 0.92, 476, 76, looks::Align::Right, true},   // 2560 x 1440 (x1.44)
+        {26.3, true, 1, 1, 1, 1, 200, 40, looks::Align::Center, false},
+        {18.7, false, 0.1, 0.1, 0.1, 1, 150, 30, looks::Align::Left, false},  // dark: no rim
+        {9.0, false, 1, 1, 1, 1, 60, 14, looks::Align::Center, false},
+        {40.0, true, 1, 0.9, 0.6, 0.8, 120, 60, looks::Align::Center, false},  // wraps or not
+    };
+    const char* texts[] = {"00:00:00", "12:34:56", "23:59:59", "01:11:17", "08:48:09", "7", "100", "1:00"};
+    for (const Style& s : styles) {
+        looks::TextStyle style;
+        style.pixelSize = s.pixelSize;
+        style.bold = s.bold;
+        style.r = s.r;
+        style.g = s.g;
+        style.b = s.b;
+        style.a = s.a;
+        style.boxWidth = s.boxWidth;
+        style.boxHeight = s.boxHeight;
+        style.align = s.align;
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(s.pixelSize) + " px, box " +
+                         std::to_string(s.boxWidth) + "x" + std::to_string(s.boxHeight));
+            const size_t glyphsBefore = looks::CachedGlyphs();
+            const looks::Bitmap fromGlyphs = looks::DrawText(text, style);
+            const looks::Bitmap laidOut = looks::DrawTextLaidOut(text, style);
+            ASSERT_EQ(fromGlyphs.width, laidOut.width);
+            ASSERT_EQ(fromGlyphs.height, laidOut.height);
+            // The one difference: cairo's scan converter takes a row of pixels a little
+            // differently when other glyphs have corners in it, which moves a rim pixel here and
+            // there by a few levels of 255 (a misplaced glyph would differ by hundreds).
+            size_t differing = 0, inked = 0;
+            int most = 0;
+            for (size_t i = 0; i < laidOut.pixels.size(); ++i) {
+                const std::uint32_t p = fromGlyphs.pixels[i], q = laidOut.pixels[i];
+                inked += q != 0;
+                if (p == q) continue;
+                ++differing;
+                for (int shift = 0; shift < 32; shift += 8)
+                    most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+            }
+            EXPECT_LE(most, 12);
+            EXPECT_LE(differing * 100, inked * 4) << differing << " of " << inked << " inked pixels differ";
+            if (s.clock && std::string(text) == "12:34:56") {
+                // Pictures of new glyphs were made, or all were there already.
+                EXPECT_TRUE(looks::CachedGlyphs() > glyphsBefore || glyphsBefore > 0);
+            }
+        }
+    }
+}
+
+// The tables are opaque all over, as the renderer takes them to be, and drawing one into
+// memory of the caller gives the pixels of drawing it into a picture of its own; a pitch that
+// cairo cannot take draws nothing.
+TEST(TableBackgrounds, opaqueAllOver_andDrawnIntoGivenMemoryAsIntoAPicture) {
+    for (const char* name : {"BoardGreen", "BoardBlue", "BoardViolet"}) {
+        ASSERT_TRUE(looks::OpaqueSprite(name));
+        for (const auto& [w, h] : {std::pair{480, 270}, std::pair{1280, 720}, std::pair{1001, 563}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            looks::Bitmap picture;
+            ASSERT_TRUE(looks::DrawSprite(name, w, h, picture));
+            std::vector<std::uint32_t> memory(static_cast<size_t>(w) * static_cast<size_t>(h), 0xDEADBEEFu);
+            ASSERT_TRUE(looks::DrawSpriteInto(name, w, h, memory.data(), w * 4));
+            EXPECT_TRUE(memory == picture.pixels);
+            EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t p) { return (p >> 24) == 0xFF; }));
+        }
+    }
+    std::vector<std::uint32_t> memory(100 * 10);
+    EXPECT_FALSE(looks::DrawSpriteInto("BoardGreen", 100, 10, memory.data(), 100 * 4 - 1));
+    EXPECT_FALSE(looks::DrawSpriteInto("no such picture", 100, 10, memory.data(), 100 * 4));
+    EXPECT_FALSE(looks::OpaqueSprite("panel"));
+    EXPECT_TRUE(looks::UniformSprite("veil"));
 }
 
 // Every name the looks list draws a picture of its size with something in it, on a bitmap and

@@ -122,7 +122,10 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     // A stock deal, the clock's seconds, a window shown and closed.
     AddCards::MoveAdditionalCards();
     for (int i = 0; i < 200 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+    const size_t textOnlyBefore = tracked->scene->textOnlyDrawings();
     const long clockDrawn = Frames(3, 1.f);
+    // The clock's seconds redraw its label alone, without building the display list again.
+    EXPECT_GE(tracked->scene->textOnlyDrawings(), textOnlyBefore + 2);
     WindowsMenager::OpenPauseWindow();
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
     WindowsMenager::CloseActiveWindow();

@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <random>
 #include <unordered_set>
 
+#include "solver/deal.h"
 #include "solver/finder.h"
+#include "solver/worker.h"
 
 using solver::Card;
 using solver::Move;
 using solver::Position;
+using solver::RankOf;
+using solver::SuitOf;
 using solver::Verdict;
 
 namespace {
@@ -84,7 +89,191 @@ Position RandomSmallPosition(std::mt19937& r, bool stock) {
     return p;
 }
 
+// Every legal move from every position, depth first, each position (columns in place) visited
+// once: larger tables than BruteForce manages, still without any of the prover's cuts.
+Known DepthFirst(const Position& start, std::size_t limit) {
+    struct KeyHash {
+        std::size_t operator()(const solver::Key& k) const { return static_cast<std::size_t>(k.a); }
+    };
+    std::unordered_set<solver::Key, KeyHash> seen{start.KeyOf(false)};
+    std::vector<Position> stack{start};
+    std::vector<Move> moves;
+    while (!stack.empty()) {
+        const Position p = stack.back();
+        stack.pop_back();
+        p.LegalMoves(moves);
+        for (const Move& m : moves) {
+            Position q = p;
+            q.Apply(m);
+            if (q.Won()) return Known::Winnable;
+            if (seen.insert(q.KeyOf(false)).second) stack.push_back(q);
+            if (seen.size() > limit) return Known::TooBig;
+        }
+    }
+    return Known::Unwinnable;
+}
+
+// A late table with a deal left: `removed` suits gone, one column holding a single run of one
+// suit from its bottom card, one column empty, the other cards face up in short piles, ten of
+// them in the stock. Whether the run goes into the empty column decides which stock card lands
+// on it, so such tables are where a cut of that move would call a winnable table lost.
+std::optional<Position> RunBesideAnEmptyColumn(std::mt19937& r, int removed) {
+    // Two of each suit, `removed` of them gone.
+    std::array<int, 8> suits{1, 1, 2, 2, 3, 3, 4, 4};
+    std::shuffle(suits.begin(), suits.end(), r);
+    Position p;
+    std::vector<Card> cards;
+    for (int s = 0; s < 8; ++s) {
+        if (s < removed) {
+            p.AddRemovedSuit(suits[static_cast<size_t>(s)]);
+            continue;
+        }
+        for (int rank = 1; rank <= 13; ++rank)
+            cards.push_back(solver::MakeCard(suits[static_cast<size_t>(s)], rank));
+    }
+    // The run: the top of one suit's cards from the King down.
+    const int length = 6 + static_cast<int>(r() % 7);
+    const int runColumn = static_cast<int>(r() % 10);
+    int emptyColumn = static_cast<int>(r() % 9);
+    if (emptyColumn >= runColumn) ++emptyColumn;
+    for (int i = 0; i < length; ++i) p.Push(runColumn, cards[static_cast<size_t>(12 - i)], true);
+    cards.erase(cards.begin() + 13 - length, cards.begin() + 13);
+    // The others, by suit and rank, become runs of one suit on the other eight columns, one run
+    // each, with the ten cards of the stock taken from between them: every column is one run
+    // from its bottom, and every run can only go into the empty column.
+    std::sort(cards.begin(), cards.end(), std::greater<>());
+    std::vector<bool> inStock;
+    std::vector<std::vector<Card>> runs;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 1000) return std::nullopt;
+        inStock.assign(cards.size(), false);
+        for (int taken = 0; taken < 10;) {
+            const std::size_t at = r() % cards.size();
+            for (std::size_t k = at; k < cards.size() && k < at + 1 + r() % 3 && taken < 10; ++k)
+                if (!inStock[k]) inStock[k] = true, ++taken;
+        }
+        runs.clear();
+        bool open = false;
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            if (inStock[k]) {
+                open = false;
+                continue;
+            }
+            if (!open || runs.back().back() != cards[k] + 1) runs.emplace_back();
+            runs.back().push_back(cards[k]);
+            open = true;
+        }
+        if (runs.size() == 8) break;
+    }
+    std::vector<Card> stock;
+    for (std::size_t k = 0; k < cards.size(); ++k)
+        if (inStock[k]) stock.push_back(cards[k]);
+    std::shuffle(stock.begin(), stock.end(), r);
+    std::array<Card, 10> group{};
+    std::copy(stock.begin(), stock.end(), group.begin());
+    p.PushStockGroup(group);
+    std::vector<int> others;
+    for (int c = 0; c < 10; ++c)
+        if (c != runColumn && c != emptyColumn) others.push_back(c);
+    std::shuffle(others.begin(), others.end(), r);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        for (const Card card : runs[k]) p.Push(others[k], card, true);
+    return p;
+}
+
+// The position of the report: four suits, five removed, one deal left, every card face up.
+// The prover once left out the hearts' move into the empty column and called it lost, but
+// that move first wins.
+Position HeartsBesideAnEmptyColumn() {
+    Position p = Position::FromText({"KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H", "", "8S", "QC JC 10C",
+                                     "KS QS JS 10S", "8C", "4C 3C 2C", "6S", "6C", "4S 3S 2S"},
+                                    {"KC AH 5C 7C AC 5S AS 7S 9C 9S"});
+    for (const int suit : {1, 2, 2, 3, 4}) p.AddRemovedSuit(suit);
+    return p;
+}
+
+// The report's position with its columns in another order, the suits renamed and the last
+// deal in another order: the same shape, with a different card landing on each column.
+Position ShuffledHeartsBesideAnEmptyColumn(std::mt19937& r) {
+    const Position model = HeartsBesideAnEmptyColumn();
+    std::array<int, 10> order{};
+    for (int c = 0; c < 10; ++c) order[static_cast<size_t>(c)] = c;
+    std::shuffle(order.begin(), order.end(), r);
+    std::array<int, 5> suit{0, 1, 2, 3, 4};
+    std::shuffle(suit.begin() + 1, suit.end(), r);
+    auto rename = [&](Card c) {
+        return solver::MakeCard(suit[static_cast<size_t>(SuitOf(c))], RankOf(c));
+    };
+    Position p;
+    for (int c = 0; c < 10; ++c) {
+        const int from = order[static_cast<size_t>(c)];
+        for (int i = 0; i < model.Size(from); ++i) p.Push(c, rename(model.At(from, i)), true);
+    }
+    std::array<Card, 10> group{};
+    for (int k = 0; k < 10; ++k) group[static_cast<size_t>(k)] = rename(model.StockCard(0, k));
+    std::shuffle(group.begin(), group.end(), r);
+    p.PushStockGroup(group);
+    for (int i = 0; i < model.RemovedCount(); ++i)
+        p.AddRemovedSuit(suit[static_cast<size_t>(model.RemovedSuit(i))]);
+    return p;
+}
+
 }  // namespace
+
+TEST(ProverTest, aWholeColumnIntoAnEmptyOne_isTriedWhileADealIsLeft) {
+    const Position p = HeartsBesideAnEmptyColumn();
+    ASSERT_EQ(p.TableCards() + 10 + 5 * 13, 104) << p.Text();
+    solver::Budget budget;
+    budget.seconds = 60;
+    const solver::SearchResult proof = solver::Prove(p, budget);
+    ASSERT_EQ(proof.verdict, Verdict::Won) << p.Text();
+    EXPECT_TRUE(solver::ReplayWins(p, proof.moves));
+    // What the status line is told: the whole answer of the worker, never "lost".
+    solver::WorkerSettings settings;
+    settings.seconds = 60;
+    const solver::Answer answer = solver::SolvePosition(p, settings);
+    EXPECT_EQ(answer.verdict, Verdict::Won);
+    // With the stock empty the move only swaps two columns and stays out.
+    std::vector<Move> moves;
+    solver::ProverMoves(Position::FromText({"KH QH", ""}), moves);
+    EXPECT_TRUE(moves.empty());
+    solver::ProverMoves(Position::FromText({"KH QH", ""}, {"AS AS AS AS AS AS AS AS AS AS"}),
+                        moves);
+    EXPECT_NE(std::find(moves.begin(), moves.end(), Move{0, 1}), moves.end());
+}
+
+TEST(ProverTest, everyLostTableWithADealLeft_isLostToAnExhaustiveSearch) {
+    // Tables of the report's shape (a deal left, an empty column, a column that is one run from
+    // its bottom): the report's own with its columns, suits and last deal shuffled, and made
+    // ones. Every win must replay, and every "lost" is held against a search over every legal
+    // move: it must never have a win, and none may stay unchecked.
+    std::mt19937 r(28);
+    int tables = 0, lost = 0;
+    solver::Budget budget;
+    budget.seconds = 30;
+    budget.memoryBytes = 16u << 20;
+    for (int i = 0; i < 200; ++i) {
+        const std::optional<Position> made =
+            i % 2 ? ShuffledHeartsBesideAnEmptyColumn(r) : RunBesideAnEmptyColumn(r, 5);
+        if (!made) continue;
+        const Position& p = *made;
+        ++tables;
+        SCOPED_TRACE(p.Text());
+        const solver::SearchResult proof = solver::Prove(p, budget);
+        ASSERT_NE(proof.verdict, Verdict::Unknown);
+        if (proof.verdict == Verdict::Won) {
+            EXPECT_TRUE(solver::ReplayWins(p, proof.moves));
+        }
+        if (proof.verdict == Verdict::Lost) {
+            ++lost;
+            EXPECT_EQ(DepthFirst(p, 1500000), Known::Unwinnable);
+        }
+    }
+    EXPECT_GE(tables, 150);
+    // Such tables nearly always have a win (the report found one for every table it had called
+    // lost); a sound prover calls few of them lost.
+    EXPECT_LE(lost, tables / 10);
+}
 
 TEST(ProverTest, agreesWithABruteForceSearch_onSmallPositions) {
     std::mt19937 r(2026);
@@ -144,4 +333,15 @@ TEST(ProverTest, provesAHandMadeDeadEnd_andFindsAHandMadeWin) {
     const solver::SearchResult found = solver::FindWin(win, budget);
     ASSERT_EQ(found.verdict, Verdict::Won);
     EXPECT_TRUE(solver::ReplayWins(win, found.moves));
+}
+
+TEST(ProverTest, keepsToItsMemoryBudget_andStopsForRoomAsUnknown) {
+    // A full deal never finishes: with little room the prover stops, claiming nothing, and
+    // never holds more than it was given.
+    solver::Budget budget;
+    budget.seconds = 1;
+    budget.memoryBytes = 2u << 20;
+    const solver::SearchResult r = solver::Prove(solver::DealPosition(3, 4), budget);
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_LE(r.peakBytes, budget.memoryBytes);
 }

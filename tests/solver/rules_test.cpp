@@ -4,6 +4,7 @@
 // the solver allows, with the same table after it; deal numbers give the game's own deals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "cards/add_cards.h"
@@ -125,6 +126,31 @@ TEST_F(SolverRulesTest, dealNumbers_giveTheGamesOwnDeals) {
     }
     // Different numbers give different deals.
     EXPECT_FALSE(solver::DealPosition(1, 4) == solver::DealPosition(2, 4));
+}
+
+TEST_F(SolverRulesTest, tableSignature_changesWithTheTable_andComesBackWithIt) {
+    Deal(7, 2);
+    const std::uint64_t dealt = solver_bridge::TableSignature();
+    EXPECT_EQ(solver_bridge::TableSignature(), dealt);  // reading changes nothing
+    std::vector<Move> legal;
+    Table().LegalMoves(legal);
+    ASSERT_GE(legal.size(), 2u);
+    std::vector<std::uint64_t> seen{dealt};
+    for (const Move& m : legal) {
+        ASSERT_TRUE(solver_bridge::PlayMove(m)) << solver::MoveText(m);
+        const std::uint64_t moved = solver_bridge::TableSignature();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), moved), 0) << solver::MoveText(m);
+        seen.push_back(moved);
+        History::Back();
+        EXPECT_EQ(solver_bridge::TableSignature(), dealt) << solver::MoveText(m);
+    }
+    CardAt(0)->_visible = false;  // a face turned over is a change too
+    EXPECT_NE(solver_bridge::TableSignature(), dealt);
+    // Tables laid out alike with other cards (new cards under the same numbers) differ.
+    ArrangeTable({"KS", "QH"});
+    const std::uint64_t laid = solver_bridge::TableSignature();
+    ArrangeTable({"KH", "QH"});
+    EXPECT_NE(solver_bridge::TableSignature(), laid);
 }
 
 TEST_F(SolverRulesTest, positionFromTable_refusesATableItCannotRead) {

@@ -97,3 +97,44 @@ TEST(MoveTextTest, compactFormRoundTrips_andRejectsOtherCharacters) {
     EXPECT_EQ(back, all);
     EXPECT_FALSE(solver::ParseMoves("3>7 dael", back));
 }
+
+TEST(PositionUndoTest, undoingAMove_givesBackThePositionByteForByte) {
+    // Along wins of real deals (with removals and deals) and every legal move on the way.
+    auto expectEveryMoveUndone = [](const Position& p) {
+        std::vector<Move> legal;
+        p.LegalMoves(legal);
+        for (const Move& m : legal) {
+            Position q = p;
+            Position::Change change;
+            ASSERT_TRUE(q.Apply(m, change));
+            q.Undo(change);
+            ASSERT_EQ(q, p) << solver::MoveText(m) << "\n" << p.Text();
+        }
+    };
+    for (const int suits : {1, 2, 4}) {
+        const Position start = solver::DealPosition(suits == 4 ? 4 : 3, suits);
+        solver::Budget budget;
+        budget.seconds = 30;
+        const solver::SearchResult found = solver::FindWin(start, budget);
+        ASSERT_EQ(found.verdict, Verdict::Won) << suits << " suits";
+        Position p = start;
+        for (const Move& m : found.moves) {
+            expectEveryMoveUndone(p);
+            p.Apply(m);
+        }
+    }
+    // A deal that completes a suit on a column (the King lay on a face-down card) and one on an
+    // empty column; a move whose Ace completes a suit and turns the card below.
+    Position dealt = Position::FromText({"#5D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "9H"},
+                                        {"AS 3C 4C 5C 6C 7C 8C 9C 10C JC"});
+    expectEveryMoveUndone(dealt);
+    Position::Change change;
+    Position q = dealt;
+    ASSERT_TRUE(q.Apply(Move::Deal(), change));
+    EXPECT_EQ(q.RemovedCount(), 1);
+    EXPECT_TRUE(q.FaceUp(0, 0));
+    q.Undo(change);
+    EXPECT_EQ(q, dealt);
+    expectEveryMoveUndone(
+        Position::FromText({"#5D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "#4H AS"}));
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a data file the way the next start of the program would: once the background writer
 // has written (or failed to write) everything handed to it.
 #pragma once

@@ -30,6 +30,14 @@ std::optional<solver::Answer> WaitForAnswer(solver::SolverWorker& worker, double
     return std::nullopt;
 }
 
+// Settings at the ordinary priority: on a loaded machine the idle class could starve the
+// searches these tests wait for.
+solver::WorkerSettings AtNormalPriority() {
+    solver::WorkerSettings settings;
+    settings.idlePriority = false;
+    return settings;
+}
+
 // A late, easy position: seven suits gone, the last one in three pieces.
 Position Endgame() {
     Position p = Position::FromText({"#7H 8H", "KH QH JH 10H 9H", "6H 5H 4H 3H 2H AH"});
@@ -40,7 +48,7 @@ Position Endgame() {
 }  // namespace
 
 TEST(SolverWorkerTest, answersTheNewestPositionOnly) {
-    solver::SolverWorker worker;
+    solver::SolverWorker worker(AtNormalPriority());
     // A hard one first, then at once an easy one: only the easy one's answer comes back.
     worker.Submit(solver::DealPosition(5, 4), 1);
     worker.Submit(Endgame(), 2);
@@ -64,7 +72,7 @@ TEST(SolverWorkerTest, answersTheNewestPositionOnly) {
 }
 
 TEST(SolverWorkerTest, cancelStopsALongSearchPromptly) {
-    solver::WorkerSettings settings;
+    solver::WorkerSettings settings = AtNormalPriority();
     settings.seconds = 600;
     solver::SolverWorker worker(settings);
     // Deal 3 of four suits is not won within ten seconds, so it is still searching when told.
@@ -147,4 +155,31 @@ TEST(SolverMemoryTest, aFailedAllocation_endsTheSearchUnanswered_andTheWorkerGoe
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->verdict, Verdict::Won);
     }
+}
+
+TEST(SolverWorkerTest, itsThreadRunsAtIdlePriority_andTakesAPerSearchBudget) {
+    // The worker's thread lowers itself with this call when it starts: the call on a thread of
+    // the test's own lowers that thread alone.
+    std::atomic<bool> lowered{false}, idle{false}, idleBefore{true};
+    std::thread probe([&] {
+        idleBefore = solver::ThisThreadRunsAtIdlePriority();
+        lowered = solver::LowerThisThreadsPriority();
+        idle = solver::ThisThreadRunsAtIdlePriority();
+    });
+    probe.join();
+    EXPECT_FALSE(idleBefore);
+#if defined(__linux__)
+    EXPECT_TRUE(lowered);
+    EXPECT_TRUE(idle);
+#endif
+    EXPECT_FALSE(solver::ThisThreadRunsAtIdlePriority());  // only that thread was lowered
+
+    // A full four-suit deal with a budget of a tenth of a second: no answer, and the search
+    // kept to its budget rather than the settings' ten seconds.
+    solver::SolverWorker worker(AtNormalPriority());
+    worker.Submit(solver::DealPosition(3, 4), 1, 0.1);
+    const std::optional<solver::Answer> answer = WaitForAnswer(worker);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->verdict, Verdict::Unknown);
+    EXPECT_LT(answer->seconds, 2.0);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // platform/sdl/error_box: a message box that tells the player why the program cannot go on,
 // so that the program's own code needs no SDL header for it.
 #pragma once

@@ -10,6 +10,7 @@
 
 #include "looks/looks.h"
 #include "platform/display_list.h"
+#include "platform/runtime.h"
 
 namespace platform::sdl {
 
@@ -66,6 +67,9 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     while (y1 < h && rowOpaque(y1)) ++y1;
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+// The side of the tile kept for a picture of one colour.
+constexpr int kTileSize = 128;
 
 // Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
 constexpr long kLargePicture = 1280L * 720 / 4;
@@ -128,57 +132,130 @@ bool SceneRenderer::Item::operator==(const Item& o) const {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : cache_) DestroyTextures(entry);
 }
 
-const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text,
-                                                  const std::function<bool(looks::Bitmap&)>& draw) {
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        looks::Bitmap bitmap;
-        Entry entry;
-        entry.text = text;
-        if (draw(bitmap) && bitmap.width > 0) {
-            const int w = bitmap.width, h = bitmap.height;
-            // Streaming, not static: the software renderer would run-length encode a static
-            // texture anew whenever its blend mode changes, and the body and the edges of a
-            // picture are copied with different modes.
-            entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (entry.texture) {
-                // The looks draw with premultiplied alpha; every renderer (the software one
-                // included) blends straight alpha, so the colours are divided back.
-                const Uint8* unpremultiplied = UnpremultiplyTable();
-                for (std::uint32_t& p : bitmap.pixels) {
-                    const std::uint32_t a = p >> 24;
-                    if (a == 0 || a == 255) continue;
-                    const Uint8* row = unpremultiplied + a * 256;
-                    p = (a << 24) | (std::uint32_t{row[(p >> 16) & 0xFF]} << 16) |
-                        (std::uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
-                }
-                SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), w * 4);
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-                entry.width = w;
-                entry.height = h;
-                entry.body = OpaqueBody(bitmap);
-            }
+void SceneRenderer::DestroyTextures(Entry& entry) {
+    SDL_DestroyTexture(entry.texture);
+    SDL_DestroyTexture(entry.bodyTexture);
+    for (SDL_Texture*& rim : entry.rims) SDL_DestroyTexture(rim);
+    entry.texture = entry.bodyTexture = nullptr;
+    for (SDL_Texture*& rim : entry.rims) rim = nullptr;
+}
+
+namespace {
+// Streaming, not static: the software renderer would run-length encode a static texture anew
+// whenever its blend mode changes, and the body and the edges of a picture are copied with
+// different modes.
+SDL_Texture* StreamingTexture(SDL_Renderer* renderer, std::uint32_t format, int w, int h) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// The looks draw with premultiplied alpha; every renderer (the software one included) blends
+// straight alpha, so the colours of the rectangle are divided back.
+void Unpremultiply(looks::Bitmap& bitmap, const SDL_Rect& r) {
+    const Uint8* unpremultiplied = UnpremultiplyTable();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::uint32_t* row = bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width);
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            std::uint32_t& p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            const Uint8* byAlpha = unpremultiplied + a * 256;
+            p = (a << 24) | (std::uint32_t{byAlpha[(p >> 16) & 0xFF]} << 16) |
+                (std::uint32_t{byAlpha[(p >> 8) & 0xFF]} << 8) | byAlpha[p & 0xFF];
         }
-        it = cache_.emplace(key, entry).first;
     }
-    it->second.usedInFrame = frame_;
-    return it->second;
+}
+
+const void* PixelsAt(const looks::Bitmap& bitmap, int x, int y) {
+    return bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x);
+}
+}  // namespace
+
+void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole) {
+    const int w = bitmap.width, h = bitmap.height;
+    const int pitch = w * 4;
+    entry.width = w;
+    entry.height = h;
+    entry.body = OpaqueBody(bitmap);
+    const SDL_Rect& b = entry.body;
+    const bool split = cheapSprites_ && b.w > 0 && b.h > 0 && !entry.bodyTexture;
+    if (split) {
+        // Opaque pixels of the looks are already ARGB8888 or RGB888 (the only opaque formats
+        // taken), so the rows are copied as they are.
+        entry.bodyTexture = StreamingTexture(renderer_, opaqueFormat_, b.w, b.h);
+        if (entry.bodyTexture) {
+            SDL_UpdateTexture(entry.bodyTexture, nullptr, PixelsAt(bitmap, b.x, b.y), pitch);
+            SDL_SetTextureBlendMode(entry.bodyTexture, SDL_BLENDMODE_NONE);
+        } else {
+            whole = true;  // drawn whole after all
+        }
+    }
+    // Opaque pixels stay as they are when divided, so the body is left out of the division
+    // where only the strips need it.
+    const bool all = whole || !split;
+    if (all) Unpremultiply(bitmap, {0, 0, w, h});
+    if (all && !entry.texture) {
+        entry.texture = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, w, h);
+        if (entry.texture) {
+            SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), pitch);
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!split || !entry.bodyTexture) return;
+    entry.rimRects[0] = {0, 0, w, b.y};
+    entry.rimRects[1] = {0, b.y, b.x, b.h};
+    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
+    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (!all) Unpremultiply(bitmap, r);
+        entry.rims[i] = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, PixelsAt(bitmap, r.x, r.y), pitch);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+}
+
+const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text, bool whole,
+                                                  const std::function<bool(looks::Bitmap&, bool&)>& draw) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) it = cache_.emplace(key, Entry{}).first;
+    Entry& entry = it->second;
+    const bool made = entry.missing || entry.identity();
+    if (!made || (whole && !entry.texture && !entry.missing)) {
+        // Drawn again for the whole picture when a body and strips were enough until now.
+        looks::Bitmap bitmap;
+        entry.text = text;
+        bool tile = false;
+        if (draw(bitmap, tile) && bitmap.width > 0) {
+            entry.tile = tile;
+            MakeTextures(entry, bitmap, whole || tile);
+        }
+        else
+            entry.missing = true;
+    }
+    entry.usedInFrame = frame_;
+    return entry;
 }
 
 void SceneRenderer::Sweep() {
+    // Items gone for a while (a closed window's) are forgotten.
+    if (known_.size() > 2 * items_.size() + 64)
+        std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
     for (auto it = cache_.begin(); it != cache_.end();) {
         // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
         // Window-sized pictures (a window's veil and panel) are dropped too: they hold megabytes
         // each and take a few milliseconds to draw again when their window next opens.
         const bool large = static_cast<long>(it->second.width) * it->second.height >= kLargePicture;
         if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
-            SDL_DestroyTexture(it->second.texture);
+            DestroyTextures(it->second);
             it = cache_.erase(it);
+            ++generation_;
         } else {
             ++it;
         }
@@ -232,7 +309,8 @@ void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_
 }
 
 void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                                   const std::function<const Entry&()>& entryOf, std::uint8_t a) {
+                                   const std::function<const Entry&(bool whole)>& entryOf,
+                                   std::uint8_t a) {
     SDL_Rect shown;
     if (!SDL_IntersectRect(&rect, &clip, &shown)) return;
     // Only the covers over the sprite matter for its parts.
@@ -242,36 +320,44 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
             shown.y < c.y + c.h)
             nearCovers_.push_back(c);
     if (!Uncovered(shown, nearCovers_)) return;  // nothing of it shows
-    const Entry& entry = entryOf();
-    if (!entry.texture) return;
+    const Entry* entry = &entryOf(false);
+    if (!entry->identity()) return;
+    const bool scaled = !entry->tile && (entry->width != rect.w || entry->height != rect.h);
+    const SDL_Rect& b = entry->body;
+    const bool opaqueBody =
+        cheapSprites_ && a == 255 && !scaled && b.w > 0 && b.h > 0 && entry->bodyTexture;
+    if (!opaqueBody && !entry->texture) entry = &entryOf(true);  // drawn whole, blended
+    if (!opaqueBody && !entry->texture) return;
     Item item;
     item.key = key;
-    item.texture = entry.texture;
+    item.texture = entry->identity();
     item.a = a;
     item.clip = clip;
-    item.scaled = entry.width != rect.w || entry.height != rect.h;
-    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows.
-    auto add = [&](int x, int y, int w, int h, bool blend) {
+    item.scaled = scaled;
+    // Adds the part of the sprite at x, y (w x h, in the sprite's pixels) that shows, taken
+    // from the texture that holds the part at origin.
+    auto add = [&](int x, int y, int w, int h, bool blend, SDL_Texture* texture,
+                   const SDL_Rect& origin) {
         SDL_Rect dst{rect.x + x, rect.y + y, w, h};
-        if (w <= 0 || h <= 0 || !SDL_IntersectRect(&dst, &clip, &dst) ||
+        if (w <= 0 || h <= 0 || !texture || !SDL_IntersectRect(&dst, &clip, &dst) ||
             !Uncovered(dst, nearCovers_))
             return;
-        const SDL_Rect src{dst.x - rect.x, dst.y - rect.y, dst.w, dst.h};
-        item.pieces[item.pieceCount++] = {src, dst, blend};
+        const SDL_Rect src{dst.x - rect.x - origin.x, dst.y - rect.y - origin.y, dst.w, dst.h};
+        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile};
     };
-    const SDL_Rect& b = entry.body;
-    const bool opaqueBody = cheapSprites_ && a == 255 && !item.scaled && b.w > 0 && b.h > 0;
     if (item.scaled) {
-        item.pieces[item.pieceCount++] = {{0, 0, entry.width, entry.height}, rect, true};
+        item.pieces[item.pieceCount++] = {
+            {0, 0, entry->width, entry->height}, rect, true, entry->texture};
     } else if (!opaqueBody) {
-        add(0, 0, rect.w, rect.h, true);
+        add(0, 0, rect.w, rect.h, true, entry->texture, {0, 0, 0, 0});
     } else {
         // The rows above and below the body, the columns beside it, blended; the body copied.
-        add(0, 0, rect.w, b.y, true);
-        add(0, b.y, b.x, b.h, true);
-        add(b.x, b.y, b.w, b.h, false);
-        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true);
-        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true);
+        const SDL_Rect* rims = entry->rimRects;
+        add(0, 0, rect.w, b.y, true, entry->rims[0], rims[0]);
+        add(0, b.y, b.x, b.h, true, entry->rims[1], rims[1]);
+        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture, b);
+        add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true, entry->rims[2], rims[2]);
+        add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true, entry->rims[3], rims[3]);
     }
     if (item.pieceCount == 0) return;
     item.extent = item.pieces[0].dst;
@@ -301,18 +387,19 @@ void SceneRenderer::Build(const Runtime& runtime) {
             continue;
         }
         const size_t before = items_.size();
-        AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&]() -> const Entry& {
-            if (d.kind == DisplayItemKind::Text) return Cached(d.cacheKey, true, [&](looks::Bitmap& out) {
-                out = looks::DrawText(d.name, TextStyleOf(d));
-                return true;
-            });
-            return Cached(d.cacheKey, false, [&](looks::Bitmap& out) {
-                if (!looks::DrawSprite(d.name, d.rect.w, d.rect.h, out)) return false;
-                // A colour tint (a shaded card) is drawn into a texture of its own: copies
-                // without colour modulation take the software renderer's fast path.
-                if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
-                return true;
-            });
+        AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&](bool whole) -> const Entry& {
+            Known& known = known_[d.key];
+            known.usedInFrame = frame_;
+            if (known.entry && known.generation == generation_ && known.cacheKey == d.cacheKey &&
+                (!whole || known.entry->texture || known.entry->missing)) {
+                known.entry->usedInFrame = frame_;
+                return *known.entry;
+            }
+            const Entry& entry = CachedFor(d, whole);
+            known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
+            known.cacheKey = d.cacheKey;
+            known.generation = generation_;
+            return entry;
         }, d.alpha);
         if (items_.size() > before) {
             items_.back().z = d.z;
@@ -321,8 +408,62 @@ void SceneRenderer::Build(const Runtime& runtime) {
     }
 }
 
-void SceneRenderer::Paint(const SDL_Rect& region) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+const SceneRenderer::Entry* SceneRenderer::CachedOpaque(const DisplayItem& d) {
+    auto it = cache_.find(d.cacheKey);
+    if (it != cache_.end()) {
+        it->second.usedInFrame = frame_;
+        return &it->second;
+    }
+    const int w = d.rect.w, h = d.rect.h;
+    SDL_Texture* texture = StreamingTexture(renderer_, opaqueFormat_, w, h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool drawn = false;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        drawn = looks::DrawSpriteInto(d.name, w, h, static_cast<std::uint32_t*>(pixels), pitch);
+        SDL_UnlockTexture(texture);
+    }
+    if (!drawn) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Entry& entry = cache_[d.cacheKey];
+    entry.bodyTexture = texture;
+    entry.width = w;
+    entry.height = h;
+    entry.body = {0, 0, w, h};
+    entry.usedInFrame = frame_;
+    return &entry;
+}
+
+const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
+    // A table is drawn straight into its texture in the window's format: no picture of the
+    // window's size to clear, fill and copy.
+    if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
+        d.b == 255 && looks::OpaqueSprite(d.name))
+        if (const Entry* entry = CachedOpaque(d)) return *entry;
+    if (d.kind == DisplayItemKind::Text)
+        return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
+            out = looks::DrawText(d.name, TextStyleOf(d));
+            return true;
+        });
+    return Cached(d.cacheKey, false, whole, [&](looks::Bitmap& out, bool& tile) {
+        // A picture of one colour (the veil) is kept as a small tile, not window-sized.
+        tile = looks::UniformSprite(d.name);
+        const int w = tile ? std::min(d.rect.w, kTileSize) : d.rect.w;
+        const int h = tile ? std::min(d.rect.h, kTileSize) : d.rect.h;
+        if (!looks::DrawSprite(d.name, w, h, out)) return false;
+        // A colour tint (a shaded card) is drawn into a texture of its own: copies without
+        // colour modulation take the software renderer's fast path.
+        if (d.r != 255 || d.g != 255 || d.b != 255) Tint(out, d.r, d.g, d.b);
+        return true;
+    });
+}
+
+void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const Item& item = *it;
         SDL_Rect area;
         if (!SDL_IntersectRect(&item.extent, &region, &area)) continue;
@@ -336,19 +477,31 @@ void SceneRenderer::Paint(const SDL_Rect& region) {
                 SDL_RenderFillRect(renderer_, &dst);
                 continue;
             }
-            SDL_SetTextureBlendMode(item.texture,
-                                    p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetTextureAlphaMod(item.texture, item.a);
-            if (item.scaled) {
+            // Each texture keeps the one blend mode it is made with (changing it costs the
+            // software renderer a new blit mapping); only the alpha of a whole picture varies.
+            if (p.blend) SDL_SetTextureAlphaMod(p.texture, item.a);
+            if (p.tile) {
+                // Every pixel of a tile is alike: copied side by side from its top left.
+                int tw = 0, th = 0;
+                SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, &th);
+                for (int y = dst.y; y < dst.y + dst.h; y += th) {
+                    for (int x = dst.x; x < dst.x + dst.w; x += tw) {
+                        const SDL_Rect to{x, y, std::min(tw, dst.x + dst.w - x),
+                                          std::min(th, dst.y + dst.h - y)};
+                        const SDL_Rect from{0, 0, to.w, to.h};
+                        SDL_RenderCopy(renderer_, p.texture, &from, &to);
+                    }
+                }
+            } else if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
                 // drawing cuts them.
                 SDL_RenderSetClipRect(renderer_, &dst);
-                SDL_RenderCopy(renderer_, item.texture, nullptr, &p.dst);
+                SDL_RenderCopy(renderer_, p.texture, nullptr, &p.dst);
                 SDL_RenderSetClipRect(renderer_, nullptr);
             } else {
                 const SDL_Rect src{p.src.x + dst.x - p.dst.x, p.src.y + dst.y - p.dst.y, dst.w,
                                    dst.h};
-                SDL_RenderCopy(renderer_, item.texture, &src, &dst);
+                SDL_RenderCopy(renderer_, p.texture, &src, &dst);
             }
         }
     }
@@ -359,32 +512,99 @@ void SceneRenderer::Draw(const Runtime& runtime) {
     DrawChanges(runtime);
 }
 
+bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
+    const std::vector<std::uint64_t>& changes = runtime.scene().textChanges();
+    if (textsSeen_ > changes.size()) return false;
+    changed_.clear();
+    std::vector<std::string> replaced;  // cache keys of the texts no longer shown
+    // A label patched but not yet painted when the whole list must be built after all: the
+    // comparison would find it drawn, so everything is drawn.
+    auto rebuild = [&] {
+        if (!replaced.empty()) invalid_ = true;
+        return false;
+    };
+    for (size_t i = textsSeen_; i < changes.size(); ++i) {
+        bool listed = false;
+        for (size_t k = 0; k < list_.items.size(); ++k) {
+            if (list_.items[k].object != changes[i] || list_.items[k].kind != DisplayItemKind::Text)
+                continue;
+            listed = true;
+            const std::string before = list_.items[k].cacheKey;
+            if (!RefreshText(runtime, list_, k)) return rebuild();
+            const DisplayItem& d = list_.items[k];
+            if (d.cacheKey == before) continue;
+            auto drawn = std::find_if(drawn_.begin(), drawn_.end(),
+                                      [&](const Item& item) { return item.key == d.key; });
+            if (drawn == drawn_.end()) continue;  // wholly covered: nothing of it shows
+            const Entry& entry = CachedFor(d, true);
+            if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
+                return rebuild();
+            drawn->texture = entry.texture;
+            drawn->a = d.alpha;
+            for (int p = 0; p < drawn->pieceCount; ++p) drawn->pieces[p].texture = entry.texture;
+            Known& known = known_[d.key];
+            known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
+            known.cacheKey = d.cacheKey;
+            known.generation = generation_;
+            replaced.push_back(before);
+            changed_.push_back(drawn->bounds);
+        }
+        if (!listed) return rebuild();  // a label that had no item (its text was empty)
+    }
+    textsSeen_ = changes.size();
+    ++textOnlyDrawings_;
+    Merge(changed_);
+    for (const SDL_Rect& r : changed_) Paint(r, drawn_);
+    // The pictures of the old texts go at once, as a sweep would drop them.
+    for (const std::string& key : replaced) {
+        auto it = cache_.find(key);
+        if (it == cache_.end() || !it->second.text) continue;
+        const SDL_Texture* old = it->second.identity();
+        if (std::any_of(drawn_.begin(), drawn_.end(), [&](const Item& item) { return item.texture == old; }))
+            continue;
+        DestroyTextures(it->second);
+        cache_.erase(it);
+        ++generation_;
+    }
+    return true;
+}
+
 const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Build(runtime);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (!invalid_ && keepsPixels_ && outW == drawnW_ && outH == drawnH_ &&
+        runtime.scene().layoutChangeCount() == builtLayout_ && DrawTextChanges(runtime))
+        return changed_;
+    Build(runtime);
+    builtLayout_ = runtime.scene().layoutChangeCount();
+    textsSeen_ = runtime.scene().textChanges().size();
     changed_.clear();
     const SDL_Rect output{0, 0, outW, outH};
     if (invalid_ || outW != drawnW_ || outH != drawnH_) {
         changed_.push_back(output);
     } else {
         // What appeared, went or changed: where it was and where it is.
-        std::unordered_map<std::uint64_t, const Item*>& before = before_;
-        before.clear();
-        for (const Item& item : drawn_) before.emplace(item.key, &item);
+        // (A sorted list kept from frame to frame: no allocation a frame, as a map would make.)
+        before_.clear();
+        for (const Item& item : drawn_) before_.emplace_back(item.key, &item);
+        std::sort(before_.begin(), before_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const Item& item : items_) {
-            const auto it = before.find(item.key);
-            if (it != before.end()) {
+            const auto it = std::lower_bound(
+                before_.begin(), before_.end(), item.key,
+                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+            if (it != before_.end() && it->first == item.key && it->second) {
                 const Item* old = it->second;
-                before.erase(it);
+                it->second = nullptr;
                 if (*old == item) continue;
                 changed_.push_back(old->bounds);
             }
             changed_.push_back(item.bounds);
         }
-        for (const auto& [key, old] : before) changed_.push_back(old->bounds);
+        for (const auto& [key, old] : before_)
+            if (old) changed_.push_back(old->bounds);
         changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                       [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
                        changed_.end());
@@ -398,7 +618,7 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
     }
     for (SDL_Rect& r : changed_) {
         SDL_IntersectRect(&r, &output, &r);
-        Paint(r);
+        Paint(r, items_);
     }
     drawn_.swap(items_);
     drawnW_ = outW;

@@ -7,7 +7,8 @@
 // the last drawn one gives the rectangles that changed, and only those are drawn again.
 // A sprite with transparent rounded corners is copied as an opaque body plus the blended
 // strips around it, and the parts of a sprite that opaque bodies drawn after it cover wholly are
-// left out.
+// left out. The body is kept in the window's own pixel format, so that it is copied without
+// converting a pixel; the strips are small textures of their own.
 #pragma once
 
 #include <SDL_rect.h>
@@ -53,20 +54,38 @@ public:
     void SetCheapSprites(bool on) { cheapSprites_ = on; }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
+    // Drawings so far that redrew only labels whose text changed, without building the list.
+    size_t textOnlyDrawings() const { return textOnlyDrawings_; }
+    // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
+    // be copied into it as they are (ARGB8888, else RGB888, which any window converts from).
+    void SetOpaqueFormat(std::uint32_t format) {
+        opaqueFormat_ =
+            format == SDL_PIXELFORMAT_ARGB8888 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    }
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the whole picture, straight alpha; made when needed
+        SDL_Texture* bodyTexture = nullptr;  // the body, in the window's format
+        SDL_Texture* rims[4] = {};           // the strips above, left of, right of and below it
+        SDL_Rect rimRects[4] = {};           // where they lie in the picture
         std::uint64_t usedInFrame = 0;
         bool text = false;
+        bool missing = false;  // the looks have no such picture
+        bool tile = false;     // a tile of a picture of one colour, copied side by side
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
+        // A texture that stands for the picture in the display list.
+        SDL_Texture* identity() const { return bodyTexture ? bodyTexture : texture; }
     };
-    // One copy of part of the item's texture (or a filled rectangle when it has none).
+    // One copy of part of a texture of the item (or a filled rectangle when it has none); src
+    // in the piece's texture.
     struct Piece {
         SDL_Rect src, dst;
         bool blend;
+        SDL_Texture* texture = nullptr;
+        bool tile = false;  // the texture is a tile: copied side by side over dst
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -85,40 +104,68 @@ private:
         bool operator==(const Item& other) const;
     };
 
-    // The texture under key, drawn by draw the first time it is asked for.
-    // (Its texture is null when the looks have no such picture.)
-    const Entry& Cached(const std::string& key, bool text,
-                        const std::function<bool(looks::Bitmap&)>& draw);
+    // The textures under key, drawn by draw the first time they are asked for: a picture with
+    // an opaque body as its body and strips, any other as a whole; whole, the whole picture
+    // too. (Its textures are null when the looks have no such picture.)
+    // draw sets tile when it drew a tile of a picture of one colour.
+    const Entry& Cached(const std::string& key, bool text, bool whole,
+                        const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
+    // The textures of the item's picture, drawn by the looks the first time.
+    const Entry& CachedFor(const DisplayItem& item, bool whole);
+    // A picture opaque all over drawn by the looks straight into its texture; null when that
+    // cannot be done (the picture is then made the usual way).
+    const Entry* CachedOpaque(const DisplayItem& item);
+    // Makes the entry's textures from the drawn picture.
+    void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
+    static void DestroyTextures(Entry& entry);
     // Builds the frame's display list and from it the pieces to copy into items_, nearest first.
     void Build(const Runtime& runtime);
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
     void AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
-                        const std::function<const Entry&()>& entry, std::uint8_t a);
+                        const std::function<const Entry&(bool whole)>& entry, std::uint8_t a);
     void AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_t r, std::uint8_t g,
                  std::uint8_t b);
     // Cuts from the rectangle what the covers hide wholly across its width or height. False
     // when nothing is left.
     bool Uncovered(SDL_Rect& rect, const std::vector<SDL_Rect>& covers) const;
-    // Draws the items, far to near, inside the region.
-    void Paint(const SDL_Rect& region);
+    // Draws the items (nearest first in the list), far to near, inside the region.
+    void Paint(const SDL_Rect& region, const std::vector<Item>& items);
+    // When only labels' texts changed since the last full drawing (Scene::MarkTextChanged),
+    // draws just those labels anew into changed_ and returns true; false when the frame needs
+    // the whole list built again.
+    bool DrawTextChanges(const Runtime& runtime);
     // Drops text textures no longer shown, so a running clock does not pile them up.
     void Sweep();
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
+    // By item key, the entry its picture had when last asked for: an item whose cache key is
+    // unchanged finds its textures without hashing the key.
+    struct Known {
+        std::string cacheKey;
+        Entry* entry = nullptr;
+        std::uint64_t generation = 0;  // of the cache: an entry dropped since makes it stale
+        std::uint64_t usedInFrame = 0;
+    };
+    std::unordered_map<std::uint64_t, Known> known_;
+    std::uint64_t generation_ = 1;  // grows whenever an entry of the cache is dropped
     DisplayList list_;                  // this frame's display list
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
-    std::unordered_map<std::uint64_t, const Item*>
-        before_;  // the drawn items by key, while comparing
+    std::vector<std::pair<std::uint64_t, const Item*>>
+        before_;  // the drawn items by key, while comparing (sorted; null once matched)
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
     bool cheapSprites_ = true;
     bool keepsPixels_ = true;
+    std::uint32_t opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
     std::uint64_t frame_ = 0;
+    std::uint64_t builtLayout_ = ~0ull;  // the scene's layout changes at the last full drawing
+    size_t textsSeen_ = 0;               // and how many of its text changes are drawn
+    size_t textOnlyDrawings_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -73,7 +73,7 @@ SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() {
     if (frameLog_) std::fclose(frameLog_);
     sceneRenderer_.reset();
-    Runtime::Get().SetAudio(nullptr);  // closes the mixer before SDL goes
+    Runtime::Get().SetAudio(nullptr);  // closes the audio device before SDL goes
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -156,6 +156,7 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // A GPU's back buffer is not kept after presenting: there every change redraws it all.
     sceneRenderer_->SetKeepsPixels(software_);
+    sceneRenderer_->SetOpaqueFormat(SDL_GetWindowPixelFormat(window_));
     // Nothing in the program sets the environment, so reading it is safe on any thread.
     if (const char* path = std::getenv("SPIDER_FRAME_LOG"))  // NOLINT(concurrency-mt-unsafe)
         frameLog_ = std::fopen(path, "w");

@@ -2,7 +2,7 @@
 // platform/sdl/sdl_backend: the real runtime: a resizable window with an accelerated renderer
 // (software as the fallback), mouse and touch as the pointer (double-click and the right
 // button included), Escape and the Android back key as the back key, the game's keys, F11 for
-// full screen, the title the game sets, sound through SDL2_mixer, and application pause,
+// full screen, the title the game sets, sound through SDL's audio device, and application pause,
 // resume and quit. Frames are paced to the display's refresh rate and drawn only where
 // something changed; with nothing moving the program sleeps until an event (or the clock's
 // next second), so an idle table costs almost no processor time.
