@@ -25,7 +25,7 @@ const std::string& HistoryPath() {
     static const std::string path = [] {
         const auto dir = Folder();
         std::filesystem::create_directories(dir);
-        const std::string file = (dir / "history.sqlite").string();
+        std::string file = (dir / "history.sqlite").string();
         GameRecordStore store;
         store.Open(file);
         std::mt19937 r(100000);
@@ -44,6 +44,7 @@ const std::string& HistoryPath() {
             g.undos = static_cast<int>(r() % 4);
             g.hints = static_cast<int>(r() % 3);
             std::vector<RecordedAction> actions;
+            actions.reserve(200);
             for (int k = 0; k < 200; ++k)
                 actions.push_back(k % 25 == 24 ? RecordedAction{RecordedAction::Kind::Deal}
                                                : RecordedAction{RecordedAction::Kind::Move,

@@ -136,7 +136,9 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     const int rows = std::max(2, static_cast<int>((bottom - top) / (text * 2.2)));
     const double yStep = NiceStep(g.yMax - g.yMin, rows);
     cairo_set_line_width(cr, std::max(1.0, text / 14));
-    for (double y = std::ceil(g.yMin / yStep) * yStep; y <= g.yMax + yStep * 1e-6; y += yStep) {
+    const double firstY = std::ceil(g.yMin / yStep) * yStep;
+    for (int i = 0; firstY + i * yStep <= g.yMax + yStep * 1e-6; ++i) {
+        const double y = firstY + i * yStep;
         cairo_set_source_rgba(cr, kCream.r, kCream.g, kCream.b, 0.22);
         cairo_move_to(cr, left, Y(y));
         cairo_line_to(cr, right, Y(y));
@@ -145,8 +147,11 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     }
     const int columns = std::max(2, static_cast<int>((right - left) / (text * 3.5)));
     const double xStep = std::max(1.0, NiceStep(g.xMax - g.xMin, columns));
-    for (double x = std::ceil(g.xMin / xStep) * xStep; x <= g.xMax + xStep * 1e-6; x += xStep)
+    const double firstX = std::ceil(g.xMin / xStep) * xStep;
+    for (int i = 0; firstX + i * xStep <= g.xMax + xStep * 1e-6; ++i) {
+        const double x = firstX + i * xStep;
         Text(cr, Number(x), X(x), bottom + text * 0.8, text * 0.85, Anchor::Centre, false, 0.9);
+    }
     // The axes.
     cairo_set_source_rgba(cr, kCream.r, kCream.g, kCream.b, 0.85);
     cairo_set_line_width(cr, std::max(1.0, text / 9));

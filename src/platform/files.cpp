@@ -448,7 +448,7 @@ void Files::ReleaseDataDirectoryLock() {
 
 std::string Files::SetAside(const std::string& path, std::string& error) {
     ShiftGenerations(path);
-    const std::string target = Generation(path, 0);
+    std::string target = Generation(path, 0);
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = SystemError("cannot move aside", path);
         return "";
@@ -458,7 +458,7 @@ std::string Files::SetAside(const std::string& path, std::string& error) {
 
 std::string Files::KeepCopy(const std::string& path, const std::string& bytes, std::string& error) {
     ShiftGenerations(path);
-    const std::string target = Generation(path, 0);
+    std::string target = Generation(path, 0);
     // A folder or anything else still at the name (it could not be moved on) is not replaced.
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {

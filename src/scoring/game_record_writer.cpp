@@ -34,6 +34,7 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
     const std::string temporary = path + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): glibc keeps the text per thread (platform/files)
         result.message = std::string(std::strerror(errno));
         return result;
     }
@@ -57,7 +58,7 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
     if (!ok || !read || ec) {
         result.message = !read ? "the history could not be read: " + store.LastError()
                          : ec  ? ec.message()
-                               : std::string(std::strerror(writeError));
+                               : std::string(std::strerror(writeError));  // NOLINT(concurrency-mt-unsafe): as above
         std::filesystem::remove(temporary, ec);
         return result;
     }

@@ -449,7 +449,8 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
             Write(GamePath(), good);
             Write(path, damaged);
             std::filesystem::remove(path + ".rejected");
-            StartProgram([&] { fault.apply(path); });
+            const std::string& damagedPath = path;  // a lambda may not take a structured binding
+            StartProgram([&] { fault.apply(damagedPath); });
             data_file::WaitUntilWritten();
             EXPECT_TRUE(raw(path) == damaged) << raw(path).substr(0, 80);
             // The next start, on a sound disk, repairs it and keeps the damaged bytes.

@@ -188,7 +188,8 @@ TEST_F(HostileFilesTest, aFileThatCouldNotBeRead_isLeftWhereItIs_neverWrittenOve
             if (fault.name == faults[0].name && geteuid() == 0) continue;  // root reads every file
             for (const auto& e : fs::directory_iterator(dataDir.path())) fs::remove_all(e.path());
             const std::string good = GoodFile(file);
-            StartProgram([&] { fault.apply(In(file)); });
+            const std::string unreadable = In(file);  // a lambda may not take a structured binding
+            StartProgram([&] { fault.apply(unreadable); });
             NewGame(2);
             MovesMenager::set_add(1);
             backend->Step();
