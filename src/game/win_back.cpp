@@ -387,18 +387,17 @@ void WinBack::Update() {
     if (!now) return;
     const int depth = static_cast<int>(History::StepsHistory.size());
     bool same = false;
-    if (b.trail.empty()) {
-        Restart(depth, *now);
-    } else if (depth == EndDepth() && b.trail.back().position == *now) {
+    const bool known = !b.trail.empty();
+    if (known && depth == EndDepth() && b.trail.back().position == *now) {
         same = true;
-    } else if (depth == EndDepth() + 1) {
+    } else if (known && depth == EndDepth() + 1) {
         StopSearch();
         b.trail.push_back({*now, Entry::Known::Open, {}});
-    } else if (depth >= b.base && depth < EndDepth() && At(depth)->position == *now) {
+    } else if (known && depth >= b.base && depth < EndDepth() && At(depth)->position == *now) {
         StopSearch();
         b.trail.resize(static_cast<std::size_t>(depth - b.base + 1));
     } else {
-        Restart(depth, *now);  // a new game, a restart, a loaded game or a jump
+        Restart(depth, *now);  // the first table, a new game, a restart, a loaded game, a jump
     }
     if (!same) {
         b.endSeenBefore = false;
