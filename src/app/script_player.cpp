@@ -13,11 +13,18 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/best_move.h"
+#include "game/coach.h"
+#include "game/daily_deal.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game_facts.h"
 #include "game/demo.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
 #include "game/solver_link.h"
+#include "game/unseen_cards.h"
+#include "game/win_back.h"
 #include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -31,6 +38,7 @@
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
+#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -154,7 +162,7 @@ bool Key(Player& p, const Line& line) {
 // that a script reads a settled status whatever the machine.
 bool Think(Player& p, const Line& line) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(line.Number(1));
-    while (SolverLink::Waiting() && std::chrono::steady_clock::now() < until) {
+    while ((SolverLink::Waiting() || WinBack::Busy()) && std::chrono::steady_clock::now() < until) {
         if (!p.Frames(1)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -377,6 +385,40 @@ std::string DumpState() {
       << ", \"deal\": " << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current) : "null");
     const std::string status = WinStatus::Text();
     j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false");
+    // The coach: the step that lost the game (after going back), the next move of a found
+    // win, the deal's grade, the deal of the day, the way back's search and the unseen cards.
+    const std::optional<WinBack::LostMove> lost = WinBack::Lost();
+    j << ", \"lostAt\": "
+      << (lost ? "{\"step\": " + std::to_string(lost->step) + ", \"move\": " + Quote(solver::MoveText(lost->move)) +
+                     ", \"text\": " + Quote(lost->text) + "}"
+               : std::string("null"));
+    const std::optional<solver::Move> best = BestMove::Known();
+    j << ", \"bestMove\": " << (best ? Quote(solver::MoveText(*best)) : "null");
+    const std::optional<Grade> grade = GameFacts::CurrentGrade();
+    j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
+      << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
+    j << ", \"daily\": "
+      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay)) : "null")
+      << ", \"dailyToday\": {";
+    const int today = DailyDeal::Today();
+    bool firstVariant = true;
+    for (int suits : {1, 2, 4}) {
+        const std::optional<std::uint32_t> number = DailyDeal::Number(today, suits);
+        j << (firstVariant ? "" : ", ") << "\"" << suits << "\": {\"deal\": " << (number ? std::to_string(*number) : "null")
+          << ", \"streak\": " << DailyDeal::Streak(suits) << "}";
+        firstVariant = false;
+    }
+    const char* back = "idle";
+    switch (WinBack::Status()) {
+        case WinBack::State::Idle: break;
+        case WinBack::State::Searching: back = "searching"; break;
+        case WinBack::State::Found: back = "found"; break;
+        case WinBack::State::NoneInTime: back = "none"; break;
+    }
+    j << "}, \"backOffered\": " << (WinBack::Offered() ? "true" : "false") << ", \"back\": " << Quote(back)
+      << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
+      << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
+      << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());
     // The games in the history, once the writer has stored what it was handed.
     GameRecorder::Settle();
     j << ", \"history\": " << GameRecorder::RecordCount() << "}";

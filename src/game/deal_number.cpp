@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "game/deal_grades.h"
 #include "game/winnable_deals.h"
 #include "platform/random.h"
 #include "save/preferences.h"
@@ -19,13 +20,15 @@ std::uint32_t DealNumber::Prepare(int suits) {
     std::uint32_t number = 0;
     const std::optional<std::uint64_t> seed = platform::Random::UnusedSeed();
     if (!platform::Random::Seeded()) WinnableDeals::Want(suits);  // a player's run: keep some ready
-    std::optional<std::uint32_t> winnable;
+    std::optional<std::uint32_t> winnable, graded;
     if (Requested) {
         number = *Requested;
         Requested.reset();
     } else if (seed) {
         // The generator folds a seed to 32 bits this way, so this number deals the same cards.
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
+    } else if (!platform::Random::Seeded() && (graded = DealGrades::Take(suits))) {
+        number = *graded;  // a grade was chosen in the variant choice
     } else if (!platform::Random::Seeded() && Preferences::OnlyWinnableDeals &&
                (winnable = WinnableDeals::Take(suits))) {
         // A seeded run deals from its generator only, so that it replays.

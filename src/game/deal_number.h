@@ -23,8 +23,8 @@ class DealNumber {
     // Chooses the number of a new game of `suits` suits and seeds the shuffle with it, so
     // that the cards built next are that deal. In order: the requested number; the seed of
     // a run started with a fixed seed (its first deal is the seed itself, later ones are
-    // drawn from it, so the run replays); a winnable deal when the setting asks for one and
-    // one is known; otherwise a random number.
+    // drawn from it, so the run replays); a deal of the grade chosen in the variant choice;
+    // a winnable deal when the setting asks for one and one is known; otherwise a random number.
     static std::uint32_t Prepare(int suits);
 
     // Reads a deal number written as 1 to 10 decimal digits, at most Largest; false (number

@@ -8,11 +8,13 @@
 #include "cards/suits.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/coach.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
+#include "game/unseen_cards.h"
 #include "game/table_buttons.h"
 #include "hints/hint_notice.h"
 #include "game/solver_link.h"
@@ -189,6 +191,9 @@ void Build(platform::Scene& scene) {
     scene.CreateObject("DeskInput")->AddComponent<DeskInput>();
     scene.CreateObject("Highlights")->AddComponent<Highlights>();
     scene.CreateObject("WindowFocus")->AddComponent<WindowFocus>();
+    // Last: the coach reads the status and the table as the frame's other steps left them.
+    scene.CreateObject("Coach")->AddComponent<Coach>();
+    scene.CreateObject("UnseenCards")->AddComponent<UnseenCards>();
 }
 
 }  // namespace table_scene

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/win_status.h"
 
+#include "game/daily_deal.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game_facts.h"
 #include "game/general.h"
 #include "game/timings.h"
 #include "game/solver_link.h"
@@ -83,8 +86,13 @@ std::string WinStatus::DemoButtonText() {
 }
 
 std::string WinStatus::DealText() {
-    return DealNumber::Current ? "Deal " + std::to_string(*DealNumber::Current)
-                               : "Deal number unknown";
+    if (!DealNumber::Current) return "Deal number unknown";
+    std::string text = "Deal " + std::to_string(*DealNumber::Current);
+    if (const std::optional<Grade> grade = GameFacts::CurrentGrade())
+        text += std::string(" · ") + DealGrades::Name(*grade);
+    if (DailyDeal::CurrentIsDaily())
+        text += " · deal of the day, " + DailyDeal::DateText(Preferences::DailyGameDay);
+    return text;
 }
 
 void WinStatus::Update() {

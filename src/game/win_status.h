@@ -35,7 +35,8 @@ class WinStatus : public platform::Component {
     static bool Dimmed();
     // The text of the demo button for the status now (it is pressable only with a win known).
     static std::string DemoButtonText();
-    // "Deal 123456", or "Deal number unknown" for a game saved before deals had numbers.
+    // "Deal 123456", with its grade when it has one ("Deal 123456 · Medium") and the date of a
+    // deal of the day; "Deal number unknown" for a game saved before deals had numbers.
     static std::string DealText();
 
     void Update() override;

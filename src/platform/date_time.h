@@ -7,6 +7,15 @@
 
 namespace platform {
 
+// Days since 1970-01-01 in the proleptic Gregorian calendar.
+int DayNumber(int year, int month, int day);
+// "2026-12-24" for a day number.
+std::string IsoDate(int day);
+// Reads "2026-12-24" (a real date, 1970 to 9999); false for anything else, `day` unchanged.
+bool ParseIsoDate(const std::string& text, int& day);
+// The year, month and day of a day number.
+void CivilDate(int day, int& year, int& month, int& dayOfMonth);
+
 struct LocalDateTime {
     int year = 1, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;  // hour 0 to 23

@@ -34,6 +34,7 @@ bool ParseKeyPress(const std::string& text, KeyPress& out) {
         {"n", Key::N},           {"p", Key::P},          {"q", Key::Q},
         {"y", Key::Y},           {"z", Key::Z},          {"+", Key::Plus},
         {"plus", Key::Plus},     {"-", Key::Minus},      {"minus", Key::Minus},
+        {"b", Key::B},           {"u", Key::U},          {"w", Key::W},
     };
     for (const auto& [n, key] : names) {
         if (name == n) {

@@ -43,6 +43,9 @@ enum class Key {
     Digit9,
     Plus,   // "+" as typed, on whichever key the layout has it
     Minus,  // "-" as typed
+    B,
+    U,
+    W,
 };
 
 // A key going down, with the modifiers held at that moment.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/preferences.h"
 
+#include "game/deal_number.h"
 #include "log/debug.h"
+#include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
@@ -16,6 +18,12 @@ int Preferences::WindowY = 0;
 int Preferences::WindowWidth = 0;
 int Preferences::WindowHeight = 0;
 bool Preferences::WindowFullScreen = false;
+bool Preferences::HintsKnowTheWay = false;
+std::array<int, 3> Preferences::DailyStreak{};
+std::array<int, 3> Preferences::DailyLastWon{};
+int Preferences::DailyGameDay = 0;
+int Preferences::DailyGameSuits = 0;
+std::uint32_t Preferences::DailyGameNumber = 0;
 int Preferences::DemoPace = 1;
 
 namespace {
@@ -37,6 +45,24 @@ void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, 
     if (node && platform::TryParseInt(node.text().get(), value) && value >= low && value <= high) field = value;
 }
 
+// A day written as "2026-12-24"; anything else keeps the field, with a log line.
+void ReadDay(const pugi::xml_node& root, const char* name, int& field) {
+    const pugi::xml_node node = root.child(name);
+    if (!node) return;
+    const std::string text = node.text().get();
+    int day = 0;
+    if (text.empty()) {
+        field = 0;
+    } else if (platform::ParseIsoDate(text, day)) {
+        field = day;
+    } else {
+        Debug::LogWarning(std::string("preferences: ") + name + " \"" + text +
+                          "\" is not a date like 2026-12-24; kept as it was");
+    }
+}
+
+constexpr const char* VariantDigits[3] = {"1", "2", "4"};
+
 }  // namespace
 
 const std::string& Preferences::PreferencesPath() {
@@ -49,6 +75,11 @@ void Preferences::ResetState() {
     FourColourSuits = false;
     WindowX = WindowY = WindowWidth = WindowHeight = 0;
     WindowFullScreen = false;
+    HintsKnowTheWay = false;
+    DailyStreak = {};
+    DailyLastWon = {};
+    DailyGameDay = DailyGameSuits = 0;
+    DailyGameNumber = 0;
     DemoPace = 1;
     PathState().Clear();
 }
@@ -76,6 +107,23 @@ void Preferences::Load() {
     ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
     ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
     ReadBool(root, "WindowFullScreen", WindowFullScreen);
+    ReadBool(root, "HintsKnowTheWay", HintsKnowTheWay);
+    for (int v = 0; v < 3; ++v) {
+        ReadInt(root, (std::string("DailyStreak") + VariantDigits[v]).c_str(), DailyStreak[v], 0,
+                1000000);
+        ReadDay(root, (std::string("DailyLastWon") + VariantDigits[v]).c_str(), DailyLastWon[v]);
+    }
+    ReadDay(root, "DailyGameDay", DailyGameDay);
+    ReadInt(root, "DailyGameSuits", DailyGameSuits, 0, 4);
+    std::uint32_t number = 0;
+    if (const pugi::xml_node node = root.child("DailyGameNumber")) {
+        const std::string text = node.text().get();
+        if (DealNumber::Parse(text, number))
+            DailyGameNumber = number;
+        else
+            Debug::LogWarning("preferences: DailyGameNumber \"" + text +
+                              "\" is not a deal number; kept as it was");
+    }
     ReadInt(root, "DemoPace", DemoPace, 0, 2);
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
     int variant = DealEntry::LastVariant;
@@ -95,6 +143,16 @@ std::string Preferences::Serialise() {
     writer.WriteElementString("WindowWidth", std::to_string(WindowWidth));
     writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
     writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
+    writer.WriteElementString("HintsKnowTheWay", platform::FormatBool(HintsKnowTheWay));
+    for (int v = 0; v < 3; ++v) {
+        writer.WriteElementString(std::string("DailyStreak") + VariantDigits[v],
+                                  std::to_string(DailyStreak[v]));
+        writer.WriteElementString(std::string("DailyLastWon") + VariantDigits[v],
+                                  DailyLastWon[v] ? platform::IsoDate(DailyLastWon[v]) : "");
+    }
+    writer.WriteElementString("DailyGameDay", DailyGameDay ? platform::IsoDate(DailyGameDay) : "");
+    writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits));
+    writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber));
     writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
     writer.WriteElementString("DemoPace", std::to_string(DemoPace));
     writer.EndElement();

@@ -3,6 +3,8 @@
 // settings.xml, whose bytes never change), kept in preferences.xml beside it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 class Preferences {
@@ -16,6 +18,15 @@ class Preferences {
     static int WindowWidth;
     static int WindowHeight;
     static bool WindowFullScreen;  // false
+    static bool HintsKnowTheWay;   // false: the first Hint shows the next move of a found win
+    // The deal of the day, per variant (index 0, 1, 2 for one, two, four suits): the streak of
+    // days in a row it was won, and the last day it was won (days since 1970; 0: never).
+    static std::array<int, 3> DailyStreak;
+    static std::array<int, 3> DailyLastWon;
+    // The deal of the day on the table: its day (0: none), variant and number.
+    static int DailyGameDay;
+    static int DailyGameSuits;
+    static std::uint32_t DailyGameNumber;
     static int DemoPace;           // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.

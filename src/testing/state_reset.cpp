@@ -5,6 +5,8 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/coach.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
@@ -93,6 +95,8 @@ void ResetProcessState() {
     GameHooks::ResetState();
     DealEntry::ResetState();
     WindowFocus::ResetState();
+    Coach::ResetState();  // stops the way-back search's thread
+    DealGrades::ResetState();
 }
 
 }  // namespace testing_support

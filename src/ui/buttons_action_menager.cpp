@@ -20,6 +20,8 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
+bool (*ButtonsActionMenager::HintFirst)() = nullptr;
+
 void ButtonsActionMenager::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
     auto plain = [&rt](const char* name, void (*action)()) {
@@ -237,6 +239,7 @@ void ButtonsActionMenager::UndoFromGameOver() {
 
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
+    if (HintFirst && HintFirst()) return;  // "Hints know the way": the found win's next move
     Hint::Show();
 }
 

@@ -37,6 +37,9 @@ public:
     // The game-over window's Undo: takes the last step back and the game runs again.
     static void UndoFromGameOver();
     static void HintShow();
+    // Asked first by the Hint button: true when it showed something itself (the coach's best
+    // move); null: Hint shows the hint list alone.
+    static bool (*HintFirst)();
     static void ShowSolution();
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();

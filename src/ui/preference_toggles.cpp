@@ -36,6 +36,12 @@ void PreferenceToggles::ToggleShowWinStatus() {
     Show();
 }
 
+void PreferenceToggles::ToggleHintsKnowTheWay() {
+    Preferences::HintsKnowTheWay = !Preferences::HintsKnowTheWay;
+    Preferences::Save();
+    Show();
+}
+
 void PreferenceToggles::ChangeDemoPace() {
     Preferences::DemoPace = (Preferences::DemoPace + 1) % 3;
     Preferences::Save();
@@ -45,6 +51,7 @@ void PreferenceToggles::ChangeDemoPace() {
 void PreferenceToggles::Show() {
     ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
     ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
+    ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay);
     platform::Scene& scene = platform::Runtime::Get().scene();
     if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
         if (auto* label = caption->GetComponent<platform::TextLabel>()) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows_menager.h"
 
+#include <algorithm>
+
 #include "game/demo.h"
 #include "game/general.h"
 #include "game/timings.h"
@@ -65,6 +67,13 @@ void WindowsMenager::Awake() {
 std::string WindowsMenager::ActiveWindowName() { return TemplateName(_ActiveWindow.get()); }
 std::string WindowsMenager::ActivePopUpName() { return TemplateName(_ActivePopUp.get()); }
 
+std::vector<WindowsMenager::WindowMade> WindowsMenager::windowMade_;
+
+void WindowsMenager::AddWindowMade(WindowMade call) {
+    if (std::find(windowMade_.begin(), windowMade_.end(), call) == windowMade_.end())
+        windowMade_.push_back(call);
+}
+
 bool WindowsMenager::Create(const std::string& T) {
     CloseActiveWindow();
     if (!Scene().HasTemplate(T)) {
@@ -72,6 +81,7 @@ bool WindowsMenager::Create(const std::string& T) {
         return false;
     }
     _ActiveWindow = Scene().Instantiate(T, HidenPosition);
+    for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
     return true;
 }
 

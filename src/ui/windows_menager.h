@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -52,6 +53,8 @@ public:
     static void OpenSelectGameWindow() { Open("SelectGame"); }
     static void OpenAreYouSureNewGame() { Open("AreYouSureNewGame"); }
     static void OpenAreYouSureNewGameFromGameOver() { Open("AreYouSureNewGameFromGameOver"); }
+    // The deal of the day asked for while a game is in progress.
+    static void OpenAreYouSureDailyDeal() { Open("AreYouSureDailyDeal"); }
     static void OpenSureForRestartFromPause() { Open("SureForRestartFromPause"); }
     static void OpenSureForGiveUpFromPause() { Open("SureForGiveUpFromPause"); }
     static void OpenPauseWindow() { Open("Pause"); }
@@ -82,9 +85,15 @@ public:
     static std::string ActiveWindowName();
     static std::string ActivePopUpName();
 
+    // A part of the game that writes its values into a window as the window is made (before
+    // it is shown), so that the window shows them from its first frame; added once.
+    using WindowMade = void (*)();
+    static void AddWindowMade(WindowMade call);
+
     static void ResetState();
 
 private:
+    static std::vector<WindowMade> windowMade_;
     // Closes the active window and creates template T hidden; false when T does not exist.
     static bool Create(const std::string& T);
     static void Open(const std::string& T);

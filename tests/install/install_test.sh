@@ -99,12 +99,14 @@ if unshare -rm true 2>/dev/null; then
   run unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' sh \
     "$build" "$source" "$program" --headless --seed 3 --data-dir "$tmp/data-hidden" --script "$tmp/three_moves.script" \
     >"$tmp/dump-hidden.json"
-  # The same game, but for the solver's status, which depends on how far its thread got.
+  # The same game, but for what depends on how far the solver's threads got: the status, the
+  # best move and the way back's search.
   python3 - "$tmp/dump.json" "$tmp/dump-hidden.json" <<'PY' || { echo "with the folders hidden the game differs"; exit 1; }
 import json, sys
 first, second = (json.load(open(path)) for path in sys.argv[1:3])
 for state in (first, second):
-    state.pop("status", None)
+    for key in ("status", "bestMove", "back", "backOffered", "lostAt", "notice"):
+        state.pop(key, None)
 sys.exit(0 if first == second else 1)
 PY
 elif [ "$can_trace" = 0 ]; then

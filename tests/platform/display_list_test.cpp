@@ -113,7 +113,7 @@ TEST_F(DisplayListTest, aDealtTableAndAWindow_listBackdropClearsCardsAndWindow_f
     ASSERT_NE(window, nullptr);
     const int panel = IndexOf(list, DisplayItemKind::Sprite, "panel", *window);
     ASSERT_GE(panel, 0);
-    EXPECT_EQ(list.items[static_cast<size_t>(panel)].rect.w, Pixels(6.0f));
+    EXPECT_EQ(list.items[static_cast<size_t>(panel)].rect.w, Pixels(10.4f));  // the pause window
     EXPECT_EQ(list.items[static_cast<size_t>(panel)].rect.h, Pixels(7.0f));
     int cards = 0;
     for (int c = 0; c < 10; ++c) {

@@ -12,6 +12,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/game_replay.h"
@@ -141,7 +142,9 @@ TEST_P(GameRecordEndingTest, eachEnding_isOneRecordOfItsKind_withTheCountsOfTheG
     EXPECT_TRUE(g.complete);
     EXPECT_GT(g.moves, 0);
     EXPECT_FALSE(g.actions.empty());
-    EXPECT_EQ(g.grade, "");
+    // The deal's grade as the shipped grade file gives it ("" for a deal it does not name).
+    const std::optional<Grade> grade = DealGrades::Of(g.variant, *g.deal);
+    EXPECT_EQ(g.grade, grade ? DealGrades::Name(*grade) : "");
     EXPECT_FALSE(g.daily);
     if (GetParam().result == GameResult::Won || GetParam().result == GameResult::Demo) {
         // Nothing was dealt over a won game: the counters still show it.

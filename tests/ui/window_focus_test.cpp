@@ -80,12 +80,14 @@ TEST_F(WindowFocusTest, tabShiftTabAndArrows_moveTheFrame_returnPressesTheFramed
     Key("down");
     EXPECT_EQ(Framed(), "FourSuitsButton");
     Key("tab");
+    EXPECT_EQ(Framed(), "GradeAny");  // the grade choice, Any to Hard, before Back
+    for (int i = 0; i < 4; ++i) Key("tab");
     EXPECT_EQ(Framed(), "BackButton");
     Key("tab");
     EXPECT_EQ(Framed(), "OneSuitButton");  // round to the first
     Key("shift+tab");
     EXPECT_EQ(Framed(), "BackButton");
-    Key("up");
+    for (int i = 0; i < 5; ++i) Key("up");
     Key("left");
     EXPECT_EQ(Framed(), "TwoSuitsButton");
     Key("right");

@@ -39,7 +39,8 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
         {SDLK_PAUSE, Key::Pause},
         {SDLK_d, Key::D},           {SDLK_h, Key::H},
         {SDLK_n, Key::N},           {SDLK_p, Key::P},
-        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},
+        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},           {SDLK_b, Key::B},
+        {SDLK_u, Key::U},           {SDLK_w, Key::W},
         {SDLK_z, Key::Z},
     };
     out.ctrl = (sym.mod & KMOD_CTRL) != 0;

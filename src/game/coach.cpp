@@ -1,0 +1,404 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/coach.h"
+
+#include <tuple>
+
+#include "cards/add_cards.h"
+#include "cards/playing_card.h"
+#include "game/best_move.h"
+#include "game/daily_deal.h"
+#include "game/deal_grades.h"
+#include "game/deal_number.h"
+#include "game/demo_record.h"
+#include "game/game_hooks.h"
+#include "game/desk_input.h"
+#include "game/general.h"
+#include "game/unseen_cards.h"
+#include "game/win_back.h"
+#include "history/history.h"
+#include "log/debug.h"
+#include "platform/controls.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "scoring/deal_facts.h"
+#include "scoring/statistics.h"
+#include "scoring/time_menager.h"
+#include "ui/audio_menager.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/deal_entry.h"
+#include "ui/preference_toggles.h"
+#include "save/preferences.h"
+#include "ui/windows_menager.h"
+
+std::string Coach::Notice;
+int Coach::AskedDailySuits = 0;
+
+namespace {
+
+// A way back was asked for and its answer is awaited: the line of advice follows it.
+bool awaitingBack = false;
+// The history depth at which the line of advice was given; any step ends it.
+int noticeAt = -1;
+// How soon a sleeping frame loop looks again while the way back is searched.
+constexpr float PollSeconds = 0.03f;
+constexpr float OutlineMargin = 0.1f;
+// A card's size on the table, as the table lays the cards out.
+constexpr float CardWidth = 1.0f;
+constexpr float CardHeight = 1.4f;
+// In front of resting cards, just behind the hint's outlines, which may lie on the same cards.
+constexpr float OutlineDepth = -0.44f;
+// The game on the table, as the last Update saw it: a win is told after the variant is cleared.
+int playedSuits = 0;
+std::uint32_t playedNumber = 0;
+constexpr const char* GradeButtons[4] = {"GradeAny", "GradeEasy", "GradeMedium", "GradeHard"};
+
+int Depth() {
+    return static_cast<int>(History::StepsHistory.size());
+}
+
+void Say(const std::string& text) {
+    Coach::Notice = text;
+    noticeAt = Depth();
+}
+
+void SetText(platform::GameObject* object, const std::string& text) {
+    if (!object) return;
+    auto* label = object->GetComponent<platform::TextLabel>();
+    if (!label || label->text == text) return;
+    label->text = text;
+    platform::Runtime::Get().scene().MarkChanged();
+}
+
+void SetInteractable(platform::GameObject* object, bool on) {
+    if (!object) return;
+    auto* button = object->GetComponent<platform::Button>();
+    if (!button || button->interactable == on) return;
+    button->interactable = on;
+    platform::Runtime::Get().scene().MarkChanged();
+}
+
+platform::GameObject* InActiveWindow(const std::string& name) {
+    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    if (!window) return nullptr;
+    for (platform::GameObject* o : window->Hierarchy())
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+platform::ObjectHandle MakeOutline(const char* name) {
+    platform::GameObject* object = platform::Runtime::Get().scene().CreateObject(name);
+    auto* sprite = object->AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = "Highlight";
+    sprite->color = Coach::LostColour;
+    sprite->enabled = false;
+    return object;
+}
+
+// Puts an outline round the run from `low` to its column's top, or round one card alone.
+void PlaceOutline(platform::GameObject* object, PlayingCard* low, bool run) {
+    if (!object) return;
+    auto* sprite = object->GetComponent<platform::SpriteRenderer>();
+    if (!sprite) return;
+    bool shown = false;
+    platform::Vector3 centre;
+    platform::Vector2 size;
+    if (low) {
+        PlayingCard* top = run ? low->TopCard() : low;
+        if (top) {
+            const float half = CardHeight / 2;
+            const float upper = low->CardPosition().y + half + OutlineMargin;
+            const float lower = top->CardPosition().y - half - OutlineMargin;
+            shown = true;
+            centre = {low->CardPosition().x, (upper + lower) / 2, OutlineDepth};
+            size = {CardWidth + 2 * OutlineMargin, upper - lower};
+        }
+    }
+    if (sprite->enabled == shown &&
+        (!shown ||
+         (object->position() == centre && sprite->size.x == size.x && sprite->size.y == size.y)))
+        return;
+    sprite->enabled = shown;
+    if (shown) {
+        sprite->size = size;
+        object->SetPosition(centre);
+    }
+    platform::Runtime::Get().scene().MarkChanged();
+}
+
+// The steps a new game takes from the variant choice, for a number already requested.
+void DealNew(int suits) {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    Statistics::BreakGame();
+    DealEntry::LastVariant = suits;
+    General::InitGame(suits);
+    General::ShowBanner();
+}
+
+// Leaves a window for the table as Continue does.
+void BackToTable() {
+    AudioMenager::Buttons();
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    General::ShowBanner();
+}
+
+}  // namespace
+
+void Coach::ResetState() {
+    Notice.clear();
+    AskedDailySuits = 0;
+    awaitingBack = false;
+    noticeAt = -1;
+    playedSuits = 0;
+    playedNumber = 0;
+    WinBack::ResetState();
+    BestMove::ResetState();
+    UnseenCards::ResetState();
+}
+
+void Coach::Awake() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    auto plain = [&rt](const char* name, void (*action)()) {
+        rt.RegisterButtonAction(name, [action](std::optional<int>) { action(); });
+    };
+    auto numbered = [&rt](const char* name, void (*action)(int)) {
+        rt.RegisterButtonAction(name, [action](std::optional<int> a) { action(a.value_or(0)); });
+    };
+    plain("BackToWinnable", BackToWinnable);
+    plain("BackToWinnableFromWindow", BackToWinnableFromWindow);
+    plain("ShowBestMove", ShowBestMove);
+    plain("ToggleUnseenCards", ToggleUnseenCards);
+    plain("UnseenCardsFromPause", UnseenCardsFromPause);
+    numbered("DailyDeal", PlayDailyDeal);
+    plain("SureForDailyDeal", SureForDailyDeal);
+    numbered("ChooseGrade", ChooseGrade);
+    plain("ToggleHintsKnowTheWay", ToggleHintsKnowTheWay);
+    // The coach's say in the parts that know nothing of it.
+    WindowsMenager::AddWindowMade(FillWindow);
+    ButtonsActionMenager::HintFirst = BestMove::OnHintPress;
+    GameHooks::AddWin(GameWon);
+    SetDailyDealCheck(DailyDeal::InPlay);
+}
+
+void Coach::GameWon() {
+    DailyDeal::GameWon(playedSuits, playedNumber, DemoRecord::UsedThisGame);
+}
+
+void Coach::Start() {
+    platform::Scene& scene = platform::Runtime::Get().scene();
+    // Beside the status under the clock, clear of the Pause button.
+    platform::GameObject* b = scene.CreateObject("BackToWinnableTableButton");
+    b->layer = 5;
+    b->SetPosition({-3.25f, 2.25f, -0.6f});
+    auto* image = b->AddComponent<platform::Image>();
+    image->sprite = "button";
+    image->size = {1.7f, 0.4f};
+    auto* button = b->AddComponent<platform::Button>();
+    button->action = "BackToWinnable";
+    button->size = image->size;
+    auto* label = b->AddComponent<platform::TextLabel>();
+    label->text = "Back to a win";
+    label->fontSize = 0.17f;
+    label->size = image->size;
+    label->color = {1, 1, 1, 1};
+    label->bold = true;
+    b->SetActive(false);
+    button_ = b;
+
+    // One line of advice at the foot of the table, on a dark band so that it reads over cards.
+    platform::GameObject* n = scene.CreateObject("CoachNotice");
+    n->layer = 5;
+    n->SetPosition({0, -3.3f, -0.65f});
+    auto* band = n->AddComponent<platform::Image>();
+    band->sprite = "button";
+    band->size = {9.0f, 0.42f};
+    auto* text = n->AddComponent<platform::TextLabel>();
+    text->fontSize = 0.2f;
+    text->size = band->size;
+    text->color = {1, 1, 1, 1};
+    n->SetActive(false);
+    notice_ = n;
+
+    lostOutline_ = MakeOutline("LostMoveOutline");
+    lostTargetOutline_ = MakeOutline("LostMoveTargetOutline");
+}
+
+void Coach::BackToWinnable() {
+    if (!General::TableTakesPresses()) return;
+    const std::string said = WinBack::Press();
+    awaitingBack = said == WinBack::SearchingText;
+    Say(said);
+}
+
+void Coach::BackToWinnableFromWindow() {
+    if (General::ChosenGame <= 0 || !WinBack::Offered() ||
+        WinBack::Status() == WinBack::State::NoneInTime)
+        return;
+    BackToTable();
+    BackToWinnable();
+}
+
+void Coach::ShowBestMove() {
+    if (!General::TableTakesPresses()) return;
+    Say(BestMove::Press());
+}
+
+void Coach::ToggleUnseenCards() {
+    UnseenCards::Toggle();
+}
+
+void Coach::UnseenCardsFromPause() {
+    if (General::ChosenGame <= 0) return;
+    BackToTable();
+    UnseenCards::Open = true;
+}
+
+void Coach::PlayDailyDeal(int suits) {
+    if (suits != 1 && suits != 2 && suits != 4) return;
+    if (General::ChosenGame > 0) {
+        // As New game asks: the game in progress would be given up.
+        AudioMenager::Buttons();
+        AskedDailySuits = suits;
+        WindowsMenager::OpenAreYouSureDailyDeal();
+        return;
+    }
+    if (DailyDeal::Start(suits)) DealNew(suits);
+}
+
+void Coach::SureForDailyDeal() {
+    const int suits = AskedDailySuits;
+    AskedDailySuits = 0;
+    if (suits && DailyDeal::Start(suits)) DealNew(suits);
+}
+
+void Coach::ChooseGrade(int grade) {
+    if (grade < 0 || grade > 3) return;
+    AudioMenager::Buttons();
+    DealGrades::Chosen = static_cast<Grade>(grade);
+}
+
+void Coach::ToggleHintsKnowTheWay() {
+    AudioMenager::Buttons();
+    PreferenceToggles::ToggleHintsKnowTheWay();
+}
+
+void Coach::ShowTableMarks() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    const bool onTable = rt.timeScale() > 0 && General::ChosenGame > 0;
+    if (platform::GameObject* b = button_.get()) {
+        const bool show = onTable && WinBack::Offered();
+        if (b->activeSelf() != show) {
+            b->SetActive(show);
+            rt.scene().MarkChanged();
+        }
+    }
+    // The lost move stays named while the table stands where it went back to.
+    const std::optional<WinBack::LostMove> lost = WinBack::Lost();
+    std::string line = lost ? lost->text : Notice;
+    if (!onTable) line.clear();
+    if (platform::GameObject* n = notice_.get()) {
+        if (line != shownNotice_) {
+            shownNotice_ = line;
+            SetText(n, line);
+            n->SetActive(!line.empty());
+            rt.scene().MarkChanged();
+        }
+    }
+    PlayingCard* foot = nullptr;
+    PlayingCard* target = nullptr;
+    bool run = true;
+    if (onTable && lost) {
+        if (lost->move.IsDeal()) {
+            foot = AddCards::NextStockCard();
+            run = false;
+        } else {
+            std::tie(foot, target) = WinBack::LostMoveCards();
+        }
+    }
+    PlaceOutline(lostOutline_.get(), foot, run);
+    PlaceOutline(lostTargetOutline_.get(), target ? target->TopCard() : nullptr, false);
+}
+
+void Coach::FillWindow() {
+    const std::string window = WindowsMenager::ActiveWindowName();
+    if (window == "Pause" || window == "GameOver") {
+        // Pressable while a way back may be found; says so once none was within the budget.
+        const bool none = WinBack::Status() == WinBack::State::NoneInTime;
+        platform::GameObject* button = InActiveWindow("BackToWinnableButton");
+        SetInteractable(button, WinBack::Offered() && !none);
+        SetText(button, none ? WinBack::NoneInTimeText : WinBack::ButtonText);
+    } else if (window == "StartWindow") {
+        const int today = DailyDeal::Today();
+        SetText(InActiveWindow("DailyDate"), DailyDeal::DateText(today));
+        for (int suits : {1, 2, 4}) {
+            const int streak = DailyDeal::Streak(suits);
+            SetText(InActiveWindow("DailyStreak" + std::to_string(suits)),
+                    "Streak " + std::to_string(streak));
+            SetInteractable(InActiveWindow("DailyDeal" + std::to_string(suits)),
+                            DailyDeal::Number(today, suits).has_value());
+        }
+    } else if (window == "SelectGame") {
+        for (int g = 0; g < 4; ++g) {
+            platform::GameObject* o = InActiveWindow(GradeButtons[g]);
+            if (!o) continue;
+            const bool chosen = static_cast<int>(DealGrades::Chosen) == g;
+            auto* image = o->GetComponent<platform::Image>();
+            auto* label = o->GetComponent<platform::TextLabel>();
+            const char* sprite = chosen ? "button" : "choice";
+            const platform::Color ink =
+                chosen ? platform::Color{1, 1, 1, 1} : platform::Color{0.16f, 0.13f, 0.09f, 1};
+            if (image && image->sprite != sprite) {
+                image->sprite = sprite;
+                platform::Runtime::Get().scene().MarkChanged();
+            }
+            if (label && label->color.r != ink.r) {
+                label->color = ink;
+                platform::Runtime::Get().scene().MarkChanged();
+            }
+        }
+    }
+}
+
+void Coach::Update() {
+    platform::Runtime& rt = platform::Runtime::Get();
+    if (General::ChosenGame > 0 && DealNumber::Current) {
+        playedSuits = General::ChosenGame;
+        playedNumber = *DealNumber::Current;
+    }
+    WinBack::Update();
+    if (WinBack::Busy()) rt.RequestFrameWithin(PollSeconds);
+    if (noticeAt >= 0 && noticeAt != Depth()) {
+        Notice.clear();
+        noticeAt = -1;
+        awaitingBack = false;
+    }
+    if (awaitingBack) {
+        if (WinBack::Lost()) {
+            awaitingBack = false;
+            Notice.clear();
+        } else if (WinBack::Status() == WinBack::State::NoneInTime) {
+            awaitingBack = false;
+            Say(WinBack::NoneInTimeText);
+        }
+    }
+    // W also presses the way back of the pause and game-over windows.
+    const std::string window = WindowsMenager::ActiveWindowName();
+    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp) {
+        for (const platform::KeyPress& press : rt.keysPressedThisFrame())
+            if (press.key == platform::Key::W && !press.ctrl && !press.shift) {
+                BackToWinnableFromWindow();
+                break;
+            }
+    } else if (DeskInput::OnTable()) {
+        for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
+            if (press.ctrl || press.shift) continue;
+            if (press.key == platform::Key::W) BackToWinnable();
+            if (press.key == platform::Key::B) ShowBestMove();
+            if (press.key == platform::Key::U) ToggleUnseenCards();
+        }
+    }
+    ShowTableMarks();
+    FillWindow();
+}
