@@ -415,7 +415,7 @@ std::string DumpState() {
         case WinBack::State::Found: back = "found"; break;
         case WinBack::State::NoneInTime: back = "none"; break;
     }
-    j << "}, \"backOffered\": " << (WinBack::Offered() ? "true" : "false") << ", \"back\": " << Quote(back)
+    j << "}, \"wayBackOffered\": " << (WinBack::Offered() ? "true" : "false") << ", \"wayBack\": " << Quote(back)
       << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
       << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
       << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());

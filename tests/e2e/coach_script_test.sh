@@ -38,7 +38,7 @@ import json, sys
 s = [json.loads(line) for line in sys.argv[1].splitlines()]
 assert len(s) == 5, len(s)
 start, daily, coached, hard, ended = s
-for key in ("lostAt", "bestMove", "grade", "daily", "unseen", "back", "backOffered", "notice"):
+for key in ("lostAt", "bestMove", "grade", "daily", "unseen", "wayBack", "wayBackOffered", "notice"):
     assert key in start, key
 assert start["daily"] is None and start["grade"] is None and start["lostAt"] is None, start
 today = start["dailyToday"]["2"]["deal"]
@@ -51,8 +51,8 @@ assert coached["hints"] >= 1
 assert hard["grade"] == "Hard" and hard["gradeChoice"] == "Hard" and hard["daily"] is None, hard
 # The policy seldom wins a hard one-suit deal; when it ended lost, the way back is offered.
 if ended["status"] == "Cannot be won":
-    assert ended["backOffered"] is True, ended
-    assert ended["back"] in ("searching", "found", "none"), ended["back"]
+    assert ended["wayBackOffered"] is True, ended
+    assert ended["wayBack"] in ("searching", "found", "none"), ended["wayBack"]
 PY
 grep -q '<DailyGameSuits>2</DailyGameSuits>' "$data/preferences.xml" || { echo "the deal of the day was not kept"; exit 1; }
 echo "coach script mode: ok"

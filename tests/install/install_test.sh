@@ -105,7 +105,7 @@ if unshare -rm true 2>/dev/null; then
 import json, sys
 first, second = (json.load(open(path)) for path in sys.argv[1:3])
 for state in (first, second):
-    for key in ("status", "bestMove", "back", "backOffered", "lostAt", "notice"):
+    for key in ("status", "bestMove", "wayBack", "wayBackOffered", "lostAt", "notice"):
         state.pop(key, None)
 sys.exit(0 if first == second else 1)
 PY

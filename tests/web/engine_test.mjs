@@ -74,10 +74,12 @@ const cases = [
 ];
 
 // The solver's answers depend on the machine's speed (and the node build has no solver
-// worker), so the status line is left out of the comparison; the page's tests check it.
+// worker), so the status line and what the coach knows from the solver (the best move, the
+// way back and the move that lost) are left out of the comparison; the page's tests check
+// the status.
 function comparable(line) {
   const state = JSON.parse(line);
-  delete state.status;
+  for (const key of ["status", "bestMove", "lostAt", "wayBack", "wayBackOffered", "notice"]) delete state[key];
   return JSON.stringify(state);
 }
 

@@ -38,9 +38,10 @@ function nativeDumps(lines) {
   }
 }
 
-// What must be the same on both: everything but the clock and the solver's timing.
+// What must be the same on both: everything but the clock and what depends on the solver's
+// timing (the status, and what the coach knows from the solver).
 function table(state) {
-  const { clock, status, ...rest } = state;
+  const { clock, status, bestMove, lostAt, wayBack, wayBackOffered, notice, ...rest } = state;
   return JSON.stringify(rest);
 }
 
