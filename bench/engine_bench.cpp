@@ -13,7 +13,6 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "self_play.h"
 #include "game/general.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
@@ -25,13 +24,14 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "save/preferences.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
+#include "self_play.h"
 #include "solver/deal.h"
 #include "solver/worker.h"
 #include "testing/state_reset.h"
 #include "ui/buttons_action_menager.h"
-#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -149,11 +149,13 @@ BENCHMARK(BM_SpacingOf30CardColumn);
 double PercentileMs(std::vector<double> samples, double fraction) {
     if (samples.empty()) return 0;
     std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size())))];
+    return samples[std::min(samples.size() - 1,
+                            static_cast<size_t>(fraction * static_cast<double>(samples.size())))];
 }
 
 double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // The frame loop's share of a save after a move: the bytes of a long game built and handed to
@@ -208,8 +210,8 @@ void BM_LoadFullGame(benchmark::State& state) {
         state.ResumeTiming();
         General::LoadGame();
     }
-    state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") + std::to_string(History::StepsHistory.size()) +
-                   " undo steps played back");
+    state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") +
+                   std::to_string(History::StepsHistory.size()) + " undo steps played back");
 }
 BENCHMARK(BM_LoadFullGame);
 

@@ -17,9 +17,12 @@ namespace {
 constexpr const char* TestBannerUnitId = "test-banner-unit";
 }  // namespace
 
-std::string General::BannerUnitId() { return TestMode ? TestBannerUnitId : SPIDER_BANNER_UNIT_ID; }
+std::string General::BannerUnitId() {
+    return TestMode ? TestBannerUnitId : SPIDER_BANNER_UNIT_ID;
+}
 
-platform::AdSize General::GetBannerSizeNewCalculationAlgorithm(float screenWidth, float screenHeight) {
+platform::AdSize General::GetBannerSizeNewCalculationAlgorithm(float screenWidth,
+                                                               float screenHeight) {
     const int widthDp = PixelsToDpExtension::PixelsToDp(screenWidth);
     const int heightDp = PixelsToDpExtension::PixelsToDp(screenHeight);
     platform::AdSize size;
@@ -32,10 +35,11 @@ platform::AdSize General::GetBannerSizeNewCalculationAlgorithm(float screenWidth
 void General::RequestBanner() {
     Debug::Log("RequestBanner");
     const std::string unitId = BannerUnitId();
-    const platform::AdSize size = GetBannerSizeNewCalculationAlgorithm(static_cast<float>(ResizeScreen::Width()),
-                                                                       static_cast<float>(ResizeScreen::Height()));
+    const platform::AdSize size = GetBannerSizeNewCalculationAlgorithm(
+        static_cast<float>(ResizeScreen::Width()), static_cast<float>(ResizeScreen::Height()));
     try {
-        Banner = platform::Runtime::Get().banner().CreateBannerView(unitId, size, platform::AdPosition::Top);
+        Banner = platform::Runtime::Get().banner().CreateBannerView(unitId, size,
+                                                                    platform::AdPosition::Top);
         const platform::AdRequest request = platform::AdRequest::Builder().Build();
         if (Banner) Banner->LoadAd(request);
     } catch (const std::exception& failure) {

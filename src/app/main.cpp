@@ -32,7 +32,8 @@ namespace {
 const char* kUsage =
     "usage: spider-patience [options]\n"
     "  --data-dir DIR   keep game.xml, settings.xml, statistics.xml and Logs/ in DIR\n"
-    "                   (default: $XDG_DATA_HOME/spider-patience or ~/.local/share/spider-patience)\n"
+    "                   (default: $XDG_DATA_HOME/spider-patience or "
+    "~/.local/share/spider-patience)\n"
     "  --window WxH     window size in screen points (default 1280x720)\n"
     "  --fullscreen     start in full screen (F11 switches)\n"
     "  --accelerated    draw with the GPU (default: the software renderer)\n"
@@ -84,7 +85,8 @@ int Parse(int argc, char** argv, Options& o) {
             const size_t x = v.find('x');
             int w = 0, h = 0;
             if (x == std::string::npos || !platform::TryParseInt(v.substr(0, x), w) ||
-                !platform::TryParseInt(v.substr(x + 1), h) || w < 320 || h < 180 || w > 16384 || h > 16384)
+                !platform::TryParseInt(v.substr(x + 1), h) || w < 320 || h < 180 || w > 16384 ||
+                h > 16384)
                 return Fail("bad window size \"" + v + "\"");
             o.width = w;
             o.height = h;
@@ -97,12 +99,14 @@ int Parse(int argc, char** argv, Options& o) {
             o.accelerated = true;
         } else if (arg == "--seed") {
             int seed = 0;
-            if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0) return Fail("--seed needs a number from 0");
+            if (!value(v) || !platform::TryParseInt(v, seed) || seed < 0)
+                return Fail("--seed needs a number from 0");
             o.seeded = true;
             o.seed = static_cast<std::uint64_t>(seed);
         } else if (arg == "--deal") {
             std::uint32_t number = 0;
-            if (!value(v) || !DealNumber::Parse(v, number)) return Fail("--deal needs a number from 0 to 4294967295");
+            if (!value(v) || !DealNumber::Parse(v, number))
+                return Fail("--deal needs a number from 0 to 4294967295");
             o.deal = number;
         } else if (arg == "--banner-placeholder") {
             BannerStrip::DrawPlaceholder = true;
@@ -118,7 +122,9 @@ int Parse(int argc, char** argv, Options& o) {
 }
 
 std::atomic<bool> stopRequested{false};
-void OnSignal(int) { stopRequested = true; }
+void OnSignal(int) {
+    stopRequested = true;
+}
 
 int RunScript(const std::string& path, app::FrameDriver& driver) {
     if (path == "-") return app::PlayScript(std::cin, driver, std::cout, std::cerr);
@@ -128,7 +134,7 @@ int RunScript(const std::string& path, app::FrameDriver& driver) {
 }
 
 class WindowDriver : public app::FrameDriver {
-public:
+  public:
     explicit WindowDriver(platform::sdl::SdlBackend& backend) : backend_(backend) {}
     bool Frame(float dt) override {
         if (backend_.ScriptedFrame(dt)) return true;
@@ -136,11 +142,15 @@ public:
         ended = true;
         return false;
     }
-    platform::Vector2 ScreenPointOf(const platform::Vector3& table) override { return backend_.ScreenPointOf(table); }
-    bool Screenshot(const std::string& path, std::string& error) override { return backend_.Screenshot(path, error); }
+    platform::Vector2 ScreenPointOf(const platform::Vector3& table) override {
+        return backend_.ScreenPointOf(table);
+    }
+    bool Screenshot(const std::string& path, std::string& error) override {
+        return backend_.Screenshot(path, error);
+    }
     bool ended = false;
 
-private:
+  private:
     platform::sdl::SdlBackend& backend_;
 };
 
@@ -158,12 +168,15 @@ int ClaimDataFolder(bool window) {
     std::string error;
     if (!platform::Files::PrepareDataDirectory(folder, error)) return Refuse(error, window);
     switch (platform::Files::LockDataDirectory(folder, error)) {
-        case platform::Files::LockStatus::Held: return -1;
-        case platform::Files::LockStatus::HeldByAnother: return Refuse(error + "; close it first", window);
+        case platform::Files::LockStatus::Held:
+            return -1;
+        case platform::Files::LockStatus::HeldByAnother:
+            return Refuse(error + "; close it first", window);
         case platform::Files::LockStatus::Unavailable:
             // Without the lock for certain another program may be saving there: this one runs
             // with saving off and says so on the table (a read-only folder, say).
-            std::fprintf(stderr, "spider-patience: %s; %s\n", error.c_str(), data_file::AnotherProgramNotice);
+            std::fprintf(stderr, "spider-patience: %s; %s\n", error.c_str(),
+                         data_file::AnotherProgramNotice);
             data_file::TurnSavingOff(data_file::AnotherProgramNotice);
             return -1;
     }

@@ -18,8 +18,8 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
-#include "game/game_facts.h"
 #include "game/demo.h"
+#include "game/game_facts.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
 #include "game/solver_link.h"
@@ -28,17 +28,17 @@
 #include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
-#include "scoring/game_recorder.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/frame_step.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
+#include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
-#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -71,11 +71,13 @@ struct Line {
         return static_cast<int>(v);
     }
     // The screen point of the table point given by the arguments i and i + 1.
-    platform::Vector2 Point(size_t i) const { return driver.ScreenPointOf({Number(i), Number(i + 1), 0}); }
+    platform::Vector2 Point(size_t i) const {
+        return driver.ScreenPointOf({Number(i), Number(i + 1), 0});
+    }
 };
 
 class Player {
-public:
+  public:
     Player(FrameDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
 
     // Runs one line; false once the program has ended by itself.
@@ -106,12 +108,14 @@ public:
     FrameDriver& driver() { return driver_; }
     std::ostream& out() { return out_; }
 
-private:
+  private:
     FrameDriver& driver_;
     std::ostream& out_;
 };
 
-platform::Runtime& Rt() { return platform::Runtime::Get(); }
+platform::Runtime& Rt() {
+    return platform::Runtime::Get();
+}
 
 bool Drag(Player& p, const Line& line) {
     const float x1 = line.Number(1), y1 = line.Number(2), x2 = line.Number(3), y2 = line.Number(4);
@@ -119,7 +123,8 @@ bool Drag(Player& p, const Line& line) {
     if (!p.Frames(2)) return false;
     for (int i = 1; i <= 8; ++i) {
         const float t = static_cast<float>(i) / 8;
-        Rt().QueuePointerMove(p.driver().ScreenPointOf({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0}));
+        Rt().QueuePointerMove(
+            p.driver().ScreenPointOf({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, 0}));
         if (!p.Frames(1)) return false;
     }
     if (!p.Frames(1)) return false;
@@ -136,8 +141,9 @@ bool PressButton(Player& p, const Line& line) {
     for (platform::GameObject* o : Rt().scene().Objects()) {
         const auto* b = o->GetComponent<platform::Button>();
         if (!b || !b->interactable || !o->activeInHierarchy()) continue;
-        const bool matches = byName ? o->name() == line.words[1]
-                                    : b->action == line.words[1] && (!argument || b->argument == argument);
+        const bool matches =
+            byName ? o->name() == line.words[1]
+                   : b->action == line.words[1] && (!argument || b->argument == argument);
         if (!matches) continue;
         // Shown: the press at its centre reaches it.
         const platform::Vector2 at = p.driver().ScreenPointOf(o->position());
@@ -150,7 +156,8 @@ bool PressButton(Player& p, const Line& line) {
 bool Key(Player& p, const Line& line) {
     // Escape and F11 act when they are let go, the other keys when they go down.
     platform::KeyPress press;
-    if (!platform::ParseKeyPress(line.words[1], press)) throw ScriptError{"unknown key " + line.words[1]};
+    if (!platform::ParseKeyPress(line.words[1], press))
+        throw ScriptError{"unknown key " + line.words[1]};
     if (press.key == platform::Key::Escape || press.key == platform::Key::F11)
         Rt().QueueKeyUp(press.key);
     else
@@ -161,7 +168,8 @@ bool Key(Player& p, const Line& line) {
 // Frames until the solver has answered for the table (or at most N seconds of real time), so
 // that a script reads a settled status whatever the machine.
 bool Think(Player& p, const Line& line) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(line.Number(1));
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(line.Number(1));
     while ((SolverLink::Waiting() || WinBack::Busy()) && std::chrono::steady_clock::now() < until) {
         if (!p.Frames(1)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -179,7 +187,9 @@ bool TimeFrames(Player& p, const Line& line) {
         const bool searching = SolverLink::Busy();
         const auto start = std::chrono::steady_clock::now();
         if (!p.driver().Frame(kFrame)) return false;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         total += ms;
         longest = std::max(longest, ms);
         (searching && SolverLink::Busy() ? busy : idle).push_back(ms);
@@ -189,10 +199,13 @@ bool TimeFrames(Player& p, const Line& line) {
         for (double x : v) sum += x;
         return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     };
-    auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-    p.out() << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching " << busy.size()
-            << " searching-mean-ms " << mean(busy) << " searching-max-ms " << most(busy) << " idle " << idle.size()
-            << " idle-mean-ms " << mean(idle) << " idle-max-ms " << most(idle) << std::endl;
+    auto most = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    p.out() << "frames " << n << " mean-ms " << total / n << " max-ms " << longest << " searching "
+            << busy.size() << " searching-mean-ms " << mean(busy) << " searching-max-ms "
+            << most(busy) << " idle " << idle.size() << " idle-mean-ms " << mean(idle)
+            << " idle-max-ms " << most(idle) << std::endl;
     return true;
 }
 
@@ -224,20 +237,33 @@ struct Command {
 // Every command, as the README lists them.
 const Command kCommands[] = {
     {{"down", "X Y", 2, 2, "press the pointer at a table point"},
-     [](Player& p, const Line& l) { Rt().QueuePointerDown(l.Point(1)); return p.Frames(1); }},
+     [](Player& p, const Line& l) {
+         Rt().QueuePointerDown(l.Point(1));
+         return p.Frames(1);
+     }},
     {{"move", "X Y", 2, 2, "move the held pointer to a table point"},
-     [](Player& p, const Line& l) { Rt().QueuePointerMove(l.Point(1)); return p.Frames(1); }},
+     [](Player& p, const Line& l) {
+         Rt().QueuePointerMove(l.Point(1));
+         return p.Frames(1);
+     }},
     {{"up", "", 0, 0, "let the pointer go"},
-     [](Player& p, const Line&) { Rt().QueuePointerUp(); return p.Frames(1); }},
+     [](Player& p, const Line&) {
+         Rt().QueuePointerUp();
+         return p.Frames(1);
+     }},
     {{"tap", "X Y", 2, 2, "press and let go at a table point"},
      [](Player& p, const Line& l) { return p.Tap(l.Point(1)); }},
     {{"dblclick", "X Y", 2, 2, "double-click at a table point"},
      [](Player& p, const Line& l) { return p.Tap(l.Point(1)) && p.Tap(l.Point(1), 2); }},
     {{"rclick", "X Y", 2, 2, "right-click at a table point"},
-     [](Player& p, const Line& l) { Rt().QueueSecondaryPress(l.Point(1)); return p.Frames(1); }},
+     [](Player& p, const Line& l) {
+         Rt().QueueSecondaryPress(l.Point(1));
+         return p.Frames(1);
+     }},
     {{"drag", "X1 Y1 X2 Y2", 4, 4, "drag from one table point to another in eight steps"}, Drag},
     {{"click", "NAME", 1, 1, "press the shown button of that object name"}, PressButton},
-    {{"action", "NAME [N]", 1, 2, "press the shown button that calls that action (with that argument)"},
+    {{"action", "NAME [N]", 1, 2,
+      "press the shown button that calls that action (with that argument)"},
      PressButton},
     {{"key", "NAME", 1, 1, "press a key, such as ctrl+shift+z, f1, left or 3"}, Key},
     {{"frames", "N", 1, 1, "step N frames of 1/60 s"},
@@ -246,11 +272,18 @@ const Command kCommands[] = {
      [](Player& p, const Line& l) { return p.Frames(l.Whole(std::round(l.Number(1) / kFrame))); }},
     {{"settle", "", 0, 0, "step until no animation runs (at most ten seconds)"},
      [](Player& p, const Line&) { return p.Settle(); }},
-    {{"think", "S", 1, 1, "step until the solver has answered, at most S seconds of real time"}, Think},
+    {{"think", "S", 1, 1, "step until the solver has answered, at most S seconds of real time"},
+     Think},
     {{"pause", "", 0, 0, "the application is paused"},
-     [](Player&, const Line&) { Rt().ApplicationPause(true); return true; }},
+     [](Player&, const Line&) {
+         Rt().ApplicationPause(true);
+         return true;
+     }},
     {{"resume", "", 0, 0, "the application is resumed"},
-     [](Player&, const Line&) { Rt().ApplicationPause(false); return true; }},
+     [](Player&, const Line&) {
+         Rt().ApplicationPause(false);
+         return true;
+     }},
     {{"quit", "", 0, 0, "the application quits (the game is saved); the script ends"},
      [](Player&, const Line&) {
          Rt().ApplicationQuit();
@@ -258,13 +291,17 @@ const Command kCommands[] = {
          return false;
      }},
     {{"dump", "", 0, 0, "print the game as one line of JSON"},
-     [](Player& p, const Line&) { p.out() << DumpState() << std::endl; return true; }},
+     [](Player& p, const Line&) {
+         p.out() << DumpState() << std::endl;
+         return true;
+     }},
     {{"timeframes", "N", 1, 1, "step N frames, timed, and print what they cost"}, TimeFrames},
     {{"autoplay", "N", 1, 1, "play N actions: the first hint, else a deal"}, Autoplay},
     {{"screenshot", "FILE", 1, 1, "save the window as a PNG file"},
      [](Player& p, const Line& l) {
          std::string error;
-         if (!p.driver().Screenshot(l.words[1], error)) throw ScriptError{"no screenshot: " + error};
+         if (!p.driver().Screenshot(l.words[1], error))
+             throw ScriptError{"no screenshot: " + error};
          return true;
      }},
 };
@@ -297,7 +334,8 @@ std::string Quote(const std::string& text) {
 }
 
 std::string Vector(const platform::Vector3& v) {
-    return "[" + platform::FormatFloat4(v.x) + ", " + platform::FormatFloat4(v.y) + ", " + platform::FormatFloat4(v.z) + "]";
+    return "[" + platform::FormatFloat4(v.x) + ", " + platform::FormatFloat4(v.y) + ", " +
+           platform::FormatFloat4(v.z) + "]";
 }
 
 }  // namespace
@@ -333,22 +371,26 @@ std::string DumpState() {
     std::ostringstream j;
     const std::string window = WindowsMenager::ActiveWindowName();
     const std::string popup = WindowsMenager::ActivePopUpName();
-    j << "{\"window\": " << (window.empty() ? "null" : Quote(window)) << ", \"popup\": "
-      << (popup.empty() ? "null" : Quote(popup)) << ", \"settings\": " << (Settings::OpenedWindow() ? "true" : "false")
-      << ", \"timeScale\": " << platform::FormatFloat4(rt.timeScale()) << ", \"chosenGame\": " << General::ChosenGame
-      << ", \"columns\": [";
+    j << "{\"window\": " << (window.empty() ? "null" : Quote(window))
+      << ", \"popup\": " << (popup.empty() ? "null" : Quote(popup))
+      << ", \"settings\": " << (Settings::OpenedWindow() ? "true" : "false")
+      << ", \"timeScale\": " << platform::FormatFloat4(rt.timeScale())
+      << ", \"chosenGame\": " << General::ChosenGame << ", \"columns\": [";
     for (size_t c = 0; c < 10; ++c) {
         if (c) j << ", ";
         std::vector<PlayingCard*> cards;
-        for (PlayingCard* card = General::Board[c]; card && card->Value() > 0 && cards.size() < 120; card = card->before)
+        for (PlayingCard* card = General::Board[c]; card && card->Value() > 0 && cards.size() < 120;
+             card = card->before)
             cards.insert(cards.begin(), card);
         j << "[";
         for (size_t i = 0; i < cards.size(); ++i) {
             const PlayingCard* card = cards[i];
             const platform::GameObject* object = card->ActiveObject.get();
-            j << (i ? ", " : "") << "{\"id\": " << Quote(card->ID()) << ", \"value\": " << card->Value()
-              << ", \"suit\": " << card->Color() << ", \"up\": " << (card->Visible() ? "true" : "false")
-              << ", \"shadow\": " << (card->shadow() ? "true" : "false") << ", \"pos\": " << Vector(card->CardPosition())
+            j << (i ? ", " : "") << "{\"id\": " << Quote(card->ID())
+              << ", \"value\": " << card->Value() << ", \"suit\": " << card->Color()
+              << ", \"up\": " << (card->Visible() ? "true" : "false")
+              << ", \"shadow\": " << (card->shadow() ? "true" : "false")
+              << ", \"pos\": " << Vector(card->CardPosition())
               << ", \"obj\": " << (object ? Vector(object->position()) : "null") << "}";
         }
         j << "]";
@@ -360,14 +402,18 @@ std::string DumpState() {
         firstGroup = false;
         for (int k = 0; k < 10; ++k) {
             const size_t index = static_cast<size_t>(54 + 10 * g + k);
-            j << (k ? ", " : "") << (index < General::Cards.size() ? Quote(General::Cards[index]->ID()) : "null");
+            j << (k ? ", " : "")
+              << (index < General::Cards.size() ? Quote(General::Cards[index]->ID()) : "null");
         }
         j << "]";
     }
     const auto* banner = dynamic_cast<const platform::LocalBannerService*>(&rt.banner());
-    const bool bannerShown = General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
+    const bool bannerShown =
+        General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
     const std::string background =
-        Settings::_BackgroundObject ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)") : "";
+        Settings::_BackgroundObject
+            ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)")
+            : "";
     j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
@@ -382,15 +428,18 @@ std::string DumpState() {
       << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
           : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
                                                      : std::string("null"))
-      << ", \"deal\": " << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current) : "null");
+      << ", \"deal\": "
+      << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current)
+                                                         : "null");
     const std::string status = WinStatus::Text();
-    j << ", \"status\": " << (status.empty() ? "null" : Quote(status)) << ", \"demo\": " << (Demo::Playing ? "true" : "false");
+    j << ", \"status\": " << (status.empty() ? "null" : Quote(status))
+      << ", \"demo\": " << (Demo::Playing ? "true" : "false");
     // The coach: the step that lost the game (after going back), the next move of a found
     // win, the deal's grade, the deal of the day, the way back's search and the unseen cards.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
     j << ", \"lostAt\": "
-      << (lost ? "{\"step\": " + std::to_string(lost->step) + ", \"move\": " + Quote(solver::MoveText(lost->move)) +
-                     ", \"text\": " + Quote(lost->text) + "}"
+      << (lost ? "{\"step\": " + std::to_string(lost->step) + ", \"move\": " +
+                     Quote(solver::MoveText(lost->move)) + ", \"text\": " + Quote(lost->text) + "}"
                : std::string("null"));
     const std::optional<solver::Move> best = BestMove::Known();
     j << ", \"bestMove\": " << (best ? Quote(solver::MoveText(*best)) : "null");
@@ -398,24 +447,34 @@ std::string DumpState() {
     j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
       << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
     j << ", \"daily\": "
-      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay)) : "null")
+      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay))
+                                      : "null")
       << ", \"dailyToday\": {";
     const int today = DailyDeal::Today();
     bool firstVariant = true;
     for (int suits : {1, 2, 4}) {
         const std::optional<std::uint32_t> number = DailyDeal::Number(today, suits);
-        j << (firstVariant ? "" : ", ") << "\"" << suits << "\": {\"deal\": " << (number ? std::to_string(*number) : "null")
+        j << (firstVariant ? "" : ", ") << "\"" << suits
+          << "\": {\"deal\": " << (number ? std::to_string(*number) : "null")
           << ", \"streak\": " << DailyDeal::Streak(suits) << "}";
         firstVariant = false;
     }
     const char* back = "idle";
     switch (WinBack::Status()) {
-        case WinBack::State::Idle: break;
-        case WinBack::State::Searching: back = "searching"; break;
-        case WinBack::State::Found: back = "found"; break;
-        case WinBack::State::NoneInTime: back = "none"; break;
+        case WinBack::State::Idle:
+            break;
+        case WinBack::State::Searching:
+            back = "searching";
+            break;
+        case WinBack::State::Found:
+            back = "found";
+            break;
+        case WinBack::State::NoneInTime:
+            back = "none";
+            break;
     }
-    j << "}, \"wayBackOffered\": " << (WinBack::Offered() ? "true" : "false") << ", \"wayBack\": " << Quote(back)
+    j << "}, \"wayBackOffered\": " << (WinBack::Offered() ? "true" : "false")
+      << ", \"wayBack\": " << Quote(back)
       << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
       << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
       << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());

@@ -15,7 +15,7 @@ namespace app {
 
 // What steps the program: the headless runtime or the real window.
 class FrameDriver {
-public:
+  public:
     virtual ~FrameDriver() = default;
     // One frame of dt seconds; false once the program has ended by itself.
     virtual bool Frame(float dt) = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class HeadlessDriver : public FrameDriver {
-public:
+  public:
     bool Frame(float dt) override;
     platform::Vector2 ScreenPointOf(const platform::Vector3& table) override;
 };
@@ -36,7 +36,7 @@ struct ScriptCommand {
     const char* word;
     const char* arguments;  // as the README writes them, such as "X Y"; empty: none
     size_t minArguments, maxArguments;
-    const char* does;       // what it does, in a few words
+    const char* does;  // what it does, in a few words
 };
 // Every command, in the order the README lists them. A line with a number of arguments outside
 // a command's range is refused with '"WORD" takes N argument(s)'.

@@ -2,13 +2,13 @@
 #include "cards/add_cards.h"
 
 #include "cards/playing_card.h"
-#include "scoring/game_recorder.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
+#include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
 int AddCards::licz = 4;
@@ -30,7 +30,9 @@ platform::Vector3 AddCards::StockPlace(int group, int k) {
     return {3.92f + 0.07f * g, 2.66f, z};
 }
 
-PlayingCard* AddCards::NextStockCard() { return GroupCard(licz, 0); }
+PlayingCard* AddCards::NextStockCard() {
+    return GroupCard(licz, 0);
+}
 
 void AddCards::DealAdditionalCards() {
     for (int g = 0; g <= 4; ++g) {

@@ -10,7 +10,7 @@
 class PlayingCard;
 
 class AddCards : public platform::Component {
-public:
+  public:
     static int licz;
 
     // Lays the 50 stock cards face down on their five stacks.
@@ -25,7 +25,9 @@ public:
     static void Return_additionalCards();
     static int AdditionalCardsCounter() { return licz; }
     // A counter outside -1 to 4 can only come from a damaged file; it is clamped.
-    static void LoadAdditionalCardsCounter(int counter) { licz = counter < -1 ? -1 : counter > 4 ? 4 : counter; }
+    static void LoadAdditionalCardsCounter(int counter) {
+        licz = counter < -1 ? -1 : counter > 4 ? 4 : counter;
+    }
     // Where the k-th card (0 to 9) of group g lies.
     static platform::Vector3 StockPlace(int group, int k);
     // The first card of the next deal, or null.

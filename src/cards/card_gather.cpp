@@ -39,10 +39,12 @@ void PlayingCard::Gather() {
     PlayingCard* card = this;
     for (int j = 13; j >= 1; --j) {
         if (!card) {
-            Debug::LogError("ERROR: the completed run of " + ToString() + " has fewer than 13 cards");
+            Debug::LogError("ERROR: the completed run of " + ToString() +
+                            " has fewer than 13 cards");
             return;
         }
-        card->SetCardPosition({x, 2.66f, 1.18f - 0.28f * static_cast<float>(n) - 0.01f * static_cast<float>(j)});
+        card->SetCardPosition(
+            {x, 2.66f, 1.18f - 0.28f * static_cast<float>(n) - 0.01f * static_cast<float>(j)});
         card->IsGather = true;
         card->Shadow_ON();
         card = card->next;

@@ -19,7 +19,8 @@ bool PlayingCard::CanPutWithColor(const PlayingCard* What, const PlayingCard* Wh
 
 PlayingCard* PlayingCard::FindMovable() {
     PlayingCard* card = this;
-    for (int steps = 0; steps < MaxChainLength && CanPutWithColor(card, card->before); ++steps) card = card->before;
+    for (int steps = 0; steps < MaxChainLength && CanPutWithColor(card, card->before); ++steps)
+        card = card->before;
     return card;
 }
 
@@ -80,7 +81,8 @@ bool PlayingCard::TryMove(PlayingCard* where) {
 void PlayingCard::Move(PlayingCard* where) {
     Debug::Log("Move: " + ToString() + " na: " + where->ToString());
     History::AddCardToStep(this, before);
-    if (_TableColumn >= 0 && _TableColumn < 10) General::Board[static_cast<size_t>(_TableColumn)] = before;
+    if (_TableColumn >= 0 && _TableColumn < 10)
+        General::Board[static_cast<size_t>(_TableColumn)] = before;
     if (PlayingCard* sourceTop = TopCard()) sourceTop->Deselect();
     where->TopCard()->Deselect();
     MoveWithoutHistory(where);

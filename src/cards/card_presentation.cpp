@@ -14,8 +14,12 @@
 
 namespace {
 
-platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
-platform::Animations& Animations() { return platform::Runtime::Get().animations(); }
+platform::Scene& Scene() {
+    return platform::Runtime::Get().scene();
+}
+platform::Animations& Animations() {
+    return platform::Runtime::Get().animations();
+}
 
 void SetSpriteDrawing(platform::GameObject* object, bool on) {
     if (!object) return;
@@ -45,14 +49,16 @@ void PlayingCard::Instantiate(const Vector3& Position) {
 
 void PlayingCard::Instantiate(int TableColumn) {
     if (TableColumn < 0 || TableColumn > 9 || !General::Board[static_cast<size_t>(TableColumn)]) {
-        Debug::LogError("ERROR: no column " + std::to_string(TableColumn) + " to deal " + ToString() + " onto");
+        Debug::LogError("ERROR: no column " + std::to_string(TableColumn) + " to deal " +
+                        ToString() + " onto");
         return;
     }
     PlayingCard* b = General::Board[static_cast<size_t>(TableColumn)];
     before = b;
     b->next = this;
     next = nullptr;
-    _position = b->_position + (_visible && b->_visible ? General::CardShift : General::HideCardShift);
+    _position =
+        b->_position + (_visible && b->_visible ? General::CardShift : General::HideCardShift);
     if (auto* old = Object()) Scene().Destroy(old);
     // Every card flies face down; one dealt face up turns when it lands (OnOpeningFlight).
     platform::GameObject* object = Scene().Instantiate(_back, StartPostitionForDeallingCards);
@@ -137,7 +143,8 @@ void PlayingCard::Select(PlayingCard* selectedCard) {
     }
     Debug::Log("Select: " + selectedCard->ToString());
     PlayingCard* card = selectedCard;
-    for (int steps = 0; card && steps < MaxChainLength; ++steps, card = card->next) card->SetSelectStatus(true);
+    for (int steps = 0; card && steps < MaxChainLength; ++steps, card = card->next)
+        card->SetSelectStatus(true);
 }
 
 void PlayingCard::SelectWithLoopedAnimation(PlayingCard* selectedCard) {
@@ -173,7 +180,9 @@ void PlayingCard::Shadow_OFF() {
     _shadow = false;
 }
 
-void PlayingCard::ChangeShadowIntensity(float Intensity) { ChangeShadowIntensity(this, Intensity); }
+void PlayingCard::ChangeShadowIntensity(float Intensity) {
+    ChangeShadowIntensity(this, Intensity);
+}
 
 void PlayingCard::ChangeShadowIntensity(PlayingCard* ChosenCard, float Intensity) {
     if (!ChosenCard) return;
@@ -204,10 +213,12 @@ void PlayingCard::MoveSelected(const Vector3& position) {
     const Vector3 at = topObject->position();
     topObject->SetPosition({at.x - dx, at.y - dy, DragDepth});
     PlayingCard* c = top->before;
-    for (int steps = 0; c && c->_SelectStatus && c->_Value >= 1 && c->_visible && steps < MaxChainLength;
+    for (int steps = 0;
+         c && c->_SelectStatus && c->_Value >= 1 && c->_visible && steps < MaxChainLength;
          ++steps, c = c->before) {
         platform::GameObject* above = c->next ? c->next->Object() : nullptr;
-        if (auto* object = c->Object(); object && above) object->SetPosition(above->position() - General::CardShift);
+        if (auto* object = c->Object(); object && above)
+            object->SetPosition(above->position() - General::CardShift);
     }
 }
 
@@ -217,6 +228,7 @@ void PlayingCard::MoveSelectedReset() {
     if (!top) return;
     if (auto* object = top->Object()) object->SetPosition(top->_position);
     PlayingCard* c = top->before;
-    for (int steps = 0; c && c->_Value >= 1 && c->_SelectStatus && steps < MaxChainLength; ++steps, c = c->before)
+    for (int steps = 0; c && c->_Value >= 1 && c->_SelectStatus && steps < MaxChainLength;
+         ++steps, c = c->before)
         if (auto* object = c->Object()) object->SetPosition(c->_position);
 }

@@ -2,8 +2,8 @@
 // The card record: identity and numbering, columns, the ordering of the shuffle, and the
 // repair that rebuilds the columns from their next links.
 #include "cards/playing_card.h"
-#include "cards/suits.h"
 
+#include "cards/suits.h"
 #include "game/general.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
@@ -70,7 +70,8 @@ void PlayingCard::SetTableColumn(int column) {
     if (column >= 0 && column < 10) {
         General::Board[static_cast<size_t>(column)] = this;
     } else {
-        Debug::LogError("ERROR: column " + std::to_string(column) + " out of range for " + ToString());
+        Debug::LogError("ERROR: column " + std::to_string(column) + " out of range for " +
+                        ToString());
     }
 }
 
@@ -86,7 +87,8 @@ PlayingCard* PlayingCard::BottomCard() {
     PlayingCard* card = this;
     for (int steps = 0; steps < MaxChainLength; ++steps) {
         if (!card->before) {
-            Debug::LogError("ERROR: the chain of " + card->ToString() + " ends before its placeholder");
+            Debug::LogError("ERROR: the chain of " + card->ToString() +
+                            " ends before its placeholder");
             anomalies = true;
             return card;
         }
@@ -114,18 +116,29 @@ int PlayingCard::CompareTo(const PlayingCard* comparePart) const {
 std::string PlayingCard::ToString() const {
     std::string rank;
     switch (_Value) {
-        case 1: rank = "AS"; break;
-        case 11: rank = "Walet"; break;
-        case 12: rank = "Dama"; break;
-        case 13: rank = "Król"; break;
-        default: rank = std::to_string(_Value);
+        case 1:
+            rank = "AS";
+            break;
+        case 11:
+            rank = "Walet";
+            break;
+        case 12:
+            rank = "Dama";
+            break;
+        case 13:
+            rank = "Król";
+            break;
+        default:
+            rank = std::to_string(_Value);
     }
-    return ID() + ": " + rank + " " + suits::Name(_CardColor) + " Tab: " + std::to_string(_TableColumn);
+    return ID() + ": " + rank + " " + suits::Name(_CardColor) +
+           " Tab: " + std::to_string(_TableColumn);
 }
 
 void PlayingCard::SetVisible(bool visible) {
     if (visible == _visible) return;
-    Debug::Log(std::string("Visible set to: ") + (visible ? "True" : "False") + " for: " + ToString());
+    Debug::Log(std::string("Visible set to: ") + (visible ? "True" : "False") +
+               " for: " + ToString());
     _visible = visible;
     Instantiate();
 }
@@ -144,7 +157,8 @@ void PlayingCard::RepaiPointerOfBefore(PlayingCard* card) {
     for (int steps = 0; card->next && steps < MaxChainLength; ++steps) {
         PlayingCard* n = card->next;
         n->before = card;
-        n->_position = card->CardNumberID <= 103 ? card->_position + General::CardShift : card->_position;
+        n->_position =
+            card->CardNumberID <= 103 ? card->_position + General::CardShift : card->_position;
         n->SetTableColumn(card->_TableColumn);
         card = n;
     }

@@ -12,7 +12,7 @@
 #include "platform/object_handle.h"
 
 class PlayingCard {
-public:
+  public:
     using Vector3 = platform::Vector3;
 
     // Speeds in table units per second, and the pulse's pass in seconds.
@@ -155,7 +155,7 @@ public:
     // Back to the values at process start (test support).
     static void ResetState();
 
-private:
+  private:
     platform::GameObject* Object() const { return ActiveObject.get(); }
     void StartFlight(const Vector3& target, float speed);
 };

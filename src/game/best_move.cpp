@@ -6,8 +6,8 @@
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "hints/hint.h"
-#include "ui/audio_menager.h"
 #include "save/preferences.h"
+#include "ui/audio_menager.h"
 
 namespace {
 

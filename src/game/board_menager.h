@@ -6,7 +6,7 @@
 #include "platform/component.h"
 
 class BoardMenager : public platform::Component {
-public:
+  public:
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown() override;
 };

@@ -6,7 +6,7 @@
 #include "platform/component.h"
 
 class CardsMove : public platform::Component {
-public:
+  public:
     // Set by every accepted press; cleared by a release while a card is chosen.
     static bool SomeCardIsDraging;
 

@@ -10,8 +10,8 @@
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/demo_record.h"
-#include "game/game_hooks.h"
 #include "game/desk_input.h"
+#include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/unseen_cards.h"
 #include "game/win_back.h"
@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "save/preferences.h"
 #include "scoring/deal_facts.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
@@ -28,7 +29,6 @@
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
-#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 std::string Coach::Notice;

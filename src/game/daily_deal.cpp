@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/daily_deal.h"
 
-
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/general.h"

@@ -14,9 +14,9 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "save/preferences.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
-#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 bool Demo::Playing = false;
@@ -68,7 +68,9 @@ void Demo::Stop() {
 }
 
 float Demo::StepSeconds() {
-    const int pace = Preferences::DemoPace < 0 ? 0 : Preferences::DemoPace > 2 ? 2 : Preferences::DemoPace;
+    const int pace = Preferences::DemoPace < 0   ? 0
+                     : Preferences::DemoPace > 2 ? 2
+                                                 : Preferences::DemoPace;
     return PaceSeconds[pace];
 }
 
@@ -85,7 +87,9 @@ void Demo::Awake() {
     GameHooks::AddWin(&Demo::GameWon);
 }
 
-void Demo::NewGameDealt() { Stop(); }
+void Demo::NewGameDealt() {
+    Stop();
+}
 
 void Demo::GameWon() {
     Stop();

@@ -13,16 +13,25 @@ void Add(std::vector<GameHooks::Call>& calls, GameHooks::Call call) {
 
 void CallAll(const std::vector<GameHooks::Call>& calls) {
     // A copy: a call may add calls.
-    const std::vector<GameHooks::Call> now = calls;  // NOLINT(performance-unnecessary-copy-initialization)
+    const std::vector<GameHooks::Call> now =
+        calls;  // NOLINT(performance-unnecessary-copy-initialization)
     for (GameHooks::Call call : now) call();
 }
 
 }  // namespace
 
-void GameHooks::AddNewDeal(Call call) { Add(newDeal_, call); }
-void GameHooks::AddWin(Call call) { Add(win_, call); }
-void GameHooks::NewDeal() { CallAll(newDeal_); }
-void GameHooks::Won() { CallAll(win_); }
+void GameHooks::AddNewDeal(Call call) {
+    Add(newDeal_, call);
+}
+void GameHooks::AddWin(Call call) {
+    Add(win_, call);
+}
+void GameHooks::NewDeal() {
+    CallAll(newDeal_);
+}
+void GameHooks::Won() {
+    CallAll(win_);
+}
 
 void GameHooks::ResetState() {
     newDeal_.clear();

@@ -17,13 +17,13 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "save/preferences.h"
 #include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -145,17 +145,20 @@ void General::BuildSuit(int color, const std::array<const std::string*, 13>& fac
 }
 
 void General::init_Kier() {
-    BuildSuit(3, {&KierA, &Kier2, &Kier3, &Kier4, &Kier5, &Kier6, &Kier7, &Kier8, &Kier9, &Kier10, &KierJ, &KierD, &KierK});
+    BuildSuit(3, {&KierA, &Kier2, &Kier3, &Kier4, &Kier5, &Kier6, &Kier7, &Kier8, &Kier9, &Kier10,
+                  &KierJ, &KierD, &KierK});
 }
 void General::init_Karo() {
-    BuildSuit(2, {&KaroA, &Karo2, &Karo3, &Karo4, &Karo5, &Karo6, &Karo7, &Karo8, &Karo9, &Karo10, &KaroJ, &KaroD, &KaroK});
+    BuildSuit(2, {&KaroA, &Karo2, &Karo3, &Karo4, &Karo5, &Karo6, &Karo7, &Karo8, &Karo9, &Karo10,
+                  &KaroJ, &KaroD, &KaroK});
 }
 void General::init_Trefl() {
-    BuildSuit(1, {&TreflA, &Trefl2, &Trefl3, &Trefl4, &Trefl5, &Trefl6, &Trefl7, &Trefl8, &Trefl9, &Trefl10, &TreflJ,
-                  &TreflD, &TreflK});
+    BuildSuit(1, {&TreflA, &Trefl2, &Trefl3, &Trefl4, &Trefl5, &Trefl6, &Trefl7, &Trefl8, &Trefl9,
+                  &Trefl10, &TreflJ, &TreflD, &TreflK});
 }
 void General::init_Pik() {
-    BuildSuit(4, {&PikA, &Pik2, &Pik3, &Pik4, &Pik5, &Pik6, &Pik7, &Pik8, &Pik9, &Pik10, &PikJ, &PikD, &PikK});
+    BuildSuit(4, {&PikA, &Pik2, &Pik3, &Pik4, &Pik5, &Pik6, &Pik7, &Pik8, &Pik9, &Pik10, &PikJ,
+                  &PikD, &PikK});
 }
 
 void General::InitColors(int Colors) {
@@ -190,8 +193,9 @@ void General::InitBoard() {
 
 void General::ShuffleCards() {
     // Stable: equal keys keep their creation order, so a loaded game sorts the same way.
-    std::stable_sort(Cards.begin(), Cards.end(),
-                     [](const PlayingCard* a, const PlayingCard* b) { return a->CompareTo(b) < 0; });
+    std::stable_sort(Cards.begin(), Cards.end(), [](const PlayingCard* a, const PlayingCard* b) {
+        return a->CompareTo(b) < 0;
+    });
 }
 
 void General::Deal() {
@@ -205,8 +209,9 @@ void General::Deal() {
         bool faceUp;
         int firstColumn;
     };
-    static constexpr Group groups[] = {{0, 10, false, 0},  {10, 10, false, 0}, {20, 10, false, 0}, {30, 10, false, 0},
-                                       {40, 4, false, 0},  {44, 6, true, 4},   {50, 4, true, 0}};
+    static constexpr Group groups[] = {{0, 10, false, 0},  {10, 10, false, 0}, {20, 10, false, 0},
+                                       {30, 10, false, 0}, {40, 4, false, 0},  {44, 6, true, 4},
+                                       {50, 4, true, 0}};
     for (const Group& g : groups) {
         for (int k = 0; k < g.count; ++k) {
             PlayingCard* card = Cards[static_cast<size_t>(g.first + k)];
@@ -223,7 +228,8 @@ void General::DestroyAllCards() {
 }
 
 void General::DestroyBoard() {
-    Cards.erase(std::remove_if(Cards.begin(), Cards.end(), [](const PlayingCard* c) { return c->CardNumberID > 103; }),
+    Cards.erase(std::remove_if(Cards.begin(), Cards.end(),
+                               [](const PlayingCard* c) { return c->CardNumberID > 103; }),
                 Cards.end());
 }
 
@@ -271,14 +277,16 @@ void General::WinGame() {
     GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
-        Statistics::NewHighScorePoint = Statistics::NewHighScoreTime = Statistics::NewHighScoreMove = false;
+        Statistics::NewHighScorePoint = Statistics::NewHighScoreTime =
+            Statistics::NewHighScoreMove = false;
     } else {
         AddValuesToStatistics();
     }
     ChosenGame = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
-    if (byDemo) WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+    if (byDemo)
+        WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
     GameHooks::Won();
 }
 
@@ -294,7 +302,8 @@ void General::ChosenCard_Deselect() {
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 && !WindowsMenager::_ActiveWindow;
+    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 &&
+           !WindowsMenager::_ActiveWindow;
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

@@ -22,7 +22,7 @@ class xml_node;
 }
 
 class General : public platform::Component {
-public:
+  public:
     using Vector3 = platform::Vector3;
 
     // --- shared game state ----------------------------------------------------------------
@@ -45,20 +45,22 @@ public:
 
     // --- graphic templates, set in the scene --------------------------------------------
     std::string Bottom1 = "Bottom1";
-    std::string KierA = "KierA", Kier2 = "Kier2", Kier3 = "Kier3", Kier4 = "Kier4", Kier5 = "Kier5", Kier6 = "Kier6",
-                Kier7 = "Kier7", Kier8 = "Kier8", Kier9 = "Kier9", Kier10 = "Kier10", KierJ = "KierJ", KierD = "KierD",
-                KierK = "KierK";
-    std::string KaroA = "KaroA", Karo2 = "Karo2", Karo3 = "Karo3", Karo4 = "Karo4", Karo5 = "Karo5", Karo6 = "Karo6",
-                Karo7 = "Karo7", Karo8 = "Karo8", Karo9 = "Karo9", Karo10 = "Karo10", KaroJ = "KaroJ", KaroD = "KaroD",
-                KaroK = "KaroK";
-    std::string PikA = "PikA", Pik2 = "Pik2", Pik3 = "Pik3", Pik4 = "Pik4", Pik5 = "Pik5", Pik6 = "Pik6", Pik7 = "Pik7",
-                Pik8 = "Pik8", Pik9 = "Pik9", Pik10 = "Pik10", PikJ = "PikJ", PikD = "PikD", PikK = "PikK";
-    std::string TreflA = "TreflA", Trefl2 = "Trefl2", Trefl3 = "Trefl3", Trefl4 = "Trefl4", Trefl5 = "Trefl5",
-                Trefl6 = "Trefl6", Trefl7 = "Trefl7", Trefl8 = "Trefl8", Trefl9 = "Trefl9", Trefl10 = "Trefl10",
-                TreflJ = "TreflJ", TreflD = "TreflD", TreflK = "TreflK";
+    std::string KierA = "KierA", Kier2 = "Kier2", Kier3 = "Kier3", Kier4 = "Kier4", Kier5 = "Kier5",
+                Kier6 = "Kier6", Kier7 = "Kier7", Kier8 = "Kier8", Kier9 = "Kier9",
+                Kier10 = "Kier10", KierJ = "KierJ", KierD = "KierD", KierK = "KierK";
+    std::string KaroA = "KaroA", Karo2 = "Karo2", Karo3 = "Karo3", Karo4 = "Karo4", Karo5 = "Karo5",
+                Karo6 = "Karo6", Karo7 = "Karo7", Karo8 = "Karo8", Karo9 = "Karo9",
+                Karo10 = "Karo10", KaroJ = "KaroJ", KaroD = "KaroD", KaroK = "KaroK";
+    std::string PikA = "PikA", Pik2 = "Pik2", Pik3 = "Pik3", Pik4 = "Pik4", Pik5 = "Pik5",
+                Pik6 = "Pik6", Pik7 = "Pik7", Pik8 = "Pik8", Pik9 = "Pik9", Pik10 = "Pik10",
+                PikJ = "PikJ", PikD = "PikD", PikK = "PikK";
+    std::string TreflA = "TreflA", Trefl2 = "Trefl2", Trefl3 = "Trefl3", Trefl4 = "Trefl4",
+                Trefl5 = "Trefl5", Trefl6 = "Trefl6", Trefl7 = "Trefl7", Trefl8 = "Trefl8",
+                Trefl9 = "Trefl9", Trefl10 = "Trefl10", TreflJ = "TreflJ", TreflD = "TreflD",
+                TreflK = "TreflK";
 
     // --- lifecycle ------------------------------------------------------------------------
-    void Start() override;  // the start-up sequence
+    void Start() override;   // the start-up sequence
     void Update() override;  // back key, drag, drop
     void OnApplicationPause(bool pause) override;
     void OnApplicationQuit() override;
@@ -119,6 +121,6 @@ public:
     // Back to the values at process start (test support).
     static void ResetState();
 
-private:
+  private:
     void BuildSuit(int color, const std::array<const std::string*, 13>& faces);
 };

@@ -4,14 +4,14 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/cards_move.h"
+#include "game/general.h"
 #include "game/solver_link.h"
 #include "game/table_invariants.h"
+#include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"
-#include "game/cards_move.h"
-#include "game/general.h"
-#include "hints/hint.h"
 #include "platform/runtime.h"
 #include "ui/audio_menager.h"
 #include "ui/settings.h"
@@ -69,7 +69,8 @@ void General::Update() {
         if (ChosenCard->TryMove(where)) {
             where->Deselect();
             ChosenCard = nullptr;
-            if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)]) Board[static_cast<size_t>(n)]->Deselect();
+            if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)])
+                Board[static_cast<size_t>(n)]->Deselect();
         }
     }
 }

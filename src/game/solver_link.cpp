@@ -16,9 +16,9 @@
 #include "log/debug.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/preferences.h"
 #include "solver/deal.h"
 #include "solver/worker.h"
-#include "save/preferences.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ struct Link {
     bool clockStarted = false;           // submittedAt is set for *table
     std::optional<SolverLink::State> lastAnswer;  // the last answer given, for the status line
     Memory memory;
-    bool unavailable = false;            // no thread could be started: no more tries
+    bool unavailable = false;  // no thread could be started: no more tries
     // Deal numbers to try come from here, never from the game's generator, so that a seeded
     // run deals what it always dealt.
     std::mt19937 dealRandom{static_cast<std::uint32_t>(
@@ -115,15 +115,16 @@ solver::SolverWorker* Worker() {
     if (!l.worker && !l.unavailable) {
         try {
             if (SolverLink::SimulateNoThread)
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
             solver::WorkerSettings settings;
             settings.seconds = SolverLink::FirstSeconds;
             settings.idlePriority = SolverLink::IdlePriority;
             l.worker = std::make_unique<solver::SolverWorker>(settings);
         } catch (const std::system_error& failure) {
             l.unavailable = true;
-            Debug::LogError(std::string("ERROR: no thread could be started for the solver (") + failure.what() +
-                            "); the game goes on without it");
+            Debug::LogError(std::string("ERROR: no thread could be started for the solver (") +
+                            failure.what() + "); the game goes on without it");
         }
     }
     return l.worker.get();
@@ -345,7 +346,9 @@ void LookForWinnableDeal() {
 bool SolverLink::Enabled = true;
 bool SolverLink::SimulateNoThread = false;
 
-bool SolverLink::Unavailable() { return L().unavailable; }
+bool SolverLink::Unavailable() {
+    return L().unavailable;
+}
 
 double SolverLink::FirstSeconds = 10;
 double SolverLink::ExtraSeconds = 30;

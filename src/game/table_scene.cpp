@@ -14,24 +14,19 @@
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "game/highlights.h"
-#include "game/unseen_cards.h"
-#include "game/table_buttons.h"
-#include "hints/hint_notice.h"
 #include "game/solver_link.h"
+#include "game/table_buttons.h"
+#include "game/unseen_cards.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
-#include "log/debug.h"
-#include "platform/scene_data.h"
-#include "ui/buttons_action_menager.h"
-#include "ui/deal_entry.h"
-#include "ui/history_window.h"
-#include "ui/window_focus.h"
-#include "ui/windows_menager.h"
+#include "hints/hint_notice.h"
 #include "layout/resize_screen.h"
 #include "layout/table_looks.h"
+#include "log/debug.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/scene.h"
+#include "platform/scene_data.h"
 #include "platform/sprite.h"
 #include "save/game_saver.h"
 #include "scoring/game_recorder.h"
@@ -39,6 +34,11 @@
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/deal_entry.h"
+#include "ui/history_window.h"
+#include "ui/window_focus.h"
+#include "ui/windows_menager.h"
 
 namespace table_scene {
 namespace {
@@ -50,8 +50,8 @@ void CardLook(platform::GameObject& root, const std::string& sprite) {
     root.AddComponent<platform::BoxCollider>()->size = {CardWidth, CardHeight};
 }
 
-platform::GameObject* TableButton(platform::Scene& scene, const char* name, const char* action, const char* caption,
-                                  float x) {
+platform::GameObject* TableButton(platform::Scene& scene, const char* name, const char* action,
+                                  const char* caption, float x) {
     platform::GameObject* o = scene.CreateObject(name);
     o->layer = 5;
     o->SetPosition({x, 2.1f, -0.6f});
@@ -70,7 +70,8 @@ platform::GameObject* TableButton(platform::Scene& scene, const char* name, cons
     return o;
 }
 
-platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at, platform::TextAlign align) {
+platform::TextLabel* Label(platform::Scene& scene, const char* name, platform::Vector3 at,
+                           platform::TextAlign align) {
     platform::GameObject* o = scene.CreateObject(name);
     o->SetPosition(at);
     auto* label = o->AddComponent<platform::TextLabel>();
@@ -129,7 +130,8 @@ void RegisterTableTemplates(platform::Scene& scene) {
 void Build(platform::Scene& scene) {
     RegisterTableTemplates(scene);
     std::string error;
-    if (!platform::LoadTemplates(WindowTemplatesXml(), scene, error)) Debug::LogError("ERROR: window templates: " + error);
+    if (!platform::LoadTemplates(WindowTemplatesXml(), scene, error))
+        Debug::LogError("ERROR: window templates: " + error);
 
     platform::GameObject* cameraObject = scene.CreateObject("Main Camera");
     cameraObject->SetPosition({0, 0, -10});
@@ -152,14 +154,23 @@ void Build(platform::Scene& scene) {
     // clear of the columns, the stock, the removed piles and the banner.
     // The solver link steps before the labels that show its state.
     scene.CreateObject("SolverLink")->AddComponent<SolverLinkStep>();
-    Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<PointsMenager>();
-    Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<MovesMenager>();
-    Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<TimeMenager>();
+    Label(scene, "ScoreLabel", {-4.75f, 3.3f, -0.5f}, platform::TextAlign::Left)
+        ->gameObject()
+        ->AddComponent<PointsMenager>();
+    Label(scene, "MovesLabel", {-4.75f, 2.95f, -0.5f}, platform::TextAlign::Left)
+        ->gameObject()
+        ->AddComponent<MovesMenager>();
+    Label(scene, "TimeLabel", {-4.75f, 2.6f, -0.5f}, platform::TextAlign::Left)
+        ->gameObject()
+        ->AddComponent<TimeMenager>();
     // Under the clock: whether the game can still be won.
-    Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)->gameObject()->AddComponent<WinStatus>();
+    Label(scene, "WinStatusLabel", {-4.75f, 2.25f, -0.5f}, platform::TextAlign::Left)
+        ->gameObject()
+        ->AddComponent<WinStatus>();
     // Empty unless a save failed: then one short line under the win status, starting where the
     // labels above start (their box is 2.2 wide around x = -4.75), so that it lies on the table.
-    platform::TextLabel* notice = Label(scene, "SaveNotice", {-5.85f + 4.0f, 1.95f, -0.5f}, platform::TextAlign::Left);
+    platform::TextLabel* notice =
+        Label(scene, "SaveNotice", {-5.85f + 4.0f, 1.95f, -0.5f}, platform::TextAlign::Left);
     notice->size = {8.0f, 0.3f};
     notice->fontSize = 0.17f;
     notice->color = {1, 0.82f, 0.55f, 0.92f};
@@ -169,7 +180,8 @@ void Build(platform::Scene& scene) {
     TableButton(scene, "RedoButton", "HistoryRedo", "Redo", 0.8f)->AddComponent<TableButtons>();
     TableButton(scene, "HintButton", "HintShow", "Hint", 2.4f);
     // Under the hint button, between it and the columns: said when Hint finds nothing.
-    platform::TextLabel* hintNotice = Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
+    platform::TextLabel* hintNotice =
+        Label(scene, "HintNotice", {2.4f, 1.79f, -0.5f}, platform::TextAlign::Center);
     hintNotice->size = {3.0f, 0.2f};
     hintNotice->fontSize = 0.15f;
     hintNotice->gameObject()->AddComponent<HintNotice>();

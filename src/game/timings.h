@@ -12,7 +12,7 @@ inline constexpr float AnimationSpeedForDealling = 150;  // a card of the openin
 inline constexpr float HintLoopTime = 0.5f;              // one pass of the hint's pulse
 
 // The stagger between cards that leave one after another.
-inline constexpr float DealStagger = 0.05f;        // the opening deal, card after card
+inline constexpr float DealStagger = 0.05f;       // the opening deal, card after card
 inline constexpr float StockDealStagger = 0.01f;  // a stock deal, column after column
 
 // The shake of a run that a double-click cannot send anywhere: it swings right, then left

@@ -43,9 +43,9 @@ class WinBack {
                                            // no win) gives those twice the time
         double fourSuitPerPositionSeconds = 0.4;  // the same for four suits, whose positions
                                                   // take the solver longer
-        double totalSeconds = 10.0;       // the whole search, from the proof of the loss; when
-                                          // it runs out, the newest position already known to
-                                          // be won from is the answer, if there is one
+        double totalSeconds = 10.0;  // the whole search, from the proof of the loss; when
+                                     // it runs out, the newest position already known to
+                                     // be won from is the answer, if there is one
     };
     static Budget Limits;
 

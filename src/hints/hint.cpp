@@ -23,12 +23,17 @@ std::unordered_set<std::uint64_t>& SeenTables() {
 
 // A card as suit, value and face: equal cards give equal codes.
 std::uint16_t Code(const PlayingCard* card) {
-    return static_cast<std::uint16_t>(card->Color() * 64 + card->Value() * 2 + (card->Visible() ? 1 : 0));
+    return static_cast<std::uint16_t>(card->Color() * 64 + card->Value() * 2 +
+                                      (card->Visible() ? 1 : 0));
 }
 
 constexpr std::uint64_t Offset = 1469598103934665603ull;
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 1099511628211ull; }
-std::uint64_t ColumnEnd(std::uint64_t state) { return Mix(state, 0xffff); }
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 1099511628211ull;
+}
+std::uint64_t ColumnEnd(std::uint64_t state) {
+    return Mix(state, 0xffff);
+}
 
 // The table as the search reads it, once per search: each column's card codes, bottom first,
 // with the hash state after each of them, so that the key of the table after any move costs
@@ -44,13 +49,15 @@ struct Snapshot {
         for (size_t c = 0; c < 10; ++c) {
             std::array<std::uint16_t, MaxColumn> down{};
             int n = 0;
-            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn; card = card->before)
+            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn;
+                 card = card->before)
                 down[static_cast<size_t>(n++)] = Code(card);
             length[c] = n;
             state[c][0] = Offset;
             for (int k = 0; k < n; ++k) {
                 codes[c][static_cast<size_t>(k)] = down[static_cast<size_t>(n - 1 - k)];
-                state[c][static_cast<size_t>(k + 1)] = Mix(state[c][static_cast<size_t>(k)], codes[c][static_cast<size_t>(k)]);
+                state[c][static_cast<size_t>(k + 1)] =
+                    Mix(state[c][static_cast<size_t>(k)], codes[c][static_cast<size_t>(k)]);
             }
             column[c] = ColumnEnd(state[c][static_cast<size_t>(n)]);
         }
@@ -70,7 +77,8 @@ struct Snapshot {
         const int k = n - count;  // the cards left in column i
         std::array<std::uint64_t, 10> columns = column;
         columns[i] = k == 0 ? ColumnEnd(Offset)
-                            : ColumnEnd(Mix(state[i][static_cast<size_t>(k - 1)], codes[i][static_cast<size_t>(k - 1)] | 1u));
+                            : ColumnEnd(Mix(state[i][static_cast<size_t>(k - 1)],
+                                            codes[i][static_cast<size_t>(k - 1)] | 1u));
         std::uint64_t to = state[j][static_cast<size_t>(length[j])];
         for (int t = k; t < n; ++t) to = Mix(to, codes[i][static_cast<size_t>(t)]);
         columns[j] = ColumnEnd(to);
@@ -93,13 +101,16 @@ bool LeadsBack(PlayingCard* what, PlayingCard* where) {
     const int j = where->TableNumber();
     if (!moving || i < 0 || i > 9 || j < 0 || j > 9 || i == j) return false;
     int count = 0;
-    for (PlayingCard* card = moving; card && count <= Snapshot::MaxColumn; card = card->next) ++count;
-    return SeenTables().count(Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count)) > 0;
+    for (PlayingCard* card = moving; card && count <= Snapshot::MaxColumn; card = card->next)
+        ++count;
+    return SeenTables().count(
+               Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count)) > 0;
 }
 
 // The pair of column tops is a suggestion: a legal move, useful, and not a way back.
 bool Suggested(PlayingCard* what, PlayingCard* where) {
-    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where) && !LeadsBack(what, where);
+    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where) &&
+           !LeadsBack(what, where);
 }
 
 }  // namespace
@@ -117,7 +128,9 @@ void Hint::ResetState() {
     SeenTables().clear();
 }
 
-void Hint::ForgetTables() { SeenTables().clear(); }
+void Hint::ForgetTables() {
+    SeenTables().clear();
+}
 
 void Hint::Refresh() {
     NoUsefulMoveShown = false;
@@ -145,7 +158,8 @@ void Hint::CheckPosiblesMoves() {
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
     // need (a run from one 7 onto another 7 to free what lay under it). The game ends here only
     // when no legal move is left at all; a loss the solver proves ends it from the frame loop.
-    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() && !AnyLegalMove())
+    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() &&
+        !AnyLegalMove())
         General::GameOver();
 }
 
@@ -168,7 +182,8 @@ bool Hint::AnyLegalMove() {
 }
 
 bool Hint::SmartMove(PlayingCard* what, PlayingCard* where) {
-    return what->Color() == where->Color() ? SmartMove_SameColor(what, where) : SmartMove_DifferentColor(what, where);
+    return what->Color() == where->Color() ? SmartMove_SameColor(what, where)
+                                           : SmartMove_DifferentColor(what, where);
 }
 
 bool Hint::SmartMove_SameColor(PlayingCard* what, PlayingCard* where) {
@@ -192,7 +207,9 @@ bool Hint::SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where) {
     return b->Value() != h->Value() + 1 || b->FindMovable()->Value() < g->Value();
 }
 
-bool Hint::SomeMoveIsPossible() { return !AllElements.empty() || AddCards::AvailableCards(); }
+bool Hint::SomeMoveIsPossible() {
+    return !AllElements.empty() || AddCards::AvailableCards();
+}
 
 void Hint::Show() {
     GameRecorder::HintShown();

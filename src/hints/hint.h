@@ -9,19 +9,19 @@
 class PlayingCard;
 
 class HintElement {
-public:
+  public:
     HintElement(PlayingCard* what, PlayingCard* where) : what_(what), where_(where) {}
     // The top card of the source column, and of the target column (or its placeholder).
     PlayingCard* What() const { return what_; }
     PlayingCard* Where() const { return where_; }
 
-private:
+  private:
     PlayingCard* what_;
     PlayingCard* where_;
 };
 
 class Hint {
-public:
+  public:
     static std::vector<HintElement> AllElements;
     static int index;
     static bool SomeElementActive;

@@ -17,9 +17,14 @@ std::vector<StepPartHistory::GatherRecord> History::pendingGathers;
 std::vector<History::RedoStep> History::RedoSteps;
 
 StepPartHistory::StepPartHistory(PlayingCard* PickedCard, PlayingCard* From)
-    : _PickedCard(PickedCard), _From(From), _visible(From && From->Visible()), _PickedCardsAreAdditional(false) {}
+    : _PickedCard(PickedCard),
+      _From(From),
+      _visible(From && From->Visible()),
+      _PickedCardsAreAdditional(false) {}
 
-bool StepPartHistory::PickedCardsWasGather() const { return _PickedCard && _PickedCard->IsGather; }
+bool StepPartHistory::PickedCardsWasGather() const {
+    return _PickedCard && _PickedCard->IsGather;
+}
 
 void History::ResetState() {
     StepsHistory.clear();
@@ -41,7 +46,9 @@ void History::AddAdditionalCardsToStep() {
     EndStep();
 }
 
-void History::EndStep() { Hint::Refresh(); }
+void History::EndStep() {
+    Hint::Refresh();
+}
 
 void History::NoteGather(PlayingCard* King, bool turnedUpCardUnderKing) {
     pendingGathers.push_back({King, turnedUpCardUnderKing});
@@ -133,14 +140,16 @@ namespace {
 void RestoreRemovedSuit(PlayingCard* king, bool turnedUpCardUnderKing) {
     PointsMenager::AddValue(-100);
     PlayingCard::UnGather(king);
-    if (turnedUpCardUnderKing && king->before && king->before->Value() >= 1) king->before->SetVisible(false);
+    if (turnedUpCardUnderKing && king->before && king->before->Value() >= 1)
+        king->before->SetVisible(false);
 }
 
 }  // namespace
 
 void History::Return_CompleteColor(StepPartHistory& StepPart) {
     PlayingCard* king = StepPart.PickedCard();
-    for (int steps = 0; king->before && king->before->IsGather && steps < PlayingCard::MaxChainLength; ++steps)
+    for (int steps = 0;
+         king->before && king->before->IsGather && steps < PlayingCard::MaxChainLength; ++steps)
         king = king->before;
     bool turnedUp = false;
     for (const auto& record : StepPart._Gathered)
@@ -161,7 +170,8 @@ void History::Return_AdditionalCard(StepPartHistory& StepPart) {
 }
 
 void History::ReturnVisibilityOfCards(StepPartHistory& StepPart) {
-    if (!StepPart.Visible() && StepPart.From() && StepPart.From()->Value() >= 1) StepPart.From()->SetVisible(false);
+    if (!StepPart.Visible() && StepPart.From() && StepPart.From()->Value() >= 1)
+        StepPart.From()->SetVisible(false);
 }
 
 void History::ClearAll() {

@@ -16,7 +16,7 @@ class xml_node;
 }
 
 class StepPartHistory {
-public:
+  public:
     // What one suit removal caused by the step did: its King, and whether the removal turned
     // the card under the King face up.
     struct GatherRecord {
@@ -49,7 +49,7 @@ public:
 };
 
 class History {
-public:
+  public:
     static std::vector<std::unique_ptr<StepPartHistory>> StepsHistory;  // back() is the top
 
     // An undone step, to be played again: a deal, or the move of PickedCard's run onto the
@@ -85,6 +85,6 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static std::vector<StepPartHistory::GatherRecord> pendingGathers;
 };

@@ -9,13 +9,15 @@ platform::ObjectHandle test::text;
 std::string test::DisplaySize() {
     const platform::Runtime& rt = platform::Runtime::Get();
     const int h = rt.screenHeight(), w = rt.screenWidth();
-    return "H:" + std::to_string(h) + " W:" + std::to_string(w) + " proporion:" + std::to_string(h == 0 ? 0 : w / h);
+    return "H:" + std::to_string(h) + " W:" + std::to_string(w) +
+           " proporion:" + std::to_string(h == 0 ? 0 : w / h);
 }
 
 void test::ChangeText(const std::string& daj) {
     platform::GameObject* object = text.get();
     if (!object) return;
-    if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = DisplaySize() + daj;
+    if (auto* label = object->GetComponent<platform::TextLabel>())
+        label->text = DisplaySize() + daj;
 }
 
 void test::Awake() {

@@ -8,7 +8,7 @@
 #include "platform/object_handle.h"
 
 class test : public platform::Component {
-public:
+  public:
     static platform::ObjectHandle text;  // the label found on its own object; only it is written
 
     // "H:<height> W:<width> proporion:<width / height, integer division, 0 for height 0>".

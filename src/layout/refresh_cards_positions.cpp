@@ -16,7 +16,8 @@ RefreshCardsPositions::RefreshCardsPositions(PlayingCard* CurrentCard)
     if (!CurrentCard) return;
     PlayingCard* top = CurrentCard->TopCard();
     CheckNumberOfCards(top);
-    if (NumberOfCardsInRightOrder + NumberOfMessedUpCards + NumberOfCoveredCards / 8 >= 9) FindNewDistance();
+    if (NumberOfCardsInRightOrder + NumberOfMessedUpCards + NumberOfCoveredCards / 8 >= 9)
+        FindNewDistance();
     ApplyNewDistanceInAll(top);
 }
 
@@ -77,8 +78,8 @@ void RefreshCardsPositions::ChangeDistance(PlayingCard* CurrentCard, float NewDi
                         " has no card under it to be placed from");
         return;
     }
-    const platform::Vector3 target =
-        CurrentCard->before->CardPosition() + platform::Vector3(0, NewDistance, General::CardShift.z);
+    const platform::Vector3 target = CurrentCard->before->CardPosition() +
+                                     platform::Vector3(0, NewDistance, General::CardShift.z);
     if (target != CurrentCard->CardPosition()) CurrentCard->SetCardPosition(target);
 }
 

@@ -6,7 +6,7 @@
 class PlayingCard;
 
 class RefreshCardsPositions {
-public:
+  public:
     // Upper and lower end of the span a column may fill, and its length.
     static constexpr float BottomCardPositionY = 0.9f;
     static constexpr float MaxTopCardPositionY = -2.61f;

@@ -12,16 +12,23 @@
 int ResizeScreen::width_ = 0;
 int ResizeScreen::height_ = 0;
 
-void ResizeScreen::ResetState() { width_ = height_ = 0; }
-int ResizeScreen::Width() { return width_; }
-int ResizeScreen::Height() { return height_; }
+void ResizeScreen::ResetState() {
+    width_ = height_ = 0;
+}
+int ResizeScreen::Width() {
+    return width_;
+}
+int ResizeScreen::Height() {
+    return height_;
+}
 
 float ResizeScreen::GetWindowaspect() {
     const platform::Runtime& rt = platform::Runtime::Get();
     return static_cast<float>(rt.screenWidth()) / static_cast<float>(rt.screenHeight());
 }
 
-platform::Rect ResizeScreen::GetNewRect(float targetaspect, float windowaspect, platform::Rect CurrentRect) {
+platform::Rect ResizeScreen::GetNewRect(float targetaspect, float windowaspect,
+                                        platform::Rect CurrentRect) {
     const float s = windowaspect / targetaspect;
     if (s < 1) {
         CurrentRect.width = 1;
@@ -46,12 +53,12 @@ void ResizeScreen::RefreshRectOfCamera(platform::Camera* camera) {
     height_ = camera->pixelHeight();
     Debug::LogWarning("Scaled Width: " + std::to_string(camera->scaledPixelWidth()) +
                       "; Height: " + std::to_string(camera->scaledPixelHeight()) + "; DPI: ???;");
-    Debug::LogWarning("Width: " + std::to_string(camera->pixelWidth()) + "; Height: " + std::to_string(camera->pixelHeight()) +
-                      "; DPI: ???;");
+    Debug::LogWarning("Width: " + std::to_string(camera->pixelWidth()) +
+                      "; Height: " + std::to_string(camera->pixelHeight()) + "; DPI: ???;");
     char dpi[32];
     std::snprintf(dpi, sizeof dpi, "%g", static_cast<double>(rt.screenDpi()));
-    Debug::LogWarning("Screen Width: " + std::to_string(rt.screenWidth()) + "; Height: " +
-                      std::to_string(rt.screenHeight()) + "; DPI: " + dpi + ";");
+    Debug::LogWarning("Screen Width: " + std::to_string(rt.screenWidth()) +
+                      "; Height: " + std::to_string(rt.screenHeight()) + "; DPI: " + dpi + ";");
     platform::Runtime::Get().scene().MarkChanged();
 }
 
@@ -76,7 +83,9 @@ void ResizeScreen::Update() {
     RefreshRectOfCamera(gameObject()->GetComponent<platform::Camera>());
 }
 
-int PixelsToDpExtension::PixelsToDp(int pixels) { return PixelsToDp(static_cast<float>(pixels)); }
+int PixelsToDpExtension::PixelsToDp(int pixels) {
+    return PixelsToDp(static_cast<float>(pixels));
+}
 
 int PixelsToDpExtension::PixelsToDp(float pixels) {
     return CalculateDp(pixels, platform::Runtime::Get().screenDpi());

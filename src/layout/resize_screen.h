@@ -11,12 +11,13 @@ class Camera;
 }
 
 class ResizeScreen : public platform::Component {
-public:
+  public:
     platform::Camera* backgroundCam = nullptr;
 
     static float GetTargetaspect() { return 16.f / 9.f; }
     static float GetWindowaspect();
-    static platform::Rect GetNewRect(float targetaspect, float windowaspect, platform::Rect CurrentRect);
+    static platform::Rect GetNewRect(float targetaspect, float windowaspect,
+                                     platform::Rect CurrentRect);
     static void RefreshRectOfCamera(platform::Camera* camera);
     // Viewport size in pixels after the last fit; 0 before the camera object started.
     static int Width();
@@ -28,7 +29,7 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static int width_;
     static int height_;
     int fittedScreenWidth_ = 0;
@@ -37,7 +38,7 @@ private:
 
 // Pixels to density-independent units: pixels / dpi * 160, truncated.
 class PixelsToDpExtension {
-public:
+  public:
     static constexpr float DpiDP = 160;
     static int PixelsToDp(int pixels);
     static int PixelsToDp(float pixels);

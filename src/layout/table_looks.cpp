@@ -14,8 +14,8 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
-#include "ui/audio_menager.h"
 #include "save/preferences.h"
+#include "ui/audio_menager.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -42,7 +42,8 @@ platform::Vector3 TableLooks::SuitPlace(int n, float z) {
     // Four places overlap a little from the stock's right edge to the table's; two rows fill
     // the height of a pile, clear of the columns below.
     const int column = n % 4, row = n / 4;
-    return {4.97f + 0.387f * static_cast<float>(column), 2.99f - 0.72f * static_cast<float>(row), z};
+    return {4.97f + 0.387f * static_cast<float>(column), 2.99f - 0.72f * static_cast<float>(row),
+            z};
 }
 
 int TableLooks::PileOf(const PlayingCard& card) {
@@ -154,7 +155,8 @@ void TableLooks::UpdateFaces() {
         if (!sprite) continue;
         // Only a face already shown changes its colours: a card on its opening flight shows
         // its back until it lands, whatever its record says.
-        const std::string twoColours = card->_ImageCard, fourColours = card->_ImageCard + FourColourSuffix;
+        const std::string twoColours = card->_ImageCard,
+                          fourColours = card->_ImageCard + FourColourSuffix;
         if (sprite->sprite != twoColours && sprite->sprite != fourColours) continue;
         const std::string& wanted = Preferences::FourColourSuits ? fourColours : twoColours;
         if (sprite->sprite != wanted) {

@@ -42,7 +42,9 @@ DebugState& State() {
 
 }  // namespace
 
-const std::string& Debug::logsPath() { return State().logsPath; }
+const std::string& Debug::logsPath() {
+    return State().logsPath;
+}
 
 void Debug::ResetState() {
     StatePointer().reset();
@@ -56,22 +58,42 @@ void Debug::Write(Level level, std::string_view message, const platform::GameObj
     std::string text(message);
     std::string consoleText = context ? text + " (" + context->name() + ")" : text;
     switch (level) {
-        case Level::Info: platform::Console::Info(consoleText); break;
-        case Level::Warning: platform::Console::Warning(consoleText); break;
-        case Level::Error: platform::Console::Error(consoleText); break;
+        case Level::Info:
+            platform::Console::Info(consoleText);
+            break;
+        case Level::Warning:
+            platform::Console::Warning(consoleText);
+            break;
+        case Level::Error:
+            platform::Console::Error(consoleText);
+            break;
     }
     if (!isLogging) return;
     switch (level) {
-        case Level::Info: state.toDestiny->Info(text); break;
-        case Level::Warning: state.toDestiny->Warning(text); break;
-        case Level::Error: state.toDestiny->Error(text); break;
+        case Level::Info:
+            state.toDestiny->Info(text);
+            break;
+        case Level::Warning:
+            state.toDestiny->Warning(text);
+            break;
+        case Level::Error:
+            state.toDestiny->Error(text);
+            break;
     }
 }
 
-void Debug::Log(std::string_view message) { Write(Level::Info, message, nullptr); }
-void Debug::LogWarning(std::string_view message) { Write(Level::Warning, message, nullptr); }
-void Debug::LogError(std::string_view message) { Write(Level::Error, message, nullptr); }
-void Debug::Log(std::string_view message, const platform::GameObject* context) { Write(Level::Info, message, context); }
+void Debug::Log(std::string_view message) {
+    Write(Level::Info, message, nullptr);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(Level::Warning, message, nullptr);
+}
+void Debug::LogError(std::string_view message) {
+    Write(Level::Error, message, nullptr);
+}
+void Debug::Log(std::string_view message, const platform::GameObject* context) {
+    Write(Level::Info, message, context);
+}
 void Debug::LogWarning(std::string_view message, const platform::GameObject* context) {
     Write(Level::Warning, message, context);
 }

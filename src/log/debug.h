@@ -15,7 +15,7 @@ class GameObject;
 }
 
 class Debug {
-public:
+  public:
     // Master switch: when false every operation returns at once.
     static bool isDebugBuild;
     // File switch: with isDebugBuild also on, messages go to the day's log file too.
@@ -31,14 +31,16 @@ public:
 
     // Any object with a ToString() is logged by its text form.
     template <class T, class = decltype(std::declval<const T&>().ToString())>
-    static void Log(const T& message) { Log(std::string_view(message.ToString())); }
+    static void Log(const T& message) {
+        Log(std::string_view(message.ToString()));
+    }
 
     // The logs directory: the data directory followed by "/Logs".
     static const std::string& logsPath();
     // Back to the state before the first call, switches as built (test support).
     static void ResetState();
 
-private:
+  private:
     enum class Level { Info, Warning, Error };
     static void Write(Level level, std::string_view message, const platform::GameObject* context);
 };

@@ -17,15 +17,23 @@ LogToDestiny::LogToDestiny(std::string destination) {
     }
 }
 
-std::string LogToDestiny::getShortDate() { return platform::LocalDateTime::Now().Format(shortDatePattern); }
+std::string LogToDestiny::getShortDate() {
+    return platform::LocalDateTime::Now().Format(shortDatePattern);
+}
 
 void LogToDestiny::Entry(const char* level, const std::string& message) {
     SaveToFile(platform::LocalDateTime::Now().Format(longDatePattern) + level + message);
 }
 
-void LogToDestiny::Info(const std::string& message) { Entry(" INFO: ", message); }
-void LogToDestiny::Warning(const std::string& message) { Entry(" WARNING: ", message); }
-void LogToDestiny::Error(const std::string& message) { Entry(" ERROR: ", message); }
+void LogToDestiny::Info(const std::string& message) {
+    Entry(" INFO: ", message);
+}
+void LogToDestiny::Warning(const std::string& message) {
+    Entry(" WARNING: ", message);
+}
+void LogToDestiny::Error(const std::string& message) {
+    Entry(" ERROR: ", message);
+}
 
 void LogToDestiny::SaveToFile(const std::string& message) {
     std::lock_guard<std::mutex> lock(thisLock);

@@ -6,7 +6,7 @@
 #include <string>
 
 class LogToDestiny {
-public:
+  public:
     // The date in the file name, and the time stamp of a line (hh is the 12-hour clock).
     static inline const std::string shortDatePattern = "yyyy.MM.dd";
     static inline const std::string longDatePattern = "yyyy.MM.dd hh:mm:ss.ffffff";
@@ -25,7 +25,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void Entry(const char* level, const std::string& message);
     std::mutex thisLock;
     std::string path_;

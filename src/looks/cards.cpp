@@ -220,7 +220,7 @@ const std::vector<FaceLook>& Faces() {
         // The suits by their names in the faces' names, and the ranks Ace to King ("D" the Queen).
         static const std::pair<const char*, int> suits[] = {
             {"Kier", 3}, {"Karo", 2}, {"Pik", 4}, {"Trefl", 1}};
-        static const char* const ranks[] = {"A", "2", "3", "4", "5", "6", "7",
+        static const char* const ranks[] = {"A", "2", "3",  "4", "5", "6", "7",
                                             "8", "9", "10", "J", "D", "K"};
         std::vector<FaceLook> all;
         for (bool fourColours : {false, true})

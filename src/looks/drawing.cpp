@@ -37,7 +37,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-PangoLayout* CardTextLayout(cairo_t* cr, const std::string& text, double px, bool bold, bool condensed) {
+PangoLayout* CardTextLayout(cairo_t* cr, const std::string& text, double px, bool bold,
+                            bool condensed) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, condensed ? "DejaVu Sans Condensed" : "DejaVu Sans");

@@ -24,13 +24,13 @@ void RecordBox(cairo_t* cr, double x0, double y0, double x1, double y1, const st
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A layout of the text in the card font, px the height of a capital in pixels; the caller
 // unrefs it.
-PangoLayout* CardTextLayout(cairo_t* cr, const std::string& text, double px, bool bold, bool condensed);
+PangoLayout* CardTextLayout(cairo_t* cr, const std::string& text, double px, bool bold,
+                            bool condensed);
 // Text centred on (cx, cy) by its ink, px the height of a capital in pixels.
 void Glyph(cairo_t* cr, const std::string& text, double cx, double cy, double px, bool bold,
            Rgb color, bool condensed = false, const char* part = nullptr);
 // The width of the text's ink at the size Glyph draws it.
-double InkWidth(cairo_t* cr, const std::string& text, double px, bool bold,
-                bool condensed = false);
+double InkWidth(cairo_t* cr, const std::string& text, double px, bool bold, bool condensed = false);
 // The glyph of a suit: 1 clubs, 2 diamonds, 3 hearts, 4 spades.
 const char* SuitGlyph(int suit);
 // The rounded, outlined body of a card filled with the colour.

@@ -55,9 +55,8 @@ const std::vector<NamedPainter>& Painters() {
         t.push_back({"Highlight", Highlight});
         t.push_back({"FocusRing", FocusRing});
         t.push_back({"panel", Panel});
-        t.push_back({"button", [](cairo_t* cr, double w, double h) {
-                         Button(cr, w, h, kTables[0].button);
-                     }});
+        t.push_back({"button",
+                     [](cairo_t* cr, double w, double h) { Button(cr, w, h, kTables[0].button); }});
         for (const TableLook& table : kTables)
             t.push_back({std::string("button:") + table.name,
                          [shade = table.button](cairo_t* cr, double w, double h) {
@@ -66,14 +65,16 @@ const std::vector<NamedPainter>& Painters() {
         t.push_back({"choice", [](cairo_t* cr, double w, double h) { Choice(cr, w, h, false); }});
         t.push_back(
             {"choice:selected", [](cairo_t* cr, double w, double h) { Choice(cr, w, h, true); }});
-        t.push_back({"toggle:on", [](cairo_t* cr, double w, double h) { CheckBox(cr, w, h, true); }});
+        t.push_back(
+            {"toggle:on", [](cairo_t* cr, double w, double h) { CheckBox(cr, w, h, true); }});
         t.push_back(
             {"toggle:off", [](cairo_t* cr, double w, double h) { CheckBox(cr, w, h, false); }});
         t.push_back({"resultsband", ResultsBand});
         t.push_back({"veil", Veil});
         t.push_back({"cup", Cup});
         t.push_back({"soundon", [](cairo_t* cr, double w, double h) { Speaker(cr, w, h, true); }});
-        t.push_back({"soundoff", [](cairo_t* cr, double w, double h) { Speaker(cr, w, h, false); }});
+        t.push_back(
+            {"soundoff", [](cairo_t* cr, double w, double h) { Speaker(cr, w, h, false); }});
         t.push_back({"banner", BannerArea});
         return t;
     }();
@@ -225,11 +226,11 @@ constexpr size_t kMostGlyphPictures = 600;  // then the pictures are all dropped
 // the same places (the digits all have one width), where each glyph's origin falls.
 struct GlyphPlaces {
     bool usable = false;
-    double top = 0;                  // the top of the line, as DrawText puts it
-    std::vector<int> originX;        // of each character, in pango units from the box's left
-    int baseline = 0;                // pango units from the top of the line
-    int pad = 0;                     // pixels of room on either side of a glyph's picture
-    std::vector<int> pictureWidth;   // pixels, by character
+    double top = 0;                 // the top of the line, as DrawText puts it
+    std::vector<int> originX;       // of each character, in pango units from the box's left
+    int baseline = 0;               // pango units from the top of the line
+    int pad = 0;                    // pixels of room on either side of a glyph's picture
+    std::vector<int> pictureWidth;  // pixels, by character
 };
 
 // One glyph drawn at a phase: the pixels of the box's full height around it.
@@ -251,8 +252,9 @@ GlyphCache& Glyphs() {
 
 std::string StyleKey(const TextStyle& s) {
     char key[200];
-    std::snprintf(key, sizeof key, "%.17g|%d|%.17g,%.17g,%.17g,%.17g|%dx%d|%d", s.pixelSize, s.bold ? 1 : 0,
-                  s.r, s.g, s.b, s.a, s.boxWidth, s.boxHeight, static_cast<int>(s.align));
+    std::snprintf(key, sizeof key, "%.17g|%d|%.17g,%.17g,%.17g,%.17g|%dx%d|%d", s.pixelSize,
+                  s.bold ? 1 : 0, s.r, s.g, s.b, s.a, s.boxWidth, s.boxHeight,
+                  static_cast<int>(s.align));
     return key;
 }
 
@@ -271,8 +273,10 @@ std::vector<int> OriginsOf(PangoLayout* layout, size_t characters) {
         int x = logical.x;
         for (int g = 0; g < run->glyphs->num_glyphs; ++g) {
             const PangoGlyphInfo& info = run->glyphs->glyphs[g];
-            const size_t index = static_cast<size_t>(run->item->offset + run->glyphs->log_clusters[g]);
-            if (index < characters && info.geometry.y_offset == 0) origins[index] = x + info.geometry.x_offset;
+            const size_t index =
+                static_cast<size_t>(run->item->offset + run->glyphs->log_clusters[g]);
+            if (index < characters && info.geometry.y_offset == 0)
+                origins[index] = x + info.geometry.x_offset;
             x += info.geometry.width;
             ++glyphs;
         }
@@ -315,7 +319,8 @@ const GlyphPlaces& PlacesOf(cairo_t* cr, const std::string& styleKey, const std:
     if (found != cache.places.end()) return found->second;
     GlyphPlaces& places = cache.places[styleKey + "|" + pattern];
     auto kerning = cache.noKerning.find(styleKey);
-    if (kerning == cache.noKerning.end()) kerning = cache.noKerning.emplace(styleKey, KeepsWidths(cr, style)).first;
+    if (kerning == cache.noKerning.end())
+        kerning = cache.noKerning.emplace(styleKey, KeepsWidths(cr, style)).first;
     if (!kerning->second) return places;
     PangoLayout* layout = TextLayout(cr, pattern, style, true);
     places.originX = OriginsOf(layout, pattern.size());
@@ -323,15 +328,16 @@ const GlyphPlaces& PlacesOf(cairo_t* cr, const std::string& styleKey, const std:
     places.baseline = pango_layout_get_baseline(layout);
     g_object_unref(layout);
     if (places.originX.empty()) return places;
-    places.pad = static_cast<int>(std::ceil(style.pixelSize * 0.5 + std::max(1.5, style.pixelSize / 9)));
+    places.pad =
+        static_cast<int>(std::ceil(style.pixelSize * 0.5 + std::max(1.5, style.pixelSize / 9)));
     places.usable = true;
     return places;
 }
 
 // The glyph of c with its origin at (column + phase / PANGO_SCALE, the line's baseline), drawn
 // as the whole text would draw it.
-const GlyphPicture& PictureOf(const std::string& styleKey, char c, int phase, const GlyphPlaces& places,
-                              const TextStyle& style) {
+const GlyphPicture& PictureOf(const std::string& styleKey, char c, int phase,
+                              const GlyphPlaces& places, const TextStyle& style) {
     GlyphCache& cache = Glyphs();
     const std::string key = styleKey + "|" + c + "|" + std::to_string(phase);
     auto found = cache.pictures.find(key);
@@ -345,7 +351,8 @@ const GlyphPicture& PictureOf(const std::string& styleKey, char c, int phase, co
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = TextLayout(cr, std::string(1, c), style, false);
     const bool sameBaseline = pango_layout_get_baseline(layout) == places.baseline;
-    PaintLayout(cr, layout, places.pad + static_cast<double>(phase) / PANGO_SCALE, places.top, style);
+    PaintLayout(cr, layout, places.pad + static_cast<double>(phase) / PANGO_SCALE, places.top,
+                style);
     g_object_unref(layout);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -354,7 +361,8 @@ const GlyphPicture& PictureOf(const std::string& styleKey, char c, int phase, co
     bool edgesClear = true;
     for (int y = 0; y < h && edgesClear; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
-        edgesClear = picture.bitmap.pixels[row] == 0 && picture.bitmap.pixels[row + static_cast<size_t>(w) - 1] == 0;
+        edgesClear = picture.bitmap.pixels[row] == 0 &&
+                     picture.bitmap.pixels[row + static_cast<size_t>(w) - 1] == 0;
     }
     picture.usable = sameBaseline && edgesClear;
     return picture;
@@ -393,12 +401,15 @@ bool DrawFromGlyphs(const std::string& text, const TextStyle& style, Bitmap& out
     out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (size_t i = 0; i < text.size(); ++i) {
         const int origin = places->originX[i];
-        const int column = origin >= 0 ? origin / PANGO_SCALE : -((-origin + PANGO_SCALE - 1) / PANGO_SCALE);
-        const GlyphPicture& picture = PictureOf(styleKey, text[i], origin - column * PANGO_SCALE, *places, style);
+        const int column =
+            origin >= 0 ? origin / PANGO_SCALE : -((-origin + PANGO_SCALE - 1) / PANGO_SCALE);
+        const GlyphPicture& picture =
+            PictureOf(styleKey, text[i], origin - column * PANGO_SCALE, *places, style);
         if (!picture.usable) return false;
         const int x0 = column + picture.left, pw = picture.bitmap.width;
         for (int y = 0; y < h; ++y) {
-            const std::uint32_t* from = picture.bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(pw);
+            const std::uint32_t* from =
+                picture.bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(pw);
             std::uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
             for (int x = std::max(0, -x0); x < pw && x0 + x < w; ++x) {
                 if (!from[x]) continue;

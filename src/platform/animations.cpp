@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 
 float Eased(Ease ease, float t) {
     if (ease == Ease::InOutSine) return 0.5f - 0.5f * std::cos(t * 3.14159265f);
@@ -21,12 +23,15 @@ float Eased(Ease ease, float t) {
 
 void Animations::Replace(Running running) {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [&](const Running& r) { return r.object == running.object && r.kind == running.kind; }),
+                                  [&](const Running& r) {
+                                      return r.object == running.object && r.kind == running.kind;
+                                  }),
                    running_.end());
     running_.push_back(running);
 }
 
-void Animations::MoveTo(GameObject* object, const Vector3& target, float speed, float delay, Ease ease) {
+void Animations::MoveTo(GameObject* object, const Vector3& target, float speed, float delay,
+                        Ease ease) {
     if (!object) return;
     Running r{Kind::Move, object->id(), {}, target};
     r.delay = std::max(0.f, delay);
@@ -47,21 +52,25 @@ void Animations::ScalePingPong(GameObject* object, const Vector3& target, float 
 void Animations::Stop(const GameObject* object) {
     if (!object) return;
     const std::uint64_t id = object->id();
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [&](const Running& r) { return r.object == id; }),
+    running_.erase(std::remove_if(running_.begin(), running_.end(),
+                                  [&](const Running& r) { return r.object == id; }),
                    running_.end());
 }
 
-void Animations::StopAll() { running_.clear(); }
+void Animations::StopAll() {
+    running_.clear();
+}
 
 int Animations::CountOn(const GameObject* object) const {
     if (!object) return 0;
-    return static_cast<int>(
-        std::count_if(running_.begin(), running_.end(), [&](const Running& r) { return r.object == object->id(); }));
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.object == object->id();
+    }));
 }
 
 int Animations::CountMoving() const {
-    return static_cast<int>(
-        std::count_if(running_.begin(), running_.end(), [](const Running& r) { return r.kind == Kind::Move; }));
+    return static_cast<int>(std::count_if(running_.begin(), running_.end(),
+                                          [](const Running& r) { return r.kind == Kind::Move; }));
 }
 
 bool Animations::IsMoving(const GameObject* object) const {

@@ -16,11 +16,12 @@ class Scene;
 enum class Ease { Linear, InOutSine };
 
 class Animations {
-public:
+  public:
     // Moves the object to target at speed (units per second) after delay seconds. The flight
     // starts from where the object is when the delay ends and lasts distance / speed. A new
     // move of the same object replaces the one it had.
-    void MoveTo(GameObject* object, const Vector3& target, float speed, float delay, Ease ease = Ease::Linear);
+    void MoveTo(GameObject* object, const Vector3& target, float speed, float delay,
+                Ease ease = Ease::Linear);
     // Scales the object from its current scale to target and back, endlessly, passSeconds per
     // pass. A new pulse of the same object replaces the one it had.
     void ScalePingPong(GameObject* object, const Vector3& target, float passSeconds);
@@ -39,7 +40,7 @@ public:
     // gone end.
     void Advance(float dt, const Scene& scene);
 
-private:
+  private:
     enum class Kind { Move, ScalePingPong };
     struct Running {
         Kind kind;

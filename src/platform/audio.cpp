@@ -24,7 +24,9 @@ void AudioSource::Play() {
     Runtime::Get().audio().Play(channel_, clip_, volume_, loop);
 }
 
-bool AudioSource::isPlaying() const { return Runtime::Get().audio().IsPlaying(channel_); }
+bool AudioSource::isPlaying() const {
+    return Runtime::Get().audio().IsPlaying(channel_);
+}
 
 void AudioSource::Awake() {
     if (playOnAwake) Play();

@@ -10,7 +10,7 @@ namespace platform {
 
 // What a backend offers for sound: clips loaded by resource name, one channel per source.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // A handle for the clip, or -1 when there is no such sound resource.
     virtual int LoadClip(const std::string& name) = 0;
@@ -23,7 +23,7 @@ public:
 
 // One sound source: a clip, a volume from 0 to 1, looping, play on creation.
 class AudioSource : public Component {
-public:
+  public:
     AudioSource();
     // Loads the clip by resource name; a missing resource leaves the source without a clip.
     void SetClip(const std::string& name);
@@ -38,7 +38,7 @@ public:
     bool isPlaying() const;
     void Awake() override;
 
-private:
+  private:
     int channel_;
     int clip_ = -1;
     std::string clipName_;

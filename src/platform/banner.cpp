@@ -5,7 +5,8 @@
 
 namespace platform {
 
-BannerView* LocalBannerService::CreateBannerView(const std::string& unitId, const AdSize& size, AdPosition position) {
+BannerView* LocalBannerService::CreateBannerView(const std::string& unitId, const AdSize& size,
+                                                 AdPosition position) {
     if (failNextCreate) {
         failNextCreate = false;
         throw std::runtime_error("banner service unavailable");

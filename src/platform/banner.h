@@ -20,13 +20,13 @@ enum class AdPosition { Top, Bottom };
 // An advertisement request; the game builds it without options.
 struct AdRequest {
     class Builder {
-    public:
+      public:
         AdRequest Build() const { return AdRequest{}; }
     };
 };
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
@@ -34,18 +34,19 @@ public:
 };
 
 class BannerService {
-public:
+  public:
     virtual ~BannerService() = default;
     // Creates a banner view; the service keeps ownership. May fail with std::runtime_error.
-    virtual BannerView* CreateBannerView(const std::string& unitId, const AdSize& size, AdPosition position) = 0;
+    virtual BannerView* CreateBannerView(const std::string& unitId, const AdSize& size,
+                                         AdPosition position) = 0;
 };
 
 // A service that serves no advertisements: it records what was asked, and a front end can
 // draw a banner-sized strip where the banner would be.
 class LocalBannerService : public BannerService {
-public:
+  public:
     class LocalBannerView : public BannerView {
-    public:
+      public:
         std::string unitId;
         AdSize size;
         AdPosition position = AdPosition::Top;
@@ -56,13 +57,14 @@ public:
         void Hide() override { visible = false; }
     };
 
-    BannerView* CreateBannerView(const std::string& unitId, const AdSize& size, AdPosition position) override;
+    BannerView* CreateBannerView(const std::string& unitId, const AdSize& size,
+                                 AdPosition position) override;
     // The views made so far, in order.
     const std::vector<std::unique_ptr<LocalBannerView>>& views() const { return views_; }
     // Makes the next CreateBannerView fail (tests of the game's error path).
     bool failNextCreate = false;
 
-private:
+  private:
     std::vector<std::unique_ptr<LocalBannerView>> views_;
 };
 

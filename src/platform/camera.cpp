@@ -9,16 +9,19 @@
 namespace platform {
 
 int Camera::pixelWidth() const {
-    return static_cast<int>(std::lround(rect.width * static_cast<float>(Runtime::Get().screenWidth())));
+    return static_cast<int>(
+        std::lround(rect.width * static_cast<float>(Runtime::Get().screenWidth())));
 }
 
 int Camera::pixelHeight() const {
-    return static_cast<int>(std::lround(rect.height * static_cast<float>(Runtime::Get().screenHeight())));
+    return static_cast<int>(
+        std::lround(rect.height * static_cast<float>(Runtime::Get().screenHeight())));
 }
 
 float Camera::HalfWidth() const {
     const int h = pixelHeight();
-    const float aspect = h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 16.f / 9.f;
+    const float aspect =
+        h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 16.f / 9.f;
     return orthographicSize * aspect;
 }
 
@@ -32,7 +35,8 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
     const Vector3 eye = gameObject() ? gameObject()->position() : Vector3();
     const float halfW = HalfWidth();
     Ray ray;
-    ray.origin = {eye.x + (u * 2 - 1) * halfW, eye.y + (v * 2 - 1) * orthographicSize, eye.z + nearClipPlane};
+    ray.origin = {eye.x + (u * 2 - 1) * halfW, eye.y + (v * 2 - 1) * orthographicSize,
+                  eye.z + nearClipPlane};
     ray.direction = {0, 0, 1};
     return ray;
 }

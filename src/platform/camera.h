@@ -12,16 +12,16 @@ namespace platform {
 enum class CameraClear { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
-    Rect rect;                     // normalised viewport, (0, 0) at the lower left of the screen
-    float depth = 0;               // drawing order: lower depths draw first
+  public:
+    Rect rect;        // normalised viewport, (0, 0) at the lower left of the screen
+    float depth = 0;  // drawing order: lower depths draw first
     CameraClear clearFlags = CameraClear::SolidColor;
     Color backgroundColor{0, 0, 0, 1};
     std::uint32_t cullingMask = 0xFFFFFFFFu;  // layers drawn: bit n for layer n
-    float orthographicSize = 3.6f;  // half the height of the view in table units
+    float orthographicSize = 3.6f;            // half the height of the view in table units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
-    bool isMain = false;            // the table camera used for rays and hit tests
+    bool isMain = false;  // the table camera used for rays and hit tests
 
     // The viewport in pixels.
     int pixelWidth() const;
@@ -40,7 +40,9 @@ public:
     // Whether a depth lies between the near and far planes.
     bool InDepthRange(float z) const;
     // Whether the camera draws this layer.
-    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u;
+    }
 };
 
 }  // namespace platform

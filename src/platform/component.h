@@ -12,14 +12,14 @@ class GameObject;
 
 // A condition a routine waits on; the runtime polls it once per frame.
 class WaitCondition {
-public:
+  public:
     virtual ~WaitCondition() = default;
     // True while the routine must go on waiting.
     virtual bool KeepWaiting() = 0;
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() {
         if (!started_) --unstarted_;
     }
@@ -48,7 +48,7 @@ public:
     // when this component's object is destroyed first.
     void StartRoutine(std::unique_ptr<WaitCondition> wait, std::function<void()> resume);
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class Scene;

@@ -16,10 +16,14 @@ void Console::Write(ConsoleLevel level, const std::string& message) {
         Sink()(level, message);
         return;
     }
-    const char* prefix = level == ConsoleLevel::Error ? "error: " : level == ConsoleLevel::Warning ? "warning: " : "";
+    const char* prefix = level == ConsoleLevel::Error     ? "error: "
+                         : level == ConsoleLevel::Warning ? "warning: "
+                                                          : "";
     std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
 }
 
-void Console::SetSink(std::function<void(ConsoleLevel, const std::string&)> sink) { Sink() = std::move(sink); }
+void Console::SetSink(std::function<void(ConsoleLevel, const std::string&)> sink) {
+    Sink() = std::move(sink);
+}
 
 }  // namespace platform

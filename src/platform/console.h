@@ -10,7 +10,7 @@ namespace platform {
 enum class ConsoleLevel { Info, Warning, Error };
 
 class Console {
-public:
+  public:
     static void Info(const std::string& message) { Write(ConsoleLevel::Info, message); }
     static void Warning(const std::string& message) { Write(ConsoleLevel::Warning, message); }
     static void Error(const std::string& message) { Write(ConsoleLevel::Error, message); }

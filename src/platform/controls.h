@@ -14,7 +14,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A line (or lines) of text centred on the object.
 class TextLabel final : public Component {
-public:
+  public:
     std::string text;
     Color color{0.1f, 0.1f, 0.1f, 1};
     float fontSize = 0.3f;  // font size (em) in table units
@@ -25,7 +25,7 @@ public:
 
 // A picture in a window. A raycast target swallows presses so that nothing behind it is hit.
 class Image final : public Component {
-public:
+  public:
     std::string sprite;
     Vector2 size{1, 1};
     Color color;
@@ -35,7 +35,7 @@ public:
 
 // A pressable control that calls a named action (with an optional integer argument).
 class Button final : public Component {
-public:
+  public:
     std::string action;
     std::optional<int> argument;
     Vector2 size{2, 0.6f};

@@ -62,7 +62,8 @@ LocalDateTime LocalDateTime::Now() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() % 1'000'000;
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() % 1'000'000;
     LocalDateTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
@@ -74,7 +75,9 @@ LocalDateTime LocalDateTime::Now() {
     return t;
 }
 
-void LocalDateTime::SetNowForTesting(std::optional<LocalDateTime> fixed) { Fixed() = fixed; }
+void LocalDateTime::SetNowForTesting(std::optional<LocalDateTime> fixed) {
+    Fixed() = fixed;
+}
 
 std::string LocalDateTime::Format(const std::string& pattern) const {
     std::string out;
@@ -89,19 +92,35 @@ std::string LocalDateTime::Format(const std::string& pattern) const {
             out += buffer;
         };
         switch (c) {
-            case 'y': number(year, static_cast<int>(run)); break;
-            case 'M': number(month, 2); break;
-            case 'd': number(day, 2); break;
-            case 'h': number(hour % 12 == 0 ? 12 : hour % 12, 2); break;
-            case 'H': number(hour, 2); break;
-            case 'm': number(minute, 2); break;
-            case 's': number(second, 2); break;
+            case 'y':
+                number(year, static_cast<int>(run));
+                break;
+            case 'M':
+                number(month, 2);
+                break;
+            case 'd':
+                number(day, 2);
+                break;
+            case 'h':
+                number(hour % 12 == 0 ? 12 : hour % 12, 2);
+                break;
+            case 'H':
+                number(hour, 2);
+                break;
+            case 'm':
+                number(minute, 2);
+                break;
+            case 's':
+                number(second, 2);
+                break;
             case 'f': {
                 std::snprintf(buffer, sizeof buffer, "%07d", ticks);
                 out.append(buffer, run > 7 ? 7 : run);
                 break;
             }
-            default: out.append(run, c); break;
+            default:
+                out.append(run, c);
+                break;
         }
         i += run;
     }

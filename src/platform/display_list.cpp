@@ -65,7 +65,8 @@ constexpr std::uint64_t kBackdropKey = 3;
 // Appends the number (rounded to a whole one) to the text.
 void AppendNumber(std::string& to, double v) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::lround(v))).ptr;
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::lround(v))).ptr;
     to.append(digits, end);
 }
 void AppendNumber(std::string& to, int v) {
@@ -129,7 +130,8 @@ void CollectDrawables(const Camera& camera, const std::vector<GameObject*>& obje
             out.push_back({z, order, o, Drawable::Kind::Sprite, s, nullptr});
         if (im && im->enabled && !im->sprite.empty())
             out.push_back({z, order + 1, o, Drawable::Kind::Image, im, button});
-        if (t && !t->text.empty()) out.push_back({z, order + 2, o, Drawable::Kind::Text, t, button});
+        if (t && !t->text.empty())
+            out.push_back({z, order + 2, o, Drawable::Kind::Text, t, button});
     }
     std::sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
         return a.z != b.z ? a.z > b.z : a.order < b.order;
@@ -281,11 +283,10 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
         const Camera& camera = *cameras[ci];
         const View view = CameraView(camera, width, height);
         DisplayView& shown = out.views.emplace_back();
-        shown.viewport = Intersection({static_cast<int>(std::lround(view.left)),
-                                       static_cast<int>(std::lround(view.top)),
-                                       static_cast<int>(std::lround(view.width)),
-                                       static_cast<int>(std::lround(view.height))},
-                                      output);
+        shown.viewport = Intersection(
+            {static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+             static_cast<int>(std::lround(view.width)), static_cast<int>(std::lround(view.height))},
+            output);
         shown.pxPerUnit = view.height > 0 ? view.PxPerUnit() : 0;
         shown.clears = camera.clearFlags == CameraClear::SolidColor;
         shown.clearR = Byte(camera.backgroundColor.r);
@@ -294,8 +295,8 @@ void BuildDisplayList(const Runtime& runtime, int width, int height, DisplayList
         if (shown.viewport.empty()) continue;
         const int viewIndex = static_cast<int>(ci);
         if (shown.clears)
-            Fill(ClearKey(ci), viewIndex, shown.viewport, shown.clearR, shown.clearG,
-                 shown.clearB, next());
+            Fill(ClearKey(ci), viewIndex, shown.viewport, shown.clearR, shown.clearG, shown.clearB,
+                 next());
         if (camera.cullingMask == 0 || view.height <= 0) continue;
         CollectDrawables(camera, objects, drawables);
         for (const Drawable& d : drawables) {

@@ -30,18 +30,18 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 
 // What one camera shows, in the cameras' order (the order they are drawn in).
 struct DisplayView {
-    PixelRect viewport;           // on the output, cut to it; empty: the camera shows nothing
-    float pxPerUnit = 0;          // output pixels per table unit
-    bool clears = false;          // fills its viewport with clearColour before its items
+    PixelRect viewport;   // on the output, cut to it; empty: the camera shows nothing
+    float pxPerUnit = 0;  // output pixels per table unit
+    bool clears = false;  // fills its viewport with clearColour before its items
     std::uint8_t clearR = 0, clearG = 0, clearB = 0;
 };
 
 // How a text is laid out: in a box the size of its item's rectangle, wrapped and vertically
 // centred.
 struct DisplayTextStyle {
-    float pixelSize = 16;         // the font size (em) in output pixels
+    float pixelSize = 16;  // the font size (em) in output pixels
     bool bold = false;
-    Color color{0, 0, 0, 1};      // the ink, 0 to 1
+    Color color{0, 0, 0, 1};  // the ink, 0 to 1
     TextAlign align = TextAlign::Center;
 };
 
@@ -54,29 +54,29 @@ enum class DisplayItemKind : std::uint8_t {
 // One thing drawn.
 struct DisplayItem {
     DisplayItemKind kind = DisplayItemKind::Fill;
-    std::uint64_t key = 0;        // the same thing in two frames has the same key (the object,
-                                  // which of its parts, the camera)
-    int view = -1;                // index into DisplayList::views; -1 for the black backdrop
-    float z = 0;                  // depth and creation order of the object: what changes when
-    std::uint64_t order = 0;      //   it goes over or under another (0 for fills)
-    PixelRect rect;               // where: a sprite or text at its picture's own pixel size, a
-                                  //   fill its area; may reach outside clip
-    PixelRect clip;               // what of it may show: its view's viewport (the output for
-                                  //   the backdrop)
+    std::uint64_t key = 0;    // the same thing in two frames has the same key (the object,
+                              // which of its parts, the camera)
+    int view = -1;            // index into DisplayList::views; -1 for the black backdrop
+    float z = 0;              // depth and creation order of the object: what changes when
+    std::uint64_t order = 0;  //   it goes over or under another (0 for fills)
+    PixelRect rect;           // where: a sprite or text at its picture's own pixel size, a
+                              //   fill its area; may reach outside clip
+    PixelRect clip;           // what of it may show: its view's viewport (the output for
+                              //   the backdrop)
     std::uint8_t r = 255, g = 255, b = 255;  // a fill's colour; a sprite's tint, multiplying the
                                              //   picture's colours (255 each: none)
-    std::uint8_t alpha = 255;     // the opacity of the whole item
-    std::string name;             // a sprite's picture name, a text's text
-    DisplayTextStyle text;        // texts only
-    std::string cacheKey;         // the same key: the same pixels (name, size, tint, style);
-                                  //   empty for fills
-    std::uint64_t object = 0;     // the id of the scene object shown; 0 for fills
+    std::uint8_t alpha = 255;                // the opacity of the whole item
+    std::string name;                        // a sprite's picture name, a text's text
+    DisplayTextStyle text;                   // texts only
+    std::string cacheKey;      // the same key: the same pixels (name, size, tint, style);
+                               //   empty for fills
+    std::uint64_t object = 0;  // the id of the scene object shown; 0 for fills
 };
 
 struct DisplayList {
-    int width = 0, height = 0;        // the output, pixels
-    std::vector<DisplayView> views;   // one per camera
-    std::vector<DisplayItem> items;   // far to near: draw them in this order
+    int width = 0, height = 0;       // the output, pixels
+    std::vector<DisplayView> views;  // one per camera
+    std::vector<DisplayItem> items;  // far to near: draw them in this order
 };
 
 // Builds the list of the runtime's scene drawn on an output of width x height pixels into out

@@ -93,7 +93,8 @@ void FileWriter::Submit(const std::string& path, std::string bytes) {
         // No thread to be had: the files are written in the foreground from now on. Each
         // write costs the frame its time, but nothing is lost and play goes on.
         s.foreground = true;
-        Console::Warning("no thread could be started for the file writer; files are written at once instead");
+        Console::Warning(
+            "no thread could be started for the file writer; files are written at once instead");
     }
     if (s.foreground) {
         // Nothing waits for a thread here (Stop wrote it all); were anything left, it goes

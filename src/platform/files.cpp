@@ -43,7 +43,9 @@ std::atomic<bool>& FlushSetting() {
     static std::atomic<bool>* flush = new std::atomic<bool>(true);
     return *flush;
 }
-bool FlushToDisk() { return FlushSetting().load(); }
+bool FlushToDisk() {
+    return FlushSetting().load();
+}
 
 long long& FullDiskBudget() {
     static long long budget = -1;
@@ -72,8 +74,9 @@ bool Faulted(Files::Fault fault, const std::string& path) {
     std::lock_guard lock(StateMutex());
     for (SimulatedFault& f : Faults()) {
         if (f.fault != fault || f.times == 0) continue;
-        if (path == f.path || (path.size() > f.path.size() && path.compare(0, f.path.size(), f.path) == 0 &&
-                               path[f.path.size()] == '/')) {
+        if (path == f.path ||
+            (path.size() > f.path.size() && path.compare(0, f.path.size(), f.path) == 0 &&
+             path[f.path.size()] == '/')) {
             if (f.times > 0) --f.times;
             errno = f.error;
             return true;
@@ -145,7 +148,9 @@ void Files::ClearSimulatedFaults() {
     Faults().clear();
 }
 
-void Files::SetFlushToDisk(bool flush) { FlushSetting() = flush; }
+void Files::SetFlushToDisk(bool flush) {
+    FlushSetting() = flush;
+}
 
 void Files::ProtectFromWriting(const std::string& path) {
     std::lock_guard lock(StateMutex());
@@ -209,7 +214,8 @@ bool Files::AppendText(const std::string& path, const std::string& text, std::st
 bool Files::WriteAtomically(const std::string& path, const std::string& contents,
                             std::string& error, std::string* reason) {
     auto fail = [&](const std::string& what, const std::string& where) {
-        if (reason) *reason = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): as in SystemError
+        if (reason)
+            *reason = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): as in SystemError
         error = SystemError(what, where);
         return false;
     };
@@ -224,7 +230,8 @@ bool Files::WriteAtomically(const std::string& path, const std::string& contents
     // mkostemp creates the file with O_CREAT|O_EXCL and mode 0600: an existing file, link or
     // folder of that name makes it pick another name, never open the existing one.
     std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = Faulted(Fault::CreateTemporary, path) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd =
+        Faulted(Fault::CreateTemporary, path) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return fail("cannot create a temporary file for", path);
     bool ok = WriteAll(fd, contents);
     if (!ok) fail("cannot write", temporary);
@@ -261,7 +268,9 @@ Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& cont
     }
     // O_NOFOLLOW and O_NONBLOCK: something swapped in since the look above is neither followed
     // nor waited on; fstat then checks what was really opened.
-    const int fd = Faulted(Fault::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Faulted(Fault::Open, path)
+                       ? -1
+                       : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
         error = SystemError("cannot open", path);
@@ -290,7 +299,9 @@ Files::ReadStatus Files::ReadDataFile(const std::string& path, std::string& cont
             if (buffer.size() > cap) break;
             buffer.resize(std::min<size_t>(buffer.size() * 2, cap + 1));
         }
-        const ssize_t n = Faulted(Fault::Read, path) ? -1 : ::read(fd, buffer.data() + done, buffer.size() - done);
+        const ssize_t n = Faulted(Fault::Read, path)
+                              ? -1
+                              : ::read(fd, buffer.data() + done, buffer.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = SystemError("cannot read", path);
@@ -390,12 +401,14 @@ Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string&
         // not waited on. The file stays open for the life of the process: so does the lock.
         int fd = Faulted(Fault::Open, lockPath)
                      ? -1
-                     : ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+                     : ::open(lockPath.c_str(),
+                              O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         struct stat st {};
         bool replace = false;
         if (fd < 0) {
             const int cause = errno;
-            replace = cause == ELOOP || cause == EISDIR || cause == EACCES || cause == EPERM || cause == ENXIO;
+            replace = cause == ELOOP || cause == EISDIR || cause == EACCES || cause == EPERM ||
+                      cause == ENXIO;
             if (!replace) {
                 error = SystemError("cannot open the lock file", lockPath);
                 return LockStatus::Unavailable;
@@ -418,7 +431,8 @@ Files::LockStatus Files::LockDataDirectory(const std::string& path, std::string&
         // Between the open and the lock another program may have replaced the file: the lock
         // counts only when it is on the file the name gives now.
         struct stat now {};
-        if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+        if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino) {
             HeldLock& held = TheHeldLock();
             if (held.fd >= 0) ::close(held.fd);
             held = {path, fd, st.st_dev, st.st_ino};
@@ -435,7 +449,8 @@ Files::LockStatus Files::RenewDataDirectoryLock(const std::string& path, std::st
     if (held.fd < 0 || held.folder != path) return LockStatus::Held;
     struct stat now {};
     const std::string lockPath = path + "/spider-patience.lock";
-    if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == held.device && now.st_ino == held.inode)
+    if (::lstat(lockPath.c_str(), &now) == 0 && now.st_dev == held.device &&
+        now.st_ino == held.inode)
         return LockStatus::Held;
     return LockDataDirectory(path, error);
 }

@@ -65,7 +65,8 @@ class Files {
     // Writes `bytes` (WriteAtomically) at the rejected name of `path`, the older generations
     // moved on as by SetAside; `path` itself is not touched. Returns the name written, or ""
     // with a readable error.
-    static std::string KeepCopy(const std::string& path, const std::string& bytes, std::string& error);
+    static std::string KeepCopy(const std::string& path, const std::string& bytes,
+                                std::string& error);
     // Removes the temporary files that a save killed halfway left beside `path`.
     static void RemoveStaleTemporaries(const std::string& path);
     // From now on (until the reset) every write to `path` fails and leaves it as it is: a file
@@ -91,9 +92,10 @@ class Files {
     static void SimulateFullDiskAfter(long long bytes);
     // The system calls a fault can be put on (tests), each as the operating system would fail it.
     enum class Fault {
-        Open,             // opening a data file or the lock file (EACCES: one the player may not open)
-        Read,             // reading a data file that was opened (EIO: a failing disk)
-        CreateTemporary,  // creating the temporary file of a write (EACCES, EROFS: an unwritable folder)
+        Open,  // opening a data file or the lock file (EACCES: one the player may not open)
+        Read,  // reading a data file that was opened (EIO: a failing disk)
+        CreateTemporary,  // creating the temporary file of a write (EACCES, EROFS: an unwritable
+                          // folder)
         Lock,             // flock on the data folder's lock file (ENOLCK)
     };
     // From now on (until ClearSimulatedFaults, or for the next `times` operations when that is

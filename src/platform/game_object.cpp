@@ -12,9 +12,13 @@ GameObject::GameObject(Scene& scene, std::uint64_t id, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::Touch() const { scene_.MarkChanged(); }
+void GameObject::Touch() const {
+    scene_.MarkChanged();
+}
 
-void GameObject::SetName(std::string name) { name_ = std::move(name); }
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -15,7 +15,7 @@ namespace platform {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::uint64_t id, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -70,7 +70,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void AttachComponent(std::unique_ptr<Component> component);
     void Touch() const;

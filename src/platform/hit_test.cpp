@@ -47,7 +47,8 @@ Hit HitTestAt(const Scene& scene, const Camera& camera, const Vector3& point) {
             }
             continue;
         }
-        if (const Image* image = object->GetComponent<Image>(); image && image->raycastTarget && image->enabled) {
+        if (const Image* image = object->GetComponent<Image>();
+            image && image->raycastTarget && image->enabled) {
             if (z <= controlZ && Contains(*object, image->size, point)) {
                 control = {Hit::Kind::Blocker, object};
                 controlZ = z;

@@ -31,7 +31,9 @@ struct Vector3 {
 };
 
 // Multiplies component by component (how scales combine).
-constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 struct Vector2 {
     float x = 0, y = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class ObjectHandle {
-public:
+  public:
     ObjectHandle() = default;
     ObjectHandle(std::nullptr_t) {}
     ObjectHandle(GameObject* object) : id_(object ? object->id() : 0) {}
@@ -23,7 +23,7 @@ public:
     bool operator==(const ObjectHandle& o) const { return id_ == o.id_; }
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     std::uint64_t id_ = 0;
 };
 

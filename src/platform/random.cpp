@@ -9,8 +9,8 @@ namespace {
 
 struct GeneratorState {
     std::mt19937 engine;
-    bool seeded = false;    // the engine has a seed, from Seed or from the clock
-    bool explicit_ = false;  // the seed came from Seed
+    bool seeded = false;                  // the engine has a seed, from Seed or from the clock
+    bool explicit_ = false;               // the seed came from Seed
     std::optional<std::uint64_t> unused;  // Seed's value until the first draw
 };
 
@@ -46,9 +46,13 @@ void Random::Reseed(std::uint32_t seed) {
     State().unused.reset();
 }
 
-bool Random::Seeded() { return State().explicit_; }
+bool Random::Seeded() {
+    return State().explicit_;
+}
 
-std::optional<std::uint64_t> Random::UnusedSeed() { return State().unused; }
+std::optional<std::uint64_t> Random::UnusedSeed() {
+    return State().unused;
+}
 
 int Random::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
@@ -64,6 +68,8 @@ int Random::Range(int minInclusive, int maxInclusive) {
     return minInclusive + static_cast<int>(draw % span);
 }
 
-void Random::Reset() { State() = GeneratorState(); }
+void Random::Reset() {
+    State() = GeneratorState();
+}
 
 }  // namespace platform

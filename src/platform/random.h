@@ -8,7 +8,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     // Seeds the generator; with no call before the first draw it is seeded from the clock.
     static void Seed(std::uint64_t seed);
     // Seeds the generator for one deal without making the run a seeded one (Seeded stays

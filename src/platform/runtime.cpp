@@ -12,7 +12,7 @@ namespace {
 
 // Sound output that plays nothing, until a backend provides one.
 class SilentAudioOutput : public AudioOutput {
-public:
+  public:
     int LoadClip(const std::string&) override { return -1; }
     void Play(int, int, float, bool) override {}
     void SetVolume(int, float) override {}
@@ -27,7 +27,9 @@ Runtime& Runtime::Get() {
     return runtime;
 }
 
-Runtime::Runtime() : audio_(std::make_unique<SilentAudioOutput>()), banner_(std::make_unique<LocalBannerService>()) {}
+Runtime::Runtime()
+    : audio_(std::make_unique<SilentAudioOutput>()),
+      banner_(std::make_unique<LocalBannerService>()) {}
 
 void Runtime::Reset() {
     scene_.Clear();
@@ -77,9 +79,15 @@ void Runtime::QueuePointerDown(Vector2 screen, int clicks) {
     e.clicks = clicks;
     events_.push_back(e);
 }
-void Runtime::QueuePointerMove(Vector2 screen) { events_.push_back({InputEvent::Type::Move, screen}); }
-void Runtime::QueuePointerUp() { events_.push_back({InputEvent::Type::Up, pointerPosition_}); }
-void Runtime::QueueKeyUp(Key key) { events_.push_back({InputEvent::Type::KeyUp, {}, key}); }
+void Runtime::QueuePointerMove(Vector2 screen) {
+    events_.push_back({InputEvent::Type::Move, screen});
+}
+void Runtime::QueuePointerUp() {
+    events_.push_back({InputEvent::Type::Up, pointerPosition_});
+}
+void Runtime::QueueKeyUp(Key key) {
+    events_.push_back({InputEvent::Type::KeyUp, {}, key});
+}
 void Runtime::QueueKeyDown(KeyPress press) {
     InputEvent e{InputEvent::Type::KeyDown, {}};
     e.press = press;
@@ -116,7 +124,8 @@ std::vector<Camera*> Runtime::Cameras() const {
     for (GameObject* o : scene_.Objects())
         if (o->activeInHierarchy())
             if (Camera* c = o->GetComponent<Camera>()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -134,7 +143,8 @@ void Runtime::PressButton(Button& button) {
     if (!button.interactable) return;
     const auto it = buttonActions_.find(button.action);
     if (it == buttonActions_.end()) {
-        Console::Warning("button \"" + (button.gameObject() ? button.gameObject()->name() : std::string()) +
+        Console::Warning("button \"" +
+                         (button.gameObject() ? button.gameObject()->name() : std::string()) +
                          "\" calls unknown action \"" + button.action + "\"");
         return;
     }
@@ -212,7 +222,9 @@ void Runtime::DispatchInput() {
                 pressedButton_ = 0;
                 scene_.MarkChanged();
                 break;
-            case InputEvent::Type::KeyUp: keysUp_.push_back(e.key); break;
+            case InputEvent::Type::KeyUp:
+                keysUp_.push_back(e.key);
+                break;
             case InputEvent::Type::KeyDown:
                 keysDown_.push_back(e.press);
                 break;
@@ -249,7 +261,8 @@ void Runtime::UpdateComponents() {
     });
 }
 
-void Runtime::StartRoutine(Component* owner, std::unique_ptr<WaitCondition> wait, std::function<void()> resume) {
+void Runtime::StartRoutine(Component* owner, std::unique_ptr<WaitCondition> wait,
+                           std::function<void()> resume) {
     if (!owner || !owner->gameObject()) return;
     routines_.push_back({owner->gameObject()->id(), owner, std::move(wait), std::move(resume)});
 }
@@ -294,12 +307,16 @@ void Runtime::ApplicationQuit() {
     ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 
-AudioOutput& Runtime::audio() { return *audio_; }
+AudioOutput& Runtime::audio() {
+    return *audio_;
+}
 void Runtime::SetAudio(std::unique_ptr<AudioOutput> audio) {
     audio_ = audio ? std::move(audio) : std::make_unique<SilentAudioOutput>();
 }
 
-BannerService& Runtime::banner() { return *banner_; }
+BannerService& Runtime::banner() {
+    return *banner_;
+}
 void Runtime::SetBanner(std::unique_ptr<BannerService> banner) {
     banner_ = banner ? std::move(banner) : std::make_unique<LocalBannerService>();
 }

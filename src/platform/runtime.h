@@ -28,7 +28,7 @@
 namespace platform {
 
 class Runtime {
-public:
+  public:
     static Runtime& Get();
 
     Scene& scene() { return scene_; }
@@ -94,7 +94,6 @@ public:
     }
     float frameWantedWithin() const { return frameWanted_; }
 
-
     // --- application notifications ---------------------------------------------------
     // Tells every component; while the application is paused the scaled clock stands still,
     // animations hold and routines wait, whatever the time scale is (a phone freezes a paused
@@ -113,7 +112,8 @@ public:
     Hit HitAtScreen(Vector2 screen) const;
 
     // --- routines -------------------------------------------------------------------------
-    void StartRoutine(Component* owner, std::unique_ptr<WaitCondition> wait, std::function<void()> resume);
+    void StartRoutine(Component* owner, std::unique_ptr<WaitCondition> wait,
+                      std::function<void()> resume);
     int routineCount() const { return static_cast<int>(routines_.size()); }
 
     // --- buttons --------------------------------------------------------------------------
@@ -134,7 +134,7 @@ public:
     // Everything back to its state at process start (test support).
     void Reset();
 
-private:
+  private:
     Runtime();
     void DispatchInput();
     void UpdateComponents();

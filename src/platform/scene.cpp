@@ -22,7 +22,9 @@ void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
     templates_[name] = std::move(builder);
 }
 
-bool Scene::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+bool Scene::HasTemplate(const std::string& name) const {
+    return templates_.count(name) != 0;
+}
 
 std::vector<std::string> Scene::TemplateNames() const {
     std::vector<std::string> names;
@@ -83,7 +85,9 @@ void Scene::Destroy(GameObject* object) {
     MarkChanged();
 }
 
-void Scene::FlushDestroyed() { graveyard_.clear(); }
+void Scene::FlushDestroyed() {
+    graveyard_.clear();
+}
 
 void Scene::MarkTextChanged(const GameObject& object) {
     ++changes_;

@@ -19,7 +19,7 @@ namespace platform {
 using TemplateBuilder = std::function<void(GameObject& root)>;
 
 class Scene {
-public:
+  public:
     Scene() = default;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -78,7 +78,7 @@ public:
     // Removes every object and template.
     void Clear();
 
-private:
+  private:
     void DetachFromParent(GameObject* object);
     std::uint64_t nextId_ = 1;
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;

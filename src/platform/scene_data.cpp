@@ -110,11 +110,14 @@ void Build(const Node& node, GameObject& object, Scene& scene, int inheritedLaye
         } else if (e == "text") {
             auto* t = object.AddComponent<TextLabel>();
             t->text = child.Get("value");
-            t->fontSize = child.Has("size") ? std::strtof(child.Get("size").c_str(), nullptr) : t->fontSize;
+            t->fontSize =
+                child.Has("size") ? std::strtof(child.Get("size").c_str(), nullptr) : t->fontSize;
             t->size = ToVector2(child.Get("box"), t->size);
             t->color = ToColor(child.Get("color"), t->color);
             const std::string align = child.Get("align", "center");
-            t->align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
+            t->align = align == "left"    ? TextAlign::Left
+                       : align == "right" ? TextAlign::Right
+                                          : TextAlign::Center;
             t->bold = ToBool(child.Get("bold"), false);
         } else if (e == "button") {
             auto* b = object.AddComponent<Button>();
@@ -140,7 +143,9 @@ void Build(const Node& node, GameObject& object, Scene& scene, int inheritedLaye
 
 }  // namespace
 
-void ComponentFactory::Register(const std::string& type, Maker maker) { Makers()[type] = std::move(maker); }
+void ComponentFactory::Register(const std::string& type, Maker maker) {
+    Makers()[type] = std::move(maker);
+}
 
 bool ComponentFactory::Make(const std::string& type, GameObject& object) {
     const auto it = Makers().find(type);
@@ -149,7 +154,9 @@ bool ComponentFactory::Make(const std::string& type, GameObject& object) {
     return true;
 }
 
-void ComponentFactory::Clear() { Makers().clear(); }
+void ComponentFactory::Clear() {
+    Makers().clear();
+}
 
 bool LoadTemplates(std::string_view xmlText, Scene& scene, std::string& error) {
     pugi::xml_document document;

@@ -28,7 +28,7 @@ class Scene;
 
 // Makes game components named in template files (`<component type="CardsMove"/>`).
 class ComponentFactory {
-public:
+  public:
     using Maker = std::function<void(GameObject& object)>;
     static void Register(const std::string& type, Maker maker);
     // Adds the component; false when no maker is registered under the type.

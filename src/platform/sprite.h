@@ -11,7 +11,7 @@ namespace platform {
 
 // Draws a named sprite centred on the object, size in table units (times the object's scale).
 class SpriteRenderer final : public Component {
-public:
+  public:
     std::string sprite;     // resource name of the picture
     Vector2 size{1, 1.4f};  // width and height in table units at scale 1
     bool enabled = true;    // drawing on or off
@@ -20,7 +20,7 @@ public:
 
 // The area, centred on the object, in which the pointer hits it.
 class BoxCollider : public Component {
-public:
+  public:
     Vector2 size{1, 1.4f};  // width and height in table units at scale 1
     bool enabled = true;
 };

@@ -2,8 +2,8 @@
 #include "platform/text_forms.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,9 +56,13 @@ char* ScientificDigits(char* begin, char* end, double value) {
 
 }  // namespace
 
-std::string FormatInt(long long value) { return std::to_string(value); }
+std::string FormatInt(long long value) {
+    return std::to_string(value);
+}
 
-std::string FormatBool(bool value) { return value ? "True" : "False"; }
+std::string FormatBool(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string FormatFloat4(float value) {
     if (std::isnan(value)) return "NaN";
@@ -68,7 +72,8 @@ std::string FormatFloat4(float value) {
     // The exact decimal digits of the value, then rounded to 4 significant digits with halves
     // away from zero (12345 gives 1.235E+04, not the even 1.234E+04).
     char buffer[80];
-    const std::string sci(buffer, ScientificDigits(buffer, buffer + sizeof buffer, static_cast<double>(value)));
+    const std::string sci(
+        buffer, ScientificDigits(buffer, buffer + sizeof buffer, static_cast<double>(value)));
     const size_t e = sci.find('e');
     int exponent = std::atoi(sci.c_str() + e + 1);
     const bool negative = sci[0] == '-';
@@ -78,7 +83,8 @@ std::string FormatFloat4(float value) {
     std::string digits = all.substr(0, 4);
     if (all[4] >= '5') {
         int i = 3;
-        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
+            digits[static_cast<size_t>(i--)] = '0';
         if (i >= 0) {
             ++digits[static_cast<size_t>(i)];
         } else {
@@ -123,7 +129,9 @@ std::string FormatPosition(const Vector3& v) {
 }
 
 std::string_view TrimWhiteSpace(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
@@ -147,7 +155,9 @@ bool TryParseNumber(std::string_view text, T& value) {
 
 }  // namespace
 
-bool TryParseInt(std::string_view text, int& value) { return TryParseNumber(text, value); }
+bool TryParseInt(std::string_view text, int& value) {
+    return TryParseNumber(text, value);
+}
 
 int ParseIntOrZero(std::string_view text) {
     int value = 0;
@@ -205,7 +215,8 @@ bool TryParsePosition(std::string_view text, Vector3& value, std::string& error)
     size_t start = 0;
     while (true) {
         const size_t comma = inner.find(',', start);
-        pieces.push_back(inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        pieces.push_back(inner.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -216,7 +227,8 @@ bool TryParsePosition(std::string_view text, Vector3& value, std::string& error)
     float components[3];
     for (int i = 0; i < 3; ++i) {
         if (!TryParseFloat(pieces[static_cast<size_t>(i)], components[i])) {
-            error = "position component is not a number: \"" + std::string(pieces[static_cast<size_t>(i)]) + "\"";
+            error = "position component is not a number: \"" +
+                    std::string(pieces[static_cast<size_t>(i)]) + "\"";
             return false;
         }
     }

@@ -2,8 +2,8 @@
 #include "platform/time_span.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -47,15 +47,16 @@ std::string TimeSpan::ToDisplayText() const {
             std::snprintf(b, sizeof b, "%02d", v);
         return std::string(b);
     };
-    std::snprintf(buffer, sizeof buffer, "%s:%s:%s", field(Hours()).c_str(), field(Minutes()).c_str(),
-                  field(Seconds()).c_str());
+    std::snprintf(buffer, sizeof buffer, "%s:%s:%s", field(Hours()).c_str(),
+                  field(Minutes()).c_str(), field(Seconds()).c_str());
     return buffer;
 }
 
 namespace {
 
 // Reads 1 to maxDigits decimal digits at text[pos]; advances pos.
-bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, std::int64_t& value, int* digits = nullptr) {
+bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, std::int64_t& value,
+                int* digits = nullptr) {
     value = 0;
     int count = 0;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {

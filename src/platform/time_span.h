@@ -10,7 +10,7 @@ namespace platform {
 
 // A duration counted in ticks of 100 nanoseconds.
 class TimeSpan {
-public:
+  public:
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
     static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -19,7 +19,8 @@ public:
 
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(std::int64_t ticks) : ticks_(ticks) {}
-    static constexpr TimeSpan FromParts(int days, int hours, int minutes, int seconds, int milliseconds = 0) {
+    static constexpr TimeSpan FromParts(int days, int hours, int minutes, int seconds,
+                                        int milliseconds = 0) {
         return TimeSpan(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
                         seconds * TicksPerSecond + milliseconds * TicksPerMillisecond);
     }
@@ -31,7 +32,9 @@ public:
     constexpr int Hours() const { return static_cast<int>(ticks_ / TicksPerHour % 24); }
     constexpr int Minutes() const { return static_cast<int>(ticks_ / TicksPerMinute % 60); }
     constexpr int Seconds() const { return static_cast<int>(ticks_ / TicksPerSecond % 60); }
-    constexpr int Milliseconds() const { return static_cast<int>(ticks_ / TicksPerMillisecond % 1000); }
+    constexpr int Milliseconds() const {
+        return static_cast<int>(ticks_ / TicksPerMillisecond % 1000);
+    }
     constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
 
     constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
@@ -49,7 +52,7 @@ public:
     // As Parse, but says whether the text was read.
     static bool TryParse(std::string_view text, TimeSpan& result);
 
-private:
+  private:
     std::int64_t ticks_ = 0;
 };
 

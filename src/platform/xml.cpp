@@ -7,16 +7,23 @@ namespace {
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             case '"':
                 if (attribute)
                     out += "&quot;";
                 else
                     out += c;
                 break;
-            default: out += c;
+            default:
+                out += c;
         }
     }
 }
@@ -81,10 +88,12 @@ void XmlWriter::EndDocument() {
 
 bool ParseXml(std::string_view text, pugi::xml_document& document, std::string& error) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' ||
+                             text.front() == '\r'))
         text.remove_prefix(1);
     const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!result) {
         error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
         return false;
@@ -135,11 +144,19 @@ bool XmlForwardReader::Read() {
         return false;
     }
     switch (current_.type()) {
-        case pugi::node_element: type_ = NodeType::Element; break;
+        case pugi::node_element:
+            type_ = NodeType::Element;
+            break;
         case pugi::node_pcdata:
-        case pugi::node_cdata: type_ = NodeType::Text; break;
-        case pugi::node_doctype: type_ = NodeType::DocumentType; break;
-        default: type_ = NodeType::Other; break;
+        case pugi::node_cdata:
+            type_ = NodeType::Text;
+            break;
+        case pugi::node_doctype:
+            type_ = NodeType::DocumentType;
+            break;
+        default:
+            type_ = NodeType::Other;
+            break;
     }
     return true;
 }
@@ -148,7 +165,9 @@ std::string_view XmlForwardReader::Name() const {
     return (type_ == NodeType::Element || type_ == NodeType::EndElement) ? current_.name() : "";
 }
 
-std::string_view XmlForwardReader::Value() const { return type_ == NodeType::Text ? current_.value() : ""; }
+std::string_view XmlForwardReader::Value() const {
+    return type_ == NodeType::Text ? current_.value() : "";
+}
 
 std::string XmlForwardReader::ReadElementContentAsString() {
     if (type_ != NodeType::Element) return "";

@@ -14,7 +14,7 @@ namespace platform {
 // declaration <?xml version="1.0" encoding="utf-8"?>, then the elements; an element without
 // content is written as <X />.
 class XmlWriter {
-public:
+  public:
     void StartDocument();
     void StartElement(std::string_view name);
     void WriteAttribute(std::string_view name, std::string_view value);
@@ -26,7 +26,7 @@ public:
     void EndDocument();
     const std::string& Text() const { return out_; }
 
-private:
+  private:
     void CloseStartTag();
     std::string out_;
     std::vector<std::string> open_;
@@ -39,7 +39,7 @@ bool ParseXml(std::string_view text, pugi::xml_document& document, std::string& 
 
 // Walks a parsed document forward in document order, like a pull reader.
 class XmlForwardReader {
-public:
+  public:
     enum class NodeType { None, Element, Text, EndElement, DocumentType, Other };
 
     // Parses text; Failed() and Error() tell whether that worked.
@@ -57,7 +57,7 @@ public:
     // On an element: the text it contains (its first text child), and moves past its end.
     std::string ReadElementContentAsString();
 
-private:
+  private:
     pugi::xml_document document_;
     std::string error_;
     pugi::xml_node current_;

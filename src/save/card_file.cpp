@@ -19,18 +19,26 @@ pugi::xml_node Child(const pugi::xml_node& parent, const char* name) {
     return node;
 }
 
-std::string Text(const pugi::xml_node& parent, const char* name) { return Child(parent, name).text().get(); }
+std::string Text(const pugi::xml_node& parent, const char* name) {
+    return Child(parent, name).text().get();
+}
 
 }  // namespace
 
-std::string Reference(const PlayingCard* card) { return card ? card->ID() : "null"; }
+std::string Reference(const PlayingCard* card) {
+    return card ? card->ID() : "null";
+}
 
-PlayingCard* Resolve(const std::string& reference) { return General::FindCard(reference); }
+PlayingCard* Resolve(const std::string& reference) {
+    return General::FindCard(reference);
+}
 
 PlayingCard* ResolveExisting(const std::string& reference) {
     if (reference == "null") return nullptr;
     PlayingCard* card = General::FindCard(reference);
-    if (!card) throw std::runtime_error("a reference to a card that does not exist: \"" + reference + "\"");
+    if (!card)
+        throw std::runtime_error("a reference to a card that does not exist: \"" + reference +
+                                 "\"");
     return card;
 }
 
@@ -81,9 +89,10 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
         card._visible = platform::ParseBoolOrFalse(Text(element, "_visible"));
         card.IsGather = platform::ParseBoolOrFalse(Text(element, "IsGather"));
         if (card._Value != dealtValue || card._CardColor != dealtColor)
-            throw std::runtime_error("card " + id + " has the value " + std::to_string(card._Value) + " and suit " +
-                                     std::to_string(card._CardColor) + " instead of " + std::to_string(dealtValue) +
-                                     " and " + std::to_string(dealtColor));
+            throw std::runtime_error(
+                "card " + id + " has the value " + std::to_string(card._Value) + " and suit " +
+                std::to_string(card._CardColor) + " instead of " + std::to_string(dealtValue) +
+                " and " + std::to_string(dealtColor));
         if (card._Value >= 1) card.Instantiate();
         if (card.IsGather) {
             card.ChangeShadowIntensity(PlayingCard::ShadowIntensity);
@@ -99,12 +108,14 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
 std::string CheckHistory() {
     for (const auto& step : History::StepsHistory) {
         if (step->PickedCardsAreAdditional()) {
-            if (step->PickedCard() || step->From()) return "a stock-deal step of the saved game names cards";
+            if (step->PickedCard() || step->From())
+                return "a stock-deal step of the saved game names cards";
         } else if (!step->PickedCard() || !step->From() || step->PickedCard()->Value() < 1) {
             return "a move step of the saved game lacks its cards";
         }
         for (const auto& record : step->_Gathered)
-            if (!record.King || record.King->Value() != 13) return "a removal of the saved game names no King";
+            if (!record.King || record.King->Value() != 13)
+                return "a removal of the saved game names no King";
     }
     return "";
 }
@@ -118,7 +129,8 @@ void StepPartHistory::Save(platform::XmlWriter& w) const {
     w.WriteElementString("_PickedCard", card_file::Reference(_PickedCard));
     w.WriteElementString("_From", card_file::Reference(_From));
     w.WriteElementString("_visible", platform::FormatBool(_visible));
-    w.WriteElementString("_PickedCardsAreAdditional", platform::FormatBool(_PickedCardsAreAdditional));
+    w.WriteElementString("_PickedCardsAreAdditional",
+                         platform::FormatBool(_PickedCardsAreAdditional));
     // What the step removed, for its undo; older files have none of these.
     for (const GatherRecord& record : _Gathered) {
         w.StartElement("_Gathered");
@@ -134,11 +146,13 @@ std::unique_ptr<StepPartHistory> StepPartHistory::Load(const pugi::xml_node& Ste
     step->_PickedCard = card_file::ResolveExisting(card_file::Text(StepElement, "_PickedCard"));
     step->_From = card_file::ResolveExisting(card_file::Text(StepElement, "_From"));
     step->_visible = platform::ParseBoolOrFalse(card_file::Text(StepElement, "_visible"));
-    step->_PickedCardsAreAdditional = platform::ParseBoolOrFalse(card_file::Text(StepElement, "_PickedCardsAreAdditional"));
+    step->_PickedCardsAreAdditional =
+        platform::ParseBoolOrFalse(card_file::Text(StepElement, "_PickedCardsAreAdditional"));
     for (const pugi::xml_node& gathered : StepElement.children("_Gathered")) {
         GatherRecord record;
         record.King = card_file::ResolveExisting(card_file::Text(gathered, "_King"));
-        record.TurnedUpCardUnderKing = platform::ParseBoolOrFalse(card_file::Text(gathered, "_TurnedUp"));
+        record.TurnedUpCardUnderKing =
+            platform::ParseBoolOrFalse(card_file::Text(gathered, "_TurnedUp"));
         step->_Gathered.push_back(record);
     }
     return step;
@@ -148,15 +162,17 @@ void History::Save(platform::XmlWriter& writer) {
     writer.StartElement("History");
     // The newest first, and no more than are kept: the file must stay one that is read.
     std::size_t written = 0;
-    for (auto it = StepsHistory.rbegin(); it != StepsHistory.rend() && written < card_file::KeptUndoSteps;
-         ++it, ++written)
+    for (auto it = StepsHistory.rbegin();
+         it != StepsHistory.rend() && written < card_file::KeptUndoSteps; ++it, ++written)
         (*it)->Save(writer);
     writer.EndElement();
 }
 
 void History::Load(const pugi::xml_node& HistoryElements) {
     std::vector<pugi::xml_node> elements;
-    for (const pugi::xml_node& e : HistoryElements.children("StepPartHistory")) elements.push_back(e);
+    for (const pugi::xml_node& e : HistoryElements.children("StepPartHistory"))
+        elements.push_back(e);
     // The first element of the file is the most recent step: it ends on top of the stack.
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) StepsHistory.push_back(StepPartHistory::Load(*it));
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        StepsHistory.push_back(StepPartHistory::Load(*it));
 }

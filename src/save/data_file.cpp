@@ -23,13 +23,15 @@ State& TheState() {
     return state;
 }
 
-void SetAsideAndLog(const std::string& path, const std::string& why, const std::string& prefix = "ERROR: ") {
+void SetAsideAndLog(const std::string& path, const std::string& why,
+                    const std::string& prefix = "ERROR: ") {
     std::string error;
     const std::string keptAs = Files::SetAside(path, error);
     if (keptAs.empty()) {
         // It could not be moved: never write over it in this run.
         Files::ProtectFromWriting(path);
-        Debug::LogError(prefix + why + "; it could not be moved aside (" + error + ") and is left as it is");
+        Debug::LogError(prefix + why + "; it could not be moved aside (" + error +
+                        ") and is left as it is");
         platform::FileWriter::ReportFailure(path, error, "the old file could not be moved aside");
     } else {
         Debug::LogError(prefix + why + "; the file was kept as " + keptAs);
@@ -54,7 +56,9 @@ Outcome Read(const std::string& path, std::string& contents) {
             // Not a damaged file: what it holds may be perfectly good. It stays, nothing is
             // written over it in this run, and the next start reads it again.
             Files::ProtectFromWriting(path);
-            Debug::LogError("ERROR: " + error + "; it is left as it is, not written over, and read again at the next start");
+            Debug::LogError(
+                "ERROR: " + error +
+                "; it is left as it is, not written over, and read again at the next start");
             platform::FileWriter::ReportFailure(
                 path, error, "it could not be read, so it is left as it is until the next start");
             return Outcome::Unreadable;
@@ -86,7 +90,8 @@ bool Write(const std::string& path, std::string bytes) {
     State& state = TheState();
     state.lastBytes[path] = bytes;
     if (!state.savingOff.empty()) {
-        platform::FileWriter::ReportFailure(path, "not writing " + path + ": saving is off", state.savingOff);
+        platform::FileWriter::ReportFailure(path, "not writing " + path + ": saving is off",
+                                            state.savingOff);
         return false;
     }
     std::string error;
@@ -112,19 +117,26 @@ void Retry(const std::string& path) {
     if (it != TheState().lastBytes.end()) Write(path, it->second);
 }
 
-std::string PathOf(const std::string& name) { return Files::PersistentDataPath() + "/" + name; }
+std::string PathOf(const std::string& name) {
+    return Files::PersistentDataPath() + "/" + name;
+}
 
 void WaitUntilWritten() {
     platform::FileWriter::WaitIdle();
 }
 
 void TurnSavingOff(const std::string& notice) {
-    if (!notice.empty() && TheState().savingOff.empty()) Debug::LogError("ERROR: saving is off: " + notice);
+    if (!notice.empty() && TheState().savingOff.empty())
+        Debug::LogError("ERROR: saving is off: " + notice);
     TheState().savingOff = notice;
 }
 
-const std::string& SavingOffNotice() { return TheState().savingOff; }
+const std::string& SavingOffNotice() {
+    return TheState().savingOff;
+}
 
-void ResetState() { TheState() = State{}; }
+void ResetState() {
+    TheState() = State{};
+}
 
 }  // namespace data_file

@@ -26,8 +26,8 @@ inline constexpr const char* AnotherProgramNotice =
     "Another Spider Patience may be running; this one will not save";
 
 enum class Outcome {
-    Read,      // contents hold the file
-    Missing,   // there is no such file (a first start)
+    Read,        // contents hold the file
+    Missing,     // there is no such file (a first start)
     Unusable,    // not a regular file of a sane size: it was moved aside, and logged
     Unreadable,  // it could not be read: left in place, never written over in this run, logged
                  // and reported to the player

@@ -195,7 +195,8 @@ void General::LoadGame() {
             DealNumber::Current = number;
         else
             DealNumber::Current.reset();
-        DemoRecord::UsedThisGame = deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
+        DemoRecord::UsedThisGame =
+            deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;

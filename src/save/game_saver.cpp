@@ -42,10 +42,11 @@ std::uint64_t GameSaver::Fingerprint() {
 
 std::string GameSaver::Notice(const std::string& path, const std::string& reason) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    static const std::map<std::string, std::string> what = {{"game.xml", "Your game"},
-                                                            {"settings.xml", "Your settings"},
-                                                            {"statistics.xml", "Your statistics"},
-                                                            {"preferences.xml", "Your preferences"}};
+    static const std::map<std::string, std::string> what = {
+        {"game.xml", "Your game"},
+        {"settings.xml", "Your settings"},
+        {"statistics.xml", "Your statistics"},
+        {"preferences.xml", "Your preferences"}};
     const auto it = what.find(name);
     return (it != what.end() ? it->second : name) + " could not be saved: " + reason;
 }

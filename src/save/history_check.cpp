@@ -118,7 +118,8 @@ std::string UndoMove(Table& t, int picked, int from, bool fromWasVisible,
     std::vector<std::pair<int, bool>> implied;
     if (removals.empty() && t[picked].removed) {
         int king = picked;
-        for (int steps = 0; t[king].before != None && t[t[king].before].removed && steps < 13; ++steps)
+        for (int steps = 0; t[king].before != None && t[t[king].before].removed && steps < 13;
+             ++steps)
             king = t[king].before;
         implied.emplace_back(king, false);
     }

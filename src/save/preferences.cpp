@@ -34,7 +34,8 @@ data_file::LazyPath& PathState() {
 }
 
 void ReadBool(const pugi::xml_node& root, const char* name, bool& field) {
-    if (const pugi::xml_node node = root.child(name)) platform::TryParseBool(node.text().get(), field);
+    if (const pugi::xml_node node = root.child(name))
+        platform::TryParseBool(node.text().get(), field);
 }
 
 // Window places are kept within what any desktop can have, so a damaged value cannot make
@@ -42,7 +43,8 @@ void ReadBool(const pugi::xml_node& root, const char* name, bool& field) {
 void ReadInt(const pugi::xml_node& root, const char* name, int& field, int low, int high) {
     const pugi::xml_node node = root.child(name);
     int value = 0;
-    if (node && platform::TryParseInt(node.text().get(), value) && value >= low && value <= high) field = value;
+    if (node && platform::TryParseInt(node.text().get(), value) && value >= low && value <= high)
+        field = value;
 }
 
 // A day written as "2026-12-24"; anything else keeps the field, with a log line.
@@ -90,12 +92,14 @@ void Preferences::Load() {
     if (data_file::Read(PreferencesPath(), text) != data_file::Outcome::Read) return;
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
-        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error, "ERROR Xml: ");
+        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: " + error,
+                          "ERROR Xml: ");
         return;
     }
     const pugi::xml_node root = document.child("Preferences");
     if (!root) {
-        data_file::Reject(PreferencesPath(), "preferences not read, defaults used: no Preferences element",
+        data_file::Reject(PreferencesPath(),
+                          "preferences not read, defaults used: no Preferences element",
                           "ERROR Xml: ");
         return;
     }
@@ -160,4 +164,6 @@ std::string Preferences::Serialise() {
     return writer.Text();
 }
 
-bool Preferences::Save() { return data_file::Write(PreferencesPath(), Serialise()); }
+bool Preferences::Save() {
+    return data_file::Write(PreferencesPath(), Serialise());
+}

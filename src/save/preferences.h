@@ -27,13 +27,14 @@ class Preferences {
     static int DailyGameDay;
     static int DailyGameSuits;
     static std::uint32_t DailyGameNumber;
-    static int DemoPace;           // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
+    static int DemoPace;  // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();
 
     // Reads the file. A missing file gives the defaults; a damaged one (or one that is not a
-    // regular file of a sane size) gives the defaults and is kept aside, with a log line. A field that is missing or does not convert keeps its default alone.
+    // regular file of a sane size) gives the defaults and is kept aside, with a log line. A field
+    // that is missing or does not convert keeps its default alone.
     static void Load();
     // Hands the file to the background writer (data_file::Write); a failed write is logged and
     // shown to the player, the old file stays. False when the data folder cannot be used.

@@ -21,10 +21,14 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
 
 // Before any game has been dealt there is nothing to count: the labels stay empty rather than
 // show a score behind the start window.
-bool NothingDealt() { return General::Cards.empty(); }
+bool NothingDealt() {
+    return General::Cards.empty();
+}
 
 // "1 move", "2 moves": the number with its noun, singular for one.
-std::string Counted(int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -100,7 +104,9 @@ platform::TimeSpan TimeMenager::ScaledClockNow() {
     return platform::TimeSpan::FromSecondsToNearestMillisecond(seconds);
 }
 
-void TimeMenager::RefreshGameTimer() { GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime; }
+void TimeMenager::RefreshGameTimer() {
+    GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime;
+}
 
 platform::TimeSpan TimeMenager::GetTimer() {
     RefreshGameTimer();
@@ -118,12 +124,18 @@ void TimeMenager::Reset() {
     platform::Runtime::Get().SetTimeScale(0);
 }
 
-void TimeMenager::ResumeTimer() { platform::Runtime::Get().SetTimeScale(1); }
-void TimeMenager::PauseTimer() { platform::Runtime::Get().SetTimeScale(0); }
+void TimeMenager::ResumeTimer() {
+    platform::Runtime::Get().SetTimeScale(1);
+}
+void TimeMenager::PauseTimer() {
+    platform::Runtime::Get().SetTimeScale(0);
+}
 void TimeMenager::Load(platform::TimeSpan LoadedGameTime) {
     ContinuedGameTime = counter_limits::Clamp(LoadedGameTime);
 }
-void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) { ContinuedGameTime = value; }
+void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) {
+    ContinuedGameTime = value;
+}
 
 void TimeMenager::Awake() {
     TextTime = gameObject();

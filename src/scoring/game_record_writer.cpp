@@ -58,7 +58,8 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
     if (!ok || !read || ec) {
         result.message = !read ? "the history could not be read: " + store.LastError()
                          : ec  ? ec.message()
-                               : std::string(std::strerror(writeError));  // NOLINT(concurrency-mt-unsafe): as above
+                               : std::string(std::strerror(
+                                     writeError));  // NOLINT(concurrency-mt-unsafe): as above
         std::filesystem::remove(temporary, ec);
         return result;
     }

@@ -7,7 +7,7 @@
 #include "platform/object_handle.h"
 
 class MovesMenager : public platform::Component {
-public:
+  public:
     static int Moves;
 
     static int Value() { return Moves; }
@@ -20,6 +20,6 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static platform::ObjectHandle text;
 };

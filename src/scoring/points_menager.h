@@ -7,7 +7,7 @@
 #include "platform/object_handle.h"
 
 class PointsMenager : public platform::Component {
-public:
+  public:
     static int Points;
 
     static int Value() { return Points; }
@@ -20,6 +20,6 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static platform::ObjectHandle text;
 };

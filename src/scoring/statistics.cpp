@@ -44,10 +44,14 @@ void Statistics::ResetState() {
 
 Statistics* Statistics::ForGame(int suits) {
     switch (suits) {
-        case 1: return OneSuit.get();
-        case 2: return TwoSuits.get();
-        case 4: return FourSuits.get();
-        default: return nullptr;
+        case 1:
+            return OneSuit.get();
+        case 2:
+            return TwoSuits.get();
+        case 4:
+            return FourSuits.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -64,8 +68,10 @@ void Statistics::Load() {
     }
     if (outcome != data_file::Outcome::Read) {
         // A first start, or a file that was moved aside: three empty records.
-        Debug::Log("CreateFile " + std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
-                   StatisticsPath());
+        Debug::Log(
+            "CreateFile " +
+            std::string(outcome == data_file::Outcome::Missing ? "no file " : "an unusable file ") +
+            StatisticsPath());
         Save();
         return;
     }
@@ -83,7 +89,8 @@ void Statistics::Load() {
     if (damage.empty()) return;
     // The damaged bytes are kept as a copy before the repaired file replaces them in one step,
     // so that a statistics file is always in place. Without the copy nothing is written over it.
-    if (!data_file::KeepCopy(StatisticsPath(), text, "the statistics file is damaged (" + damage + ")")) {
+    if (!data_file::KeepCopy(StatisticsPath(), text,
+                             "the statistics file is damaged (" + damage + ")")) {
         platform::Files::ProtectFromWriting(StatisticsPath());
         return;
     }
@@ -268,16 +275,24 @@ void Statistics::ActualisationSuit(const std::string& which) const {
     for (platform::GameObject* object : panel->Hierarchy()) {
         const std::string& name = object->name();
         std::string text;
-        if (name == "GamePlayedValue") text = std::to_string(GamesPlayed);
-        else if (name == "GamesWonValue") text = std::to_string(GamesWon);
-        else if (name == "PercentWonValue") text = std::to_string(WinsInPercent()) + "%";
-        else if (name == "HighScoreValue") text = std::to_string(HighScore);
+        if (name == "GamePlayedValue")
+            text = std::to_string(GamesPlayed);
+        else if (name == "GamesWonValue")
+            text = std::to_string(GamesWon);
+        else if (name == "PercentWonValue")
+            text = std::to_string(WinsInPercent()) + "%";
+        else if (name == "HighScoreValue")
+            text = std::to_string(HighScore);
         // A variant never won has no best time or fewest moves to show (the file keeps what
         // the lost games left in them).
-        else if (name == "BestTimeValue") text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
-        else if (name == "FewestMovesValue") text = GamesWon > 0 ? std::to_string(FewestMoves) : NoValue;
-        else if (name == "WinningStreakValue") text = std::to_string(WinningStreak);
-        else continue;
+        else if (name == "BestTimeValue")
+            text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
+        else if (name == "FewestMovesValue")
+            text = GamesWon > 0 ? std::to_string(FewestMoves) : NoValue;
+        else if (name == "WinningStreakValue")
+            text = std::to_string(WinningStreak);
+        else
+            continue;
         if (auto* label = object->GetComponent<platform::TextLabel>()) label->text = text;
     }
     platform::Runtime::Get().scene().MarkChanged();

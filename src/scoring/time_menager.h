@@ -10,7 +10,7 @@
 #include "platform/time_span.h"
 
 class TimeMenager : public platform::Component {
-public:
+  public:
     static platform::TimeSpan GameTimer;
     static platform::TimeSpan BeforeGamesTime;
     static platform::TimeSpan ContinuedGameTime;
@@ -32,6 +32,6 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     platform::ObjectHandle TextTime;
 };

@@ -14,7 +14,9 @@ inline std::atomic<long> allocationsBeforeFailure{-1};
 
 // Tests: the next `count` table allocations succeed and every one after fails (null), as when
 // the system has no memory left; a negative count ends the fault.
-inline void FailAllocationsAfter(long count) { allocationsBeforeFailure = count; }
+inline void FailAllocationsAfter(long count) {
+    allocationsBeforeFailure = count;
+}
 
 // Zeroed memory for `count` elements of `size` bytes (std::calloc), or null when there is none.
 inline void* AllocateZeroed(std::size_t count, std::size_t size) {

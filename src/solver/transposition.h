@@ -103,7 +103,8 @@ class KeySet {
     }
     bool Grow(const BudgetGuard& guard) {
         const std::size_t oldSlots = slots_;
-        std::unique_ptr<Key[], Free> bigger(static_cast<Key*>(AllocateZeroed(oldSlots * 2, sizeof(Key))));
+        std::unique_ptr<Key[], Free> bigger(
+            static_cast<Key*>(AllocateZeroed(oldSlots * 2, sizeof(Key))));
         if (!bigger) {
             // No memory for a larger table: keep this one and grow no more, as at the limit.
             maxSlots_ = slots_;

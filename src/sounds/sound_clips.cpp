@@ -15,14 +15,17 @@ struct Track {
     std::vector<double> samples;
 
     // A bell-like tone: a fundamental with a few soft overtones, decaying exponentially.
-    void Tone(double start, double frequency, double length, double level, double decay, double brightness = 0.35) {
+    void Tone(double start, double frequency, double length, double level, double decay,
+              double brightness = 0.35) {
         const size_t first = static_cast<size_t>(start * SampleRate);
         const size_t count = static_cast<size_t>(length * SampleRate);
         for (size_t i = 0; i < count && first + i < samples.size(); ++i) {
             const double t = static_cast<double>(i) / SampleRate;
-            const double envelope = std::exp(-t * decay) * Attack(t, 0.004) * Release(t, length, 0.02);
+            const double envelope =
+                std::exp(-t * decay) * Attack(t, 0.004) * Release(t, length, 0.02);
             const double w = 2 * Pi * frequency * t;
-            const double v = std::sin(w) + brightness * std::sin(2 * w) + brightness * 0.3 * std::sin(3 * w);
+            const double v =
+                std::sin(w) + brightness * std::sin(2 * w) + brightness * 0.3 * std::sin(3 * w);
             samples[first + i] += level * envelope * v;
         }
     }
@@ -39,7 +42,8 @@ struct Track {
             const double noise = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
             lowPassed = a * lowPassed + (1 - a) * noise;
             const double t = static_cast<double>(i) / SampleRate;
-            const double envelope = Attack(t, 0.003) * std::exp(-t * 9 / length) * Release(t, length, 0.015);
+            const double envelope =
+                Attack(t, 0.003) * std::exp(-t * 9 / length) * Release(t, length, 0.015);
             samples[first + i] += level * envelope * lowPassed * 3;
         }
     }
@@ -60,7 +64,8 @@ struct Track {
         const size_t fade = static_cast<size_t>(0.005 * SampleRate);
         for (size_t i = 0; i < samples.size(); ++i) {
             double v = samples[i] * gain;
-            if (i + fade >= samples.size()) v *= static_cast<double>(samples.size() - i - 1) / fade;  // silent end
+            if (i + fade >= samples.size())
+                v *= static_cast<double>(samples.size() - i - 1) / fade;  // silent end
             const auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
             out.push_back(s);
             out.push_back(s);
@@ -69,13 +74,16 @@ struct Track {
     }
 };
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 }  // namespace
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
-                                                   "nohint",   "click",   "game-over",    "winfanfare"};
+    static const std::vector<std::string> names = {"cardpick",         "cardput",   "dealingcards",
+                                                   "kingtoaceonplace", "nohint",    "click",
+                                                   "game-over",        "winfanfare"};
     return names;
 }
 
@@ -94,7 +102,9 @@ std::vector<std::int16_t> Synthesize(const std::string& name) {
     }
     if (name == "dealingcards") {
         Track t(0.75);
-        for (int i = 0; i < 10; ++i) t.Rustle(0.065 * i, 0.09, 0.7 + 0.03 * (i % 3), 4200 + 150 * (i % 4), 20u + static_cast<unsigned>(i));
+        for (int i = 0; i < 10; ++i)
+            t.Rustle(0.065 * i, 0.09, 0.7 + 0.03 * (i % 3), 4200 + 150 * (i % 4),
+                     20u + static_cast<unsigned>(i));
         return t.Finish(0.55);
     }
     if (name == "kingtoaceonplace") {
@@ -118,7 +128,8 @@ std::vector<std::int16_t> Synthesize(const std::string& name) {
     if (name == "game-over") {
         Track t(1.3);
         const int notes[] = {-2, -5, -9, -14};  // G4 E4 C4 G3
-        for (int i = 0; i < 4; ++i) t.Tone(0.26 * i, Note(notes[i]), i == 3 ? 0.52 : 0.34, 0.5, 4, 0.25);
+        for (int i = 0; i < 4; ++i)
+            t.Tone(0.26 * i, Note(notes[i]), i == 3 ? 0.52 : 0.34, 0.5, 4, 0.25);
         return t.Finish(0.6);
     }
     if (name == "winfanfare") {
@@ -128,7 +139,8 @@ std::vector<std::int16_t> Synthesize(const std::string& name) {
         for (int i = 0; i < 5; ++i) {
             const double length = i == 4 ? 0.86 : 0.3;
             t.Tone(starts[i], Note(notes[i]), length, 0.5, i == 4 ? 2.2 : 5, 0.45);
-            if (i == 4) t.Tone(starts[i], Note(notes[i] + 7), length, 0.3, 2.2, 0.3);  // and its fifth
+            if (i == 4)
+                t.Tone(starts[i], Note(notes[i] + 7), length, 0.3, 2.2, 0.3);  // and its fifth
         }
         return t.Finish(0.65);
     }

@@ -20,8 +20,8 @@ constexpr const char* kClips[8] = {"cardpick", "cardput", "dealingcards", "kingt
 }  // namespace
 
 std::array<platform::AudioSource**, 8> AudioMenager::Sources() {
-    return {&CardPickSound,   &CardPutSound,       &CardsDealSound, &CardsGatherSound,
-            &NoHintSound,     &ButtonPressedSound, &GameOverSound,  &WinGameSound};
+    return {&CardPickSound, &CardPutSound,       &CardsDealSound, &CardsGatherSound,
+            &NoHintSound,   &ButtonPressedSound, &GameOverSound,  &WinGameSound};
 }
 
 void AudioMenager::ResetState() {
@@ -29,7 +29,8 @@ void AudioMenager::ResetState() {
 }
 
 void AudioMenager::Awake() {
-    for (platform::AudioSource** source : Sources()) *source = gameObject()->AddComponent<platform::AudioSource>();
+    for (platform::AudioSource** source : Sources())
+        *source = gameObject()->AddComponent<platform::AudioSource>();
     InitSettingsForAllAudioSources();
     InitClipsToAllAudioSources();
 }
@@ -53,16 +54,36 @@ void AudioMenager::PlaySource(platform::AudioSource* source) {
     if (source) source->Play();
 }
 
-void AudioMenager::Pick() { PlaySource(CardPickSound); }
-void AudioMenager::Put() { PlaySource(CardPutSound); }
-void AudioMenager::Deal() { PlaySource(CardsDealSound); }
-void AudioMenager::Gather() { PlaySource(CardsGatherSound); }
-void AudioMenager::NoHint() { PlaySource(NoHintSound); }
-void AudioMenager::Buttons() { PlaySource(ButtonPressedSound); }
-void AudioMenager::GameOver() { PlaySource(GameOverSound); }
-void AudioMenager::WinGame() { PlaySource(WinGameSound); }
-void AudioMenager::VolumeON() { VolumeForAll(1); }
-void AudioMenager::VolumeOFF() { VolumeForAll(0); }
+void AudioMenager::Pick() {
+    PlaySource(CardPickSound);
+}
+void AudioMenager::Put() {
+    PlaySource(CardPutSound);
+}
+void AudioMenager::Deal() {
+    PlaySource(CardsDealSound);
+}
+void AudioMenager::Gather() {
+    PlaySource(CardsGatherSound);
+}
+void AudioMenager::NoHint() {
+    PlaySource(NoHintSound);
+}
+void AudioMenager::Buttons() {
+    PlaySource(ButtonPressedSound);
+}
+void AudioMenager::GameOver() {
+    PlaySource(GameOverSound);
+}
+void AudioMenager::WinGame() {
+    PlaySource(WinGameSound);
+}
+void AudioMenager::VolumeON() {
+    VolumeForAll(1);
+}
+void AudioMenager::VolumeOFF() {
+    VolumeForAll(0);
+}
 
 void AudioMenager::VolumeForAll(float Volume) {
     for (platform::AudioSource** source : Sources())

@@ -12,7 +12,7 @@ class AudioSource;
 }
 
 class AudioMenager : public platform::Component {
-public:
+  public:
     static platform::AudioSource* CardPickSound;
     static platform::AudioSource* CardPutSound;
     static platform::AudioSource* CardsDealSound;
@@ -42,7 +42,7 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static std::array<platform::AudioSource**, 8> Sources();
     static void PlaySource(platform::AudioSource* source);
 };

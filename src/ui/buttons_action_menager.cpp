@@ -10,13 +10,13 @@
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
+#include "save/preferences.h"
 #include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/preference_toggles.h"
-#include "save/preferences.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -28,7 +28,8 @@ void ButtonsActionMenager::Awake() {
         rt.RegisterButtonAction(name, [action](std::optional<int>) { action(); });
     };
     auto numbered = [&rt](const char* name, void (*action)(int)) {
-        rt.RegisterButtonAction(name, [action](std::optional<int> argument) { action(argument.value_or(0)); });
+        rt.RegisterButtonAction(
+            name, [action](std::optional<int> argument) { action(argument.value_or(0)); });
     };
     plain("NewGame", NewGame);
     plain("SureForNewGame", SureForNewGame);

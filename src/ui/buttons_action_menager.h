@@ -7,7 +7,7 @@
 #include "platform/component.h"
 
 class ButtonsActionMenager : public platform::Component {
-public:
+  public:
     void Awake() override;
 
     static void NewGame();

@@ -55,7 +55,8 @@ void PreferenceToggles::Show() {
     platform::Scene& scene = platform::Runtime::Get().scene();
     if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
         if (auto* label = caption->GetComponent<platform::TextLabel>()) {
-            const int pace = Preferences::DemoPace < 0 || Preferences::DemoPace > 2 ? 1 : Preferences::DemoPace;
+            const int pace =
+                Preferences::DemoPace < 0 || Preferences::DemoPace > 2 ? 1 : Preferences::DemoPace;
             const std::string text = std::string("Demo pace: ") + Demo::PaceNames[pace];
             if (label->text != text) {
                 label->text = text;

@@ -27,7 +27,9 @@ data_file::LazyPath& PathState() {
     return path;
 }
 
-platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+platform::Scene& Scene() {
+    return platform::Runtime::Get().scene();
+}
 
 bool IsChoice(const std::string& name, const char* a, const char* b, const char* c) {
     return (name == a || name == b || name == c) && Scene().HasTemplate(name);
@@ -52,20 +54,27 @@ void Settings::Load() {
     try {
         std::string text;
         switch (data_file::Read(SettingsPath(), text)) {
-            case data_file::Outcome::Read: break;
-            case data_file::Outcome::Missing: throw std::runtime_error("no file " + SettingsPath());
-            case data_file::Outcome::Unusable: throw std::runtime_error("the settings file cannot be used");
-            case data_file::Outcome::Unreadable: throw std::runtime_error("the settings file could not be read");
+            case data_file::Outcome::Read:
+                break;
+            case data_file::Outcome::Missing:
+                throw std::runtime_error("no file " + SettingsPath());
+            case data_file::Outcome::Unusable:
+                throw std::runtime_error("the settings file cannot be used");
+            case data_file::Outcome::Unreadable:
+                throw std::runtime_error("the settings file could not be read");
         }
         platform::XmlForwardReader reader(text);
         if (reader.Failed()) {
-            data_file::Reject(SettingsPath(), "the settings file is not well-formed: " + reader.Error());
+            data_file::Reject(SettingsPath(),
+                              "the settings file is not well-formed: " + reader.Error());
             throw std::runtime_error("the settings file was set aside");
         }
         using Type = platform::XmlForwardReader::NodeType;
         while (reader.Read()) {
             if (reader.Type() == Type::DocumentType) {
-                data_file::Reject(SettingsPath(), "a document type declaration is not allowed in the settings file");
+                data_file::Reject(
+                    SettingsPath(),
+                    "a document type declaration is not allowed in the settings file");
                 throw std::runtime_error("the settings file was set aside");
             }
             if (reader.Type() != Type::Element) continue;
@@ -111,8 +120,9 @@ void Settings::Load() {
 
 bool Settings::Save() {
     const std::string back = PlayingCard::CardBackName();
-    const std::string background =
-        _BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string("BoardGreen");
+    const std::string background = _BackgroundObject
+                                       ? RemoveWord(_BackgroundObject->name(), "(Clone)")
+                                       : std::string("BoardGreen");
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("Settings");
@@ -128,7 +138,8 @@ void Settings::InitWindow() {
     if (OpenedWindow()) return;
     _SettingsWindowObject = Scene().Instantiate("Settings", {0, 0, -1});
     Button_Deactivate(PlayingCard::CardBackName());
-    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)") : std::string());
+    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)")
+                                        : std::string());
     VolumeButtonInitState(Volume);
     PreferenceToggles::Show();
 }
@@ -172,15 +183,22 @@ void Settings::DestroyCurrentBackground() {
 void Settings::Button_Deactivate(const std::string& name) {
     if (OpenedWindow()) {
         if (platform::GameObject* object = Scene().Find(name))
-            if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
+            if (auto* button = object->GetComponent<platform::Button>())
+                button->interactable = false;
     }
     const char* others[2] = {nullptr, nullptr};
-    if (name == "BoardGreen") others[0] = "BoardBlue", others[1] = "BoardViolet";
-    else if (name == "BoardBlue") others[0] = "BoardViolet", others[1] = "BoardGreen";
-    else if (name == "BoardViolet") others[0] = "BoardBlue", others[1] = "BoardGreen";
-    else if (name == "Back1") others[0] = "Back2", others[1] = "Back3";
-    else if (name == "Back2") others[0] = "Back1", others[1] = "Back3";
-    else if (name == "Back3") others[0] = "Back1", others[1] = "Back2";
+    if (name == "BoardGreen")
+        others[0] = "BoardBlue", others[1] = "BoardViolet";
+    else if (name == "BoardBlue")
+        others[0] = "BoardViolet", others[1] = "BoardGreen";
+    else if (name == "BoardViolet")
+        others[0] = "BoardBlue", others[1] = "BoardGreen";
+    else if (name == "Back1")
+        others[0] = "Back2", others[1] = "Back3";
+    else if (name == "Back2")
+        others[0] = "Back1", others[1] = "Back3";
+    else if (name == "Back3")
+        others[0] = "Back1", others[1] = "Back2";
     for (const char* other : others)
         if (other) Button_Activate(other);
     Scene().MarkChanged();
@@ -195,12 +213,15 @@ void Settings::Button_Activate(const std::string& name) {
 void Settings::VolumeButtonInitState(bool State) {
     if (!OpenedWindow()) return;
     if (platform::GameObject* object = Scene().Find("VolumeButton")) {
-        if (auto* image = object->GetComponent<platform::Image>()) image->sprite = State ? "soundon" : "soundoff";
+        if (auto* image = object->GetComponent<platform::Image>())
+            image->sprite = State ? "soundon" : "soundoff";
         Scene().MarkChanged();
     }
 }
 
 std::string Settings::RemoveWord(const std::string& From, const std::string& unwanted) {
-    if (unwanted.empty() || From.find(unwanted) == std::string::npos || From.size() < unwanted.size()) return From;
+    if (unwanted.empty() || From.find(unwanted) == std::string::npos ||
+        From.size() < unwanted.size())
+        return From;
     return From.substr(0, From.size() - unwanted.size());
 }

@@ -8,7 +8,7 @@
 #include "platform/object_handle.h"
 
 class Settings {
-public:
+  public:
     static platform::ObjectHandle _SettingsWindowObject;
     static platform::ObjectHandle _BackgroundObject;
     static bool Volume;

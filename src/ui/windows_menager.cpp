@@ -30,7 +30,9 @@ WindowsMenager::WinResults WindowsMenager::LastWinResults;
 const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
 
 namespace {
-platform::Scene& Scene() { return platform::Runtime::Get().scene(); }
+platform::Scene& Scene() {
+    return platform::Runtime::Get().scene();
+}
 
 std::string TemplateName(const platform::GameObject* object) {
     if (!object) return "";
@@ -47,7 +49,9 @@ bool IsWayBackTarget(const std::string& name) {
 WaitForSecondsRealTime::WaitForSecondsRealTime(float time)
     : waitTime(platform::Runtime::Get().realTime() + static_cast<double>(time)) {}
 
-bool WaitForSecondsRealTime::KeepWaiting() { return platform::Runtime::Get().realTime() < waitTime; }
+bool WaitForSecondsRealTime::KeepWaiting() {
+    return platform::Runtime::Get().realTime() < waitTime;
+}
 
 void WindowsMenager::ResetState() {
     _ActiveWindow = nullptr;
@@ -64,8 +68,12 @@ void WindowsMenager::Awake() {
     NumberOfPerforms = 0;
 }
 
-std::string WindowsMenager::ActiveWindowName() { return TemplateName(_ActiveWindow.get()); }
-std::string WindowsMenager::ActivePopUpName() { return TemplateName(_ActivePopUp.get()); }
+std::string WindowsMenager::ActiveWindowName() {
+    return TemplateName(_ActiveWindow.get());
+}
+std::string WindowsMenager::ActivePopUpName() {
+    return TemplateName(_ActivePopUp.get());
+}
 
 std::vector<WindowsMenager::WindowMade> WindowsMenager::windowMade_;
 
@@ -185,14 +193,17 @@ void WindowsMenager::CloseActivePopUp() {
     _ActivePopUp = nullptr;
 }
 
-void WindowsMenager::ShowWindow() { ShowRoutine(); }
+void WindowsMenager::ShowWindow() {
+    ShowRoutine();
+}
 
 void WindowsMenager::ShowRoutine() {
     platform::Runtime& rt = platform::Runtime::Get();
     const int n = rt.animations().Count();
     if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
         ++NumberOfPerforms;
-        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep), [] { ShowWindow(); });
+        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep),
+                               [] { ShowWindow(); });
         return;
     }
     platform::GameObject* window = _ActiveWindow.get();
@@ -225,7 +236,8 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
         if (name == "highscorecup") {
             if (results.pointRecord || results.timeRecord || results.moveRecord) {
                 if (auto* image = object->GetComponent<platform::Image>()) image->enabled = true;
-                if (auto* sprite = object->GetComponent<platform::SpriteRenderer>()) sprite->enabled = true;
+                if (auto* sprite = object->GetComponent<platform::SpriteRenderer>())
+                    sprite->enabled = true;
             }
         } else if (name == "ScoreValue") {
             setText(results.score);
@@ -250,11 +262,13 @@ void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResul
     Scene().MarkChanged();
 }
 
-void WindowsMenager::ChangeTextColorForCurrentAndParent(platform::GameObject* current, const platform::Color& color) {
+void WindowsMenager::ChangeTextColorForCurrentAndParent(platform::GameObject* current,
+                                                        const platform::Color& color) {
     if (!current) return;
     if (auto* label = current->GetComponent<platform::TextLabel>()) label->color = color;
     if (current->parent())
-        if (auto* label = current->parent()->GetComponent<platform::TextLabel>()) label->color = color;
+        if (auto* label = current->parent()->GetComponent<platform::TextLabel>())
+            label->color = color;
 }
 
 void WindowsMenager::Button_Deactivate(const std::string& name) {

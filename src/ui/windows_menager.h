@@ -13,14 +13,14 @@
 
 // Waits for an amount of real time, which goes on while the time scale is 0.
 class WaitForSecondsRealTime : public platform::WaitCondition {
-public:
+  public:
     explicit WaitForSecondsRealTime(float time);
     bool KeepWaiting() override;
     double waitTime;
 };
 
 class WindowsMenager : public platform::Component {
-public:
+  public:
     static platform::ObjectHandle _ActiveWindow;
     static platform::ObjectHandle _ActivePopUp;
     static WindowsMenager* instance;
@@ -78,7 +78,8 @@ public:
     static void ShowWindow();
     // Fills the win window's results from the counters and the record flags, and keeps them.
     static void UpdateStatistics(platform::GameObject* StatisticsObject);
-    static void ChangeTextColorForCurrentAndParent(platform::GameObject* current, const platform::Color& color);
+    static void ChangeTextColorForCurrentAndParent(platform::GameObject* current,
+                                                   const platform::Color& color);
     static void Button_Deactivate(const std::string& name);
     static bool IsThisActiveWindow(const std::string& name);
     // The template name of the active window, or "" (for tests and the script dump).
@@ -92,7 +93,7 @@ public:
 
     static void ResetState();
 
-private:
+  private:
     static std::vector<WindowMade> windowMade_;
     // Closes the active window and creates template T hidden; false when T does not exist.
     static bool Create(const std::string& T);

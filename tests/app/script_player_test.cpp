@@ -43,7 +43,7 @@ TEST(ScriptCommandsTest, theReadmeListsEveryCommand_inTheTablesOrder_withItsArgu
 }
 
 class ScriptPlayerTest : public GameTest {
-protected:
+  protected:
     // Plays the script headless; returns the exit code, with what went to stderr in err.
     int Play(const std::string& script, std::string& err) {
         std::istringstream in(script);
@@ -60,10 +60,10 @@ TEST_F(ScriptPlayerTest, everyCommand_refusesOneArgumentTooMany_withTheCountItTa
         SCOPED_TRACE(c.word);
         std::string line = c.word;
         for (size_t i = 0; i <= c.maxArguments; ++i) line += " 1";
-        const std::string count = c.minArguments == c.maxArguments
-                                      ? std::to_string(c.maxArguments)
-                                      : std::to_string(c.minArguments) + " or " +
-                                            std::to_string(c.maxArguments);
+        const std::string count =
+            c.minArguments == c.maxArguments
+                ? std::to_string(c.maxArguments)
+                : std::to_string(c.minArguments) + " or " + std::to_string(c.maxArguments);
         std::string err;
         EXPECT_EQ(Play("frames 1\n" + line + "\ndump\n", err), 2);
         EXPECT_EQ(err, "script line 2: \"" + std::string(c.word) + "\" takes " + count +
@@ -81,7 +81,8 @@ TEST_F(ScriptPlayerTest, badLines_areNamed_andEndTheScriptWithCode2) {
         {"frames 1e30\n", "script line 1: \"frames\" takes numbers within ±10000000\n"},
         {"key ctrl+alt+z\n", "script line 1: unknown key ctrl+alt+z\n"},
         {"click NoSuchButton\n", "script line 1: no shown, interactive button NoSuchButton\n"},
-        {"screenshot a.png\n", "script line 1: no screenshot: the headless runtime has no pixels\n"},
+        {"screenshot a.png\n",
+         "script line 1: no screenshot: the headless runtime has no pixels\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

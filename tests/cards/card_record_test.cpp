@@ -12,9 +12,11 @@ class CardRecordTest : public GameTest {};
 TEST_F(CardRecordTest, numbering_cardsFromZero_placeholders104PlusColumnInBothBranches) {
     // After 104 cards the counter is 104: the placeholders take 104 + c from their column.
     NewGame(4);
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(General::Cards[static_cast<size_t>(104 + c)]->ID(), std::to_string(104 + c));
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(General::Cards[static_cast<size_t>(104 + c)]->ID(), std::to_string(104 + c));
     int highest = -1;
-    for (int i = 0; i < 104; ++i) highest = std::max(highest, General::Cards[static_cast<size_t>(i)]->CardNumberID);
+    for (int i = 0; i < 104; ++i)
+        highest = std::max(highest, General::Cards[static_cast<size_t>(i)]->CardNumberID);
     EXPECT_EQ(highest, 103);
     // With the counter reset to 0 first, the placeholders still get 104 + c, and the first card
     // built afterwards gets 0.
@@ -22,7 +24,8 @@ TEST_F(CardRecordTest, numbering_cardsFromZero_placeholders104PlusColumnInBothBr
     General::DestroyBoard();
     PlayingCard::CountersReset();
     General::InitBoard();
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(General::Board[static_cast<size_t>(c)]->CardNumberID, 104 + c);
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(General::Board[static_cast<size_t>(c)]->CardNumberID, 104 + c);
     PlayingCard* fresh = General::Own(new PlayingCard(3, 13, "KierK"));
     EXPECT_EQ(fresh->CardNumberID, 0);
     EXPECT_EQ(fresh->ToString(), "0: Król Kier Tab: -1");
@@ -33,8 +36,8 @@ TEST_F(CardRecordTest, cardText_ranksSuitsAndPlaceholders) {
         int suit, value;
         const char* text;
     };
-    const Case cases[] = {{1, 1, "AS Trefl"}, {2, 11, "Walet Karo"}, {3, 12, "Dama Kier"}, {4, 13, "Król Pik"},
-                          {4, 7, "7 Pik"},    {9, 10, "10 Inny"}};
+    const Case cases[] = {{1, 1, "AS Trefl"},  {2, 11, "Walet Karo"}, {3, 12, "Dama Kier"},
+                          {4, 13, "Król Pik"}, {4, 7, "7 Pik"},       {9, 10, "10 Inny"}};
     PlayingCard::num = 57;
     for (const Case& c : cases) {
         PlayingCard* card = General::Own(new PlayingCard(c.suit, c.value, "x"));

@@ -33,7 +33,8 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
         EXPECT_TRUE(card->shadow());
         EXPECT_EQ(card->TableColumn(), 0);
         EXPECT_NEAR(card->CardPosition().x, 5.4f, 1e-5f);
-        EXPECT_NEAR(card->CardPosition().z, 1.18f - 0.01f * static_cast<float>(card->Value()), 1e-5f);  // King nearest
+        EXPECT_NEAR(card->CardPosition().z, 1.18f - 0.01f * static_cast<float>(card->Value()),
+                    1e-5f);  // King nearest
         // Shown in the first of the eight places of completed suits, at half size and unshaded.
         EXPECT_EQ(card->ActiveObject->position(), TableLooks::SuitPlace(0, card->CardPosition().z));
         EXPECT_FLOAT_EQ(card->ActiveObject->localScale().x, TableLooks::PlaceScale);
@@ -45,10 +46,10 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
 
 TEST_F(GatherTest, aBrokenRun_isNotRemoved) {
     const std::vector<std::string> columns[] = {
-        {"KS QS JS 10S 9S 8S 7S 6S 5S 4S 2S", "3S AS"},           // a gap (2 on 4)
-        {"KS QS JS 10S 9S 8S 7S 6H 5S 4S 3S 2S", "AS"},           // another suit inside
-        {"KS QS JS 10S 9S 8S #7S 6S 5S 4S 3S 2S", "AS"},          // a face-down card inside
-        {"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AH"},           // an Ace of another suit
+        {"KS QS JS 10S 9S 8S 7S 6S 5S 4S 2S", "3S AS"},   // a gap (2 on 4)
+        {"KS QS JS 10S 9S 8S 7S 6H 5S 4S 3S 2S", "AS"},   // another suit inside
+        {"KS QS JS 10S 9S 8S #7S 6S 5S 4S 3S 2S", "AS"},  // a face-down card inside
+        {"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AH"},   // an Ace of another suit
     };
     for (const auto& table : columns) {
         ArrangeTable(table);
@@ -67,7 +68,9 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
             if (!card->IsGather || card->Value() != 13) continue;
             EXPECT_NEAR(card->CardPosition().x, xs[n], 1e-5f) << n;
             EXPECT_NEAR(card->CardPosition().y, 2.66f, 1e-5f);
-            EXPECT_NEAR(card->CardPosition().z, 1.18f - 0.28f * static_cast<float>(n) - 0.13f, 1e-5f) << n;
+            EXPECT_NEAR(card->CardPosition().z, 1.18f - 0.28f * static_cast<float>(n) - 0.13f,
+                        1e-5f)
+                << n;
         }
     }
 }

@@ -10,7 +10,7 @@
 #include "support/game_fixture.h"
 
 class MovesTest : public GameTest {
-protected:
+  protected:
     // Tries the move of column from's top run onto column to, as the pointer input does.
     bool Move(int from, int to) { return CardAt(from)->TryMove(CardAt(to)); }
 };
@@ -24,8 +24,20 @@ TEST_F(MovesTest, tryMove_table) {
         std::string fromAfter, toAfter;
     };
     const Case cases[] = {
-        {"empty target takes the whole top run", {"#9D 8C 7S 6S 5S", ""}, 0, 1, true, "#9D 8C", "7S 6S 5S"},
-        {"target one higher than a card inside the run splits it", {"#9D 7S 6S 5S", "7H"}, 0, 1, true, "#9D 7S", "7H 6S 5S"},
+        {"empty target takes the whole top run",
+         {"#9D 8C 7S 6S 5S", ""},
+         0,
+         1,
+         true,
+         "#9D 8C",
+         "7S 6S 5S"},
+        {"target one higher than a card inside the run splits it",
+         {"#9D 7S 6S 5S", "7H"},
+         0,
+         1,
+         true,
+         "#9D 7S",
+         "7H 6S 5S"},
         {"another suit's target is allowed", {"#9D 5S", "6D"}, 0, 1, true, "9D", "6D 5S"},
         {"no card of the run fits", {"#9D 5S", "7H"}, 0, 1, false, "#9D 5S", "7H"},
         {"the run stops at another suit", {"8C 7S 6S", "9H"}, 0, 1, false, "8C 7S 6S", "9H"},

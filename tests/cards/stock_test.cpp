@@ -15,7 +15,7 @@
 #include "ui/windows_menager.h"
 
 class StockTest : public GameTest {
-protected:
+  protected:
     // Presses the stock's top card through the hit test.
     void PressStock() {
         PlayingCard* top = AddCards::NextStockCard();
@@ -65,8 +65,9 @@ TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
 }
 
 TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
-    ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H"}, 4,
-                 {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
+    ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "", "5H", "5H", "5H", "5H", "5H",
+                  "5H", "5H", "5H"},
+                 4, {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
     PressStock();
     backend->Settle();
     EXPECT_EQ(PlayingCard::GatherCounter, 1);

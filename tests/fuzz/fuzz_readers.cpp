@@ -33,7 +33,8 @@ namespace {
 
 const std::string& DataDir() {
     static const std::string dir = [] {
-        const std::string d = std::filesystem::temp_directory_path().string() + "/spider-fuzz-" + std::to_string(getpid());
+        const std::string d = std::filesystem::temp_directory_path().string() + "/spider-fuzz-" +
+                              std::to_string(getpid());
         std::filesystem::create_directories(d);
         return d;
     }();
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // set-aside files would only pile up.
     std::filesystem::remove_all(dir + "/game.xml");
     for (const char* name : {"game.xml", "settings.xml", "statistics.xml"})
-        for (const char* generation : {".rejected", ".rejected.1", ".rejected.2", ".rejected.3", ".rejected.4"})
+        for (const char* generation :
+             {".rejected", ".rejected.1", ".rejected.2", ".rejected.3", ".rejected.4"})
             std::filesystem::remove_all(dir + "/" + name + generation);
     Write(dir + "/" FUZZ_FILE, data, size);
     platform::Files::SetPersistentDataPath(dir);
@@ -69,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::Runtime::Get().LoadScene(table_scene::Build);
         backend.Step();
         if (General::ChosenGame > 0) {
-            if (const std::string wrong = table_invariants::Check(); !wrong.empty()) Inconsistent(wrong);
+            if (const std::string wrong = table_invariants::Check(); !wrong.empty())
+                Inconsistent(wrong);
             // Every undo step that was accepted plays back on the real table, consistently.
             for (size_t undone = 1; !History::StepsHistory.empty(); ++undone) {
                 History::Back();
@@ -79,9 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // Whatever was read, the settings in force are valid choices.
         const std::string back = PlayingCard::CardBackName();
-        if (back != "Back1" && back != "Back2" && back != "Back3") Inconsistent("card back " + back);
+        if (back != "Back1" && back != "Back2" && back != "Back3")
+            Inconsistent("card back " + back);
         if (!Settings::_BackgroundObject) Inconsistent("no background");
-        if (!Statistics::OneSuit || !Statistics::TwoSuits || !Statistics::FourSuits) Inconsistent("no statistics");
+        if (!Statistics::OneSuit || !Statistics::TwoSuits || !Statistics::FourSuits)
+            Inconsistent("no statistics");
         backend.RunSeconds(0.1f);
     }
     testing_support::ResetProcessState();

@@ -25,9 +25,9 @@
 #include "platform/date_time.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "save/preferences.h"
 #include "scoring/deal_facts.h"
 #include "support/game_fixture.h"
-#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

@@ -19,16 +19,16 @@
 #include "game/window_title.h"
 #include "game/winnable_deals.h"
 #include "platform/files.h"
-#include "save/data_file.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
+#include "save/preferences.h"
 #include "solver/deal.h"
 #include "solver/solved_deals.h"
 #include "support/game_fixture.h"
-#include "ui/deal_entry.h"
-#include "save/preferences.h"
-#include "ui/windows_menager.h"
 #include "support/written_file.h"
+#include "ui/deal_entry.h"
+#include "ui/windows_menager.h"
 
 namespace {
 

@@ -27,9 +27,12 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
 
     // The suit mix, by creation number: runs of thirteen, Ace to King.
     std::vector<int> expectedSuits;
-    if (suits == 1) expectedSuits.assign(8, 4);
-    else if (suits == 2) expectedSuits = {3, 3, 4, 4, 3, 3, 4, 4};
-    else expectedSuits = {3, 3, 4, 4, 1, 1, 2, 2};
+    if (suits == 1)
+        expectedSuits.assign(8, 4);
+    else if (suits == 2)
+        expectedSuits = {3, 3, 4, 4, 3, 3, 4, 4};
+    else
+        expectedSuits = {3, 3, 4, 4, 1, 1, 2, 2};
     for (int i = 0; i < 104; ++i) {
         const PlayingCard* card = General::FindCard(std::to_string(i));
         ASSERT_NE(card, nullptr);
@@ -40,7 +43,8 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
     for (size_t i = 1; i < 104; ++i) {
         const PlayingCard* a = General::Cards[i - 1];
         const PlayingCard* b = General::Cards[i];
-        EXPECT_TRUE(a->ShuffleID < b->ShuffleID || (a->ShuffleID == b->ShuffleID && a->CardNumberID < b->CardNumberID));
+        EXPECT_TRUE(a->ShuffleID < b->ShuffleID ||
+                    (a->ShuffleID == b->ShuffleID && a->CardNumberID < b->CardNumberID));
     }
     for (int c = 0; c < 10; ++c) {
         const PlayingCard* placeholder = General::Cards[static_cast<size_t>(104 + c)];
@@ -65,8 +69,9 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
             EXPECT_TRUE(card->IsAdditionalCard);
             EXPECT_FALSE(card->Visible());
             EXPECT_EQ(card->before, nullptr);
-            const Vector3 expected(3.92f + 0.07f * static_cast<float>(g), 2.66f,
-                                   1.18f - 0.28f * static_cast<float>(g) + 0.01f * static_cast<float>(k + 1));
+            const Vector3 expected(
+                3.92f + 0.07f * static_cast<float>(g), 2.66f,
+                1.18f - 0.28f * static_cast<float>(g) + 0.01f * static_cast<float>(k + 1));
             EXPECT_EQ(card->CardPosition(), expected) << g << "," << k;
             EXPECT_EQ(card->ActiveObject->position(), expected);
         }
@@ -129,10 +134,12 @@ struct Snapshot {
 };
 Snapshot Take() {
     Snapshot s;
-    for (const PlayingCard* c : General::Cards) s.order.push_back(c->ID() + (c->Visible() ? "u" : "d"));
+    for (const PlayingCard* c : General::Cards)
+        s.order.push_back(c->ID() + (c->Visible() ? "u" : "d"));
     for (int c = 0; c < 10; ++c) {
         std::string text;
-        for (PlayingCard* card = General::Board[static_cast<size_t>(c)]; card; card = card->before) text += card->ID() + " ";
+        for (PlayingCard* card = General::Board[static_cast<size_t>(c)]; card; card = card->before)
+            text += card->ID() + " ";
         s.columns.push_back(text);
     }
     return s;

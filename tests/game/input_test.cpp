@@ -20,8 +20,10 @@
 #include "ui/windows_menager.h"
 
 class InputTest : public GameTest {
-protected:
-    platform::Vector3 TopOf(int column) { return General::Board[static_cast<size_t>(column)]->CardPosition(); }
+  protected:
+    platform::Vector3 TopOf(int column) {
+        return General::Board[static_cast<size_t>(column)]->CardPosition();
+    }
 };
 
 TEST_F(InputTest, tapToMove) {
@@ -94,13 +96,15 @@ TEST_F(InputTest, pressOnAnotherColumnThatCannotTakeTheRun_reselects_andLogsWybr
     ArrangeTable({"#9D 6S 5S", "9C", "#2D 4H 8D"});
     Debug::isDebugBuild = true;
     std::vector<std::string> lines;
-    platform::Console::SetSink([&](platform::ConsoleLevel, const std::string& text) { lines.push_back(text); });
+    platform::Console::SetSink(
+        [&](platform::ConsoleLevel, const std::string& text) { lines.push_back(text); });
     Tap(CardAt(0));
     Tap(CardAt(1));
     EXPECT_EQ(General::ChosenCard, CardAt(1));
     EXPECT_TRUE(CardAt(1)->selected());
     EXPECT_FALSE(CardAt(0)->selected());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Wybrano " + CardAt(1)->ToString()), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Wybrano " + CardAt(1)->ToString()),
+              lines.end());
     // A shaded card there, when the move is refused, clears the selection.
     Tap(CardAt(2, 1));  // 4H lies under 8D: shaded
     EXPECT_EQ(General::ChosenCard, nullptr);
@@ -159,8 +163,8 @@ TEST_F(InputTest, pressesAreIgnoredWhileTheClockIsStopped) {
 
 TEST_F(InputTest, aWholeGameIsWonByDragsAlone_andTheWinIsDeclaredOnce) {
     const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
-    ArrangeTable({kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo,
-                  "AS AS AS AS", "AS AS AS AS"},
+    ArrangeTable({kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo, kingToTwo,
+                  kingToTwo, "AS AS AS AS", "AS AS AS AS"},
                  1);
     backend->audio().Forget();
     for (int c = 0; c < 8; ++c) {

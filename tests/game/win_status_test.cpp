@@ -21,11 +21,11 @@
 #include "platform/controls.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/preferences.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "solver/deal.h"
 #include "support/game_fixture.h"
-#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hints/hint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,20 +10,20 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/general.h"
-#include "hints/hint.h"
-#include "platform/runtime.h"
 #include "platform/controls.h"
+#include "platform/runtime.h"
 #include "platform/sprite.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
 
 class HintTest : public GameTest {
-protected:
+  protected:
     // The suggestions as "source>target" column pairs.
     static std::vector<std::string> Suggestions() {
         std::vector<std::string> out;
         for (const HintElement& e : Hint::AllElements)
-            out.push_back(std::to_string(e.What()->TableNumber()) + ">" + std::to_string(e.Where()->TableNumber()));
+            out.push_back(std::to_string(e.What()->TableNumber()) + ">" +
+                          std::to_string(e.Where()->TableNumber()));
         return out;
     }
     // The given columns, the rest filled with Kings of diamonds, which take part in no move.
@@ -50,10 +52,16 @@ TEST_F(HintTest, usefulnessRules_table) {
         {"a run filling its column is never suggested for an empty column", {"8S 7S", ""}, {}},
         {"a run lying on a card is suggested for an empty column", {"#3D 8S 7S", ""}, {"0>1"}},
         {"part of a run never goes onto another suit", {"9S 8S 7S", "8H"}, {}},
-        {"a whole run goes onto another suit when the card under it is not one higher", {"#3D 8S 7S", "9H"}, {"0>1"}},
-        {"part of a same-suit run does not join a target whose run head is lower", {"#2D 9S 8S 7S 6S", "9C 8S"}, {}},
+        {"a whole run goes onto another suit when the card under it is not one higher",
+         {"#3D 8S 7S", "9H"},
+         {"0>1"}},
+        {"part of a same-suit run does not join a target whose run head is lower",
+         {"#2D 9S 8S 7S 6S", "9C 8S"},
+         {}},
         {"the card under the run counts with its value even face down", {"#9H 8S 7S", "9D"}, {}},
-        {"a face-down card under the run that is not one higher does not stop it", {"#5H 8S 7S", "9D"}, {"0>1"}},
+        {"a face-down card under the run that is not one higher does not stop it",
+         {"#5H 8S 7S", "9D"},
+         {"0>1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +91,16 @@ TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
     const Case cases[] = {
         {"no move at all, no deal: over", {"8S 7S", "KH", "JC"}, {}, 4, 1},
         {"only a useless move left (a whole column into an empty one): the game goes on",
-         {"8S 7S", "", "KH", "KD"}, {}, 4, 0},
+         {"8S 7S", "", "KH", "KD"},
+         {},
+         4,
+         0},
         {"a deal left", {"8S 7S", "KH", "JC"}, oneDeal, 4, 0},
-        {"no game running (a won game has set the variant to -1)", {"8S 7S", "KH", "JC"}, {}, -1, 0},
+        {"no game running (a won game has set the variant to -1)",
+         {"8S 7S", "KH", "JC"},
+         {},
+         -1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +117,9 @@ TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
 // 9H 8H 7H, a 7H tops another column, KH QH JH 10H a third, the stock is empty. No move is
 // useful by the rule, yet 6S 5S onto the other 7H frees 9H 8H 7H for the 10H.
 TEST_F(HintTest, noUsefulMoveButAWinningLine_isNoGameOver_hintSaysSo_andTheLinePlays) {
-    ArrangeTable({"KS", "KS", "KS", "#4S 7H", "KS", "KH QH JH 10H", "KS", "#2S 9H 8H 7H 6S 5S", "KS", "#3S 7H"}, 2);
+    ArrangeTable({"KS", "KS", "KS", "#4S 7H", "KS", "KH QH JH 10H", "KS", "#2S 9H 8H 7H 6S 5S",
+                  "KS", "#3S 7H"},
+                 2);
     backend->audio().Forget();
     Hint::Refresh();
     backend->Settle();
@@ -119,7 +136,7 @@ TEST_F(HintTest, noUsefulMoveButAWinningLine_isNoGameOver_hintSaysSo_andTheLineP
 
     ASSERT_TRUE(CardAt(7, 1)->TryMove(CardAt(9)));  // 6S 5S onto the other 7H
     backend->Step();
-    EXPECT_EQ(Label("HintNotice"), "");  // the table changed
+    EXPECT_EQ(Label("HintNotice"), "");             // the table changed
     ASSERT_TRUE(CardAt(7, 2)->TryMove(CardAt(5)));  // 9H 8H 7H onto 10H
     backend->Settle();
     EXPECT_EQ(ColumnText(5), "KH QH JH 10H 9H 8H 7H");
@@ -193,7 +210,8 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
             NewGame(suits);
             std::map<std::string, int> seen;
             int worst = 0;
-            for (int move = 0; move < 2000 && General::ChosenGame > 0 && WindowsMenager::ActiveWindowName().empty();
+            for (int move = 0; move < 2000 && General::ChosenGame > 0 &&
+                               WindowsMenager::ActiveWindowName().empty();
                  ++move) {
                 std::string table = std::to_string(AddCards::licz);
                 for (int c = 0; c < 10; ++c) table += "|" + ColumnText(c);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/history.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +9,6 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "hints/hint.h"
-#include "history/history.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"
@@ -20,7 +21,7 @@ const char* kKingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
 }
 
 class HistoryTest : public GameTest {
-protected:
+  protected:
     bool Move(int from, int to) { return CardAt(from)->TryMove(CardAt(to)); }
 };
 
@@ -112,8 +113,9 @@ TEST_F(HistoryTest, undoOfADeal_returnsTheTenCardsFaceDown_andTheStockDealsThemA
 }
 
 TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
-    ArrangeTable({std::string("#9D ") + kKingToTwo, "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H"}, 4,
-                 {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
+    ArrangeTable(
+        {std::string("#9D ") + kKingToTwo, "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H", "5H"}, 4,
+        {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value();
     AddCards::MoveAdditionalCards();
@@ -126,8 +128,8 @@ TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
 }
 
 TEST_F(HistoryTest, repeatedUndos_walkBackThroughDealsAndRemovalsToTheFirstMove) {
-    ArrangeTable({std::string("#9D ") + kKingToTwo, "AS", "#7C 6H", "7D", "", "", "", "", "", ""}, 4,
-                 {"2C 2C 2C 2C 3D 3D 3D 3D 3D 3D"});
+    ArrangeTable({std::string("#9D ") + kKingToTwo, "AS", "#7C 6H", "7D", "", "", "", "", "", ""},
+                 4, {"2C 2C 2C 2C 3D 3D 3D 3D 3D 3D"});
     const auto start = TableSnapshot();
     ASSERT_TRUE(Move(2, 3));  // 6H onto 7D, turns 7C
     ASSERT_TRUE(Move(1, 0));  // AS completes the spades
@@ -166,11 +168,13 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
             for (int i = 0; i < 10; ++i)
                 for (int j = 0; j < 10; ++j)
                     if (i != j && General::Board[static_cast<size_t>(i)]->Value() > 0 &&
-                        General::Board[static_cast<size_t>(i)]->FindMovable(General::Board[static_cast<size_t>(j)]))
+                        General::Board[static_cast<size_t>(i)]->FindMovable(
+                            General::Board[static_cast<size_t>(j)]))
                         legal.emplace_back(i, j);
             std::pair<int, int> pick;
             if (kind < 5 && !Hint::AllElements.empty()) {
-                pick = {Hint::AllElements[0].What()->TableNumber(), Hint::AllElements[0].Where()->TableNumber()};
+                pick = {Hint::AllElements[0].What()->TableNumber(),
+                        Hint::AllElements[0].Where()->TableNumber()};
             } else if (!legal.empty()) {
                 pick = legal[choose() % legal.size()];
             } else if (AddCards::AvailableCards()) {
@@ -181,7 +185,8 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
                 break;
             }
             const int removedBefore = PlayingCard::GatherCounter;
-            ASSERT_TRUE(General::Board[static_cast<size_t>(pick.first)]->TryMove(General::Board[static_cast<size_t>(pick.second)]))
+            ASSERT_TRUE(General::Board[static_cast<size_t>(pick.first)]->TryMove(
+                General::Board[static_cast<size_t>(pick.second)]))
                 << "seed " << seed;
             removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
             ++moves;

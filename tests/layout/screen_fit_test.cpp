@@ -21,8 +21,9 @@ TEST(ScreenFit, rectangles) {
         {1950, 900, {0.0897f, 0, 0.8205f, 1}},  // 19.5:9
     };
     for (const Case& c : cases) {
-        const platform::Rect r = ResizeScreen::GetNewRect(16.f / 9.f, static_cast<float>(c.w) / static_cast<float>(c.h),
-                                                          {0.3f, 0.3f, 0.2f, 0.2f});
+        const platform::Rect r =
+            ResizeScreen::GetNewRect(16.f / 9.f, static_cast<float>(c.w) / static_cast<float>(c.h),
+                                     {0.3f, 0.3f, 0.2f, 0.2f});
         EXPECT_NEAR(r.x, c.expected.x, 1e-4f) << c.w << "x" << c.h;
         EXPECT_NEAR(r.y, c.expected.y, 1e-4f) << c.w << "x" << c.h;
         EXPECT_NEAR(r.width, c.expected.width, 1e-4f) << c.w << "x" << c.h;
@@ -83,5 +84,6 @@ TEST_F(ScreenFitTest, displaySizeLabel_showsTheSizeTwice) {
     o->AddComponent<platform::TextLabel>();
     scene().AwakeHierarchy(o);
     o->AddComponent<test>();
-    EXPECT_EQ(o->GetComponent<platform::TextLabel>()->text, "H:1080 W:1920 proporion:1H:1080 W:1920 proporion:1");
+    EXPECT_EQ(o->GetComponent<platform::TextLabel>()->text,
+              "H:1080 W:1920 proporion:1H:1080 W:1920 proporion:1");
 }

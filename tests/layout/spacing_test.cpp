@@ -63,10 +63,12 @@ TEST_F(SpacingTest, onlyTheTopRunIsUnshaded_aCardOfAnotherSuitUnderItIsShaded) {
     ArrangeTable({"#9D 4C 9H 8S 7S"});
     EXPECT_FALSE(CardAt(0, 0)->shadow());
     EXPECT_FALSE(CardAt(0, 1)->shadow());
-    EXPECT_TRUE(CardAt(0, 2)->shadow());   // 8S lies on 9H: another suit
+    EXPECT_TRUE(CardAt(0, 2)->shadow());  // 8S lies on 9H: another suit
     EXPECT_TRUE(CardAt(0, 3)->shadow());
-    EXPECT_TRUE(CardAt(0, 4)->shadow());   // face down
-    auto tint = [](PlayingCard* c) { return c->ActiveObject->GetComponent<platform::SpriteRenderer>()->color.r; };
+    EXPECT_TRUE(CardAt(0, 4)->shadow());  // face down
+    auto tint = [](PlayingCard* c) {
+        return c->ActiveObject->GetComponent<platform::SpriteRenderer>()->color.r;
+    };
     EXPECT_FLOAT_EQ(tint(CardAt(0, 2)), 0.7f);
     EXPECT_FLOAT_EQ(tint(CardAt(0, 0)), 1.f);
 }

@@ -17,11 +17,11 @@
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "save/data_file.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
-#include "support/game_fixture.h"
+#include "save/data_file.h"
 #include "save/preferences.h"
+#include "support/game_fixture.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 

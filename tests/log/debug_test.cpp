@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/debug.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "log/debug.h"
 #include "platform/console.h"
 #include "platform/date_time.h"
 #include "platform/files.h"
@@ -22,7 +23,7 @@ struct Card {
 }  // namespace
 
 class DebugTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetProcessState();
         platform::Files::SetPersistentDataPath(dir.str());
@@ -30,7 +31,8 @@ protected:
             console.push_back({level, text});
         });
         // Seven minutes past one in the afternoon.
-        platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 12, 23, 13, 7, 9, 1234567});
+        platform::LocalDateTime::SetNowForTesting(
+            platform::LocalDateTime{2026, 12, 23, 13, 7, 9, 1234567});
     }
     void TearDown() override { testing_support::ResetProcessState(); }
 
@@ -98,7 +100,8 @@ TEST_F(DebugTest, fileKeepsTheDateOfTheWritersCreation) {
     Debug::Log("before midnight");
     platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 12, 24, 0, 0, 1, 0});
     Debug::Log("after midnight");
-    EXPECT_NE(ReadLog().find("2026.12.24 12:00:01.000000 INFO: after midnight\n"), std::string::npos);
+    EXPECT_NE(ReadLog().find("2026.12.24 12:00:01.000000 INFO: after midnight\n"),
+              std::string::npos);
     EXPECT_FALSE(platform::Files::FileExists(dir.str() + "/Logs/2026.12.24.log"));
 }
 

@@ -7,7 +7,7 @@
 using platform::Vector3;
 
 class AnimationsTest : public HeadlessTest {
-protected:
+  protected:
     platform::GameObject* Object(Vector3 at = {}) {
         platform::GameObject* o = scene().CreateObject("thing");
         o->SetPosition(at);
@@ -22,9 +22,9 @@ TEST_F(AnimationsTest, move_arrivesAfterDelayPlusDistanceOverSpeed_linearInBetwe
         float speed, delay;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {9, 0, 0}, 90, 0},       // 0.1 s flight
+        {{0, 0, 0}, {9, 0, 0}, 90, 0},  // 0.1 s flight
         {{4.2f, 2.66f, -6.7f}, {-5.4f, 0.925f, -0.01f}, 150, 0.25f},
-        {{1, 1, 0}, {1, -2, 0}, 30, 1},      // 0.1 s flight after a second
+        {{1, 1, 0}, {1, -2, 0}, 30, 1},  // 0.1 s flight after a second
     };
     for (const Case& c : cases) {
         platform::GameObject* o = Object(c.from);
@@ -97,11 +97,11 @@ TEST_F(AnimationsTest, newMoveReplacesTheOldOne_andDestroyedObjectsEndTheirs) {
 
 namespace {
 class RealTimeWait : public platform::WaitCondition {
-public:
+  public:
     explicit RealTimeWait(double seconds) : until_(platform::Runtime::Get().realTime() + seconds) {}
     bool KeepWaiting() override { return platform::Runtime::Get().realTime() < until_; }
 
-private:
+  private:
     double until_;
 };
 class RoutineOwner : public platform::Component {};

@@ -191,8 +191,8 @@ TEST_F(DisplayListButtonTest, buttonLooks_outOfUsePressedAndChosen) {
     };
     const Case cases[] = {
         {"button", true, false, "button", 255, 255, 255},
-        {"button", true, true, "button", 198, 255, 255},           // held down: darker
-        {"button", false, false, "button", 158, 204, 150},         // out of use: dark, faded
+        {"button", true, true, "button", 198, 255, 255},             // held down: darker
+        {"button", false, false, "button", 158, 204, 150},           // out of use: dark, faded
         {"choice", false, false, "choice:selected", 255, 255, 150},  // the chosen choice
         {"choice", true, false, "choice", 255, 255, 255},
     };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/date_time.h"
-#include "platform/files.h"
 #include "platform/random.h"
 #include "support/temp_dir.h"
 
@@ -77,13 +78,16 @@ TEST(Files, atomicWrite_unwritableDirectory_leavesTheOldFile) {
         std::function<void(const fs::path& folder)> block;
     };
     const Case cases[] = {
-        {"a read-only folder", [](const fs::path& folder) {
+        {"a read-only folder",
+         [](const fs::path& folder) {
              fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          }},
-        {"creating the temporary file refused", [](const fs::path& folder) {
+        {"creating the temporary file refused",
+         [](const fs::path& folder) {
              Files::SimulateFault(Files::Fault::CreateTemporary, folder.string(), EACCES);
          }},
-        {"a read-only file system", [](const fs::path& folder) {
+        {"a read-only file system",
+         [](const fs::path& folder) {
              Files::SimulateFault(Files::Fault::CreateTemporary, folder.string(), EROFS);
          }},
     };
@@ -120,17 +124,24 @@ TEST(Files, dataDirectoryLock_isTakenOnlyForCertain) {
     const Case cases[] = {
         {"nothing there", [](const std::string&, const std::string&) {}, Files::LockStatus::Held},
         {"a link to a file elsewhere",
-         [](const std::string& lock, const std::string& outside) { fs::create_symlink(outside, lock); },
+         [](const std::string& lock, const std::string& outside) {
+             fs::create_symlink(outside, lock);
+         },
          Files::LockStatus::Held},
         {"a dangling link",
-         [](const std::string& lock, const std::string& outside) { fs::create_symlink(outside + ".none", lock); },
+         [](const std::string& lock, const std::string& outside) {
+             fs::create_symlink(outside + ".none", lock);
+         },
          Files::LockStatus::Held},
         {"a folder",
          [](const std::string& lock, const std::string&) {
              fs::create_directories(lock + "/inside");
          },
          Files::LockStatus::Held},
-        {"a FIFO", [](const std::string& lock, const std::string&) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); },
+        {"a FIFO",
+         [](const std::string& lock, const std::string&) {
+             ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+         },
          Files::LockStatus::Held},
         {"a file that cannot be opened",
          [](const std::string& lock, const std::string&) {
@@ -140,7 +151,9 @@ TEST(Files, dataDirectoryLock_isTakenOnlyForCertain) {
          },
          Files::LockStatus::Held},
         {"flock fails",
-         [](const std::string& lock, const std::string&) { Files::SimulateFault(Files::Fault::Lock, lock, ENOLCK); },
+         [](const std::string& lock, const std::string&) {
+             Files::SimulateFault(Files::Fault::Lock, lock, ENOLCK);
+         },
          Files::LockStatus::Unavailable},
     };
     for (const Case& c : cases) {
@@ -209,12 +222,14 @@ TEST(Random, sameSeedSameDraws_allInRange) {
     std::vector<int> first;
     for (int i = 0; i < 104; ++i) first.push_back(platform::Random::Range(0, 200));
     platform::Random::Seed(42);
-    for (int i = 0; i < 104; ++i) EXPECT_EQ(platform::Random::Range(0, 200), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 104; ++i)
+        EXPECT_EQ(platform::Random::Range(0, 200), first[static_cast<size_t>(i)]);
     for (int v : first) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 200);
     }
     // Pinned: a change to the generator changes every deal, so it must be noticed.
-    EXPECT_EQ((std::vector<int>(first.begin(), first.begin() + 5)), (std::vector<int>{171, 140, 16, 181, 183}));
+    EXPECT_EQ((std::vector<int>(first.begin(), first.begin() + 5)),
+              (std::vector<int>{171, 140, 16, 181, 183}));
     platform::Random::Reset();
 }

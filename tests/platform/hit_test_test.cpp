@@ -13,7 +13,7 @@ using platform::Vector3;
 namespace {
 
 class PressCounter : public platform::Component {
-public:
+  public:
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown() override { ++presses; }
     int presses = 0;
@@ -22,7 +22,7 @@ public:
 }  // namespace
 
 class HitTestTest : public HeadlessTest {
-protected:
+  protected:
     PressCounter* Card(const std::string& name, Vector3 at) {
         GameObject* o = scene().CreateObject(name);
         o->SetPosition(at);

@@ -16,7 +16,7 @@ namespace {
 
 // Records the hooks the runtime calls, in order.
 class Probe : public platform::Component {
-public:
+  public:
     explicit Probe(std::vector<std::string>* log) : log_(log) {}
     void Awake() override { log_->push_back(gameObject()->name() + ".Awake"); }
     void Start() override { log_->push_back(gameObject()->name() + ".Start"); }
@@ -24,14 +24,14 @@ public:
     void OnApplicationPause(bool paused) override { log_->push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { log_->push_back("quit"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
 }  // namespace
 
 class SceneTest : public HeadlessTest {
-protected:
+  protected:
     void RegisterWindow() {
         scene().RegisterTemplate("Pause", [this](GameObject& root) {
             GameObject* panel = scene().CreateObject("Panel", &root);
@@ -53,8 +53,8 @@ TEST_F(SceneTest, instantiate_namesTheCloneAndAwakesAtOnce) {
     EXPECT_EQ(log, std::vector<std::string>{"Pause(Clone).Awake"});
     backend->Step();
     backend->Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Pause(Clone).Awake", "Pause(Clone).Start", "Pause(Clone).Update",
-                                             "Pause(Clone).Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Pause(Clone).Awake", "Pause(Clone).Start",
+                                             "Pause(Clone).Update", "Pause(Clone).Update"}));
     // Children move with their parent.
     window->SetPosition({0, 0, -4});
     EXPECT_EQ(window->FindInHierarchy("Panel")->position(), Vector3(0, 1, -4));
@@ -101,12 +101,14 @@ TEST_F(SceneTest, loadScene_awakesEverythingAfterAllExist_thenPauseAndQuitReachC
     backend->Pause();
     backend->Resume();
     backend->Quit();
-    EXPECT_EQ(log, (std::vector<std::string>{"built", "A.Awake", "B.Awake", "A.Start", "B.Start", "A.Update", "B.Update",
-                                             "pause", "pause", "resume", "resume", "quit", "quit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"built", "A.Awake", "B.Awake", "A.Start", "B.Start",
+                                             "A.Update", "B.Update", "pause", "pause", "resume",
+                                             "resume", "quit", "quit"}));
 }
 
 TEST_F(SceneTest, templateFile_buildsObjectsControlsAndRegisteredComponents) {
-    platform::ComponentFactory::Register("Probe", [this](GameObject& o) { o.AddComponent<Probe>(&log); });
+    platform::ComponentFactory::Register("Probe",
+                                         [this](GameObject& o) { o.AddComponent<Probe>(&log); });
     const char* xml = R"(<?xml version="1.0"?>
 <templates>
   <template name="StartWindow" layer="5">
@@ -150,7 +152,8 @@ TEST_F(SceneTest, templateFile_rejectsUnreadableText) {
     EXPECT_FALSE(platform::LoadTemplates("<templates><template", scene(), error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(platform::LoadTemplates("<windows/>", scene(), error));
-    EXPECT_FALSE(platform::LoadTemplates("<templates><template name='A(1)'/></templates>", scene(), error));
+    EXPECT_FALSE(
+        platform::LoadTemplates("<templates><template name='A(1)'/></templates>", scene(), error));
     EXPECT_TRUE(scene().TemplateNames().empty());
 }
 
@@ -182,7 +185,8 @@ TEST_F(SceneTest, start_waitsForTheObjectToBecomeActive_howeverItDoes) {
         else
             (c.underInactiveParent ? parent : object)->SetActive(true);
         backend->Step();
-        EXPECT_EQ(log, (std::vector<std::string>{std::string(c.name) + ".Start", std::string(c.name) + ".Update"}));
+        EXPECT_EQ(log, (std::vector<std::string>{std::string(c.name) + ".Start",
+                                                 std::string(c.name) + ".Update"}));
         scene().Destroy(parent);
         scene().Destroy(object);
         backend->Step();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/xml.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/xml.h"
 
 TEST(XmlWriter, writesExactBytes_bomDeclarationOneLineAndEmptyElementsWithASpace) {
     platform::XmlWriter w;
@@ -20,14 +20,17 @@ TEST(XmlWriter, writesExactBytes_bomDeclarationOneLineAndEmptyElementsWithASpace
     w.WriteElementString("Note", "a<b & \"c\">");
     w.EndDocument();
     EXPECT_EQ(w.Text(),
-              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><game><ChosenGame>2</ChosenGame><History />"
+              "\xEF\xBB\xBF<?xml version=\"1.0\" "
+              "encoding=\"utf-8\"?><game><ChosenGame>2</ChosenGame><History />"
               "<Board ID=\"0\">57</Board><Note>a&lt;b &amp; \"c\"&gt;</Note></game>");
 }
 
 TEST(XmlReader, parsesWithBomAndLeadingSpace_reportsBrokenText) {
     pugi::xml_document doc;
     std::string error;
-    ASSERT_TRUE(platform::ParseXml("\xEF\xBB\xBF  \n<game><ChosenGame>-1</ChosenGame></game>", doc, error)) << error;
+    ASSERT_TRUE(
+        platform::ParseXml("\xEF\xBB\xBF  \n<game><ChosenGame>-1</ChosenGame></game>", doc, error))
+        << error;
     EXPECT_STREQ(doc.document_element().child("ChosenGame").text().get(), "-1");
     for (const char* bad : {"", "   ", "<game>", "<game></gam>", "not xml", "<a/><b/>"}) {
         error.clear();
@@ -38,26 +41,37 @@ TEST(XmlReader, parsesWithBomAndLeadingSpace_reportsBrokenText) {
 
 TEST(XmlReader, forwardWalk_visitsNodesInDocumentOrder_andShowsADocumentType) {
     platform::XmlForwardReader reader(
-        "<?xml version=\"1.0\"?><!DOCTYPE x><Settings><Volume>True</Volume><Empty/><B>x</B></Settings>");
+        "<?xml version=\"1.0\"?><!DOCTYPE "
+        "x><Settings><Volume>True</Volume><Empty/><B>x</B></Settings>");
     ASSERT_FALSE(reader.Failed()) << reader.Error();
     using T = platform::XmlForwardReader::NodeType;
     std::vector<std::string> seen;
     while (reader.Read()) {
         switch (reader.Type()) {
-            case T::Element: seen.push_back("<" + std::string(reader.Name())); break;
-            case T::EndElement: seen.push_back("/" + std::string(reader.Name())); break;
-            case T::Text: seen.push_back(std::string(reader.Value())); break;
-            case T::DocumentType: seen.push_back("!doctype"); break;
-            default: break;
+            case T::Element:
+                seen.push_back("<" + std::string(reader.Name()));
+                break;
+            case T::EndElement:
+                seen.push_back("/" + std::string(reader.Name()));
+                break;
+            case T::Text:
+                seen.push_back(std::string(reader.Value()));
+                break;
+            case T::DocumentType:
+                seen.push_back("!doctype");
+                break;
+            default:
+                break;
         }
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"!doctype", "<Settings", "<Volume", "True", "/Volume", "<Empty", "/Empty",
-                                              "<B", "x", "/B", "/Settings"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"!doctype", "<Settings", "<Volume", "True", "/Volume",
+                                              "<Empty", "/Empty", "<B", "x", "/B", "/Settings"}));
 
     platform::XmlForwardReader content("<S><A>one</A><B>two</B></S>");
     std::vector<std::string> values;
     while (content.Read())
-        if (content.Type() == T::Element && content.Name() != "S") values.push_back(content.ReadElementContentAsString());
+        if (content.Type() == T::Element && content.Name() != "S")
+            values.push_back(content.ReadElementContentAsString());
     EXPECT_EQ(values, (std::vector<std::string>{"one", "two"}));
 
     platform::XmlForwardReader broken("<S><A>");

@@ -20,18 +20,18 @@
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
+#include "platform/controls.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
-#include "platform/controls.h"
 #include "platform/runtime.h"
-#include "scoring/game_record_writer.h"
 #include "save/data_file.h"
+#include "scoring/game_record_writer.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "support/game_fixture.h"
-#include "ui/settings.h"
 #include "support/written_file.h"
+#include "ui/settings.h"
 
 class DiskFaultsTest : public GameTest {
   protected:
@@ -81,7 +81,8 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
             EXPECT_FALSE(result.ok) << result.path;
             failed.insert(std::filesystem::path(result.path).filename().string());
         }
-        EXPECT_EQ(failed, (std::set<std::string>{"game.xml", "settings.xml", "statistics.xml"})) << room;
+        EXPECT_EQ(failed, (std::set<std::string>{"game.xml", "settings.xml", "statistics.xml"}))
+            << room;
         platform::Files::SimulateFullDiskAfter(-1);
         EXPECT_EQ(Read("game.xml"), game) << room;
         EXPECT_EQ(Read("settings.xml"), settings) << room;
@@ -103,14 +104,19 @@ TEST_F(DiskFaultsTest, aReadOnlyDataDirectory_keepsTheOldSave) {
         std::function<void(const fs::path& folder)> block;
     };
     const Case cases[] = {
-        {"permissions", [](const fs::path& folder) {
+        {"permissions",
+         [](const fs::path& folder) {
              fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          }},
-        {"a read-only file system", [](const fs::path& folder) {
-             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary, folder.string(), EROFS);
+        {"a read-only file system",
+         [](const fs::path& folder) {
+             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary,
+                                            folder.string(), EROFS);
          }},
-        {"creating files refused", [](const fs::path& folder) {
-             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary, folder.string(), EACCES);
+        {"creating files refused",
+         [](const fs::path& folder) {
+             platform::Files::SimulateFault(platform::Files::Fault::CreateTemporary,
+                                            folder.string(), EACCES);
          }},
     };
     NewGame(1);
@@ -138,10 +144,16 @@ TEST_F(DiskFaultsTest, aReadOnlyDataDirectory_keepsTheOldSave) {
 TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStopsWithANotice) {
     namespace fs = std::filesystem;
     std::string error;
-    ASSERT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error), platform::Files::LockStatus::Held) << error;
+    ASSERT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error),
+              platform::Files::LockStatus::Held)
+        << error;
     NewGame(2);
     auto notice = [] {
-        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+        return platform::Runtime::Get()
+            .scene()
+            .Find("SaveNotice")
+            ->GetComponent<platform::TextLabel>()
+            ->text;
     };
     auto actionAndItsSave = [&] {
         MovesMenager::set_add(1);
@@ -156,7 +168,8 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
     ASSERT_TRUE(fs::exists(dataDir.str() + "/game.xml"));
     EXPECT_EQ(notice(), "");
     // The new folder's lock is this program's: a second one is refused.
-    EXPECT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error), platform::Files::LockStatus::HeldByAnother);
+    EXPECT_EQ(platform::Files::LockDataDirectory(dataDir.str(), error),
+              platform::Files::LockStatus::HeldByAnother);
 
     // Removed again, and another program takes the new folder before this one saves.
     data_file::WaitUntilWritten();
@@ -173,7 +186,8 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
     if (other == 0) {
         platform::Files::ReleaseDataDirectoryLock();
         std::string e;
-        const bool held = platform::Files::LockDataDirectory(dataDir.str(), e) == platform::Files::LockStatus::Held;
+        const bool held = platform::Files::LockDataDirectory(dataDir.str(), e) ==
+                          platform::Files::LockStatus::Held;
         (void)!::write(pipeFds[1], held ? "1" : "0", 1);
         pause();
         _exit(0);
@@ -202,7 +216,11 @@ TEST_F(DiskFaultsTest, savingOff_writesNothing_andSaysSo) {
     data_file::WaitUntilWritten();
     backend->Step();
     EXPECT_FALSE(std::filesystem::exists(dataDir.str() + "/game.xml"));
-    EXPECT_EQ(platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text,
+    EXPECT_EQ(platform::Runtime::Get()
+                  .scene()
+                  .Find("SaveNotice")
+                  ->GetComponent<platform::TextLabel>()
+                  ->text,
               data_file::AnotherProgramNotice);
 }
 

@@ -27,21 +27,23 @@
 
 namespace {
 
-const char* kActionNames[] = {"tap a card", "drag a run", "deal",     "undo",     "hint",          "tap the table",
-                              "pause menu", "new game",   "settings", "save and reload in a new process"};
+const char* kActionNames[] = {
+    "tap a card",    "drag a run", "deal",     "undo",     "hint",
+    "tap the table", "pause menu", "new game", "settings", "save and reload in a new process"};
 constexpr int kActionKinds = 10;
 
 }  // namespace
 
 class RandomPlayFixture : public GameTest {
-protected:
+  protected:
     platform::Runtime& rt() { return platform::Runtime::Get(); }
 
     // Lets moves land and pending windows show, quickly: frames of a tenth of a second.
     void Quiesce() {
         for (int i = 0; i < 80; ++i) {
-            const bool windowPending = WindowsMenager::_ActiveWindow &&
-                                       WindowsMenager::_ActiveWindow->position() != WindowsMenager::VisiblePosition;
+            const bool windowPending =
+                WindowsMenager::_ActiveWindow &&
+                WindowsMenager::_ActiveWindow->position() != WindowsMenager::VisiblePosition;
             if (rt().animations().CountMoving() == 0 && !windowPending) return;
             backend->Step(0.1f);
         }
@@ -50,7 +52,9 @@ protected:
     bool ClickAction(const std::string& action, int argument = -1) {
         for (platform::GameObject* o : rt().scene().Objects()) {
             const auto* b = o->GetComponent<platform::Button>();
-            if (b && b->action == action && (argument < 0 || b->argument == argument) && Click(o->name())) return true;
+            if (b && b->action == action && (argument < 0 || b->argument == argument) &&
+                Click(o->name()))
+                return true;
         }
         return false;
     }
@@ -93,15 +97,23 @@ protected:
                 break;
             }
             case 2:
-                if (PlayingCard* top = AddCards::NextStockCard()) TapAt(top->CardPosition().x, top->CardPosition().y);
+                if (PlayingCard* top = AddCards::NextStockCard())
+                    TapAt(top->CardPosition().x, top->CardPosition().y);
                 break;
-            case 3: Click("UndoButton"); break;
-            case 4: Click("HintButton"); break;
-            case 5: TapAt(0, -3.3f); break;
+            case 3:
+                Click("UndoButton");
+                break;
+            case 4:
+                Click("HintButton");
+                break;
+            case 5:
+                TapAt(0, -3.3f);
+                break;
             case 6:
                 if (Click("PauseButton")) {
                     Quiesce();
-                    const char* choices[] = {"ContinueButton", "RestartButton", "GiveUpButton", "MenuButton"};
+                    const char* choices[] = {"ContinueButton", "RestartButton", "GiveUpButton",
+                                             "MenuButton"};
                     const std::string choice = choices[r() % 4];
                     Click(choice);
                     Quiesce();
@@ -133,7 +145,9 @@ protected:
                     ClickAction("ContinueFromStartMenu");
                 }
                 break;
-            case 9: ReloadInANewProcess(); break;
+            case 9:
+                ReloadInANewProcess();
+                break;
         }
         Quiesce();
     }
@@ -183,13 +197,16 @@ TEST_P(RandomPlayTest, thousandsOfSeededActionSequences_keepTheTableConsistent) 
             // prefix that fails.
             std::ostringstream steps;
             for (int kind : done) steps << "\n  " << kActionNames[kind];
-            FAIL() << "seed " << seed << " broke after " << done.size() << " actions: " << wrong << steps.str();
+            FAIL() << "seed " << seed << " broke after " << done.size() << " actions: " << wrong
+                   << steps.str();
         }
     }
     moves = counted;
     RecordProperty("actions", played);
-    std::printf("random play: %d actions in %d sequences (%d counted moves and undos, %d reloads), no inconsistent table\n",
-                played, sequences, moves, reloads);
+    std::printf(
+        "random play: %d actions in %d sequences (%d counted moves and undos, %d reloads), no "
+        "inconsistent table\n",
+        played, sequences, moves, reloads);
     EXPECT_GT(moves, sequences * 3);  // the sequences really play
 }
 

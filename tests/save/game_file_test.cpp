@@ -9,27 +9,27 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "game/table_invariants.h"
 #include "game/solver_link.h"
+#include "game/table_invariants.h"
 #include "game/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/controls.h"
-#include "save/card_file.h"
-#include "save/data_file.h"
+#include "platform/files.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "save/card_file.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 #include "support/decimal_comma_locale.h"
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
-#include "testing/state_reset.h"
 #include "support/written_file.h"
+#include "testing/state_reset.h"
 #include "ui/settings.h"
 
 namespace {
@@ -49,7 +49,7 @@ const std::string kDeclaration = kBom + "<?xml version=\"1.0\" encoding=\"utf-8\
 }  // namespace
 
 class GameFileTest : public GameTest {
-protected:
+  protected:
     std::string GamePath() const { return dataDir.str() + "/game.xml"; }
 
     // A fresh process: nothing but the files in the data directory carries over. Its error
@@ -98,10 +98,11 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     General::SaveGame();
     std::string text = Read(GamePath());
     EXPECT_EQ(text.substr(0, kDeclaration.size() + 6), kDeclaration + "<game>");
-    EXPECT_NE(text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
-                        "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
-                        "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("<ChosenGame>2</ChosenGame><AdditionalCardsCounter>0</AdditionalCardsCounter>"
+                  "<GatherCounter>0</GatherCounter><Moves>0</Moves><GameTime>00:00:00</GameTime>"
+                  "<Points>1000</Points><BoardElements><Board ID=\"0\">"),
+        std::string::npos);
     EXPECT_NE(text.find("</BoardElements><History /><Cards>"), std::string::npos);
     EXPECT_EQ(text.find('\n'), std::string::npos);
 
@@ -109,17 +110,23 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
     AddCards::MoveAdditionalCards();
     General::SaveGame();
     text = Read(GamePath());
-    EXPECT_NE(text.find("<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
-                        "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
-                        "</StepPartHistory><StepPartHistory><_PickedCard>" +
-                        General::Board[1]->before->ID() + "</_PickedCard><_From>104</_From><_visible>False</_visible>"
-                        "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></History>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
+            "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
+            "</StepPartHistory><StepPartHistory><_PickedCard>" +
+            General::Board[1]->before->ID() +
+            "</_PickedCard><_From>104</_From><_visible>False</_visible>"
+            "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></"
+            "History>"),
+        std::string::npos);
     EXPECT_NE(text.find("<Card ID=\"104\"><before>null</before><next>"), std::string::npos);
-    EXPECT_NE(text.find("<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
-                        "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
-                        "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<_position>(-5.4, 1, 0)</_position><_TableColumn>0</_TableColumn><_Value>-10</_Value>"
+            "<_CardColor>-1</_CardColor><_shadow>False</_shadow><_visible>False</_visible>"
+            "<IsAdditionalCard>False</IsAdditionalCard><IsGather>False</IsGather></Card>"),
+        std::string::npos);
 }
 
 // A save and a load in a fresh process restore everything, and the undo goes on from there.
@@ -172,10 +179,12 @@ TEST_F(GameFileTest, stockOrderSurvives_evenWithSharedShuffleKeys) {
 
 TEST_F(GameFileTest, positionsUnderADecimalCommaLocale) {
     ArrangeTable({"#5S 6H"}, 4);
-    if (!UseDecimalCommaLocale(localeDir)) GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
+    if (!UseDecimalCommaLocale(localeDir))
+        GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
     General::SaveGame();
     UseClassicLocale();
-    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"), std::string::npos);
+    EXPECT_NE(Read(GamePath()).find("<_position>(-5.4, 0.85, -0.02)</_position>"),
+              std::string::npos);
 }
 
 TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
@@ -191,18 +200,21 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
     // The same file with one field of one card changed.
     auto inCard = [&](const std::string& id, const std::string& field, const std::string& value) {
         std::string text = good;
-        const size_t open = text.find("<" + field + ">", text.find("<Card ID=\"" + id + "\">")) + field.size() + 2;
+        const size_t open =
+            text.find("<" + field + ">", text.find("<Card ID=\"" + id + "\">")) + field.size() + 2;
         text.replace(open, text.find('<', open) - open, value);
         return text;
     };
     // Column 0 with all its cards face down, its top too: the face-down cards lie in order.
     std::string allFaceDown = good;
     for (const PlayingCard* c = General::Board[0]; c && c->Value() >= 1; c = c->before) {
-        const size_t open = allFaceDown.find("<_visible>", allFaceDown.find("<Card ID=\"" + c->ID() + "\">")) + 10;
+        const size_t open =
+            allFaceDown.find("<_visible>", allFaceDown.find("<Card ID=\"" + c->ID() + "\">")) + 10;
         allFaceDown.replace(open, allFaceDown.find('<', open) - open, "False");
     }
     const size_t lastCard = good.rfind("<Card ID=");
-    const std::string extraCard = good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
+    const std::string extraCard =
+        good.substr(lastCard, good.find("</Card>", lastCard) + 7 - lastCard);
     struct Case {
         const char* name;
         std::string text;
@@ -210,26 +222,28 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         bool setAside;
     };
     const Case cases[] = {
-        {"115 cards", replace("</Cards>", extraCard + "</Cards>"), "ERROR - Saved game have incorect number of cards: 115",
-         true},
+        {"115 cards", replace("</Cards>", extraCard + "</Cards>"),
+         "ERROR - Saved game have incorect number of cards: 115", true},
         {"an empty file", "", "ERROR Xml: ", true},
-        {"a variant that is not a number", replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "",
-         false},
+        {"a variant that is not a number",
+         replace("<ChosenGame>2</ChosenGame>", "<ChosenGame>two</ChosenGame>"), "", false},
         {"113 cards", replace(extraCard, ""), "ERROR: the saved game has 113 cards", true},
-        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""), "ERROR: the saved game has no element",
+        {"a missing counter", replace("<GatherCounter>0</GatherCounter>", ""),
+         "ERROR: the saved game has no element", true},
+        {"a stock counter out of range",
+         replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
+         "ERROR: the saved game is inconsistent", true},
+        {"a removed-suit counter that does not match",
+         replace("<GatherCounter>0", "<GatherCounter>3"), "ERROR: the saved game is inconsistent",
          true},
-        {"a stock counter out of range", replace("<AdditionalCardsCounter>", "<AdditionalCardsCounter>7"),
-         "ERROR: the saved game is inconsistent", true},
-        {"a removed-suit counter that does not match", replace("<GatherCounter>0", "<GatherCounter>3"),
-         "ERROR: the saved game is inconsistent", true},
         {"a column top that is not the top", replace("<Board ID=\"3\">", "<Board ID=\"3\">104"),
          "ERROR: the saved game is inconsistent", true},
         {"a variant of three suits", replace("<ChosenGame>2<", "<ChosenGame>3<"),
          "ERROR: the saved game is of a variant with 3 suits", true},
         {"a variant of 99 suits", replace("<ChosenGame>2<", "<ChosenGame>99<"),
          "ERROR: the saved game is of a variant with 99 suits", true},
-        {"a card whose value is not the one its ID gives (two identical cards)", inCard("0", "_Value", "2"),
-         "ERROR: card 0 has the value 2", true},
+        {"a card whose value is not the one its ID gives (two identical cards)",
+         inCard("0", "_Value", "2"), "ERROR: card 0 has the value 2", true},
         {"a suit 9", inCard("7", "_CardColor", "9"), "ERROR: card 7 has the value", true},
         {"a face-down column top", allFaceDown, "ERROR: the saved game is inconsistent", true},
     };
@@ -273,7 +287,11 @@ TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldU
     backend->Step();
     const std::string good = Read(GamePath());
     auto notice = [] {
-        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+        return platform::Runtime::Get()
+            .scene()
+            .Find("SaveNotice")
+            ->GetComponent<platform::TextLabel>()
+            ->text;
     };
     auto actionAndItsSave = [&] {
         MovesMenager::set_add(1);
@@ -319,7 +337,8 @@ TEST_F(GameFileTest, countersOutOfRange_areClamped_andSaturate) {
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
     EXPECT_EQ(PointsMenager::Value(), -10'000'000);
-    EXPECT_EQ(TimeMenager::ContinuedGameTime, platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
+    EXPECT_EQ(TimeMenager::ContinuedGameTime,
+              platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
     History::Back();
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
     EXPECT_EQ(PointsMenager::Value(), -10'000'000);
@@ -368,9 +387,11 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     // Another card of the table that is not the moved one: the top of a column the move left alone.
     std::string otherTop;
     for (const PlayingCard* top : General::Board)
-        if (top->ID() != pickedId && top->ID() != fromId && top->Value() >= 1 && !top->next) otherTop = top->ID();
+        if (top->ID() != pickedId && top->ID() != fromId && top->Value() >= 1 && !top->next)
+            otherTop = top->ID();
     const std::string dealStep =
-        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</"
+        "_visible>"
         "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
     std::string kingId;
     for (const PlayingCard* c : General::Cards)
@@ -382,9 +403,11 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     const Case cases[] = {
         {"the moved card changed", with(picked, otherTop)},
         {"the card it came from changed", with(from, otherTop)},
-        {"a deal step too many", with({moveStep, 0}, dealStep + dealStep + dealStep + dealStep + dealStep)},
-        {"a removal that did not happen", with({moveStep + 17, 0}, "<_Gathered><_King>" + kingId +
-                                                                       "</_King><_TurnedUp>False</_TurnedUp></_Gathered>")},
+        {"a deal step too many",
+         with({moveStep, 0}, dealStep + dealStep + dealStep + dealStep + dealStep)},
+        {"a removal that did not happen",
+         with({moveStep + 17, 0},
+              "<_Gathered><_King>" + kingId + "</_King><_TurnedUp>False</_TurnedUp></_Gathered>")},
         {"a step naming no card", with(picked, "999")},
     };
     for (const Case& c : cases) {
@@ -398,7 +421,8 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
         EXPECT_EQ(MovesMenager::Value(), moves);
         EXPECT_EQ(table_invariants::Check(), "");
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].rfind("ERROR: the undo history of the saved game was dropped: ", 0), 0u) << errors[0];
+        EXPECT_EQ(errors[0].rfind("ERROR: the undo history of the saved game was dropped: ", 0), 0u)
+            << errors[0];
         EXPECT_EQ(Read(GamePath() + ".rejected"), c.text);
         EXPECT_NE(Read(GamePath()).find("<History />"), std::string::npos);
     }
@@ -420,10 +444,12 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
     const std::string good = Read(GamePath());
     const std::string statisticsPath = dataDir.str() + "/statistics.xml";
     const std::string dealStep =
-        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</_visible>"
+        "<StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From><_visible>False</"
+        "_visible>"
         "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
     std::string damagedGame = good;
-    damagedGame.insert(good.find("<History>") + 9, dealStep + dealStep + dealStep + dealStep + dealStep);
+    damagedGame.insert(good.find("<History>") + 9,
+                       dealStep + dealStep + dealStep + dealStep + dealStep);
     std::string damagedStatistics = Read(statisticsPath);
     const size_t won = damagedStatistics.find("<GamesWon>0</GamesWon>");
     ASSERT_NE(won, std::string::npos);
@@ -438,7 +464,9 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
     };
     const Fault faults[] = {
         {"the repaired file is never written",
-         [](const std::string& path) { Files::SimulateFault(Files::Fault::CreateTemporary, path, EIO); }},
+         [](const std::string& path) {
+             Files::SimulateFault(Files::Fault::CreateTemporary, path, EIO);
+         }},
         {"a full disk", [](const std::string&) { Files::SimulateFullDiskAfter(0); }},
     };
     const std::pair<std::string, std::string> files[] = {{GamePath(), damagedGame},
@@ -456,7 +484,8 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
             // The next start, on a sound disk, repairs it and keeps the damaged bytes.
             Restart();
             data_file::WaitUntilWritten();
-            EXPECT_TRUE(raw(path + ".rejected") == damaged) << raw(path + ".rejected").substr(0, 80);
+            EXPECT_TRUE(raw(path + ".rejected") == damaged)
+                << raw(path + ".rejected").substr(0, 80);
             EXPECT_TRUE(raw(path) != damaged);
             EXPECT_NE(raw(path), "(missing)");
             EXPECT_EQ(General::ChosenGame, 2);
@@ -503,7 +532,8 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
                     const PlayingCard* tx = General::Board[static_cast<size_t>(x)];
                     const PlayingCard* ty = General::Board[static_cast<size_t>(y)];
                     const PlayingCard* tz = General::Board[static_cast<size_t>(z)];
-                    if (x != y && y < z && x != z && ty->Value() == tx->Value() + 1 && tz->Value() == ty->Value()) {
+                    if (x != y && y < z && x != z && ty->Value() == tx->Value() + 1 &&
+                        tz->Value() == ty->Value()) {
                         from = x;
                         a = y;
                         b = z;
@@ -522,7 +552,8 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
     General::SaveGame();
     const std::string text = Read(GamePath());
     size_t steps = 0;
-    for (size_t at = text.find("<StepPartHistory>"); at != std::string::npos; at = text.find("<StepPartHistory>", at + 1))
+    for (size_t at = text.find("<StepPartHistory>"); at != std::string::npos;
+         at = text.find("<StepPartHistory>", at + 1))
         ++steps;
     EXPECT_EQ(steps, card_file::KeptUndoSteps);
     EXPECT_LT(text.size(), platform::Files::MaxDataFileSize / 2);
@@ -540,7 +571,8 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
 // rectangle of the window), names the file that failed, and goes once that file is written.
 // A failed settings save is tried again with the next save of the game.
 TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSettingsSaveIsRetried) {
-    for (const auto& [width, height] : {std::pair{1920, 1080}, {1024, 768}, {2560, 1080}, {640, 360}, {720, 1280}}) {
+    for (const auto& [width, height] :
+         {std::pair{1920, 1080}, {1024, 768}, {2560, 1080}, {640, 360}, {720, 1280}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         backend.reset();
         testing_support::ResetProcessState();
@@ -552,8 +584,10 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
         platform::GameObject* object = platform::Runtime::Get().scene().Find("SaveNotice");
         const auto* label = object->GetComponent<platform::TextLabel>();
         const platform::Vector3 at = object->position();
-        const platform::Vector2 left = backend->ScreenPointOf({at.x - label->size.x / 2, at.y, at.z});
-        const platform::Vector2 right = backend->ScreenPointOf({at.x + label->size.x / 2, at.y, at.z});
+        const platform::Vector2 left =
+            backend->ScreenPointOf({at.x - label->size.x / 2, at.y, at.z});
+        const platform::Vector2 right =
+            backend->ScreenPointOf({at.x + label->size.x / 2, at.y, at.z});
         const platform::Vector2 tableLeft = backend->ScreenPointOf({-6.4f, 0, 0});
         const platform::Vector2 tableRight = backend->ScreenPointOf({6.4f, 0, 0});
         EXPECT_GE(left.x, tableLeft.x);
@@ -565,7 +599,11 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
     StartProgram();
     NewGame(2);
     auto notice = [] {
-        return platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text;
+        return platform::Runtime::Get()
+            .scene()
+            .Find("SaveNotice")
+            ->GetComponent<platform::TextLabel>()
+            ->text;
     };
     const std::string settingsPath = dataDir.str() + "/settings.xml";
     data_file::WaitUntilWritten();

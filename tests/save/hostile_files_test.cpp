@@ -31,13 +31,17 @@ std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // Names, kinds and contents of everything in a folder, for "nothing here changed".
 std::string Listing(const fs::path& folder) {
     std::string out;
     for (const auto& e : fs::directory_iterator(folder)) {
-        out += e.path().filename().string() + (e.is_symlink() ? " link" : e.is_regular_file() ? " file " : " other ");
+        out += e.path().filename().string() + (e.is_symlink()        ? " link"
+                                               : e.is_regular_file() ? " file "
+                                                                     : " other ");
         if (!e.is_symlink() && e.is_regular_file()) out += Read(e.path().string());
         out += "\n";
     }
@@ -47,7 +51,7 @@ std::string Listing(const fs::path& folder) {
 }  // namespace
 
 class HostileFilesTest : public GameTest {
-public:
+  public:
     std::string In(const std::string& name) const { return dataDir.str() + "/" + name; }
     // Starts, plays a move, and quits: every file is written.
     void PlayAndQuit() {
@@ -66,7 +70,8 @@ public:
     TempDir outside;
 };
 
-TEST_F(HostileFilesTest, hostileFolderContents_changeNothingOutside_destroyNothing_andTheProgramRuns) {
+TEST_F(HostileFilesTest,
+       hostileFolderContents_changeNothingOutside_destroyNothing_andTheProgramRuns) {
     const std::string secret = outside.str() + "/secret";
     struct Case {
         const char* name;
@@ -87,13 +92,23 @@ TEST_F(HostileFilesTest, hostileFolderContents_changeNothingOutside_destroyNothi
              // Stale temporary names are cleared at start; links go, their targets stay.
              EXPECT_FALSE(fs::exists(fs::symlink_status(t.In(file + ".tmp"))));
          }},
-        {"a link in place of the file", [&](HostileFilesTest& t, const std::string& file) { fs::create_symlink(secret, t.In(file)); },
+        {"a link in place of the file",
+         [&](HostileFilesTest& t, const std::string& file) {
+             fs::create_symlink(secret, t.In(file));
+         },
          keptAsLink},
-        {"a link to /dev/zero", [&](HostileFilesTest& t, const std::string& file) { fs::create_symlink("/dev/zero", t.In(file)); },
+        {"a link to /dev/zero",
+         [&](HostileFilesTest& t, const std::string& file) {
+             fs::create_symlink("/dev/zero", t.In(file));
+         },
          keptAsLink},
         {"a FIFO",
-         [&](HostileFilesTest& t, const std::string& file) { ASSERT_EQ(mkfifo(t.In(file).c_str(), 0600), 0); },
-         [&](HostileFilesTest& t, const std::string& file) { EXPECT_TRUE(fs::is_fifo(t.In(file + ".rejected"))); }},
+         [&](HostileFilesTest& t, const std::string& file) {
+             ASSERT_EQ(mkfifo(t.In(file).c_str(), 0600), 0);
+         },
+         [&](HostileFilesTest& t, const std::string& file) {
+             EXPECT_TRUE(fs::is_fifo(t.In(file + ".rejected")));
+         }},
         {"a folder",
          [&](HostileFilesTest& t, const std::string& file) {
              fs::create_directories(t.In(file) + "/inside");
@@ -107,7 +122,8 @@ TEST_F(HostileFilesTest, hostileFolderContents_changeNothingOutside_destroyNothi
              std::ofstream(t.In(file)) << std::string(platform::Files::MaxDataFileSize + 1, ' ');
          },
          [&](HostileFilesTest& t, const std::string& file) {
-             EXPECT_EQ(fs::file_size(t.In(file + ".rejected")), platform::Files::MaxDataFileSize + 1);
+             EXPECT_EQ(fs::file_size(t.In(file + ".rejected")),
+                       platform::Files::MaxDataFileSize + 1);
          }},
         {"a link at the rejected name",
          [&](HostileFilesTest& t, const std::string& file) {
@@ -160,7 +176,9 @@ TEST_F(HostileFilesTest, rejectedFiles_keepFiveGenerations_newestFirst) {
         data_file::WaitUntilWritten();
     }
     EXPECT_EQ(Read(In("game.xml.rejected")), "<broken 6");
-    for (int g = 1; g <= 4; ++g) EXPECT_EQ(Read(In("game.xml.rejected." + std::to_string(g))), "<broken " + std::to_string(6 - g));
+    for (int g = 1; g <= 4; ++g)
+        EXPECT_EQ(Read(In("game.xml.rejected." + std::to_string(g))),
+                  "<broken " + std::to_string(6 - g));
     EXPECT_FALSE(fs::exists(In("game.xml.rejected.5")));
 }
 
@@ -168,20 +186,26 @@ TEST_F(HostileFilesTest, rejectedFiles_keepFiveGenerations_newestFirst) {
 // the disk fails, it stays where it is, nothing is written over it, the player is told which
 // file it is, and the next start reads it. The faults are simulated, so that this runs as root
 // too; the real permissions are tried as well where they stop the program.
-TEST_F(HostileFilesTest, aFileThatCouldNotBeRead_isLeftWhereItIs_neverWrittenOver_andThePlayerIsTold) {
+TEST_F(HostileFilesTest,
+       aFileThatCouldNotBeRead_isLeftWhereItIs_neverWrittenOver_andThePlayerIsTold) {
     using platform::Files;
     struct Fault {
         const char* name;
         std::function<void(const std::string& path)> apply;
     };
     const Fault faults[] = {
-        {"no permission to read", [](const std::string& path) { fs::permissions(path, fs::perms::none); }},
-        {"open refused", [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EACCES); }},
-        {"open fails with EIO", [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EIO); }},
-        {"read fails with EIO", [](const std::string& path) { Files::SimulateFault(Files::Fault::Read, path, EIO); }},
+        {"no permission to read",
+         [](const std::string& path) { fs::permissions(path, fs::perms::none); }},
+        {"open refused",
+         [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EACCES); }},
+        {"open fails with EIO",
+         [](const std::string& path) { Files::SimulateFault(Files::Fault::Open, path, EIO); }},
+        {"read fails with EIO",
+         [](const std::string& path) { Files::SimulateFault(Files::Fault::Read, path, EIO); }},
     };
-    const std::pair<const char*, const char*> files[] = {{"game.xml", "Your game could not be saved: "},
-                                                         {"statistics.xml", "Your statistics could not be saved: "}};
+    const std::pair<const char*, const char*> files[] = {
+        {"game.xml", "Your game could not be saved: "},
+        {"statistics.xml", "Your statistics could not be saved: "}};
     for (const auto& [file, notice] : files) {
         for (const Fault& fault : faults) {
             SCOPED_TRACE(std::string(file) + ": " + fault.name);
@@ -198,8 +222,11 @@ TEST_F(HostileFilesTest, aFileThatCouldNotBeRead_isLeftWhereItIs_neverWrittenOve
             fs::permissions(In(file), fs::perms::owner_read | fs::perms::owner_write);
             EXPECT_EQ(Read(In(file)), good);
             EXPECT_FALSE(fs::exists(In(std::string(file) + ".rejected")));
-            EXPECT_EQ(platform::Runtime::Get().scene().Find("SaveNotice")->GetComponent<platform::TextLabel>()->text.rfind(
-                          notice, 0),
+            EXPECT_EQ(platform::Runtime::Get()
+                          .scene()
+                          .Find("SaveNotice")
+                          ->GetComponent<platform::TextLabel>()
+                          ->text.rfind(notice, 0),
                       0u);
             // The next start reads it again, and it is the one the player had.
             StartProgram();
@@ -227,5 +254,6 @@ TEST_F(HostileFilesTest, theDataFolder_isMadePrivate_andOneThatIsNotAFolderIsRef
     }
     // A second lock on the same folder fails while the first is held, even in one process.
     EXPECT_EQ(platform::Files::LockDataDirectory(folder, error), platform::Files::LockStatus::Held);
-    EXPECT_EQ(platform::Files::LockDataDirectory(folder, error), platform::Files::LockStatus::HeldByAnother);
+    EXPECT_EQ(platform::Files::LockDataDirectory(folder, error),
+              platform::Files::LockStatus::HeldByAnother);
 }

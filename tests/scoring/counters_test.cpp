@@ -13,9 +13,13 @@
 #include "ui/windows_menager.h"
 
 class CountersTest : public GameTest {
-protected:
+  protected:
     static std::string Label(const char* name) {
-        return platform::Runtime::Get().scene().Find(name)->GetComponent<platform::TextLabel>()->text;
+        return platform::Runtime::Get()
+            .scene()
+            .Find(name)
+            ->GetComponent<platform::TextLabel>()
+            ->text;
     }
 };
 
@@ -38,7 +42,8 @@ TEST_F(CountersTest, labels_numberAndSuffixExactly_negativeWithAMinus) {
 
 TEST_F(CountersTest, beforeAnyGameIsDealt_theCountersShowNothing_theFirstDealShowsThem) {
     backend->Step();
-    for (const char* label : {"ScoreLabel", "MovesLabel", "TimeLabel"}) EXPECT_EQ(Label(label), "") << label;
+    for (const char* label : {"ScoreLabel", "MovesLabel", "TimeLabel"})
+        EXPECT_EQ(Label(label), "") << label;
     NewGame(2);
     backend->Step();
     EXPECT_EQ(Label("ScoreLabel"), "1000 points");

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "scoring/statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,13 +8,12 @@
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "save/data_file.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
-#include "scoring/statistics.h"
 #include "support/game_fixture.h"
-#include "ui/windows_menager.h"
 #include "support/written_file.h"
+#include "ui/windows_menager.h"
 
 using platform::TimeSpan;
 
@@ -21,8 +22,10 @@ std::string Read(const std::string& path) {
     return ReadWrittenFile(path);
 }
 const char* kEmptyRecord =
-    "<GamesPlayed>0</GamesPlayed><GamesWon>0</GamesWon><HighScore>0</HighScore><AllScores>0</AllScores>"
-    "<BestTime>00:00:00</BestTime><AllTime>00:00:00</AllTime><FewestMoves>0</FewestMoves><AllMoves>0</AllMoves>"
+    "<GamesPlayed>0</GamesPlayed><GamesWon>0</GamesWon><HighScore>0</HighScore><AllScores>0</"
+    "AllScores>"
+    "<BestTime>00:00:00</BestTime><AllTime>00:00:00</AllTime><FewestMoves>0</"
+    "FewestMoves><AllMoves>0</AllMoves>"
     "<WinningStreak>0</WinningStreak><tmpStreak>0</tmpStreak><LastGameWin>False</LastGameWin>";
 }  // namespace
 
@@ -30,9 +33,11 @@ class StatisticsTest : public GameTest {};
 
 TEST_F(StatisticsTest, firstStart_writesThreeEmptyRecords) {
     const std::string e = kEmptyRecord;
-    EXPECT_EQ(Read(Statistics::StatisticsPath()), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Statistics>"
-                                                  "<OneSuit>" + e + "</OneSuit><TwoSuits>" + e + "</TwoSuits><FourSuits>" +
-                                                      e + "</FourSuits></Statistics>");
+    EXPECT_EQ(Read(Statistics::StatisticsPath()),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Statistics>"
+              "<OneSuit>" +
+                  e + "</OneSuit><TwoSuits>" + e + "</TwoSuits><FourSuits>" + e +
+                  "</FourSuits></Statistics>");
 }
 
 TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsItsTimeAndMoves) {
@@ -54,17 +59,20 @@ TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsIts
 TEST_F(StatisticsTest, wins_streaksRecordsAndTies) {
     Statistics& s = *Statistics::TwoSuits;
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime && Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
+                Statistics::NewHighScoreMove);
     EXPECT_EQ(s.WinningStreak, 1);
     EXPECT_EQ(s.tmpStreak, 1);
     General::ChosenGame = -1;  // a won game leaves nothing in progress: the streak stays open
     s.NewGameStarted();
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);  // ties are not records
-    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime || Statistics::NewHighScoreMove);
+    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime ||
+                 Statistics::NewHighScoreMove);
     EXPECT_EQ(s.tmpStreak, 2);
     EXPECT_EQ(s.WinningStreak, 2);
     s.Add(950, 100, TimeSpan::FromParts(0, 0, 9, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime && Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
+                Statistics::NewHighScoreMove);
     EXPECT_EQ(s.GamesWon, 3);
     EXPECT_EQ(s.AllScores, 2750);
     EXPECT_EQ(s.AllTime, TimeSpan::FromParts(0, 0, 29, 0));
@@ -90,8 +98,9 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
     platform::Runtime::Get().scene().FlushDestroyed();
     platform::Scene& scene = platform::Runtime::Get().scene();
     platform::GameObject* panel = scene.CreateObject("OneSuit");
-    const char* names[] = {"GamePlayedValue", "GamesWonValue",    "PercentWonValue",   "HighScoreValue",
-                           "BestTimeValue",   "FewestMovesValue", "WinningStreakValue"};
+    const char* names[] = {"GamePlayedValue",   "GamesWonValue", "PercentWonValue",
+                           "HighScoreValue",    "BestTimeValue", "FewestMovesValue",
+                           "WinningStreakValue"};
     for (const char* name : names) {
         platform::GameObject* o = scene.CreateObject(name, panel);
         o->AddComponent<platform::TextLabel>();
@@ -106,7 +115,8 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
     s.WinningStreak = 1;
     Statistics::All();
     std::vector<std::string> texts;
-    for (const char* name : names) texts.push_back(panel->FindInHierarchy(name)->GetComponent<platform::TextLabel>()->text);
+    for (const char* name : names)
+        texts.push_back(panel->FindInHierarchy(name)->GetComponent<platform::TextLabel>()->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "1", "33%", "1234", "01:00:00", "99", "1"}));
 }
 
@@ -115,7 +125,8 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     Statistics::FourSuits->BestTime = TimeSpan::FromParts(0, 0, 2, 41, 316);
     Statistics::FourSuits->LastGameWin = true;
     ASSERT_TRUE(Statistics::Save());
-    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<BestTime>00:02:41.3160000</BestTime>"), std::string::npos);
+    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<BestTime>00:02:41.3160000</BestTime>"),
+              std::string::npos);
     Statistics::Load();
     EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 5);
     EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 2, 41, 316));
@@ -124,7 +135,8 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     // A record element missing: the other records keep their values, the missing one is zero,
     // the damaged file is kept aside and the file is written anew.
     std::string text = Read(Statistics::StatisticsPath());
-    text.replace(text.find("<TwoSuits>"), text.find("</TwoSuits>") + 11 - text.find("<TwoSuits>"), "");
+    text.replace(text.find("<TwoSuits>"), text.find("</TwoSuits>") + 11 - text.find("<TwoSuits>"),
+                 "");
     std::string error;
     ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), text, error));
     Statistics::OneSuit->GamesPlayed = 77;
@@ -136,10 +148,11 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
 
     // Unparsable values read as zero without failing.
     ASSERT_TRUE(platform::Files::WriteAtomically(
-        Statistics::StatisticsPath(), std::string("<Statistics><OneSuit><GamesPlayed>x</GamesPlayed>") +
-                                          "<GamesWon>2</GamesWon><HighScore/><AllScores/><BestTime>soon</BestTime>"
-                                          "<AllTime/><FewestMoves/><AllMoves/><WinningStreak/><tmpStreak/>"
-                                          "<LastGameWin>TRUE</LastGameWin></OneSuit></Statistics>",
+        Statistics::StatisticsPath(),
+        std::string("<Statistics><OneSuit><GamesPlayed>x</GamesPlayed>") +
+            "<GamesWon>2</GamesWon><HighScore/><AllScores/><BestTime>soon</BestTime>"
+            "<AllTime/><FewestMoves/><AllMoves/><WinningStreak/><tmpStreak/>"
+            "<LastGameWin>TRUE</LastGameWin></OneSuit></Statistics>",
         error));
     Statistics::Load();
     EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
@@ -150,7 +163,8 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
     Statistics::ResetStatistics();
     EXPECT_EQ(Statistics::OneSuit->GamesWon, 0);
     const std::string e = kEmptyRecord;
-    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"), std::string::npos);
+    EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"),
+              std::string::npos);
 }
 
 // Each record and each field is read on its own: damage costs only what is damaged, and the
@@ -176,7 +190,11 @@ TEST_F(StatisticsTest, damagedFields_readAsZeroAlone_theFileIsKeptAside) {
     const Case cases[] = {
         {"a missing field", replaced("<GamesPlayed>7</GamesPlayed>", ""), 0, 1200},
         {"an unreadable field", replaced("<HighScore>1200<", "<HighScore>lots<"), 7, 0},
-        {"a missing record", replaced(good.substr(good.find("<TwoSuits>"), good.find("</TwoSuits>") + 11 - good.find("<TwoSuits>")), ""), 0, 0},
+        {"a missing record",
+         replaced(good.substr(good.find("<TwoSuits>"),
+                              good.find("</TwoSuits>") + 11 - good.find("<TwoSuits>")),
+                  ""),
+         0, 0},
         {"a huge count", replaced("<GamesPlayed>7<", "<GamesPlayed>99999999999<"), 0, 1200},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@
 class DeskKeysTest : public OffscreenWindowTest {
   protected:
     void SetUp() override {
-        OpenTable(640, 360, [] { platform::Random::Seed(20261223); });  // a known deal, with useful moves
+        OpenTable(640, 360,
+                  [] { platform::Random::Seed(20261223); });  // a known deal, with useful moves
     }
     void Settle() {
         OffscreenWindowTest::Settle();
@@ -269,7 +270,8 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
 TEST_F(DeskKeysTest, doubleClick_title_andTheWindowPlace) {
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience");
     NewGame();
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience \u2014 deal 20261223, two suits");
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->window()),
+                 "Spider Patience \u2014 deal 20261223, two suits");
 
     // A double-click sends a run with a place to go there (or shakes it): either way the
     // press path runs, and a move it makes is counted.

@@ -145,18 +145,19 @@ TEST(TextLooks, glyphPicturesGiveThePixelsOfTheLaidOutText) {
         bool clock;  // the game's clock at a common window size: must take the glyph pictures
     };
     const Style styles[] = {
-        {33.0, false, 1, 1, 1, 0.92, 330, 53, looks::Align::Left, true},     // 1920 x 1080
+        {33.0, false, 1, 1, 1, 0.92, 330, 53, looks::Align::Left, true},  // 1920 x 1080
         {33.0, false, 1, 1, 1, 0.92, 330, 53, looks::Align::Right, true},
-        {22.0, false, 1, 1, 1, 0.92, 220, 35, looks::Align::Left, true},     // 1280 x 720
+        {22.0, false, 1, 1, 1, 0.92, 220, 35, looks::Align::Left, true},  // 1280 x 720
         {22.0, false, 1, 1, 1, 0.92, 220, 35, looks::Align::Center, true},
-        {15.84, false, 1, 1, 1, 0.92, 159, 26, looks::Align::Left, true},    // 864 x 486
-        {47.52, false, 1, 1, 1, 0.92, 476, 76, looks::Align::Right, true},   // 2560 x 1440 (x1.44)
+        {15.84, false, 1, 1, 1, 0.92, 159, 26, looks::Align::Left, true},   // 864 x 486
+        {47.52, false, 1, 1, 1, 0.92, 476, 76, looks::Align::Right, true},  // 2560 x 1440 (x1.44)
         {26.3, true, 1, 1, 1, 1, 200, 40, looks::Align::Center, false},
         {18.7, false, 0.1, 0.1, 0.1, 1, 150, 30, looks::Align::Left, false},  // dark: no rim
         {9.0, false, 1, 1, 1, 1, 60, 14, looks::Align::Center, false},
         {40.0, true, 1, 0.9, 0.6, 0.8, 120, 60, looks::Align::Center, false},  // wraps or not
     };
-    const char* texts[] = {"00:00:00", "12:34:56", "23:59:59", "01:11:17", "08:48:09", "7", "100", "1:00"};
+    const char* texts[] = {"00:00:00", "12:34:56", "23:59:59", "01:11:17",
+                           "08:48:09", "7",        "100",      "1:00"};
     for (const Style& s : styles) {
         looks::TextStyle style;
         style.pixelSize = s.pixelSize;
@@ -187,10 +188,12 @@ TEST(TextLooks, glyphPicturesGiveThePixelsOfTheLaidOutText) {
                 if (p == q) continue;
                 ++differing;
                 for (int shift = 0; shift < 32; shift += 8)
-                    most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+                    most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                                   static_cast<int>((q >> shift) & 0xFF)));
             }
             EXPECT_LE(most, 12);
-            EXPECT_LE(differing * 100, inked * 4) << differing << " of " << inked << " inked pixels differ";
+            EXPECT_LE(differing * 100, inked * 4)
+                << differing << " of " << inked << " inked pixels differ";
             if (s.clock && std::string(text) == "12:34:56") {
                 // Pictures of new glyphs were made, or all were there already.
                 EXPECT_TRUE(looks::CachedGlyphs() > glyphsBefore || glyphsBefore > 0);
@@ -205,11 +208,13 @@ TEST(TextLooks, glyphPicturesGiveThePixelsOfTheLaidOutText) {
 TEST(TableBackgrounds, opaqueAllOver_andDrawnIntoGivenMemoryAsIntoAPicture) {
     for (const char* name : {"BoardGreen", "BoardBlue", "BoardViolet"}) {
         ASSERT_TRUE(looks::OpaqueSprite(name));
-        for (const auto& [w, h] : {std::pair{480, 270}, std::pair{1280, 720}, std::pair{1001, 563}}) {
+        for (const auto& [w, h] :
+             {std::pair{480, 270}, std::pair{1280, 720}, std::pair{1001, 563}}) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
             looks::Bitmap picture;
             ASSERT_TRUE(looks::DrawSprite(name, w, h, picture));
-            std::vector<std::uint32_t> memory(static_cast<size_t>(w) * static_cast<size_t>(h), 0xDEADBEEFu);
+            std::vector<std::uint32_t> memory(static_cast<size_t>(w) * static_cast<size_t>(h),
+                                              0xDEADBEEFu);
             ASSERT_TRUE(looks::DrawSpriteInto(name, w, h, memory.data(), w * 4));
             EXPECT_TRUE(memory == picture.pixels);
             EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
@@ -251,17 +256,17 @@ TEST(SpriteNames, everyListedName_draws_andNoOtherDoes) {
         ASSERT_EQ(bitmap.width, w);
         ASSERT_EQ(bitmap.height, h);
         ASSERT_EQ(bitmap.pixels.size(), static_cast<size_t>(w * h));
-        EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(),
-                                [](std::uint32_t p) { return (p >> 24) != 0; }))
-            << "nothing drawn";
+        EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) {
+            return (p >> 24) != 0;
+        })) << "nothing drawn";
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(surface);
         EXPECT_TRUE(looks::PaintSprite(cr, name, w, h));
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    for (const char* other : {"", "Kier", "KierQ", "Kier02", "button:", "button:BoardRed",
-                              "toggle", "Back4", "kiera"}) {
+    for (const char* other : {"", "Kier", "KierQ", "Kier02", "button:", "button:BoardRed", "toggle",
+                              "Back4", "kiera"}) {
         looks::Bitmap untouched;
         untouched.width = 7;
         EXPECT_FALSE(looks::DrawSprite(other, w, h, untouched)) << other;

@@ -18,7 +18,7 @@
 #include "testing/state_reset.h"
 
 class OffscreenWindowTest : public ::testing::Test {
-protected:
+  protected:
     enum class Audio { None, ToFile };
 
     // Opens the window and loads the table scene, then draws two frames. `beforeScene` runs
@@ -55,7 +55,8 @@ protected:
     }
     // Frames until no animation runs (at most ten seconds of them).
     void Settle() {
-        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+        for (int i = 0; i < 600 && platform::Runtime::Get().animations().Count() > 0; ++i)
+            Frames(1);
     }
 
     TempDir dataDir;

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,14 +14,13 @@
 #include "layout/resize_screen.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "platform/sdl/sdl_backend.h"
 #include "sdl/offscreen_window.h"
 #include "testing/state_reset.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
 
 class SdlBackendTest : public OffscreenWindowTest {
-protected:
+  protected:
     void SetUp() override { OpenTable(1280, 720, {}, Audio::ToFile); }
     Uint32 Pixel(int x, int y) { return backend->PixelAt(x, y); }
     // Sends a mouse button event at a table point, as the system would.
@@ -50,7 +51,8 @@ TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard
     EXPECT_GT((felt >> 8) & 0xFF, (felt >> 16) & 0xFF);  // more green than red
     // The see-through part of a label's box shows the felt, not black.
     const platform::Vector2 besideLabel = backend->ScreenPointOf({-3.75f, 3.3f, 0});
-    const Uint32 behind = Pixel(static_cast<int>(besideLabel.x), 720 - static_cast<int>(besideLabel.y));
+    const Uint32 behind =
+        Pixel(static_cast<int>(besideLabel.x), 720 - static_cast<int>(besideLabel.y));
     EXPECT_GT((behind >> 8) & 0xFF, 60u);
     EXPECT_GT((behind >> 8) & 0xFF, (behind >> 16) & 0xFF);
     // The press goes through the same hit test as the headless runtime's.
@@ -77,7 +79,8 @@ long PeakOf(const std::string& path) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     long peak = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        const auto s =
+            static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
         peak = std::max(peak, std::labs(s));
     }
     return peak;
@@ -126,8 +129,8 @@ TEST_F(KeptWindowTest, aKeptSizeOrPlaceBeyondTheScreen_isFittedToIt) {
         int width, height, x, y;
     };
     const Case cases[] = {
-        {20000, 20000, 0, 0}, {16385, 600, 100, 100}, {1000000, 1000000, -70000, 90000}, {3000, 2000, 5000, 5000},
-        {800, 600, 40, 30},
+        {20000, 20000, 0, 0},     {16385, 600, 100, 100}, {1000000, 1000000, -70000, 90000},
+        {3000, 2000, 5000, 5000}, {800, 600, 40, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -13,7 +13,8 @@ inline bool UseDecimalCommaLocale(const TempDir& dir) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_ALL, name)) return true;
     // localedef may warn and still write the locale, so its exit code is not the test.
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.str() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + dir.str() + "/de_DE.UTF-8' >/dev/null 2>&1";
     [[maybe_unused]] const int status = std::system(command.c_str());
     setenv("LOCPATH", dir.str().c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;

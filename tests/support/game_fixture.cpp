@@ -33,18 +33,26 @@ Token Parse(std::string text) {
     const char suit = text.back();
     text.pop_back();
     t.suit = suit == 'C' ? 1 : suit == 'D' ? 2 : suit == 'H' ? 3 : 4;
-    if (text == "A") t.value = 1;
-    else if (text == "J") t.value = 11;
-    else if (text == "Q") t.value = 12;
-    else if (text == "K") t.value = 13;
-    else t.value = std::stoi(text);
+    if (text == "A")
+        t.value = 1;
+    else if (text == "J")
+        t.value = 11;
+    else if (text == "Q")
+        t.value = 12;
+    else if (text == "K")
+        t.value = 13;
+    else
+        t.value = std::stoi(text);
     return t;
 }
 
-std::string Face(int suit, int value) { return suits::FaceName(suit, value); }
+std::string Face(int suit, int value) {
+    return suits::FaceName(suit, value);
+}
 
 std::string Text(const PlayingCard* card) {
-    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* ranks[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                  "7", "8", "9", "10", "J", "Q", "K"};
     static const char suits[] = {'?', 'C', 'D', 'H', 'S'};
     std::string out = card->Visible() ? "" : "#";
     out += ranks[card->Value()];
@@ -64,7 +72,8 @@ void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     SolverLink::Enabled = withSolver;
     SolverLink::IdlePriority = false;  // a loaded machine must not starve the searches waited for
     platform::Files::SetPersistentDataPath(dataDir.str());
-    // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes one.
+    // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes
+    // one.
     platform::Files::SetFlushToDisk(false);
     backend = std::make_unique<platform::headless::HeadlessBackend>();
     if (beforeStart) beforeStart();
@@ -72,7 +81,9 @@ void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     backend->Step();
 }
 
-void GameTest::TearDown() { testing_support::ResetProcessState(); }
+void GameTest::TearDown() {
+    testing_support::ResetProcessState();
+}
 
 void GameTest::NewGame(int suits) {
     WindowsMenager::CloseActiveWindow();  // as the variant buttons do
@@ -86,7 +97,8 @@ std::vector<std::string> Words(const std::string& text) {
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t end = text.find(' ', pos);
-        const std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        const std::string word =
+            text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? text.size() : end + 1;
         if (!word.empty()) words.push_back(word);
     }
@@ -106,20 +118,25 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
     for (size_t c = 0; c < columns.size() && c < 10; ++c) {
         for (const std::string& word : Words(columns[c])) {
             const Token t = Parse(word);
-            PlayingCard* card = General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
+            PlayingCard* card =
+                General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
             card->SetVisible(t.faceUp);
             card->Instantiate(static_cast<int>(c));
         }
     }
     // Cards that are neither on the table nor in the stock fill the list up to entry 54
     // (the ten placeholders, at its start for now, move to its end below).
-    while (!stockDeals.empty() && General::Cards.size() < 64) General::Own(new PlayingCard(2, 2, "Karo2"));
+    while (!stockDeals.empty() && General::Cards.size() < 64)
+        General::Own(new PlayingCard(2, 2, "Karo2"));
     const int deals = static_cast<int>(stockDeals.size());
     for (int g = 0; g < deals; ++g) {
-        const std::vector<std::string> words = Words(stockDeals[static_cast<size_t>(deals - 1 - g)]);
+        const std::vector<std::string> words =
+            Words(stockDeals[static_cast<size_t>(deals - 1 - g)]);
         for (int k = 0; k < 10; ++k) {
-            const Token t = Parse(k < static_cast<int>(words.size()) ? words[static_cast<size_t>(k)] : "2D");
-            PlayingCard* card = General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
+            const Token t =
+                Parse(k < static_cast<int>(words.size()) ? words[static_cast<size_t>(k)] : "2D");
+            PlayingCard* card =
+                General::Own(new PlayingCard(t.suit, t.value, Face(t.suit, t.value)));
             card->IsAdditionalCard = true;
             card->Instantiate(AddCards::StockPlace(g, k));
         }
@@ -135,7 +152,8 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
 
 std::string GameTest::ColumnText(int column) {
     std::vector<std::string> words;
-    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0; card = card->before)
+    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0;
+         card = card->before)
         words.insert(words.begin(), Text(card));
     std::string out;
     for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
@@ -150,7 +168,9 @@ PlayingCard* GameTest::CardAt(int column, int fromTop) {
 
 int GameTest::ColumnLength(int column) {
     int n = 0;
-    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0; card = card->before) ++n;
+    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0;
+         card = card->before)
+        ++n;
     return n;
 }
 
@@ -168,7 +188,9 @@ float VisibleY(const PlayingCard* card) {
 }
 }  // namespace
 
-void GameTest::Tap(PlayingCard* card) { TapAt(card->CardPosition().x, VisibleY(card)); }
+void GameTest::Tap(PlayingCard* card) {
+    TapAt(card->CardPosition().x, VisibleY(card));
+}
 
 void GameTest::Drag(PlayingCard* card, float toX, float toY) {
     const platform::Vector3 p = card->CardPosition();

@@ -17,7 +17,7 @@
 class PlayingCard;
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

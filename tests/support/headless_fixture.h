@@ -13,7 +13,7 @@
 #include "testing/state_reset.h"
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::ResetProcessState();
         backend = std::make_unique<platform::headless::HeadlessBackend>();

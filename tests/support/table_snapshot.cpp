@@ -31,9 +31,9 @@ std::vector<std::string> TableSnapshot() {
     auto id = [](const PlayingCard* c) { return c ? c->ID() : std::string("null"); };
     for (const PlayingCard* c : General::Cards) {
         // A card in the stock keeps the column of an earlier deal, which nothing reads there.
-        const std::string name = c->IsAdditionalCard
-                                     ? c->ID() + ": " + std::to_string(c->Value()) + "/" + std::to_string(c->Color())
-                                     : c->ToString();
+        const std::string name = c->IsAdditionalCard ? c->ID() + ": " + std::to_string(c->Value()) +
+                                                           "/" + std::to_string(c->Color())
+                                                     : c->ToString();
         std::string line = name + " before " + id(c->before) + " next " + id(c->next) +
                            (c->Visible() ? " up" : " down") + " at " + PlaceOf(c->CardPosition()) +
                            (c->IsAdditionalCard ? " stock" : "") + (c->IsGather ? " removed" : "");
@@ -43,11 +43,13 @@ std::vector<std::string> TableSnapshot() {
     std::string tops = "tops";
     for (const PlayingCard* top : General::Board) tops += " " + id(top);
     lines.push_back(tops);
-    lines.push_back("licz " + std::to_string(AddCards::licz) + " removed " + std::to_string(PlayingCard::GatherCounter));
+    lines.push_back("licz " + std::to_string(AddCards::licz) + " removed " +
+                    std::to_string(PlayingCard::GatherCounter));
     return lines;
 }
 
-std::string SnapshotDifference(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+std::string SnapshotDifference(const std::vector<std::string>& actual,
+                               const std::vector<std::string>& expected) {
     std::string out;
     const size_t n = std::max(actual.size(), expected.size());
     int shown = 0;

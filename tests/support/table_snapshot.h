@@ -11,4 +11,5 @@
 std::vector<std::string> TableSnapshot();
 
 // The lines in which two snapshots differ ("" when they are equal), for readable failures.
-std::string SnapshotDifference(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
+std::string SnapshotDifference(const std::vector<std::string>& actual,
+                               const std::vector<std::string>& expected);

@@ -15,9 +15,9 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
+#include "save/preferences.h"
 #include "scoring/moves_menager.h"
 #include "support/game_fixture.h"
-#include "save/preferences.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // The background file writer: the newest bytes of each file win, older pending ones are
 // dropped, every outcome reaches the frame loop's queue, and the game saves through it while it
 // plays. These tests also run under ThreadSanitizer (scripts/test --full).
+#include "platform/file_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,12 +15,11 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/solver_link.h"
-#include "game/win_status.h"
 #include "game/table_invariants.h"
+#include "game/win_status.h"
 #include "history/history.h"
-#include "platform/file_writer.h"
-#include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
 #include "scoring/moves_menager.h"
@@ -36,7 +37,7 @@ std::string Read(const std::string& path) {
 }
 
 class FileWriterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testing_support::ResetProcessState(); }
     void TearDown() override { testing_support::ResetProcessState(); }
     TempDir dir;
@@ -165,7 +166,11 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
     backend->Step();
     EXPECT_TRUE(FileWriter::WritesInForeground());
     EXPECT_TRUE(SolverLink::Unavailable());
-    EXPECT_EQ(platform::Runtime::Get().scene().Find("WinStatusLabel")->GetComponent<platform::TextLabel>()->text,
+    EXPECT_EQ(platform::Runtime::Get()
+                  .scene()
+                  .Find("WinStatusLabel")
+                  ->GetComponent<platform::TextLabel>()
+                  ->text,
               WinStatus::NoSolver);
     const int moves = MovesMenager::Value();
     const size_t steps = History::StepsHistory.size();

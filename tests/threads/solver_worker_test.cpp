@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "solver/deal.h"
 #include "solver/allocation.h"
+#include "solver/deal.h"
 #include "solver/finder.h"
 #include "solver/transposition.h"
 #include "solver/worker.h"
@@ -122,16 +122,22 @@ TEST(SolverMemoryTest, aTableThatCannotGrow_staysAsItIs_andFillsUp) {
     bool full = false;
     for (std::uint64_t k = 1; k < 100000 && !full; ++k) {
         switch (keys.Add({k * 0x9e3779b97f4a7c15ULL, k}, guard)) {
-            case solver::KeySet::Insert::Added: ++added; break;
-            case solver::KeySet::Insert::Full: full = true; break;
-            default: FAIL() << "key " << k;
+            case solver::KeySet::Insert::Added:
+                ++added;
+                break;
+            case solver::KeySet::Insert::Full:
+                full = true;
+                break;
+            default:
+                FAIL() << "key " << k;
         }
     }
     solver::FailAllocationsAfter(-1);
     EXPECT_TRUE(full);
     EXPECT_GT(added, 10000u);
     EXPECT_EQ(keys.Count(), added);
-    for (std::uint64_t k = 1; k <= added; ++k) EXPECT_TRUE(keys.Contains({k * 0x9e3779b97f4a7c15ULL, k})) << k;
+    for (std::uint64_t k = 1; k <= added; ++k)
+        EXPECT_TRUE(keys.Contains({k * 0x9e3779b97f4a7c15ULL, k})) << k;
 }
 
 // A search that gets no memory at all, or none to grow its tables, ends without an answer

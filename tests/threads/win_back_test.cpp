@@ -24,10 +24,10 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "save/preferences.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "support/game_fixture.h"
-#include "save/preferences.h"
 #include "ui/windows_menager.h"
 
 namespace {

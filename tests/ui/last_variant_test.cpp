@@ -8,10 +8,10 @@
 #include "game/general.h"
 #include "platform/files.h"
 #include "save/data_file.h"
+#include "save/preferences.h"
 #include "support/game_fixture.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/deal_entry.h"
-#include "save/preferences.h"
 
 namespace {
 

@@ -1,34 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/settings.h"
+
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "platform/files.h"
-#include "save/data_file.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "support/game_fixture.h"
-#include "ui/audio_menager.h"
-#include "ui/settings.h"
 #include "support/written_file.h"
+#include "ui/audio_menager.h"
 
 namespace {
 std::string Read(const std::string& path) {
     return ReadWrittenFile(path);
 }
 const std::string kDefaults =
-    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Settings><CardBackName>Back1</CardBackName>"
+    "\xEF\xBB\xBF<?xml version=\"1.0\" "
+    "encoding=\"utf-8\"?><Settings><CardBackName>Back1</CardBackName>"
     "<BackgroundName>BoardGreen</BackgroundName><Volume>True</Volume></Settings>";
 }  // namespace
 
 class SettingsTest : public GameTest {
-protected:
+  protected:
     void LoadFrom(const std::string& text) {
         data_file::WaitUntilWritten();  // a pending write of the defaults would land on top
         std::string error;
         ASSERT_TRUE(platform::Files::WriteAtomically(Settings::SettingsPath(), text, error));
         Settings::Load();
     }
-    static std::string Background() { return Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)"); }
+    static std::string Background() {
+        return Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)");
+    }
     static int Backgrounds() {
         int n = 0;
         for (platform::GameObject* o : platform::Runtime::Get().scene().Objects())
@@ -52,9 +56,11 @@ TEST_F(SettingsTest, volume_anyLetterCaseAndUnparsable) {
         const char* text;
         bool volume;
     };
-    const Case cases[] = {{" FALSE ", false}, {"false", false}, {"TrUe", true}, {"maybe", false}, {"", true}};
+    const Case cases[] = {
+        {" FALSE ", false}, {"false", false}, {"TrUe", true}, {"maybe", false}, {"", true}};
     for (const Case& c : cases) {
-        LoadFrom(std::string("<Settings><Volume>") + c.text + "</Volume><CardBackName>Back3</CardBackName></Settings>");
+        LoadFrom(std::string("<Settings><Volume>") + c.text +
+                 "</Volume><CardBackName>Back3</CardBackName></Settings>");
         EXPECT_EQ(Settings::Volume, c.volume) << "\"" << c.text << "\"";
         EXPECT_EQ(AudioMenager::CardPickSound->volume(), c.volume ? 1.f : 0.f);
         EXPECT_EQ(PlayingCard::CardBackName(), "Back3");
@@ -62,8 +68,10 @@ TEST_F(SettingsTest, volume_anyLetterCaseAndUnparsable) {
 }
 
 TEST_F(SettingsTest, elementsInAnyOrder_theLaterOneWins_oneBackgroundAtATime) {
-    LoadFrom("<Settings><BackgroundName>BoardBlue</BackgroundName><Volume>False</Volume>"
-             "<BackgroundName>BoardViolet</BackgroundName><CardBackName>Back2</CardBackName></Settings>");
+    LoadFrom(
+        "<Settings><BackgroundName>BoardBlue</BackgroundName><Volume>False</Volume>"
+        "<BackgroundName>BoardViolet</BackgroundName><CardBackName>Back2</CardBackName></"
+        "Settings>");
     EXPECT_EQ(Background(), "BoardViolet");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back2");
     EXPECT_FALSE(Settings::Volume);
@@ -73,8 +81,10 @@ TEST_F(SettingsTest, elementsInAnyOrder_theLaterOneWins_oneBackgroundAtATime) {
 
 TEST_F(SettingsTest, brokenFiles_endWithTheDefaultsInForceAndInTheFile) {
     const char* broken[] = {
-        "<Settings><CardBackName>Back3</CardBackName><Volume>False</Volume><BackgroundName>BoardBlue",
-        "<!DOCTYPE Settings [<!ENTITY x \"Back2\">]><Settings><CardBackName>Back3</CardBackName></Settings>",
+        "<Settings><CardBackName>Back3</CardBackName><Volume>False</"
+        "Volume><BackgroundName>BoardBlue",
+        "<!DOCTYPE Settings [<!ENTITY x "
+        "\"Back2\">]><Settings><CardBackName>Back3</CardBackName></Settings>",
         "",
         "not xml at all",
     };
@@ -88,11 +98,13 @@ TEST_F(SettingsTest, brokenFiles_endWithTheDefaultsInForceAndInTheFile) {
 }
 
 TEST_F(SettingsTest, missingEmptyOrUnknownSettings_fallBackToTheirOwnDefault) {
-    LoadFrom("<Settings><CardBackName>Back9</CardBackName><BackgroundName></BackgroundName></Settings>");
+    LoadFrom(
+        "<Settings><CardBackName>Back9</CardBackName><BackgroundName></BackgroundName></Settings>");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardGreen");
     EXPECT_TRUE(Settings::Volume);
-    LoadFrom("<Settings><Volume>False</Volume><BackgroundName>BoardBlue</BackgroundName></Settings>");
+    LoadFrom(
+        "<Settings><Volume>False</Volume><BackgroundName>BoardBlue</BackgroundName></Settings>");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardBlue");
     EXPECT_FALSE(Settings::Volume);

@@ -7,8 +7,8 @@
 #include "layout/resize_screen.h"
 #include "platform/controls.h"
 #include "platform/files.h"
-#include "save/data_file.h"
 #include "platform/runtime.h"
+#include "save/data_file.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
 #include "testing/state_reset.h"
@@ -16,19 +16,20 @@
 #include "ui/windows_menager.h"
 
 class StartUpTest : public GameTest {
-protected:
+  protected:
     void RestartProgram(bool failingBanner = false) {
         StartProgram([&] { backend->banner().failNextCreate = failingBanner; });
     }
 };
 
 TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
-    const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace", "nohint", "click", "game-over",
-                           "winfanfare"};
-    platform::AudioSource* sources[] = {AudioMenager::CardPickSound,   AudioMenager::CardPutSound,
-                                        AudioMenager::CardsDealSound,  AudioMenager::CardsGatherSound,
-                                        AudioMenager::NoHintSound,     AudioMenager::ButtonPressedSound,
-                                        AudioMenager::GameOverSound,   AudioMenager::WinGameSound};
+    const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
+                           "nohint",   "click",   "game-over",    "winfanfare"};
+    platform::AudioSource* sources[] = {
+        AudioMenager::CardPickSound,  AudioMenager::CardPutSound,
+        AudioMenager::CardsDealSound, AudioMenager::CardsGatherSound,
+        AudioMenager::NoHintSound,    AudioMenager::ButtonPressedSound,
+        AudioMenager::GameOverSound,  AudioMenager::WinGameSound};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(sources[i], nullptr);
         EXPECT_EQ(sources[i]->clipName(), clips[i]);
@@ -49,7 +50,8 @@ TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
 TEST_F(StartUpTest, theViewportIsRecordedBeforeTheBannerIsRequested) {
     ASSERT_EQ(backend->banner().views().size(), 1u);
     EXPECT_GT(ResizeScreen::Width(), 0);
-    EXPECT_EQ(backend->banner().views()[0]->size.width, static_cast<int>(ResizeScreen::Width() / 160.f * 160 * 0.45f));
+    EXPECT_EQ(backend->banner().views()[0]->size.width,
+              static_cast<int>(ResizeScreen::Width() / 160.f * 160 * 0.45f));
     EXPECT_EQ(backend->banner().views()[0]->unitId, General::BannerUnitId());
     EXPECT_EQ(backend->banner().views()[0]->position, platform::AdPosition::Top);
 }
@@ -69,7 +71,8 @@ TEST_F(StartUpTest, testMode_requestsTheTestUnit) {
     EXPECT_NE(General::BannerUnitId(), production);
 }
 
-TEST_F(StartUpTest, aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResumesAndShowsTheBanner) {
+TEST_F(StartUpTest,
+       aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResumesAndShowsTheBanner) {
     NewGame(4);
     backend->RunSeconds(3);
     const platform::TimeSpan played = TimeMenager::GetTimer();
@@ -77,7 +80,8 @@ TEST_F(StartUpTest, aSavedGameInProgress_isOfferedAndContinuingRespacesOnceResum
     RestartProgram();
     ASSERT_EQ(General::ChosenGame, 4);
     ASSERT_TRUE(General::GameWasLoaded);
-    auto* cont = platform::Runtime::Get().scene().Find("Continue")->GetComponent<platform::Button>();
+    auto* cont =
+        platform::Runtime::Get().scene().Find("Continue")->GetComponent<platform::Button>();
     EXPECT_TRUE(cont->interactable);
     EXPECT_EQ(TimeMenager::GetTimer(), played);
     // Disturb a column's places so that the re-spacing shows.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cards/playing_card.h"
-#include "game/demo_record.h"
 #include "game/demo.h"
+#include "game/demo_record.h"
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"

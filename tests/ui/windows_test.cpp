@@ -12,18 +12,18 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "save/data_file.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "support/game_fixture.h"
-#include "save/data_file.h"
 #include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
 class WindowsTest : public GameTest {
-protected:
+  protected:
     platform::Runtime& rt() { return platform::Runtime::Get(); }
     bool Click(const std::string& name) { return backend->ClickButton(name); }
     static platform::Button* ButtonOf(const std::string& name) {
@@ -31,7 +31,8 @@ protected:
         return o ? o->GetComponent<platform::Button>() : nullptr;
     }
     static bool Shown() {
-        return WindowsMenager::_ActiveWindow && WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition;
+        return WindowsMenager::_ActiveWindow &&
+               WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition;
     }
     bool BannerVisible() {
         const auto& views = backend->banner().views();
@@ -137,7 +138,11 @@ TEST_F(WindowsTest, yesReset_emptiesTheStatistics_andThePanelsShowItAtOnce) {
     ASSERT_TRUE(Click("ResetStatisticsButton"));
     ASSERT_TRUE(Click("YesButton"));
     EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
-    EXPECT_EQ(rt().scene().Find("OneSuit")->FindInHierarchy("GamePlayedValue")->GetComponent<platform::TextLabel>()->text,
+    EXPECT_EQ(rt().scene()
+                  .Find("OneSuit")
+                  ->FindInHierarchy("GamePlayedValue")
+                  ->GetComponent<platform::TextLabel>()
+                  ->text,
               "0");
 }
 
@@ -145,7 +150,8 @@ TEST_F(WindowsTest, winWindow_showsTheResults_theCupAndTheRecordColours) {
     struct Case {
         bool point, time, move;
     };
-    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
+    for (const Case c :
+         {Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
         Statistics::NewHighScorePoint = c.point;
         Statistics::NewHighScoreTime = c.time;
         Statistics::NewHighScoreMove = c.move;
@@ -153,11 +159,14 @@ TEST_F(WindowsTest, winWindow_showsTheResults_theCupAndTheRecordColours) {
         MovesMenager::Load(87);
         WindowsMenager::OpenWinGameWindow();
         platform::GameObject* w = WindowsMenager::_ActiveWindow.get();
-        auto label = [&](const char* name) { return w->FindInHierarchy(name)->GetComponent<platform::TextLabel>(); };
+        auto label = [&](const char* name) {
+            return w->FindInHierarchy(name)->GetComponent<platform::TextLabel>();
+        };
         EXPECT_EQ(label("ScoreValue")->text, "1234");
         EXPECT_EQ(label("MovesValue")->text, "87");
         EXPECT_EQ(label("TimeValue")->text, TimeMenager::GetGameTime());
-        EXPECT_EQ(w->FindInHierarchy("highscorecup")->GetComponent<platform::Image>()->enabled, c.point || c.time || c.move);
+        EXPECT_EQ(w->FindInHierarchy("highscorecup")->GetComponent<platform::Image>()->enabled,
+                  c.point || c.time || c.move);
         const platform::Color gold = WindowsMenager::colorForNewHighScore;
         EXPECT_EQ(label("ScoreValue")->color == gold, c.point);
         EXPECT_EQ(label("ScoreRow")->color == gold, c.point);
@@ -179,7 +188,8 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     backend->Settle();
     backend->RunSeconds(1);
     // Play a move, then pause.
-    if (!Hint::AllElements.empty()) Hint::AllElements[0].What()->TryMove(Hint::AllElements[0].Where());
+    if (!Hint::AllElements.empty())
+        Hint::AllElements[0].What()->TryMove(Hint::AllElements[0].Where());
     backend->Settle();
     ASSERT_TRUE(Click("PauseButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
@@ -262,7 +272,9 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     std::string text, error;
     data_file::WaitUntilWritten();
     platform::Files::ReadAllText(Settings::SettingsPath(), text, error);
-    EXPECT_NE(text.find("<CardBackName>Back3</CardBackName><BackgroundName>BoardViolet</BackgroundName>"), std::string::npos);
+    EXPECT_NE(
+        text.find("<CardBackName>Back3</CardBackName><BackgroundName>BoardViolet</BackgroundName>"),
+        std::string::npos);
 }
 
 TEST_F(WindowsTest, soundOff_silencesEveryEffectIncludingItsOwnClick_soundOnHearsTheNext) {
@@ -271,12 +283,14 @@ TEST_F(WindowsTest, soundOff_silencesEveryEffectIncludingItsOwnClick_soundOnHear
     ASSERT_TRUE(Click("VolumeButton"));
     EXPECT_TRUE(backend->audio().Heard().empty());
     EXPECT_EQ(backend->audio().played().size(), 1u);  // the click started, at volume 0
-    EXPECT_EQ(rt().scene().Find("VolumeButton")->GetComponent<platform::Image>()->sprite, "soundoff");
+    EXPECT_EQ(rt().scene().Find("VolumeButton")->GetComponent<platform::Image>()->sprite,
+              "soundoff");
     ASSERT_TRUE(Click("Back2"));
     EXPECT_TRUE(backend->audio().Heard().empty());
     ASSERT_TRUE(Click("VolumeButton"));
     EXPECT_EQ(backend->audio().Heard(), std::vector<std::string>{"click"});
-    EXPECT_EQ(rt().scene().Find("VolumeButton")->GetComponent<platform::Image>()->sprite, "soundon");
+    EXPECT_EQ(rt().scene().Find("VolumeButton")->GetComponent<platform::Image>()->sprite,
+              "soundon");
 }
 
 TEST_F(WindowsTest, continueFromTheStartWindow_withNoGameDoesNothingNotEvenTheClick) {
@@ -324,9 +338,10 @@ TEST_F(WindowsTest, aWholeProgramRun_throughAWonAndALostGame_opensTheWindowsInOr
     note();
     Click("SettingsButton");
     note();
-    EXPECT_EQ(seen, (std::vector<std::string>{"StartWindow", "SelectGame", "WinGame", "SelectGame", "GameOver",
-                                              "AreYouSureNewGameFromGameOver", "GameOver", "SureForRestartFromPause",
-                                              "GameOver", "StartWindow"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"StartWindow", "SelectGame", "WinGame", "SelectGame",
+                                        "GameOver", "AreYouSureNewGameFromGameOver", "GameOver",
+                                        "SureForRestartFromPause", "GameOver", "StartWindow"}));
     EXPECT_TRUE(Settings::OpenedWindow());
 }
 

@@ -24,7 +24,9 @@ void RecordingAudioOutput::Play(int channel, int clip, float volume, bool loop) 
     channels_[channel] = {now + clipSeconds, loop, volume};
 }
 
-void RecordingAudioOutput::SetVolume(int channel, float volume) { channels_[channel].volume = volume; }
+void RecordingAudioOutput::SetVolume(int channel, float volume) {
+    channels_[channel].volume = volume;
+}
 
 bool RecordingAudioOutput::IsPlaying(int channel) const {
     const auto it = channels_.find(channel);
@@ -32,7 +34,9 @@ bool RecordingAudioOutput::IsPlaying(int channel) const {
     return it->second.loop ? it->second.until >= 0 : Runtime::Get().realTime() < it->second.until;
 }
 
-void RecordingAudioOutput::Stop(int channel) { channels_[channel].until = -1; }
+void RecordingAudioOutput::Stop(int channel) {
+    channels_[channel].until = -1;
+}
 
 std::vector<std::string> RecordingAudioOutput::Heard() const {
     std::vector<std::string> heard;
@@ -53,7 +57,9 @@ HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, float dpi) {
     rt.SetBanner(std::move(banner));
 }
 
-void HeadlessBackend::Step(float dt) { Runtime::Get().Frame(dt); }
+void HeadlessBackend::Step(float dt) {
+    Runtime::Get().Frame(dt);
+}
 
 void HeadlessBackend::Steps(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Step(dt);
@@ -79,8 +85,12 @@ Vector2 HeadlessBackend::ScreenPointOf(const Vector3& table) const {
     return camera->WorldToScreenPoint(table);
 }
 
-void HeadlessBackend::PressAtTable(float x, float y) { PressAtScreen(ScreenPointOf({x, y, 0})); }
-void HeadlessBackend::MoveAtTable(float x, float y) { MoveAtScreen(ScreenPointOf({x, y, 0})); }
+void HeadlessBackend::PressAtTable(float x, float y) {
+    PressAtScreen(ScreenPointOf({x, y, 0}));
+}
+void HeadlessBackend::MoveAtTable(float x, float y) {
+    MoveAtScreen(ScreenPointOf({x, y, 0}));
+}
 
 void HeadlessBackend::PressAtScreen(Vector2 screen) {
     Runtime::Get().QueuePointerDown(screen);
@@ -124,8 +134,14 @@ void HeadlessBackend::ReleaseKey(Key key) {
     Step();
 }
 
-void HeadlessBackend::Pause() { Runtime::Get().ApplicationPause(true); }
-void HeadlessBackend::Resume() { Runtime::Get().ApplicationPause(false); }
-void HeadlessBackend::Quit() { Runtime::Get().ApplicationQuit(); }
+void HeadlessBackend::Pause() {
+    Runtime::Get().ApplicationPause(true);
+}
+void HeadlessBackend::Resume() {
+    Runtime::Get().ApplicationPause(false);
+}
+void HeadlessBackend::Quit() {
+    Runtime::Get().ApplicationQuit();
+}
 
 }  // namespace platform::headless

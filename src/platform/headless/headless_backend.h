@@ -19,7 +19,7 @@ namespace platform::headless {
 
 // Sound output that plays nothing but remembers every start, with its volume.
 class RecordingAudioOutput : public AudioOutput {
-public:
+  public:
     struct Played {
         int channel;
         std::string clip;
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> Heard() const;
     void Forget() { played_.clear(); }
 
-private:
+  private:
     std::vector<std::string> clips_;
     std::vector<Played> played_;
     struct Channel {
@@ -53,7 +53,7 @@ private:
 };
 
 class HeadlessBackend {
-public:
+  public:
     static constexpr float FrameStep = platform::FrameStep;
 
     // Takes over the process's runtime: resets it, gives it a screen, the recording audio
@@ -92,7 +92,7 @@ public:
 
     Vector2 ScreenPointOf(const Vector3& table) const;
 
-private:
+  private:
     RecordingAudioOutput* audio_;
     LocalBannerService* banner_;
 };

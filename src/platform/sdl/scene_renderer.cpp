@@ -158,7 +158,8 @@ SDL_Texture* StreamingTexture(SDL_Renderer* renderer, std::uint32_t format, int 
 void Unpremultiply(looks::Bitmap& bitmap, const SDL_Rect& r) {
     const Uint8* unpremultiplied = UnpremultiplyTable();
     for (int y = r.y; y < r.y + r.h; ++y) {
-        std::uint32_t* row = bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width);
+        std::uint32_t* row =
+            bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width);
         for (int x = r.x; x < r.x + r.w; ++x) {
             std::uint32_t& p = row[x];
             const std::uint32_t a = p >> 24;
@@ -171,7 +172,8 @@ void Unpremultiply(looks::Bitmap& bitmap, const SDL_Rect& r) {
 }
 
 const void* PixelsAt(const looks::Bitmap& bitmap, int x, int y) {
-    return bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x);
+    return bitmap.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) +
+           static_cast<size_t>(x);
 }
 }  // namespace
 
@@ -221,8 +223,9 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     }
 }
 
-const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool text, bool whole,
-                                                  const std::function<bool(looks::Bitmap&, bool&)>& draw) {
+const SceneRenderer::Entry& SceneRenderer::Cached(
+    const std::string& key, bool text, bool whole,
+    const std::function<bool(looks::Bitmap&, bool&)>& draw) {
     auto it = cache_.find(key);
     if (it == cache_.end()) it = cache_.emplace(key, Entry{}).first;
     Entry& entry = it->second;
@@ -235,8 +238,7 @@ const SceneRenderer::Entry& SceneRenderer::Cached(const std::string& key, bool t
         if (draw(bitmap, tile) && bitmap.width > 0) {
             entry.tile = tile;
             MakeTextures(entry, bitmap, whole || tile);
-        }
-        else
+        } else
             entry.missing = true;
     }
     entry.usedInFrame = frame_;
@@ -387,20 +389,24 @@ void SceneRenderer::Build(const Runtime& runtime) {
             continue;
         }
         const size_t before = items_.size();
-        AddTextureItem(d.key, ToSdl(d.rect), ToSdl(d.clip), [&](bool whole) -> const Entry& {
-            Known& known = known_[d.key];
-            known.usedInFrame = frame_;
-            if (known.entry && known.generation == generation_ && known.cacheKey == d.cacheKey &&
-                (!whole || known.entry->texture || known.entry->missing)) {
-                known.entry->usedInFrame = frame_;
-                return *known.entry;
-            }
-            const Entry& entry = CachedFor(d, whole);
-            known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
-            known.cacheKey = d.cacheKey;
-            known.generation = generation_;
-            return entry;
-        }, d.alpha);
+        AddTextureItem(
+            d.key, ToSdl(d.rect), ToSdl(d.clip),
+            [&](bool whole) -> const Entry& {
+                Known& known = known_[d.key];
+                known.usedInFrame = frame_;
+                if (known.entry && known.generation == generation_ &&
+                    known.cacheKey == d.cacheKey &&
+                    (!whole || known.entry->texture || known.entry->missing)) {
+                    known.entry->usedInFrame = frame_;
+                    return *known.entry;
+                }
+                const Entry& entry = CachedFor(d, whole);
+                known.entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
+                known.cacheKey = d.cacheKey;
+                known.generation = generation_;
+                return entry;
+            },
+            d.alpha);
         if (items_.size() > before) {
             items_.back().z = d.z;
             items_.back().order = d.order;
@@ -560,7 +566,8 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
         auto it = cache_.find(key);
         if (it == cache_.end() || !it->second.text) continue;
         const SDL_Texture* old = it->second.identity();
-        if (std::any_of(drawn_.begin(), drawn_.end(), [&](const Item& item) { return item.texture == old; }))
+        if (std::any_of(drawn_.begin(), drawn_.end(),
+                        [&](const Item& item) { return item.texture == old; }))
             continue;
         DestroyTextures(it->second);
         cache_.erase(it);

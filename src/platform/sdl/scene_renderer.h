@@ -34,7 +34,7 @@ class Runtime;
 namespace platform::sdl {
 
 class SceneRenderer {
-public:
+  public:
     explicit SceneRenderer(SDL_Renderer* renderer);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -63,9 +63,9 @@ public:
             format == SDL_PIXELFORMAT_ARGB8888 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     }
 
-private:
+  private:
     struct Entry {
-        SDL_Texture* texture = nullptr;  // the whole picture, straight alpha; made when needed
+        SDL_Texture* texture = nullptr;      // the whole picture, straight alpha; made when needed
         SDL_Texture* bodyTexture = nullptr;  // the body, in the window's format
         SDL_Texture* rims[4] = {};           // the strips above, left of, right of and below it
         SDL_Rect rimRects[4] = {};           // where they lie in the picture
@@ -149,7 +149,7 @@ private:
         std::uint64_t usedInFrame = 0;
     };
     std::unordered_map<std::uint64_t, Known> known_;
-    std::uint64_t generation_ = 1;  // grows whenever an entry of the cache is dropped
+    std::uint64_t generation_ = 1;      // grows whenever an entry of the cache is dropped
     DisplayList list_;                  // this frame's display list
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/sdl_backend.h"
 
-#include "platform/sdl/sdl_backend.h"
-
 #include <SDL.h>
 #include <cairo.h>
 #include <malloc.h>
@@ -10,10 +8,10 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 namespace {
@@ -36,10 +35,10 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
         {SDLK_SPACE, Key::Space},   {SDLK_TAB, Key::Tab},
         {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
         {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
-        {SDLK_PAUSE, Key::Pause},
-        {SDLK_d, Key::D},           {SDLK_h, Key::H},
-        {SDLK_n, Key::N},           {SDLK_p, Key::P},
-        {SDLK_q, Key::Q},           {SDLK_y, Key::Y},           {SDLK_b, Key::B},
+        {SDLK_PAUSE, Key::Pause},   {SDLK_d, Key::D},
+        {SDLK_h, Key::H},           {SDLK_n, Key::N},
+        {SDLK_p, Key::P},           {SDLK_q, Key::Q},
+        {SDLK_y, Key::Y},           {SDLK_b, Key::B},
         {SDLK_u, Key::U},           {SDLK_w, Key::W},
         {SDLK_z, Key::Z},
     };
@@ -95,7 +94,8 @@ void FitToDisplay(WindowOptions& o) {
         if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = d;
     }
     SDL_Rect usable{0, 0, LargestWindowSide, LargestWindowSide};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
+        SDL_GetDisplayBounds(display, &usable) != 0)
         usable = {0, 0, LargestWindowSide, LargestWindowSide};
     o.width = std::clamp(o.width, 1, std::clamp(usable.w, 1, LargestWindowSide));
     o.height = std::clamp(o.height, 1, std::clamp(usable.h, 1, LargestWindowSide));
@@ -109,7 +109,8 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     // Pictures are drawn in large buffers that live for a moment (a table background is as
     // big as the window): keep them out of the heap, so that their memory goes back at once
     // instead of staying resident.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread starts
+    mallopt(M_MMAP_THRESHOLD,
+            256 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread starts
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The click that brings the window to the front acts too (a drag, a button), as the
@@ -145,7 +146,9 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
         place_.x = x;  // where its frame was asked to go; the frame may not be there yet
         place_.y = y;
     }
-    if (options.accelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (options.accelerated)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -175,7 +178,8 @@ void SdlBackend::UpdateScreenSize() {
     float dpi = 96;
     const int display = SDL_GetWindowDisplayIndex(window_);
     float ddpi = 0;
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi = ddpi;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        dpi = ddpi;
     Runtime::Get().SetScreen(outW, outH, dpi * pointScale_);
     SDL_DisplayMode mode;
     const int hz =
@@ -192,7 +196,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         return Vector2{x * pointScale_, static_cast<float>(rt.screenHeight()) - y * pointScale_};
     };
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN: {
             // A press means the window is in front again, should its window manager not say so.
             if (rt.applicationPaused()) rt.ApplicationPause(false);
@@ -208,11 +213,13 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             mouseX_ = e.motion.x;
             mouseY_ = e.motion.y;
-            rt.QueuePointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            rt.QueuePointerMove(
+                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                rt.QueuePointerMove(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                rt.QueuePointerMove(
+                    toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 rt.QueuePointerUp();
             }
             break;
@@ -229,7 +236,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
             if (std::strcmp(e.text.text, "-") == 0) rt.QueueKeyDown({Key::Minus});
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) rt.QueueKeyUp(Key::Escape);
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                rt.QueueKeyUp(Key::Escape);
             if (e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -243,7 +251,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                     // The pointer has not moved in the window, but its place on the screen,
                     // counted from the new bottom edge, has: a dragged run stays under it.
                     if (mouseX_ >= 0)
-                        rt.QueuePointerMove(toScreen(static_cast<float>(mouseX_), static_cast<float>(mouseY_)));
+                        rt.QueuePointerMove(
+                            toScreen(static_cast<float>(mouseX_), static_cast<float>(mouseY_)));
                     [[fallthrough]];
                 case SDL_WINDOWEVENT_MOVED:
                     KeepPlace();
@@ -264,13 +273,20 @@ bool SdlBackend::HandleEvent(const SDL_Event& e) {
                     sceneRenderer_->Invalidate();
                     drawnChanges_ = ~0ull;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: rt.ApplicationPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: rt.ApplicationPause(false); break;
-        case SDL_APP_TERMINATING: return false;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            rt.ApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            rt.ApplicationPause(false);
+            break;
+        case SDL_APP_TERMINATING:
+            return false;
+        default:
+            break;
     }
     return true;
 }
@@ -355,11 +371,13 @@ void SdlBackend::Render() {
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
         std::fflush(frameLog_);
     }
-    if (!firstFrameReported_ && std::getenv("SPIDER_REPORT_FIRST_FRAME")) {  // NOLINT(concurrency-mt-unsafe): as above
+    if (!firstFrameReported_ &&
+        std::getenv("SPIDER_REPORT_FIRST_FRAME")) {  // NOLINT(concurrency-mt-unsafe): as above
         // For the measurements: the wall clock at the first frame on the screen.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(stderr, "first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fprintf(stderr, "first-frame %lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
     firstFrameReported_ = true;
 }
@@ -491,14 +509,15 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     sceneRenderer_->Draw(Runtime::Get());
     SDL_RenderFlush(renderer_);
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+        0) {
         error = SDL_GetError();
         return false;
     }
     SDL_RenderPresent(renderer_);
     for (Uint32& p : pixels) p |= 0xFF000000u;  // the screen is opaque
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                                   CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -29,7 +29,7 @@ namespace platform::sdl {
 class SceneRenderer;
 
 struct WindowOptions {
-    int width = 1280;         // window size in screen points
+    int width = 1280;  // window size in screen points
     int height = 720;
     bool fullscreen = false;
     // Draw with the GPU (with vsync), falling back to the software renderer. Off by default:
@@ -51,7 +51,7 @@ struct WindowPlace {
 };
 
 class SdlBackend {
-public:
+  public:
     SdlBackend();
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
@@ -80,7 +80,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
     // Draws what changed and puts just those rectangles on the screen.
