@@ -12,9 +12,8 @@ void Add(std::vector<GameHooks::Call>& calls, GameHooks::Call call) {
 }
 
 void CallAll(const std::vector<GameHooks::Call>& calls) {
-    // A copy: a call may add calls.
-    const std::vector<GameHooks::Call> now =
-        calls;  // NOLINT(performance-unnecessary-copy-initialization)
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a call may add calls
+    const std::vector<GameHooks::Call> now = calls;
     for (GameHooks::Call call : now) call();
 }
 

@@ -56,10 +56,11 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
     std::error_code ec;
     if (ok && read) std::filesystem::rename(temporary, path, ec);
     if (!ok || !read || ec) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): as above
+        const std::string writeFailure = std::strerror(writeError);
         result.message = !read ? "the history could not be read: " + store.LastError()
                          : ec  ? ec.message()
-                               : std::string(std::strerror(
-                                     writeError));  // NOLINT(concurrency-mt-unsafe): as above
+                               : writeFailure;
         std::filesystem::remove(temporary, ec);
         return result;
     }

@@ -109,8 +109,8 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     // Pictures are drawn in large buffers that live for a moment (a table background is as
     // big as the window): keep them out of the heap, so that their memory goes back at once
     // instead of staying resident.
-    mallopt(M_MMAP_THRESHOLD,
-            256 * 1024);  // NOLINT(concurrency-mt-unsafe): before any thread starts
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread starts
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The click that brings the window to the front acts too (a drag, a button), as the
