@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "looks/drawing.h"
 #include "looks/graph_spec.h"
 
 namespace looks {
@@ -84,15 +85,6 @@ std::string Number(double v) {
     return buffer;
 }
 
-void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 }  // namespace
 
 bool GraphDrawable(const std::string& name, double w, double h) {
@@ -108,7 +100,7 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     FeltOf(g.table, light, dark);
     // The felt, framed in gold like the panels.
     const double edge = std::max(1.5, h / 140);
-    RoundedBox(cr, edge, edge, w - 2 * edge, h - 2 * edge, std::min(w, h) * 0.05);
+    detail::RoundedRect(cr, edge, edge, w - 2 * edge, h - 2 * edge, std::min(w, h) * 0.05);
     cairo_pattern_t* felt = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(felt, 0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(felt, 1, dark.r, dark.g, dark.b);
