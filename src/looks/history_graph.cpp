@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "looks/drawing.h"
-#include "looks/graph_spec.h"
+#include "looks/graph_name.h"
 
 namespace looks {
 namespace {
@@ -88,12 +88,12 @@ std::string Number(double v) {
 }  // namespace
 
 bool GraphDrawable(const std::string& name, double w, double h) {
-    GraphSpec g;
+    GraphDescription g;
     return DecodeGraph(name, g) && w >= 8 && h >= 8;
 }
 
 bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
-    GraphSpec g;
+    GraphDescription g;
     if (!DecodeGraph(name, g) || w < 8 || h < 8) return false;
     cairo_save(cr);
     Colour light, dark;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// looks/history_graph: draws the history's graphs (looks/graph_spec) on a piece of the
+// looks/history_graph: draws the history's graphs (looks/graph_name) on a piece of the
 // table's felt: a frame, the axes with their numbers and names, light grid lines and the line
 // of the points in gold, the title above. Sizes follow the picture, so it reads at any size.
 #pragma once

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "looks/drawing.h"
-#include "looks/graph_spec.h"
+#include "looks/graph_name.h"
 #include "looks/history_graph.h"
 
 namespace looks {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ui/graph_sprite: a line graph of the history window written as the name of a sprite
-// ("graph:" followed by its fields), which the looks read back (looks/graph_spec) and draw
+// ("graph:" followed by its fields), which the looks read back (looks/graph_name) and draw
 // through the front end's ordinary sprite path, cached like any other picture.
 #pragma once
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "looks/graph_spec.h"
+#include "looks/graph_name.h"
 #include "looks/looks.h"
 #include "ui/graph_sprite.h"
 #include "ui/history_view.h"
@@ -41,7 +41,7 @@ TEST(HistoryGraph, spriteName_roundTrips_andRefusesWhatDoesNotRead) {
     g.yMin = 0;
     g.yMax = 100;
     g.points = {{1, 0}, {2, 50}, {40, 37.5}};
-    looks::GraphSpec back;
+    looks::GraphDescription back;
     ASSERT_TRUE(looks::DecodeGraph(graph_sprite::Encode(g), back));
     EXPECT_EQ(back.title, "Win rate  last 20   games");  // the separators are not kept
     EXPECT_EQ(back.table, "BoardBlue");
@@ -67,9 +67,9 @@ TEST(HistoryGraph, drawsAtEverySize_inTheTablesColours_withAGoldLine) {
     for (const char* table : {"BoardGreen", "BoardBlue"}) {
         for (GraphKind kind : {GraphKind::WinRate, GraphKind::Time, GraphKind::Moves}) {
             const std::string name = GraphSprite(series, kind, 2, table);
-            looks::GraphSpec spec;
-            ASSERT_TRUE(looks::DecodeGraph(name, spec));
-            EXPECT_LE(spec.points.size(), static_cast<size_t>(HistoryView::MostGraphPoints) + 1);
+            looks::GraphDescription graph;
+            ASSERT_TRUE(looks::DecodeGraph(name, graph));
+            EXPECT_LE(graph.points.size(), static_cast<size_t>(HistoryView::MostGraphPoints) + 1);
             // The graph's place at the smallest window (640x360) up to a large one (2560x1440).
             for (auto [w, h] : {std::pair{215, 160}, {430, 320}, {860, 640}}) {
                 SCOPED_TRACE(std::string(table) + " " + std::to_string(w) + "x" +
@@ -99,7 +99,7 @@ TEST(HistoryGraph, winRate_isOverTheLastTwentyGames) {
     // Ten wins, then thirty losses: the rate falls from 100 to 0 within twenty games.
     std::vector<GameRecordStore::SeriesPoint> series;
     for (int i = 0; i < 40; ++i) series.push_back({i < 10, 0, 0});
-    looks::GraphSpec g;
+    looks::GraphDescription g;
     ASSERT_TRUE(looks::DecodeGraph(GraphSprite(series, GraphKind::WinRate, 4, "BoardGreen"), g));
     ASSERT_EQ(g.points.size(), 40u);
     EXPECT_EQ(g.points[9].second, 100);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// looks/graph_spec: a line graph as the game describes it and the looks draw it: a title, the
+// looks/graph_name: a line graph as the game describes it and the looks draw it: a title, the
 // names of the axes, their ranges and the points. The game hands it over as the name of a
 // sprite ("graph:" followed by the fields), so that every front end draws it through its
 // ordinary sprite path and caches it like any other picture. The game writes the name
@@ -15,7 +15,7 @@
 
 namespace looks {
 
-struct GraphSpec {
+struct GraphDescription {
     std::string title;   // shown at the top, e.g. "Win rate, last 20 games"
     std::string xLabel;  // e.g. "game"
     std::string yLabel;  // e.g. "%"
@@ -32,7 +32,7 @@ inline bool IsGraphSprite(const std::string& name) {
 }
 
 // False for a name that is no graph or does not read; `g` is then unspecified.
-inline bool DecodeGraph(const std::string& name, GraphSpec& g) {
+inline bool DecodeGraph(const std::string& name, GraphDescription& g) {
     if (!IsGraphSprite(name)) return false;
     std::vector<std::string> fields;
     std::string field;
@@ -40,7 +40,7 @@ inline bool DecodeGraph(const std::string& name, GraphSpec& g) {
     while (std::getline(in, field, '|')) fields.push_back(field);
     if (name.back() == '|') fields.push_back("");
     if (fields.size() != 6) return false;
-    g = GraphSpec{};
+    g = GraphDescription{};
     g.title = fields[0];
     g.xLabel = fields[1];
     g.yLabel = fields[2];
