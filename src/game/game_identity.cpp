@@ -12,15 +12,15 @@ std::string GameIdentity::Make() {
     // The system's randomness, mixed with the clock in case it gives the same numbers twice.
     static std::mt19937_64 generator = [] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(),
-                           static_cast<unsigned>(
-                               std::chrono::steady_clock::now().time_since_epoch().count())};
+        std::seed_seq seed{
+            device(), device(), device(), device(),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
         return std::mt19937_64(seed);
     }();
     const std::uint64_t high = generator();
     const std::uint64_t low =
-        generator() ^ static_cast<std::uint64_t>(
-                          std::chrono::system_clock::now().time_since_epoch().count());
+        generator() ^
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     char text[33];
     std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(high),
                   static_cast<unsigned long long>(low));
