@@ -114,8 +114,7 @@ TEST_F(HistoryRecoveryTest, gameEndedOnAFullDisk_isKept_andRecordedOnceThereIsRo
         ButtonsActionMenager::GiveUp();
         EXPECT_EQ(StoredGames(), 0);
         EXPECT_EQ(GameRecorder::UnrecordedCount(), 1);
-        EXPECT_NE(GameRecorder::Notice().find("kept"), std::string::npos)
-            << GameRecorder::Notice();
+        EXPECT_NE(GameRecorder::Notice().find("kept"), std::string::npos) << GameRecorder::Notice();
         data_file::WaitUntilWritten();
         EXPECT_NE(ReadFile(GameRecorder::UnrecordedPath()).find("result given up"),
                   std::string::npos);
