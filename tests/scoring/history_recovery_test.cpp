@@ -45,6 +45,11 @@ int StoredGames() {
 
 class HistoryRecoveryTest : public GameTest {
   protected:
+    // The failing disk is put under the library before the history is opened.
+    void SetUp() override {
+        faulty_sqlite::Set(false, false);
+        GameTest::SetUp();
+    }
     void TearDown() override {
         faulty_sqlite::Set(false, false);
         GameTest::TearDown();

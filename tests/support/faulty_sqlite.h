@@ -2,7 +2,8 @@
 // A failing disk under the game history's database: while on, every read (or every write) of
 // a database file through the library fails as the system would fail it, a read with an
 // input/output error, a write as on a full disk. It wraps the library's own file layer,
-// registered as the default once; off, it passes everything through.
+// registered as the default once (files opened before that are not under it); off, it passes
+// everything through.
 #pragma once
 
 namespace faulty_sqlite {

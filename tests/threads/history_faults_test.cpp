@@ -76,7 +76,10 @@ constexpr const char* kThirdGame =
 
 class HistoryFaultsTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing_support::ResetProcessState(); }
+    void SetUp() override {
+        faulty_sqlite::Set(false, false);  // under the library before any file is opened
+        testing_support::ResetProcessState();
+    }
     void TearDown() override {
         faulty_sqlite::Set(false, false);
         testing_support::ResetProcessState();
