@@ -164,6 +164,12 @@ TEST_F(HistoryFaultsTest, readErrors_leaveTheFilesWhereTheyAre_forTheNextStart) 
 
 TEST_F(HistoryFaultsTest, damagedHistory_goesAsideWhole_itsLogPairedWithIt) {
     TwoGames();
+    // A reader (the history window, another program) holds the table from before the log, so
+    // that nothing of the log can go into the database file while the damaged file is opened.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM games;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     // Not a history this program uses (it holds a trigger), its newest game in the log.
     SqlLeavingTheLog(Path(), std::string("CREATE TRIGGER t AFTER INSERT ON games BEGIN SELECT 1;"
                                          " END;") +
@@ -174,6 +180,8 @@ TEST_F(HistoryFaultsTest, damagedHistory_goesAsideWhole_itsLogPairedWithIt) {
     ASSERT_EQ(opened.setAsideAs, Path() + ".rejected");
     EXPECT_EQ(store.Count({}), 0);
     store.Close();
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
     // What was kept opens with the plain library and holds every game, the log's one too.
     EXPECT_EQ(GamesIn(opened.setAsideAs), 3);
     EXPECT_FALSE(std::filesystem::exists(Path() + "-wal.rejected"));
