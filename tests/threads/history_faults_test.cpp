@@ -139,6 +139,20 @@ TEST_F(HistoryFaultsTest, logThatReadsOnlyInPart_isSaid_andKeptWithItsDatabase) 
     EXPECT_EQ(store.Count({}), 2);  // the history goes on with what was read
 }
 
+TEST_F(HistoryFaultsTest, olderPagesOfARestartedLog_areNoDamage) {
+    TwoGames();
+    // A log that was written full, emptied into the database and started again from its
+    // beginning: behind the new pages lie older ones, as another program may leave them.
+    SqlLeavingTheLog(Path(), std::string("PRAGMA journal_size_limit = -1;") + kThirdGame +
+                                 kThirdGame + "PRAGMA wal_checkpoint(PASSIVE);" + kThirdGame);
+    GameRecordStore store;
+    const auto opened = store.Open(Path());
+    ASSERT_TRUE(opened.ok) << opened.message;
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.copyKeptAs, "");
+    EXPECT_EQ(store.Count({}), 5);
+}
+
 TEST_F(HistoryFaultsTest, readErrors_leaveTheFilesWhereTheyAre_forTheNextStart) {
     TwoGames();
     SqlLeavingTheLog(Path(), kThirdGame);  // a game in the log too
