@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files.h"
 
@@ -157,6 +159,21 @@ bool IsAccessFault(int code) {
     }
 }
 
+// Whether the log's pages from `frame` on are older ones, left from before the log was
+// started again (their salt is not the header's): the library rightly skips those. A log
+// whose header does not read has no such pages.
+bool OlderPagesFollow(const std::string& log, int frame, long long frameBytes) {
+    std::ifstream in(log, std::ios::binary);
+    char header[32], frameHeader[24];
+    if (!in.read(header, sizeof header)) return false;
+    const unsigned char magic[3] = {0x37, 0x7f, 0x06};
+    if (std::memcmp(header, magic, 3) != 0 || (static_cast<unsigned char>(header[3]) | 1) != 0x83)
+        return false;
+    in.seekg(32 + static_cast<long long>(frame) * frameBytes);
+    if (!in.read(frameHeader, sizeof frameHeader)) return false;
+    return std::memcmp(header + 16, frameHeader + 8, 8) != 0;
+}
+
 long long SizeOf(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -212,7 +229,8 @@ bool GameRecordStore::CheckLog(const std::string& path, long long logBytes, std:
     int logFrames = 0, copied = 0;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
             SQLITE_OK ||
-        logFrames < 0 || logFrames >= expected)
+        logFrames < 0 || logFrames >= expected ||
+        OlderPagesFollow(path + "-wal", logFrames, frameBytes))
         return true;
     why = "its log held " + std::to_string(expected) + " pages, of which " +
           std::to_string(logFrames) + " could be read";
