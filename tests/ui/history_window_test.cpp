@@ -288,10 +288,10 @@ TEST_F(HistoryWindowTest, export_writesCsvThatPythonsCsvModuleReadsBack) {
 with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     rows = list(csv.reader(f))
 assert rows[0][:3] == ['id', 'started', 'ended'], rows[0]
-assert rows[0][-1] == 'actions'
+assert rows[0][-1].startswith('actions (card moved > column 1-10'), rows[0][-1]
 assert len(rows) == 5, len(rows)
 assert all(len(r) == len(rows[0]) for r in rows)
-games = [dict(zip(rows[0], r)) for r in rows[1:]]
+games = [dict(zip(rows[0][:-1] + ['actions'], r)) for r in rows[1:]]
 assert [g['deal'] for g in games] == ['11', '22', '44', '44'], [g['deal'] for g in games]
 assert [g['result'] for g in games] == ['given up', 'given up', 'restart', 'given up']
 assert games[0]['variant'] == '1' and games[0]['moves'] == '3'
