@@ -177,11 +177,12 @@ void HistoryWindow::Update() {
             case Key::Space:
                 Watch();
                 return;
-            case Key::Tab:
-                if (press.shift)
-                    CycleGraph();
-                else
-                    CycleResult();
+            // Tab and Shift+Tab only move the focus frame, as in every window.
+            case Key::R:
+                if (!press.ctrl) CycleResult();
+                break;
+            case Key::G:
+                if (!press.ctrl) CycleGraph();
                 break;
             case Key::D:
                 Export();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "cards/add_cards.h"
@@ -28,6 +29,8 @@
 #include "save/preferences.h"
 #include "scoring/deal_facts.h"
 #include "support/game_fixture.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/settings.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -345,14 +348,7 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     EXPECT_EQ(Label("Unseen2_7"), "3");
     EXPECT_EQ(Label("Unseen2_8"), "·");
     EXPECT_EQ(Label("UnseenTitle"), "Cards not yet seen: 16  (U closes)");
-    // Hidden behind the pause window, back after it; a press on it closes it.
-    ASSERT_TRUE(backend->ClickButton("PauseButton"));
-    backend->Settle();
-    backend->Step();
-    EXPECT_FALSE(panel->activeSelf());
-    ASSERT_TRUE(backend->ClickButton("ContinueButton"));
-    backend->Step();
-    EXPECT_TRUE(panel->activeSelf());
+    // A press on it closes it.
     ASSERT_TRUE(backend->ClickButton("UnseenPanel"));
     backend->Step();
     EXPECT_FALSE(UnseenCards::Open);
@@ -364,6 +360,49 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     backend->Step();
     EXPECT_TRUE(UnseenCards::Open);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+}
+
+// Any window closes the panel: it is not there when the player comes back to the table, and
+// never shows over the start window. Back from the pause window returns to the table.
+TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheTable) {
+    ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
+    UnseenCards::Open = true;
+    backend->Step();
+    platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Pause", [this] { ASSERT_TRUE(backend->ClickButton("PauseButton")); }},
+        {"Help", [] { WindowsMenager::OpenHelpWindow(); }},
+        {"StartWindow", [] { WindowsMenager::OpenStartWindow(); }},
+        {"Settings", [] { WindowsMenager::OpenSettingsWindow(); }},
+    };
+    for (const Case& c : cases) {
+        UnseenCards::Open = true;
+        backend->Step();
+        ASSERT_TRUE(panel->activeSelf()) << c.name;
+        c.open();
+        backend->Settle();
+        backend->Step();
+        EXPECT_FALSE(UnseenCards::Open) << c.name;
+        EXPECT_FALSE(panel->activeSelf()) << c.name;
+        Settings::CloseWindow();
+        ButtonsActionMenager::Continue();
+        backend->Step();
+        EXPECT_FALSE(panel->activeSelf()) << c.name << ", back at the table";
+    }
+    // Back (Escape, the browser's back) from the pause window: the table, the clock running.
+    ASSERT_TRUE(backend->ClickButton("PauseButton"));
+    backend->Settle();
+    ASSERT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
+    platform::Runtime::Get().QueueKeyUp(platform::Key::Escape);
+    backend->Step();
+    backend->Settle();
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+    EXPECT_TRUE(General::TableTakesPresses());
 }
 
 TEST_F(CoachTest, unseenCards_aOneSuitTable_showsOneRowOnly) {

@@ -33,6 +33,7 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "ui/buttons_action_menager.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -154,9 +155,9 @@ TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
     EXPECT_EQ(HistoryWindow::View().total, 0);
     EXPECT_EQ(Text("PageText"), "No games yet");
     EXPECT_FALSE(Interactable("PlayAgainButton"));
-    Key("tab");
+    Key("r");
     EXPECT_EQ(Text("ResultFilter"), "Lost");
-    for (int i = 0; i < 5; ++i) Key("tab");  // round to all results
+    for (int i = 0; i < 5; ++i) Key("r");  // round to all results
     EXPECT_EQ(Text("ResultFilter"), "All results");
     // A row chosen by a press on it.
     ASSERT_TRUE(backend->ClickButton("Row3Back"));
@@ -165,6 +166,22 @@ TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
     EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Win rate", 0), 0u);
     ASSERT_TRUE(backend->ClickButton("GraphKind"));
     EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Time of won games", 0), 0u);
+    Key("g");
+    EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Moves of won games", 0), 0u);
+}
+
+// Tab and Shift+Tab move the focus frame and nothing else: no filter, no graph changes.
+TEST_F(HistoryWindowTest, tabMovesOnlyTheFocusFrame) {
+    PlayAndLeave(1, 101, 3, ButtonsActionMenager::GiveUp);
+    OpenFromStart();
+    const std::string graph = HistoryWindow::View().graph;
+    for (const char* key : {"tab", "shift+tab"}) {
+        const platform::Button* before = WindowFocus::Focused();
+        Key(key);
+        EXPECT_EQ(Text("ResultFilter"), "All results") << key;
+        EXPECT_EQ(HistoryWindow::View().graph, graph) << key;
+        EXPECT_NE(WindowFocus::Focused(), before) << key;
+    }
 }
 
 TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
