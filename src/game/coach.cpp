@@ -188,19 +188,21 @@ void Coach::GameWon() {
 
 void Coach::Start() {
     platform::Scene& scene = platform::Runtime::Get().scene();
-    // Beside the status under the clock, clear of the Pause button.
+    // Beside the clock, over the status it acts on: right of the clock's digits, left of the
+    // banner's place and above the Pause button, so that it overlaps no other pressable thing
+    // (Pause spans x -3.075 to -1.725 below y 2.33; the banner starts at x -2.88).
     platform::GameObject* b = scene.CreateObject("BackToWinnableTableButton");
     b->layer = 5;
-    b->SetPosition({-3.25f, 2.25f, -0.6f});
+    b->SetPosition({-3.8f, 2.6f, -0.6f});
     auto* image = b->AddComponent<platform::Image>();
     image->sprite = "button";
-    image->size = {1.7f, 0.4f};
+    image->size = {1.5f, 0.36f};
     auto* button = b->AddComponent<platform::Button>();
     button->action = "BackToWinnable";
     button->size = image->size;
     auto* label = b->AddComponent<platform::TextLabel>();
     label->text = "Back to a win";
-    label->fontSize = 0.17f;
+    label->fontSize = 0.16f;
     label->size = image->size;
     label->color = {1, 1, 1, 1};
     label->bold = true;
