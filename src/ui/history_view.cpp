@@ -114,6 +114,7 @@ HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filte
                             int offset, GraphKind kind, const std::string& table) {
     HistoryView view;
     view.total = store.Count(filter);
+    view.kept = store.Count(GameRecordStore::Filter{});
     if (offset >= view.total)
         offset =
             std::max(0, (view.total - 1) / HistoryView::RowsPerPage * HistoryView::RowsPerPage);
@@ -135,7 +136,7 @@ HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filte
         view.rows.push_back(std::move(row));
     }
     if (view.total == 0)
-        view.pageText = "No games yet";
+        view.pageText = view.kept > 0 ? "No games match these filters" : "No games yet";
     else
         view.pageText = std::to_string(view.offset + 1) + "\u2013" +
                         std::to_string(view.offset + static_cast<int>(view.rows.size())) + " of " +

@@ -106,7 +106,8 @@ void Show() {
     const HistoryView::Row* row = ChosenRow();
     SetButton("PlayAgainButton", row && row->dealNumber);
     SetButton("WatchButton", row && row->canWatch);
-    SetButton("ExportButton", s.view.total > 0);
+    // Export writes the whole history, whatever the filters show.
+    SetButton("ExportButton", s.view.kept > 0);
     const std::string& notice = GameRecorder::Notice();
     SetText("HistoryStatus", !s.status.empty() ? s.status : notice);
     Scene().MarkChanged();

@@ -153,8 +153,10 @@ TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
     ASSERT_TRUE(backend->ClickButton("ResultFilter"));
     EXPECT_EQ(Text("ResultFilter"), "Won");
     EXPECT_EQ(HistoryWindow::View().total, 0);
-    EXPECT_EQ(Text("PageText"), "No games yet");
+    // Games are kept, only none under these filters; Export (the whole history) still works.
+    EXPECT_EQ(Text("PageText"), "No games match these filters");
     EXPECT_FALSE(Interactable("PlayAgainButton"));
+    EXPECT_TRUE(Interactable("ExportButton"));
     Key("r");
     EXPECT_EQ(Text("ResultFilter"), "Lost");
     for (int i = 0; i < 5; ++i) Key("r");  // round to all results
