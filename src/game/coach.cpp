@@ -13,6 +13,7 @@
 #include "game/desk_input.h"
 #include "game/game_hooks.h"
 #include "game/general.h"
+#include "game/solver_link.h"
 #include "game/unseen_cards.h"
 #include "game/win_back.h"
 #include "history/history.h"
@@ -38,6 +39,8 @@ namespace {
 
 // A way back was asked for and its answer is awaited: the line of advice follows it.
 bool awaitingBack = false;
+// B was pressed while the status line said "Can be won" before the move was known.
+bool awaitingBest = false;
 // The history depth at which the line of advice was given; any step ends it.
 int noticeAt = -1;
 // How soon a sleeping frame loop looks again while the way back is searched.
@@ -150,6 +153,7 @@ void Coach::ResetState() {
     Notice.clear();
     AskedDailySuits = 0;
     awaitingBack = false;
+    awaitingBest = false;
     noticeAt = -1;
     playedSuits = 0;
     playedNumber = 0;
@@ -244,7 +248,9 @@ void Coach::BackToWinnableFromWindow() {
 
 void Coach::ShowBestMove() {
     if (!General::TableTakesPresses()) return;
-    Say(BestMove::Press());
+    const std::string said = BestMove::Press();
+    Say(said);
+    awaitingBest = said == BestMove::MoveComing;
 }
 
 void Coach::ToggleUnseenCards() {
@@ -375,6 +381,18 @@ void Coach::Update() {
         Notice.clear();
         noticeAt = -1;
         awaitingBack = false;
+        awaitingBest = false;
+    }
+    // A B pressed while the move was on its way: shown once it is known for this table.
+    if (awaitingBest) {
+        if (BestMove::Known() && General::TableTakesPresses()) {
+            awaitingBest = false;
+            Notice.clear();
+            BestMove::Show(*BestMove::Known());
+        } else if (SolverLink::Status() == SolverLink::State::Lost) {
+            awaitingBest = false;
+            Say(BestMove::CannotBeWon);
+        }
     }
     if (awaitingBack) {
         if (WinBack::Lost()) {

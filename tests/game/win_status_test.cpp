@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "cards/playing_card.h"
+#include "game/best_move.h"
+#include "game/coach.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
@@ -19,6 +21,7 @@
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
@@ -115,6 +118,33 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     Preferences::ShowWinStatus = true;
     backend->Step();
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+}
+
+// B beside a status line that says "Can be won" before this table's move is known: it says the
+// move is coming, never "Still thinking", and shows the move once the answer is in.
+TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt) {
+    Deal(1, 1);
+    const solver::Move first = SolverLink::Solution().front();
+    for (const HintElement& hint : Hint::AllElements) {
+        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+        if (move == first) continue;
+        ASSERT_TRUE(solver_bridge::PlayMove(move));
+        break;
+    }
+    backend->Step();
+    ASSERT_TRUE(SolverLink::Waiting());
+    ASSERT_EQ(Label("WinStatusLabel"), "Can be won");
+    ASSERT_TRUE(BestMove::Known() == std::nullopt);
+    Hint::Deselect();
+    platform::Runtime::Get().QueueKeyDown({platform::Key::B});
+    backend->Step();
+    EXPECT_EQ(Coach::Notice, BestMove::MoveComing);
+    Think();
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    backend->Step();
+    EXPECT_EQ(Coach::Notice, "");
+    EXPECT_TRUE(Hint::SomeElementActive);
 }
 
 TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
