@@ -20,6 +20,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/window_title.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"
@@ -219,6 +220,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     ASSERT_TRUE(GameWatch::Active());
     EXPECT_EQ(DealNumber::Current, 555u);
+    EXPECT_EQ(WindowTitle(), "Spider Patience — deal 555, two suits");
     EXPECT_EQ(GameWatch::ActionCount(), 6);
     // Paused: nothing moves on; Step plays one action.
     ASSERT_TRUE(backend->ClickButton("WatchPauseButton"));
