@@ -71,6 +71,11 @@ std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series,
     g.xLabel = "game";
     g.xMin = 1;
     g.xMax = std::max<double>(2, static_cast<double>(series.size()));
+    // A single game stands in the middle of the graph, not on its axis.
+    if (series.size() == 1) {
+        g.xMin = 0.5;
+        g.xMax = 1.5;
+    }
     std::vector<std::pair<double, double>> all;
     if (kind == GraphKind::WinRate) {
         g.title = "Win rate over the last " + std::to_string(HistoryView::WinRateWindow) +
