@@ -213,15 +213,17 @@ void Coach::Start() {
     b->SetActive(false);
     button_ = b;
 
-    // One line of advice at the foot of the table, on a dark band so that it reads over cards.
+    // One line of advice on a dark band in the strip between the table's buttons (their foot
+    // at y 1.87) and the columns (their head at y 1.7), left of the hint notice: clear of the
+    // cards however long the columns grow.
     platform::GameObject* n = scene.CreateObject("CoachNotice");
     n->layer = 5;
-    n->SetPosition({0, -3.3f, -0.65f});
+    n->SetPosition({-2.05f, 1.784f, -0.65f});
     auto* band = n->AddComponent<platform::Image>();
     band->sprite = "button";
-    band->size = {9.0f, 0.42f};
+    band->size = {7.4f, 0.16f};
     auto* text = n->AddComponent<platform::TextLabel>();
-    text->fontSize = 0.2f;
+    text->fontSize = 0.135f;
     text->size = band->size;
     text->color = {1, 1, 1, 1};
     n->SetActive(false);

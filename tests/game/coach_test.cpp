@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -459,6 +460,35 @@ TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     // Without a win known, "Hints know the way" leaves Hint as it was.
     Preferences::HintsKnowTheWay = true;
     EXPECT_FALSE(BestMove::OnHintPress());
+}
+
+// The line of advice lies clear of every card, however long the columns, and of the table's
+// buttons.
+TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) {
+    std::string longColumn = "#KS #KS #KS #KS #KS";
+    for (const char* card : {"KH", "QH", "JH", "10H", "9H", "8H",  "7H", "6H", "5H", "4H", "3H",
+                             "2H", "AH", "KD", "QD",  "JD", "10D", "9D", "8D", "7D", "6D"})
+        longColumn += std::string(" ") + card;
+    ArrangeTable({longColumn, "9H", "9S", longColumn, "KD", "QC", "JC", longColumn, "5D", "4D"}, 4);
+    Key(platform::Key::B);
+    backend->Settle();
+    platform::GameObject* notice = platform::Runtime::Get().scene().Find("CoachNotice");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(Coach::Notice.empty());
+    const platform::Vector3 at = notice->position();
+    const platform::Vector2 size = notice->GetComponent<platform::Image>()->size;
+    auto meets = [&](platform::Vector3 c, float w, float h) {
+        return std::abs(c.x - at.x) < (w + size.x) / 2 && std::abs(c.y - at.y) < (h + size.y) / 2;
+    };
+    for (const PlayingCard* card : General::Cards) {
+        if (card->TableNumber() < 0 || card->TableNumber() >= 10) continue;
+        EXPECT_FALSE(meets(card->CardPosition(), 1.0f, 1.4f)) << "column " << card->TableNumber();
+    }
+    for (const char* name : {"PauseButton", "UndoButton", "RedoButton", "HintButton"}) {
+        platform::GameObject* b = platform::Runtime::Get().scene().Find(name);
+        const platform::Vector2 bs = b->GetComponent<platform::Button>()->size;
+        EXPECT_FALSE(meets(b->position(), bs.x, bs.y)) << name;
+    }
 }
 
 TEST_F(CoachTest, hintsKnowTheWay_isASwitchOfTheSettingsWindow) {
