@@ -9,6 +9,7 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/demo_record.h"
 #include "game/desk_input.h"
 #include "game/game_hooks.h"
@@ -307,6 +308,8 @@ void Coach::ShowTableMarks() {
     // The lost move stays named while the table stands where it went back to.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
     std::string line = lost ? lost->text : Notice;
+    // The demo's pace, for a moment after + or −, goes over any other advice.
+    if (const std::string pace = Demo::PaceNotice(); !pace.empty()) line = pace;
     if (!onTable) line.clear();
     if (platform::GameObject* n = notice_.get()) {
         if (line != shownNotice_) {

@@ -248,6 +248,34 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     EXPECT_FALSE(DemoRecord::UsedThisGame);
 }
 
+// + and − while the demo plays show the pace for a moment, and say when it is already at the end.
+TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
+    Deal(4, 1);
+    Preferences::DemoPace = 1;
+    platform::Runtime::Get().QueueKeyDown({platform::Key::D});
+    backend->Step();
+    ASSERT_TRUE(Demo::Playing);
+    const struct {
+        platform::Key key;
+        const char* said;
+    } presses[] = {{platform::Key::Plus, "Demo pace: fast"},
+                   {platform::Key::Plus, "Demo pace: fast (the fastest)"},
+                   {platform::Key::Minus, "Demo pace: normal"},
+                   {platform::Key::Minus, "Demo pace: slow"},
+                   {platform::Key::Minus, "Demo pace: slow (the slowest)"}};
+    for (const auto& press : presses) {
+        platform::Runtime::Get().QueueKeyDown({press.key});
+        backend->Step();
+        backend->Step();
+        EXPECT_TRUE(Demo::Playing) << press.said;
+        EXPECT_EQ(Demo::PaceNotice(), press.said);
+        EXPECT_EQ(Label("CoachNotice"), press.said);
+    }
+    backend->RunSeconds(static_cast<float>(Demo::PaceShownSeconds) + 0.1f);
+    EXPECT_EQ(Demo::PaceNotice(), "");
+    EXPECT_EQ(Preferences::DemoPace, 0);
+}
+
 // The controller tells the demo of a new deal through its hook: a restart or a new game while it
 // plays stops it, and the new game is the player's own.
 TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
