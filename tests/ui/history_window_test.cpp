@@ -219,6 +219,19 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     ASSERT_TRUE(Interactable("WatchButton"));
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     ASSERT_TRUE(GameWatch::Active());
+    // During the opening deal no card in flight is drawn over the strip's buttons.
+    for (int frame = 0; frame < 30; ++frame) {
+        backend->Step();
+        for (const char* name : {"WatchFasterButton", "WatchStopButton"}) {
+            const platform::GameObject* button = platform::Runtime::Get().scene().Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            for (const PlayingCard* card : General::Cards) {
+                const platform::GameObject* o = platform::Runtime::Get().scene().Find(card->ID());
+                if (!o) continue;
+                ASSERT_GT(o->position().z, button->position().z) << name << " frame " << frame;
+            }
+        }
+    }
     EXPECT_EQ(DealNumber::Current, 555u);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 555, two suits");
     EXPECT_EQ(GameWatch::ActionCount(), 6);
