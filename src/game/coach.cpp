@@ -214,18 +214,16 @@ void Coach::Start() {
     b->SetActive(false);
     button_ = b;
 
-    // One line of advice on a dark band in the strip between the table's buttons (their foot
-    // at y 1.87) and the columns (their head at y 1.7), left of the hint notice: clear of the
-    // cards however long the columns grow.
+    // One line of advice in the strip between the table's buttons (their foot at y 1.87) and
+    // the columns (their head at y 1.7), left of the hint notice: clear of the cards however
+    // long the columns grow. It lies on the felt, as the hint notice does (light text gets a
+    // dark rim there).
     platform::GameObject* n = scene.CreateObject("CoachNotice");
     n->layer = 5;
     n->SetPosition({-2.05f, 1.784f, -0.65f});
-    auto* band = n->AddComponent<platform::Image>();
-    band->sprite = "button";
-    band->size = {7.4f, 0.16f};
     auto* text = n->AddComponent<platform::TextLabel>();
+    text->size = {7.4f, 0.16f};
     text->fontSize = 0.135f;
-    text->size = band->size;
     text->color = {1, 1, 1, 1};
     n->SetActive(false);
     notice_ = n;

@@ -476,7 +476,7 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
     ASSERT_NE(notice, nullptr);
     ASSERT_FALSE(Coach::Notice.empty());
     const platform::Vector3 at = notice->position();
-    const platform::Vector2 size = notice->GetComponent<platform::Image>()->size;
+    const platform::Vector2 size = notice->GetComponent<platform::TextLabel>()->size;
     auto meets = [&](platform::Vector3 c, float w, float h) {
         return std::abs(c.x - at.x) < (w + size.x) / 2 && std::abs(c.y - at.y) < (h + size.y) / 2;
     };
