@@ -60,6 +60,10 @@ void General::Update() {
             ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
         }
     }
+    // A press that ended (a tap that chose a card or moved the chosen run, a press on a card
+    // that took nothing) leaves no drag behind: the loss check and the highlights wait on it.
+    if (!ChosenCard && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
+        CardsMove::SomeCardIsDraging = false;
     if (rt.pointerReleasedThisFrame() && ChosenCard) {
         CardsMove::SomeCardIsDraging = false;
         PlayingCard* where = ChosenCard->BoundedCard();
