@@ -15,6 +15,7 @@
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/settings.h"
 
 platform::ObjectHandle WindowsMenager::_ActiveWindow;
@@ -89,6 +90,7 @@ bool WindowsMenager::Create(const std::string& T) {
         return false;
     }
     _ActiveWindow = Scene().Instantiate(T, HidenPosition);
+    if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow.get());
     for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
     return true;
 }
