@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cards/playing_card.h"
@@ -22,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "solver/deal.h"
@@ -366,6 +368,47 @@ TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStays
     backend->Step();
     EXPECT_FALSE(SolverLink::Waiting());
     EXPECT_EQ(WinStatus::Text(), "Cannot be won");
+}
+
+TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
+    // B, the first Hint with "Hints know the way", a plain Hint and "Show how to win" each
+    // count once in the game's hints used, so that a game won by them is no purist's win.
+    struct Case {
+        const char* help;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"B",
+         [this] {
+             platform::Runtime::Get().QueueKeyDown({platform::Key::B});
+             backend->Step();
+         }},
+        {"Hint that knows the way",
+         [this] {
+             Preferences::HintsKnowTheWay = true;
+             ASSERT_TRUE(backend->ClickButton("HintButton"));
+             Preferences::HintsKnowTheWay = false;
+         }},
+        {"Hint", [this] { ASSERT_TRUE(backend->ClickButton("HintButton")); }},
+        {"Show how to win",
+         [this] {
+             ButtonsPause();
+             ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
+             backend->Step();
+             ASSERT_TRUE(Demo::Playing);
+             Demo::Stop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        Deal(5, 1);
+        ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+        ASSERT_TRUE(GameRecorder::InProgress());
+        const int before = GameRecorder::InProgress()->hints;
+        c.ask();
+        ASSERT_TRUE(GameRecorder::InProgress());
+        EXPECT_EQ(GameRecorder::InProgress()->hints, before + 1);
+    }
 }
 
 }  // namespace
