@@ -174,6 +174,7 @@ void GoBack() {
     }
     b.lostDepth = target;
     b.pending = false;
+    SolverLink::Update();  // the status follows the table gone back to within this frame
     // The table now stands at the found position; the trail follows at the next Update.
     Debug::Log("Went back " + std::to_string(steps) + " steps to where the game could be won");
 }
@@ -251,9 +252,12 @@ void Search() {
         if (won) {
             e->known = Entry::Known::Winnable;
             e->solution = answer->solution;
+            SolverLink::Learn(e->position, SolverLink::State::Winnable, e->solution);
         } else {
             e->known =
                 answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
+            if (e->known == Entry::Known::Lost)
+                SolverLink::Learn(e->position, SolverLink::State::Lost, {});
         }
         Learn(depth, won);
     }

@@ -90,7 +90,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 
-    // A move off the known solution: the last answer, dimmed, until the new one comes.
+    // A move off the known solution: "Thinking…", dimmed at first, until the new answer.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
     for (const HintElement& hint : Hint::AllElements) {
@@ -104,7 +104,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     ASSERT_TRUE(moved);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_TRUE(WinStatus::Dimmed());
     Think();
     EXPECT_EQ(WinStatus::Text(), "Can be won");
@@ -238,7 +238,7 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
     }
 }
 
-TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_thenCantTell) {
+TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCantTell) {
     // Budgets far below what the hard deal needs, so that every search ends undecided.
     SolverLink::FirstSeconds = 0.1;
     SolverLink::ExtraSeconds = 0.3;
@@ -255,7 +255,7 @@ TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_the
     LayOut(hard, 4);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_LT(label->color.a, alpha);
     backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
@@ -408,6 +408,64 @@ TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
         c.ask();
         ASSERT_TRUE(GameRecorder::InProgress());
         EXPECT_EQ(GameRecorder::InProgress()->hints, before + 1);
+    }
+}
+
+TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_movesSearchAsEver) {
+    // Four suits, deal 3810 takes the finder seconds; the shipped list knows it is won.
+    struct Case {
+        int suits;
+        std::uint32_t number;
+        const char* status;
+    } cases[] = {
+        {4, 3810, "Can be won"},
+        {1, 3, "Can be won"},
+        {2, 2, "Can be won"},
+        {4, 1, "Thinking…"},  // not on the list: the search decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.suits) + " suits, deal " + std::to_string(c.number));
+        DealNumber::Requested = c.number;
+        WindowsMenager::CloseActiveWindow();
+        General::InitGame(c.suits);
+        backend->Step();
+        if (SolverLink::Status() != SolverLink::State::Thinking) continue;  // answered already
+        EXPECT_EQ(WinStatus::Text(), c.status);
+        EXPECT_EQ(Label("WinStatusLabel"), c.status);
+        EXPECT_FALSE(WinStatus::Dimmed());
+        backend->Settle();
+        backend->Step();
+        if (SolverLink::Status() != SolverLink::State::Thinking) continue;
+        EXPECT_EQ(WinStatus::Text(), c.status);
+    }
+    // A move off the opening table: what is known of the new table, else the search's say.
+    DealNumber::Requested = 3810;
+    NewGame(4);
+    backend->Step();
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    ASSERT_FALSE(Hint::AllElements.empty());
+    const HintElement& hint = Hint::AllElements.front();
+    ASSERT_TRUE(hint.What()->TryMove(hint.Where()));
+    backend->Step();
+    EXPECT_FALSE(SolverLink::ShippedDeal());
+    if (SolverLink::Status() == SolverLink::State::Thinking) {
+        EXPECT_EQ(WinStatus::Text(), "Thinking…");
+    }
+}
+
+TEST_F(WinStatusTest, aTableNotYetAnswered_saysThinking_neverTheVerdictOfTheTableBefore) {
+    // Proved lost (too few cards for any suit), then a jump to a table never answered (as
+    // Undo or W lands on one): the line must not keep "Cannot be won", dimmed or not.
+    ArrangeTable({"#KD 8S 7S", "", "KH", "9S", "KD", "KD", "KD", "KD", "KD", "KD"}, 4);
+    Think();
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    LayOut(solver::DealPosition(3, 4), 4);
+    backend->Step();
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Thinking);
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ(WinStatus::Text(), "Thinking…") << "frame " << frame;
+        EXPECT_EQ(Label("WinStatusLabel"), "Thinking…") << "frame " << frame;
+        backend->Step();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
@@ -200,6 +201,28 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
     EXPECT_EQ(WinBack::Status(), WinBack::State::Found);
     EXPECT_EQ(WinBack::FoundDepth(), 0);
     EXPECT_GE(WinBack::AnswerSeconds(), 0);
+}
+
+TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
+    SolverLink::Enabled = false;  // the status never answered for the table gone back to
+    Arrange(MoveLoses);
+    backend->Step();
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    SolverLink::Enabled = true;
+    ASSERT_TRUE(Think());
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    ASSERT_TRUE(StepUntil(Answered));
+    ASSERT_EQ(WinBack::Status(), WinBack::State::Found);
+    Key(platform::Key::W);
+    ASSERT_TRUE(History::StepsHistory.empty());  // gone back
+    // From the first frame after: the verdict of the table on the screen, not the last one.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ(SolverLink::Status(), SolverLink::State::Winnable) << "frame " << frame;
+        EXPECT_EQ(WinStatus::Text(), "Can be won") << "frame " << frame;
+        EXPECT_FALSE(WinStatus::Dimmed()) << "frame " << frame;
+        backend->Step();
+    }
 }
 
 TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
