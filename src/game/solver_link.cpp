@@ -390,6 +390,17 @@ bool SolverLink::Busy() {
     return L().waiting || L().purpose != Purpose::None;
 }
 
+std::optional<solver::Move> SolverLink::KnownNextMove(const solver::Position& table) {
+    Link& l = L();
+    if (l.table && *l.table == table)
+        return l.state == State::Winnable && !l.solution.empty()
+                   ? std::optional<solver::Move>(l.solution.front())
+                   : std::nullopt;
+    const Known* known = l.memory.Find(table);
+    if (!known || known->state != State::Winnable || known->solution.empty()) return std::nullopt;
+    return known->solution.front();
+}
+
 bool SolverLink::ShippedDeal() {
     return L().table && L().shippedOpening;
 }

@@ -72,6 +72,9 @@ class SolverLink {
     static double WaitedSeconds();
     static std::optional<State> LastAnswer();
 
+    // The next move of the win known for that table (the one on the screen or one answered
+    // before); none while no win is known for it.
+    static std::optional<solver::Move> KnownNextMove(const solver::Position& table);
     // An answer found elsewhere (the coach's own searches) for one table: kept as if the
     // thread had given it, so that a return to that table (going back to a win) shows it at
     // once. A win is taken only when its moves replay to the win from that table.
