@@ -83,7 +83,9 @@ bool General::LossIsProved() {
     // The status read here is the one the solver link took this frame, before this step
     // (its component updates first), so it is about the table as it stands.
     if (SolverLink::Status() != SolverLink::State::Lost) return false;
-    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging) return false;
+    // A question over the table (go back that far?) is answered first.
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging || WindowsMenager::_ActivePopUp)
+        return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.
     if (!History::RedoSteps.empty()) return false;

@@ -190,6 +190,22 @@ void WindowsMenager::PopUpResetStatistics() {
     _ActivePopUp = Scene().Instantiate("AreYouSureRestartAllStatistics", VisiblePopUpPosition);
 }
 
+void WindowsMenager::PopUpSureForBackToWinnable(int steps) {
+    CloseActivePopUp();
+    const char* name = "SureForBackToWinnable";
+    if (!Scene().HasTemplate(name)) {
+        Debug::LogError(std::string("ERROR: there is no window template ") + name);
+        return;
+    }
+    _ActivePopUp = Scene().Instantiate(name, VisiblePopUpPosition);
+    for (platform::GameObject* o : _ActivePopUp.get()->Hierarchy())
+        if (o->name() == "Text0")
+            if (auto* label = o->GetComponent<platform::TextLabel>())
+                label->text = "A win is known " + std::to_string(steps) +
+                              (steps == 1 ? " step back." : " steps back.");
+    Scene().MarkChanged();
+}
+
 void WindowsMenager::CloseActivePopUp() {
     if (platform::GameObject* popUp = _ActivePopUp.get()) Scene().Destroy(popUp);
     _ActivePopUp = nullptr;
