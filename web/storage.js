@@ -11,7 +11,7 @@ window.SpiderStorage = function (notice, hideNotice) {
   const RetryMs = [1000, 2000, 5000, 10000, 30000];
   // A write whose answer never comes (a browser that drops the transaction's events) counts
   // as failed after this long.
-  const AnswerMs = 15000;
+  const AnswerMs = 30000;
   let module = null;
   let persistent = true;  // IndexedDB took the folder
   let syncing = false;

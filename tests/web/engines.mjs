@@ -5,7 +5,8 @@
 // needs an X server, DISPLAY). Each is opened as one "tab" with the same few calls:
 //   evaluate(fn, ...args)   runs fn in the page, resolves to its (JSON) result
 //   waitFor(fn, arg, ms)    polls fn in the page until it is truthy; false on time out
-//   drag(a, b) tap(a)       by mouse, or by touch where the driver has it (touch: true)
+//   drag(a, b) tap(a)       by mouse, at page points (CSS pixels)
+//   touchInput              WebKit only: drag and tap as touch actions of its driver
 //   goto(url) reload() close()
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
@@ -54,7 +55,6 @@ export async function openFirefox({ width = 1280, height = 720 } = {}) {
   const evaluate = (fn, ...args) => page.evaluate(fn, ...args);
   return {
     name: `firefox ${(await browser.version()).replace(/^firefox\//, "")}`,
-    touch: false,
     errors,
     evaluate,
     waitFor: (fn, arg, timeout = 15000) => waitInPage(evaluate, fn, arg, timeout),
@@ -149,7 +149,6 @@ export async function openWebKit({ width = 1280, height = 720 } = {}) {
   });
   return {
     name: `webkit ${session.capabilities.browserVersion}`,
-    touch: false,
     errors: [],
     evaluate,
     waitFor: (fn, arg, timeout = 15000) => waitInPage(evaluate, fn, arg, timeout),

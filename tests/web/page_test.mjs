@@ -478,7 +478,7 @@ test("upright on a phone: the game waits behind the notice to turn it, its clock
     await page.setViewportSize({ width: 390, height: 844 });
     check(await page.isVisible("#turn"), "upright, no notice to turn the phone");
     const upright = (await dump(page)).clock;
-    await page.waitForTimeout(2500);  // time that must not count
+    await page.waitForTimeout(1500);  // time that must not count: past a second of the clock
     await page.setViewportSize({ width: 844, height: 390 });
     const turned = await dump(page);
     check(turned.clock === upright, `the clock ran behind the notice: ${upright} then ${turned.clock}`);
