@@ -136,13 +136,14 @@ function touchOn(cdp) {
   };
 }
 
-// Starts a one-suit game of the deal, then a drag and a tap-to-move; the table after each is
-// held to the desktop program's after the same lines.
-async function playAndCompare(page, input, label) {
+// Presses the buttons of pressedFirst, starts a one-suit game of the deal, then a drag and a
+// tap-to-move; the table after each is held to the desktop program's after the same lines.
+async function playAndCompare(page, input, label, pressedFirst = []) {
+  for (const name of pressedFirst) await input.press(page, name);
   await input.press(page, "NewGameButton");
   await input.press(page, "OneSuitButton");
   await settle(page);
-  const script = ["click NewGameButton", "click OneSuitButton", "settle"];
+  const script = [...pressedFirst.map((name) => `click ${name}`), "click NewGameButton", "click OneSuitButton", "settle"];
   const start = await dump(page);
   check(start.chosenGame === 1 && start.deal === Deal, `${label}: no one-suit game of deal ${Deal} (${start.chosenGame}, ${start.deal})`);
 
@@ -175,12 +176,13 @@ const url = `${served.url}?deal=${Deal}`;
 const cases = [];
 const test = (name, body) => cases.push({ name, body });
 
-test("mouse on a desktop page: play, undo, the status, reload and Continue, the back button", async () => {
+test("mouse on a desktop page: a setting, play, undo, the status, reload and Continue, the back button", async () => {
   const browser = await launch();
   try {
     const page = await open(browser, url);
     check((await dump(page)).window === "StartWindow", "the page does not open on the start window");
-    const played = await playAndCompare(page, Mouse, "mouse");
+    // A setting first (the second card back), kept over the reload below.
+    const played = await playAndCompare(page, Mouse, "mouse", ["SettingsButton", "Back2", "MenuInSettingsButton"]);
     if (!played) return;
     // The window's title is the document's: it names the deal.
     const title = await page.title();
@@ -205,6 +207,7 @@ test("mouse on a desktop page: play, undo, the status, reload and Continue, the 
     const ids = (s) => JSON.stringify(s.columns.map((c) => c.map((k) => [k.id, k.up])));
     const continued = await dump(page);
     check(ids(continued) === ids(before) && continued.moves === before.moves, "Continue does not bring back the same table");
+    check(continued.back === "Back2", `the card back chosen is not kept over the reload (${continued.back})`);
     // The back button is the game's back key: to the start window, and from there off the page.
     await page.goBack();
     await page.waitForTimeout(300);
