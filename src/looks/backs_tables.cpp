@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "looks/drawing.h"
 
@@ -60,18 +62,17 @@ bool IsPlainImage(cairo_t* cr) {
     return whole;
 }
 
-void GrainIntoImage(cairo_t* cr, double w, double h) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    if (!data) return;
-    const int width = cairo_image_surface_get_width(target);
-    const int height = cairo_image_surface_get_height(target);
-    const int stride = cairo_image_surface_get_stride(target);
+// Lays the grain of a w x h table onto the part of it at (ox, oy) held in data (width x
+// height pixels, rows of stride bytes): each dot where the whole picture has it.
+void GrainInto(unsigned char* data, int stride, int width, int height, int ox, int oy, double w,
+               double h) {
     const unsigned alpha = static_cast<unsigned>(std::lround(0.035 * 255));
     auto blend = [&](int px, int py, unsigned coverage, bool light) {
+        px -= ox;
+        py -= oy;
         if (px < 0 || py < 0 || px >= width || py >= height || coverage == 0) return;
-        auto* p = reinterpret_cast<std::uint32_t*>(data + py * stride) + px;
+        auto* p =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride) + px;
         const unsigned a = MulUn8(alpha, coverage);
         const unsigned keep = 255 - a;
         const unsigned add = light ? a : 0;  // premultiplied white or black
@@ -86,6 +87,7 @@ void GrainIntoImage(cairo_t* cr, double w, double h) {
         // Positions in 1/256 pixel, as cairo keeps them; the square covers parts of 2x2 pixels.
         const long fx = std::lround(x * 256), fy = std::lround(y * 256);
         const int x0 = static_cast<int>(fx >> 8), y0 = static_cast<int>(fy >> 8);
+        if (x0 + 1 < ox || y0 + 1 < oy || x0 >= ox + width || y0 >= oy + height) return;
         const unsigned rx = static_cast<unsigned>(fx & 255), ry = static_cast<unsigned>(fy & 255);
         const unsigned cx[2] = {256 - rx, rx}, cy[2] = {256 - ry, ry};
         for (int j = 0; j < 2; ++j)
@@ -94,8 +96,73 @@ void GrainIntoImage(cairo_t* cr, double w, double h) {
                 blend(x0 + i, y0 + j, std::min(255u, (area * 255 + 32768) >> 16), light);
             }
     });
+}
+
+void GrainIntoImage(cairo_t* cr, double w, double h) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!data) return;
+    GrainInto(data, cairo_image_surface_get_stride(target), cairo_image_surface_get_width(target),
+              cairo_image_surface_get_height(target), 0, 0, w, h);
     cairo_surface_mark_dirty(target);
 }
+
+// The radial shading of a w x h table is smooth, so it is worked out at a quarter of the size
+// and scaled up: a full-size radial paint alone costs tens of milliseconds on a large window.
+constexpr int kShadeStep = 4;
+cairo_surface_t* MakeShade(double w, double h, Rgb centre, Rgb edge) {
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
+    const int sw = std::max(1, static_cast<int>(std::ceil(w / kShadeStep)));
+    const int sh = std::max(1, static_cast<int>(std::ceil(h / kShadeStep)));
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    cairo_t* sc = cairo_create(small);
+    cairo_scale(sc, 1.0 / kShadeStep, 1.0 / kShadeStep);
+    cairo_set_source(sc, g);
+    cairo_paint(sc);
+    cairo_destroy(sc);
+    cairo_pattern_destroy(g);
+    return small;
+}
+
+// Paints the shading scaled up, the device pixel (0, 0) being the table's (ox, oy).
+void PaintShade(cairo_t* cr, cairo_surface_t* small, int ox, int oy) {
+    cairo_save(cr);
+    cairo_translate(cr, -ox, -oy);
+    cairo_scale(cr, kShadeStep, kShadeStep);
+    cairo_set_source_surface(cr, small, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// The last table's shading, kept while its parts are drawn one after another.
+struct KeptShade {
+    double w = 0, h = 0;
+    Rgb centre{}, edge{};
+    cairo_surface_t* small = nullptr;
+    ~KeptShade() {
+        if (small) cairo_surface_destroy(small);
+    }
+    cairo_surface_t* For(double width, double height, Rgb c, Rgb e) {
+        const bool same = small && width == w && height == h && c.r == centre.r &&
+                          c.g == centre.g && c.b == centre.b && e.r == edge.r && e.g == edge.g &&
+                          e.b == edge.b;
+        if (!same) {
+            if (small) cairo_surface_destroy(small);
+            small = MakeShade(width, height, c, e);
+            w = width;
+            h = height;
+            centre = c;
+            edge = e;
+        }
+        return small;
+    }
+};
 
 }  // namespace
 
@@ -137,11 +204,11 @@ void CardBack(cairo_t* cr, double w, double h, Rgb base) {
 }
 
 void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
-    cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
     if (!IsPlainImage(cr)) {
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(w / 2, h * 0.45, h * 0.1, w / 2, h / 2, w * 0.7);
+        cairo_pattern_add_color_stop_rgb(g, 0, centre.r, centre.g, centre.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
@@ -152,28 +219,27 @@ void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge) {
         });
         return;
     }
-    // The radial shading is smooth, so it is worked out at a quarter of the size and scaled
-    // up: a full-size radial paint alone costs tens of milliseconds on a large window.
-    constexpr int kShadeStep = 4;
-    const int sw = std::max(1, static_cast<int>(std::ceil(w / kShadeStep)));
-    const int sh = std::max(1, static_cast<int>(std::ceil(h / kShadeStep)));
-    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    cairo_t* sc = cairo_create(small);
-    cairo_scale(sc, 1.0 / kShadeStep, 1.0 / kShadeStep);
-    cairo_set_source(sc, g);
-    cairo_paint(sc);
-    cairo_destroy(sc);
-    cairo_pattern_destroy(g);
-    cairo_save(cr);
-    cairo_scale(cr, kShadeStep, kShadeStep);
-    cairo_set_source_surface(cr, small, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    cairo_surface_t* small = MakeShade(w, h, centre, edge);
+    PaintShade(cr, small, 0, 0);
     cairo_surface_destroy(small);
     // A faint felt grain.
     GrainIntoImage(cr, w, h);
+}
+
+void BoardPart(std::uint32_t* pixels, int pitch, int x, int y, int partW, int partH, double w,
+               double h, Rgb centre, Rgb edge) {
+    thread_local KeptShade shade;
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(partH));
+    auto* data = reinterpret_cast<unsigned char*>(pixels);
+    cairo_surface_t* target =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, partW, partH, pitch);
+    cairo_t* cr = cairo_create(target);
+    PaintShade(cr, shade.For(w, h, centre, edge), x, y);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    GrainInto(data, pitch, partW, partH, x, y, w, h);
+    cairo_surface_finish(target);
+    cairo_surface_destroy(target);
 }
 
 void Placeholder(cairo_t* cr, double w, double h) {

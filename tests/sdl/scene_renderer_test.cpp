@@ -119,6 +119,8 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     }
     Mouse(SDL_MOUSEBUTTONUP, {from.x + 4.8f, from.y - 1.2f, 0});
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+    // The table is kept as tiles, none of them near the window's size.
+    EXPECT_LE(tracked->scene->largestTexturePixels(), 256L * 256);
     // A stock deal, the clock's seconds, a window shown and closed.
     AddCards::MoveAdditionalCards();
     for (int i = 0; i < 200 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);

@@ -71,6 +71,13 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
 // The side of the tile kept for a picture of one colour.
 constexpr int kTileSize = 128;
 
+// A table is kept as squares of this side, at most kKeptTiles of them (4 MiB): what a drag
+// or the clock paints again comes from them, and a whole redraw draws the rest anew. A tile
+// of 256 x 256 pixels is large enough to be mapped memory of its own, which goes back to the
+// system when the tile goes.
+constexpr int kBoardTile = 256;
+constexpr size_t kKeptTiles = 16;
+
 // Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
 constexpr long kLargePicture = 1280L * 720 / 4;
 
@@ -141,6 +148,23 @@ void SceneRenderer::DestroyTextures(Entry& entry) {
     for (SDL_Texture*& rim : entry.rims) SDL_DestroyTexture(rim);
     entry.texture = entry.bodyTexture = nullptr;
     for (SDL_Texture*& rim : entry.rims) rim = nullptr;
+    for (Tile& tile : entry.tiles) SDL_DestroyTexture(tile.texture);
+    entry.tiles.clear();
+}
+
+long SceneRenderer::largestTexturePixels() const {
+    long largest = 0;
+    auto size = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return static_cast<long>(w) * h;
+    };
+    for (const auto& [key, entry] : cache_) {
+        largest = std::max({largest, size(entry.texture), size(entry.bodyTexture)});
+        for (SDL_Texture* rim : entry.rims) largest = std::max(largest, size(rim));
+        for (const Tile& tile : entry.tiles) largest = std::max(largest, size(tile.texture));
+    }
+    return largest;
 }
 
 namespace {
@@ -246,6 +270,7 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 }
 
 void SceneRenderer::Sweep() {
+    SweepTiles();
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
         std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
@@ -345,7 +370,10 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
             !Uncovered(dst, nearCovers_))
             return;
         const SDL_Rect src{dst.x - rect.x - origin.x, dst.y - rect.y - origin.y, dst.w, dst.h};
-        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile};
+        Entry* board = entry->tileColumns > 0 && texture == entry->bodyTexture
+                           ? const_cast<Entry*>(entry)  // an entry of cache_, which is ours
+                           : nullptr;
+        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile, board};
     };
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {
@@ -414,42 +442,123 @@ void SceneRenderer::Build(const Runtime& runtime) {
     }
 }
 
-const SceneRenderer::Entry* SceneRenderer::CachedOpaque(const DisplayItem& d) {
+const SceneRenderer::Entry* SceneRenderer::CachedBoard(const DisplayItem& d) {
     auto it = cache_.find(d.cacheKey);
     if (it != cache_.end()) {
         it->second.usedInFrame = frame_;
         return &it->second;
     }
     const int w = d.rect.w, h = d.rect.h;
-    SDL_Texture* texture = StreamingTexture(renderer_, opaqueFormat_, w, h);
-    if (!texture) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool drawn = false;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        drawn = looks::DrawSpriteInto(d.name, w, h, static_cast<std::uint32_t*>(pixels), pitch);
-        SDL_UnlockTexture(texture);
-    }
-    if (!drawn) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (w < 1 || h < 1) return nullptr;
+    // The stand-in texture is never drawn; it makes the table an item like any other.
+    SDL_Texture* standIn = StreamingTexture(renderer_, opaqueFormat_, 1, 1);
+    if (!standIn) return nullptr;
+    SDL_SetTextureBlendMode(standIn, SDL_BLENDMODE_NONE);
     Entry& entry = cache_[d.cacheKey];
-    entry.bodyTexture = texture;
+    entry.bodyTexture = standIn;
     entry.width = w;
     entry.height = h;
     entry.body = {0, 0, w, h};
     entry.usedInFrame = frame_;
+    entry.sprite = d.name;
+    entry.tileColumns = (w + kBoardTile - 1) / kBoardTile;
+    entry.tiles.assign(static_cast<size_t>(entry.tileColumns) *
+                           static_cast<size_t>((h + kBoardTile - 1) / kBoardTile),
+                       Tile{});
     return &entry;
 }
 
+void SceneRenderer::PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst) {
+    const int rows = static_cast<int>(board.tiles.size()) / board.tileColumns;
+    const int c0 = src.x / kBoardTile,
+              c1 = std::min(board.tileColumns - 1, (src.x + src.w - 1) / kBoardTile);
+    const int r0 = src.y / kBoardTile, r1 = std::min(rows - 1, (src.y + src.h - 1) / kBoardTile);
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+            Tile& tile = board.tiles[static_cast<size_t>(row * board.tileColumns + col)];
+            const SDL_Rect at{col * kBoardTile, row * kBoardTile,
+                              std::min(kBoardTile, board.width - col * kBoardTile),
+                              std::min(kBoardTile, board.height - row * kBoardTile)};
+            if (!tile.texture) {
+                tile.texture = StreamingTexture(renderer_, opaqueFormat_, at.w, at.h);
+                if (!tile.texture) continue;
+                void* pixels = nullptr;
+                int pitch = 0;
+                bool drawn = false;
+                if (SDL_LockTexture(tile.texture, nullptr, &pixels, &pitch) == 0) {
+                    drawn = looks::DrawSpritePart(board.sprite, board.width, board.height, at.x,
+                                                  at.y, at.w, at.h,
+                                                  static_cast<std::uint32_t*>(pixels), pitch);
+                    SDL_UnlockTexture(tile.texture);
+                }
+                if (!drawn) {
+                    SDL_DestroyTexture(tile.texture);
+                    tile.texture = nullptr;
+                    continue;
+                }
+                SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_NONE);
+            }
+            tile.usedInFrame = frame_;
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&at, &src, &part)) continue;
+            const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
+            const SDL_Rect to{dst.x + part.x - src.x, dst.y + part.y - src.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, tile.texture, &from, &to);
+        }
+    }
+}
+
+void SceneRenderer::SweepTiles() {
+    for (auto& [key, entry] : cache_) {
+        if (entry.tiles.empty()) continue;
+        size_t kept = 0;
+        for (const Tile& tile : entry.tiles) kept += tile.texture != nullptr;
+        while (kept > kKeptTiles) {
+            // The tile painted longest ago goes; after a whole redraw, tiles of this frame too.
+            Tile* oldest = nullptr;
+            for (Tile& tile : entry.tiles)
+                if (tile.texture && (!oldest || tile.usedInFrame < oldest->usedInFrame))
+                    oldest = &tile;
+            if (!oldest) break;
+            SDL_DestroyTexture(oldest->texture);
+            oldest->texture = nullptr;
+            --kept;
+        }
+    }
+}
+
+void SceneRenderer::DropUnlistedLarge() {
+    auto listed = [&](const std::string& key) {
+        return std::any_of(list_.items.begin(), list_.items.end(),
+                           [&](const DisplayItem& d) { return d.cacheKey == key; });
+    };
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Entry& entry = it->second;
+        if (static_cast<long>(entry.width) * entry.height < kLargePicture || listed(it->first)) {
+            ++it;
+            continue;
+        }
+        // The last frame's items that showed it must not match a new texture made at the same
+        // address: they are drawn again.
+        for (Item& item : drawn_)
+            if (item.texture && item.texture == entry.identity()) item.texture = nullptr;
+        DestroyTextures(entry);
+        it = cache_.erase(it);
+        ++generation_;
+    }
+}
+
 const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
-    // A table is drawn straight into its texture in the window's format: no picture of the
-    // window's size to clear, fill and copy.
+    // Before a large picture is made, the large ones this frame no longer shows go (the start
+    // window's when the next window opens), so that both are never held at once.
+    if (static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
+        cache_.find(d.cacheKey) == cache_.end())
+        DropUnlistedLarge();
+    // A table is kept as tiles drawn straight into their textures in the window's format: no
+    // picture of the window's size to keep, clear, fill and copy.
     if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
         d.b == 255 && looks::OpaqueSprite(d.name))
-        if (const Entry* entry = CachedOpaque(d)) return *entry;
+        if (const Entry* entry = CachedBoard(d)) return *entry;
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));
@@ -477,6 +586,12 @@ void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items
             const Piece& p = item.pieces[i];
             SDL_Rect dst;
             if (!SDL_IntersectRect(&p.dst, &area, &dst)) continue;
+            if (p.board) {
+                const SDL_Rect src{p.src.x + dst.x - p.dst.x, p.src.y + dst.y - p.dst.y, dst.w,
+                                   dst.h};
+                PaintBoard(*p.board, src, dst);
+                continue;
+            }
             if (!item.texture) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, 255);
@@ -560,7 +675,9 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
     textsSeen_ = changes.size();
     ++textOnlyDrawings_;
     Merge(changed_);
+    ++frame_;
     for (const SDL_Rect& r : changed_) Paint(r, drawn_);
+    SweepTiles();
     // The pictures of the old texts go at once, as a sweep would drop them.
     for (const std::string& key : replaced) {
         auto it = cache_.find(key);

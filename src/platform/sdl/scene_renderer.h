@@ -54,6 +54,8 @@ class SceneRenderer {
     void SetCheapSprites(bool on) { cheapSprites_ = on; }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
+    // The pixels of the largest texture kept, tables' tiles counted one by one.
+    long largestTexturePixels() const;
     // Drawings so far that redrew only labels whose text changed, without building the list.
     size_t textOnlyDrawings() const { return textOnlyDrawings_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
@@ -64,6 +66,11 @@ class SceneRenderer {
     }
 
   private:
+    // A square of a table, in the window's format, drawn when first painted.
+    struct Tile {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t usedInFrame = 0;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;      // the whole picture, straight alpha; made when needed
         SDL_Texture* bodyTexture = nullptr;  // the body, in the window's format
@@ -76,6 +83,11 @@ class SceneRenderer {
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
+        // A table: kept as tiles of the picture (row by row), its bodyTexture a 1 x 1 stand-in
+        // that only tells it apart in comparisons; the sprite's name draws the tiles.
+        std::vector<Tile> tiles;
+        int tileColumns = 0;
+        std::string sprite;
         // A texture that stands for the picture in the display list.
         SDL_Texture* identity() const { return bodyTexture ? bodyTexture : texture; }
     };
@@ -85,7 +97,8 @@ class SceneRenderer {
         SDL_Rect src, dst;
         bool blend;
         SDL_Texture* texture = nullptr;
-        bool tile = false;  // the texture is a tile: copied side by side over dst
+        bool tile = false;       // the texture is a tile: copied side by side over dst
+        Entry* board = nullptr;  // a table drawn from its tiles (src in the whole table)
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -112,9 +125,16 @@ class SceneRenderer {
                         const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
     // The textures of the item's picture, drawn by the looks the first time.
     const Entry& CachedFor(const DisplayItem& item, bool whole);
-    // A picture opaque all over drawn by the looks straight into its texture; null when that
-    // cannot be done (the picture is then made the usual way).
-    const Entry* CachedOpaque(const DisplayItem& item);
+    // A picture opaque all over (a table), kept as tiles drawn by the looks straight into their
+    // textures when first painted; null when that cannot be done (the picture is then made the
+    // usual way).
+    const Entry* CachedBoard(const DisplayItem& item);
+    // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
+    void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
+    // Keeps at most a few tiles of the tables: those painted longest ago go.
+    void SweepTiles();
+    // Drops the large pictures (a window's panel, a table) that this frame's list does not show.
+    void DropUnlistedLarge();
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);

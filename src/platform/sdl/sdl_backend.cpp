@@ -352,6 +352,7 @@ void SdlBackend::Render() {
     const Uint64 before = SDL_GetPerformanceCounter();
     const std::vector<SDL_Rect>& rects = sceneRenderer_->DrawChanges(rt);
     if (rects.empty()) return;  // nothing changed: nothing is presented
+    drawnSinceTrim_ = true;
     if (software_) {
         // The renderer draws into the window's surface: hand over the changed rectangles only.
         SDL_RenderFlush(renderer_);
@@ -440,6 +441,12 @@ void SdlBackend::Run() {
                 timeout = timeout < 0 ? untilClose : std::min(timeout, untilClose);
             }
             fromHidden = hidden_;
+            // Drawing leaves freed pictures in the heaps (the solver's threads' too); before a
+            // sleep they are handed back, so that an idle table holds only what it shows.
+            if (drawnSinceTrim_) {
+                malloc_trim(0);
+                drawnSinceTrim_ = false;
+            }
             SDL_Event event;
             const bool woken = timeout < 0
                                    ? SDL_WaitEvent(&event) != 0
