@@ -201,6 +201,41 @@ const void* PixelsAt(const looks::Bitmap& bitmap, int x, int y) {
 }
 }  // namespace
 
+SDL_Texture* SceneRenderer::NewTexture(std::uint32_t format, int w, int h) {
+    ++texturesMade_;
+    return StreamingTexture(renderer_, format, w, h);
+}
+
+bool SceneRenderer::RedrawTextInPlace(const std::string& before, const DisplayItem& d,
+                                      const Item& shown) {
+    auto old = cache_.find(before);
+    if (old == cache_.end() || cache_.count(d.cacheKey) != 0) return false;
+    Entry& entry = old->second;
+    // A picture copied whole, of the same size, that no other item shows.
+    if (!entry.text || !entry.texture || entry.bodyTexture || entry.width != d.rect.w ||
+        entry.height != d.rect.h || shown.texture != entry.texture ||
+        std::any_of(drawn_.begin(), drawn_.end(), [&](const Item& item) {
+            return item.key != shown.key && item.texture == entry.texture;
+        }))
+        return false;
+    looks::Bitmap bitmap = looks::DrawText(d.name, TextStyleOf(d));
+    if (bitmap.width != entry.width || bitmap.height != entry.height) return false;
+    Unpremultiply(bitmap, {0, 0, bitmap.width, bitmap.height});
+    if (SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4) != 0)
+        return false;
+    // The entry is the same (its address too); only its key says what it holds now.
+    auto node = cache_.extract(old);
+    node.key() = d.cacheKey;
+    Entry& renamed = cache_.insert(std::move(node)).position->second;
+    renamed.usedInFrame = frame_;
+    ++generation_;  // items that knew it by its old key look it up anew
+    Known& known = known_[d.key];
+    known.entry = &renamed;
+    known.cacheKey = d.cacheKey;
+    known.generation = generation_;
+    return true;
+}
+
 void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole) {
     const int w = bitmap.width, h = bitmap.height;
     const int pitch = w * 4;
@@ -212,7 +247,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     if (split) {
         // Opaque pixels of the looks are already ARGB8888 or RGB888 (the only opaque formats
         // taken), so the rows are copied as they are.
-        entry.bodyTexture = StreamingTexture(renderer_, opaqueFormat_, b.w, b.h);
+        entry.bodyTexture = NewTexture(opaqueFormat_, b.w, b.h);
         if (entry.bodyTexture) {
             SDL_UpdateTexture(entry.bodyTexture, nullptr, PixelsAt(bitmap, b.x, b.y), pitch);
             SDL_SetTextureBlendMode(entry.bodyTexture, SDL_BLENDMODE_NONE);
@@ -225,7 +260,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     const bool all = whole || !split;
     if (all) Unpremultiply(bitmap, {0, 0, w, h});
     if (all && !entry.texture) {
-        entry.texture = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, w, h);
+        entry.texture = NewTexture(SDL_PIXELFORMAT_ARGB8888, w, h);
         if (entry.texture) {
             SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), pitch);
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -240,7 +275,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
         const SDL_Rect& r = entry.rimRects[i];
         if (r.w <= 0 || r.h <= 0) continue;
         if (!all) Unpremultiply(bitmap, r);
-        entry.rims[i] = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
         if (!entry.rims[i]) continue;
         SDL_UpdateTexture(entry.rims[i], nullptr, PixelsAt(bitmap, r.x, r.y), pitch);
         SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
@@ -451,7 +486,7 @@ const SceneRenderer::Entry* SceneRenderer::CachedBoard(const DisplayItem& d) {
     const int w = d.rect.w, h = d.rect.h;
     if (w < 1 || h < 1) return nullptr;
     // The stand-in texture is never drawn; it makes the table an item like any other.
-    SDL_Texture* standIn = StreamingTexture(renderer_, opaqueFormat_, 1, 1);
+    SDL_Texture* standIn = NewTexture(opaqueFormat_, 1, 1);
     if (!standIn) return nullptr;
     SDL_SetTextureBlendMode(standIn, SDL_BLENDMODE_NONE);
     Entry& entry = cache_[d.cacheKey];
@@ -480,7 +515,7 @@ void SceneRenderer::PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect
                               std::min(kBoardTile, board.width - col * kBoardTile),
                               std::min(kBoardTile, board.height - row * kBoardTile)};
             if (!tile.texture) {
-                tile.texture = StreamingTexture(renderer_, opaqueFormat_, at.w, at.h);
+                tile.texture = NewTexture(opaqueFormat_, at.w, at.h);
                 if (!tile.texture) continue;
                 void* pixels = nullptr;
                 int pitch = 0;
@@ -657,6 +692,11 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
             auto drawn = std::find_if(drawn_.begin(), drawn_.end(),
                                       [&](const Item& item) { return item.key == d.key; });
             if (drawn == drawn_.end()) continue;  // wholly covered: nothing of it shows
+            // The clock's next second: the same texture, its pixels drawn anew.
+            if (RedrawTextInPlace(before, d, *drawn)) {
+                changed_.push_back(drawn->bounds);
+                continue;
+            }
             const Entry& entry = CachedFor(d, true);
             if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
                 return rebuild();

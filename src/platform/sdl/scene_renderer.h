@@ -56,6 +56,8 @@ class SceneRenderer {
     size_t cachedTextures() const { return cache_.size(); }
     // The pixels of the largest texture kept, tables' tiles counted one by one.
     long largestTexturePixels() const;
+    // Textures made so far.
+    size_t texturesMade() const { return texturesMade_; }
     // Drawings so far that redrew only labels whose text changed, without building the list.
     size_t textOnlyDrawings() const { return textOnlyDrawings_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
@@ -133,6 +135,11 @@ class SceneRenderer {
     void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
     // Keeps at most a few tiles of the tables: those painted longest ago go.
     void SweepTiles();
+    // A new streaming texture, counted.
+    SDL_Texture* NewTexture(std::uint32_t format, int w, int h);
+    // Draws the label's new text into the texture its old text (cache key before) had, when
+    // that is a whole picture of the same size shown by no other item; false otherwise.
+    bool RedrawTextInPlace(const std::string& before, const DisplayItem& item, const Item& shown);
     // Drops the large pictures (a window's panel, a table) that this frame's list does not show.
     void DropUnlistedLarge();
     // Makes the entry's textures from the drawn picture.
@@ -186,6 +193,7 @@ class SceneRenderer {
     std::uint64_t builtLayout_ = ~0ull;  // the scene's layout changes at the last full drawing
     size_t textsSeen_ = 0;               // and how many of its text changes are drawn
     size_t textOnlyDrawings_ = 0;
+    size_t texturesMade_ = 0;
 };
 
 }  // namespace platform::sdl
