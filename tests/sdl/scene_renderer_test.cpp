@@ -138,6 +138,22 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     }
     // The clock's seconds redraw its label alone, without building the display list again.
     EXPECT_GE(tracked->scene->textOnlyDrawings(), textOnlyBefore + 2);
+    // A counter that goes back to a text it showed a move ago (an undo) copies the picture it
+    // had instead of laying the text out again.
+    auto setMoves = [&](const char* text) {
+        platform::GameObject* label = platform::Runtime::Get().scene().Find("MovesLabel");
+        ASSERT_NE(label, nullptr);
+        label->GetComponent<platform::TextLabel>()->text = text;
+        platform::Runtime::Get().scene().MarkTextChanged(*label);
+    };
+    setMoves("41 moves");
+    Frames(1, 0);
+    setMoves("42 moves");
+    Frames(1, 0);
+    const size_t beforeUndo = tracked->scene->texturesMade();
+    setMoves("41 moves");
+    Frames(1, 0);
+    EXPECT_EQ(tracked->scene->texturesMade(), beforeUndo);
     WindowsMenager::OpenPauseWindow();
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
     WindowsMenager::CloseActiveWindow();

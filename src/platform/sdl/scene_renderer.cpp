@@ -78,6 +78,10 @@ constexpr int kTileSize = 128;
 constexpr int kBoardTile = 256;
 constexpr size_t kKeptTiles = 16;
 
+// Texts no longer shown are kept up to this many pixels in all (1 MiB), for this many frames.
+constexpr long kKeptTextPixels = 256L * 1024;
+constexpr std::uint64_t kKeptTextFrames = 3600;
+
 // Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
 constexpr long kLargePicture = 1280L * 720 / 4;
 
@@ -306,21 +310,49 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 
 void SceneRenderer::Sweep() {
     SweepTiles();
+    SweepTexts();
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
         std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
     for (auto it = cache_.begin(); it != cache_.end();) {
-        // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
-        // Window-sized pictures (a window's veil and panel) are dropped too: they hold megabytes
-        // each and take a few milliseconds to draw again when their window next opens.
+        // Sprites are few and come back. Window-sized pictures (a window's veil and panel) are
+        // dropped when unseen: they hold megabytes each and take a few milliseconds to draw
+        // again when their window next opens. Texts are swept below.
         const bool large = static_cast<long>(it->second.width) * it->second.height >= kLargePicture;
-        if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
+        if (large && it->second.usedInFrame + 2 < frame_) {
             DestroyTextures(it->second);
             it = cache_.erase(it);
             ++generation_;
         } else {
             ++it;
         }
+    }
+}
+
+void SceneRenderer::SweepTexts() {
+    // Texts no longer shown are kept, the last shown first, while they hold few pixels: an undo
+    // shows the counters' texts of a move ago again, and they are copied instead of laid out.
+    // (The clock's seconds are drawn in place and leave none behind.)
+    std::vector<std::pair<std::uint64_t, decltype(cache_)::iterator>> unseen;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        const Entry& entry = it->second;
+        if (!entry.text || entry.usedInFrame + 2 >= frame_) continue;
+        const SDL_Texture* shown = entry.identity();
+        // The labels drawn anew alone do not mark what they show: the items on the screen do.
+        if (shown && std::any_of(drawn_.begin(), drawn_.end(),
+                                 [&](const Item& item) { return item.texture == shown; }))
+            continue;
+        unseen.emplace_back(entry.usedInFrame, it);
+    }
+    std::sort(unseen.begin(), unseen.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    long pixels = 0;
+    for (auto& [used, it] : unseen) {
+        pixels += static_cast<long>(it->second.width) * it->second.height;
+        if (pixels <= kKeptTextPixels && used + kKeptTextFrames >= frame_) continue;
+        DestroyTextures(it->second);
+        cache_.erase(it);
+        ++generation_;
     }
 }
 
@@ -718,18 +750,7 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
     ++frame_;
     for (const SDL_Rect& r : changed_) Paint(r, drawn_);
     SweepTiles();
-    // The pictures of the old texts go at once, as a sweep would drop them.
-    for (const std::string& key : replaced) {
-        auto it = cache_.find(key);
-        if (it == cache_.end() || !it->second.text) continue;
-        const SDL_Texture* old = it->second.identity();
-        if (std::any_of(drawn_.begin(), drawn_.end(),
-                        [&](const Item& item) { return item.texture == old; }))
-            continue;
-        DestroyTextures(it->second);
-        cache_.erase(it);
-        ++generation_;
-    }
+    SweepTexts();
     return true;
 }
 

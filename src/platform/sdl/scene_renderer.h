@@ -162,8 +162,10 @@ class SceneRenderer {
     // draws just those labels anew into changed_ and returns true; false when the frame needs
     // the whole list built again.
     bool DrawTextChanges(const Runtime& runtime);
-    // Drops text textures no longer shown, so a running clock does not pile them up.
+    // Drops pictures no longer shown: large ones at once, tiles beyond a few, texts beyond a few.
     void Sweep();
+    // Keeps the texts no longer shown that were shown last, up to a few pixels' worth.
+    void SweepTexts();
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
