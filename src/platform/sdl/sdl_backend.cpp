@@ -352,7 +352,7 @@ void SdlBackend::Render() {
     const Uint64 before = SDL_GetPerformanceCounter();
     const std::vector<SDL_Rect>& rects = sceneRenderer_->DrawChanges(rt);
     if (rects.empty()) return;  // nothing changed: nothing is presented
-    drawnSinceTrim_ = true;
+    for (const SDL_Rect& r : rects) drawnSinceTrim_ += static_cast<long>(r.w) * r.h;
     if (software_) {
         // The renderer draws into the window's surface: hand over the changed rectangles only.
         SDL_RenderFlush(renderer_);
@@ -442,10 +442,11 @@ void SdlBackend::Run() {
             }
             fromHidden = hidden_;
             // Drawing leaves freed pictures in the heaps (the solver's threads' too); before a
-            // sleep they are handed back, so that an idle table holds only what it shows.
-            if (drawnSinceTrim_) {
+            // sleep after drawing a quarter of the window's worth they are handed back, so that
+            // an idle table holds only what it shows (the clock's seconds alone seldom trim).
+            if (drawnSinceTrim_ * 4 >= static_cast<long>(rt.screenWidth()) * rt.screenHeight()) {
                 malloc_trim(0);
-                drawnSinceTrim_ = false;
+                drawnSinceTrim_ = 0;
             }
             SDL_Event event;
             const bool woken = timeout < 0

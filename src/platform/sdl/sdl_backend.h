@@ -97,7 +97,7 @@ class SdlBackend {
     float pointScale_ = 1;  // output pixels per window point (high-density displays)
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
-    bool drawnSinceTrim_ = false;  // drawn since the heaps were last trimmed
+    long drawnSinceTrim_ = 0;  // pixels drawn since the heaps were last trimmed
     bool firstFrameReported_ = false;
     bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
     bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
