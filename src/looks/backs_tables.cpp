@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "looks/drawing.h"
 
@@ -64,38 +65,94 @@ bool IsPlainImage(cairo_t* cr) {
 
 // Lays the grain of a w x h table onto the part of it at (ox, oy) held in data (width x
 // height pixels, rows of stride bytes): each dot where the whole picture has it.
-void GrainInto(unsigned char* data, int stride, int width, int height, int ox, int oy, double w,
-               double h) {
+// A grain dot's top left in 1/256 pixel, as cairo keeps positions; its square covers parts of
+// 2 x 2 pixels.
+struct GrainDot {
+    long fx, fy;
+    bool light;
+};
+GrainDot DotAt(double x, double y, bool light) {
+    return {std::lround(x * 256), std::lround(y * 256), light};
+}
+
+// Blends the dot into the part of the table at (ox, oy) held in data (width pixels a row, rows
+// of stride bytes), on the table's rows from rowFrom up to rowTo only.
+void BlendDot(unsigned char* data, int stride, int width, int ox, int oy, int rowFrom, int rowTo,
+              const GrainDot& dot) {
+    const int x0 = static_cast<int>(dot.fx >> 8), y0 = static_cast<int>(dot.fy >> 8);
+    if (x0 + 1 < ox || x0 >= ox + width || y0 + 1 < rowFrom || y0 >= rowTo) return;
     const unsigned alpha = static_cast<unsigned>(std::lround(0.035 * 255));
-    auto blend = [&](int px, int py, unsigned coverage, bool light) {
-        px -= ox;
-        py -= oy;
-        if (px < 0 || py < 0 || px >= width || py >= height || coverage == 0) return;
-        auto* p =
-            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride) + px;
-        const unsigned a = MulUn8(alpha, coverage);
-        const unsigned keep = 255 - a;
-        const unsigned add = light ? a : 0;  // premultiplied white or black
-        const std::uint32_t d = *p;
-        const unsigned da = MulUn8(d >> 24, keep) + a;
-        const unsigned dr = MulUn8((d >> 16) & 255, keep) + add;
-        const unsigned dg = MulUn8((d >> 8) & 255, keep) + add;
-        const unsigned db = MulUn8(d & 255, keep) + add;
-        *p = (da << 24) | (dr << 16) | (dg << 8) | db;
-    };
+    const unsigned rx = static_cast<unsigned>(dot.fx & 255),
+                   ry = static_cast<unsigned>(dot.fy & 255);
+    const unsigned cx[2] = {256 - rx, rx}, cy[2] = {256 - ry, ry};
+    for (int j = 0; j < 2; ++j) {
+        const int py = y0 + j;
+        if (py < rowFrom || py >= rowTo) continue;
+        for (int i = 0; i < 2; ++i) {
+            const int px = x0 + i - ox;
+            const unsigned area = cx[i] * cy[j];  // out of 65536
+            const unsigned coverage = std::min(255u, (area * 255 + 32768) >> 16);
+            if (px < 0 || px >= width || coverage == 0) continue;
+            auto* p = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py - oy) *
+                                                                  stride) +
+                      px;
+            const unsigned a = MulUn8(alpha, coverage);
+            const unsigned keep = 255 - a;
+            const unsigned add = dot.light ? a : 0;  // premultiplied white or black
+            const std::uint32_t d = *p;
+            const unsigned da = MulUn8(d >> 24, keep) + a;
+            const unsigned dr = MulUn8((d >> 16) & 255, keep) + add;
+            const unsigned dg = MulUn8((d >> 8) & 255, keep) + add;
+            const unsigned db = MulUn8(d & 255, keep) + add;
+            *p = (da << 24) | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
+// Lays the grain of a w x h table onto the whole of it, held in data.
+void GrainInto(unsigned char* data, int stride, int width, int height, double w, double h) {
     ForEachGrainDot(w, h, [&](double x, double y, bool light) {
-        // Positions in 1/256 pixel, as cairo keeps them; the square covers parts of 2x2 pixels.
-        const long fx = std::lround(x * 256), fy = std::lround(y * 256);
-        const int x0 = static_cast<int>(fx >> 8), y0 = static_cast<int>(fy >> 8);
-        if (x0 + 1 < ox || y0 + 1 < oy || x0 >= ox + width || y0 >= oy + height) return;
-        const unsigned rx = static_cast<unsigned>(fx & 255), ry = static_cast<unsigned>(fy & 255);
-        const unsigned cx[2] = {256 - rx, rx}, cy[2] = {256 - ry, ry};
-        for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 2; ++i) {
-                const unsigned area = cx[i] * cy[j];  // out of 65536
-                blend(x0 + i, y0 + j, std::min(255u, (area * 255 + 32768) >> 16), light);
-            }
+        BlendDot(data, stride, width, 0, 0, 0, height, DotAt(x, y, light));
     });
+}
+
+// The grain dots of a w x h table by bands of rows, each band's in the order they are laid
+// (where two dots meet, the later one goes over): a part of the table takes only the dots of
+// its bands instead of going through them all.
+constexpr int kGrainBand = 64;
+struct KeptGrain {
+    double w = -1, h = -1;
+    std::vector<std::vector<GrainDot>> bands;
+    const std::vector<std::vector<GrainDot>>& For(double width, double height) {
+        if (width == w && height == h) return bands;
+        w = width;
+        h = height;
+        bands.assign(static_cast<size_t>(std::ceil(h / kGrainBand)) + 1, {});
+        ForEachGrainDot(w, h, [&](double x, double y, bool light) {
+            const GrainDot dot = DotAt(x, y, light);
+            const int y0 = static_cast<int>(dot.fy >> 8);
+            const size_t first = static_cast<size_t>(y0 / kGrainBand);
+            const size_t second = static_cast<size_t>((y0 + 1) / kGrainBand);
+            if (first < bands.size()) bands[first].push_back(dot);
+            if (second != first && second < bands.size()) bands[second].push_back(dot);
+        });
+        return bands;
+    }
+};
+
+// Lays the grain of a w x h table onto the part of it at (ox, oy), width x height pixels.
+void GrainIntoPart(unsigned char* data, int stride, int width, int height, int ox, int oy, double w,
+                   double h) {
+    thread_local KeptGrain grain;
+    const auto& bands = grain.For(w, h);
+    for (int band = oy / kGrainBand; band <= (oy + height - 1) / kGrainBand; ++band) {
+        if (static_cast<size_t>(band) >= bands.size()) break;
+        // Each pixel takes the dots of its own band, so that a dot on two bands counts once.
+        const int rowFrom = std::max(oy, band * kGrainBand);
+        const int rowTo = std::min(oy + height, (band + 1) * kGrainBand);
+        for (const GrainDot& dot : bands[static_cast<size_t>(band)])
+            BlendDot(data, stride, width, ox, oy, rowFrom, rowTo, dot);
+    }
 }
 
 void GrainIntoImage(cairo_t* cr, double w, double h) {
@@ -104,7 +161,7 @@ void GrainIntoImage(cairo_t* cr, double w, double h) {
     unsigned char* data = cairo_image_surface_get_data(target);
     if (!data) return;
     GrainInto(data, cairo_image_surface_get_stride(target), cairo_image_surface_get_width(target),
-              cairo_image_surface_get_height(target), 0, 0, w, h);
+              cairo_image_surface_get_height(target), w, h);
     cairo_surface_mark_dirty(target);
 }
 
@@ -237,7 +294,7 @@ void BoardPart(std::uint32_t* pixels, int pitch, int x, int y, int partW, int pa
     PaintShade(cr, shade.For(w, h, centre, edge), x, y);
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    GrainInto(data, pitch, partW, partH, x, y, w, h);
+    GrainIntoPart(data, pitch, partW, partH, x, y, w, h);
     cairo_surface_finish(target);
     cairo_surface_destroy(target);
 }
