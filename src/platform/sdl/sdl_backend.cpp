@@ -393,7 +393,9 @@ void SdlBackend::Render() {
     Runtime& rt = Runtime::Get();
     drawnChanges_ = rt.scene().changeCount();
     const Uint64 before = SDL_GetPerformanceCounter();
-    if (present_) present_->WaitUntilRead();  // the last frame's pixels are read before these
+    // The last frame's pixels are read before these are drawn (SDL's own surface waited for
+    // the server at the end of every update).
+    const bool roundTrip = present_ ? present_->WaitUntilRead() : software_;
     const std::vector<SDL_Rect>& rects = sceneRenderer_->DrawChanges(rt);
     if (rects.empty()) return;  // nothing changed: nothing is presented
     for (const SDL_Rect& r : rects) drawnSinceTrim_ += static_cast<long>(r.w) * r.h;
@@ -408,15 +410,17 @@ void SdlBackend::Render() {
         SDL_RenderPresent(renderer_);
     }
     if (frameLog_) {
-        // For the measurements: when, how long the drawing took, and how many pixels it drew.
+        // For the measurements: when, how long the drawing took, how many pixels it drew and
+        // whether it waited for the X server (1) or not (0).
         long pixels = 0;
         for (const SDL_Rect& r : rects) pixels += static_cast<long>(r.w) * r.h;
         const double us = static_cast<double>(SDL_GetPerformanceCounter() - before) * 1e6 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(frameLog_, "%lld %.1f %ld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
+        std::fprintf(frameLog_, "%lld %.1f %ld %d\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels,
+                     roundTrip ? 1 : 0);
         std::fflush(frameLog_);
     }
     if (!firstFrameReported_ &&

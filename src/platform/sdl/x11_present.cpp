@@ -71,10 +71,9 @@ std::unique_ptr<X11Present> X11Present::For(SDL_Window* window, int width, int h
     const Visual* visual = attributes.visual;
     if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
         return nullptr;
-    x->image = XShmCreateImage(x->display, attributes.visual,
-                               static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
-                               &x->segment, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height));
+    x->image = XShmCreateImage(
+        x->display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+        &x->segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!x->image || x->image->bits_per_pixel != 32 || x->image->byte_order != LSBFirst)
         return nullptr;
     const size_t bytes =
@@ -114,15 +113,14 @@ X11Present::~X11Present() {
     SDL_FreeSurface(surface_);
 }
 
-void X11Present::WaitUntilRead() {
-    if (!x_->pending) return;
+bool X11Present::WaitUntilRead() {
+    if (!x_->pending) return false;
     // Every event and reply tells how far the server has got; the note sent when the pixels are
     // read is one, read by SDL's event loop meanwhile.
-    if (static_cast<long>(LastKnownRequestProcessed(x_->display) - x_->lastPut) < 0) {
-        XSync(x_->display, False);
-        ++waits_;
-    }
+    const bool unread = static_cast<long>(LastKnownRequestProcessed(x_->display) - x_->lastPut) < 0;
+    if (unread) XSync(x_->display, False);
     x_->pending = false;
+    return unread;
 }
 
 void X11Present::Put(const SDL_Rect* rects, int count) {
@@ -134,7 +132,6 @@ void X11Present::Put(const SDL_Rect* rects, int count) {
                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), True);
     }
     x_->pending = true;
-    ++puts_;
     XFlush(x_->display);
 }
 

@@ -28,20 +28,16 @@ class X11Present {
     // What is drawn into: the shared pixels.
     SDL_Surface* surface() const { return surface_; }
     // Waits until the server has read the last rectangles put, before the surface is drawn
-    // into again; at once when it has.
-    void WaitUntilRead();
+    // into again; at once when it has. True when it had to wait (a round trip to the server).
+    bool WaitUntilRead();
     // Puts the rectangles of the surface into the window and sends them off, without waiting.
     void Put(const SDL_Rect* rects, int count);
-    // Puts so far, and the times a drawing had to wait for the server to read the last ones.
-    int puts() const { return puts_; }
-    int waits() const { return waits_; }
 
   private:
     struct X;  // the X server's objects (kept out of this header: Xlib's macros)
     explicit X11Present(std::unique_ptr<X> x, SDL_Surface* surface);
     std::unique_ptr<X> x_;
     SDL_Surface* surface_;
-    int puts_ = 0, waits_ = 0;
 };
 
 }  // namespace platform::sdl
