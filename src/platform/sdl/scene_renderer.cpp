@@ -309,7 +309,6 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 }
 
 void SceneRenderer::Sweep() {
-    SweepTiles();
     SweepTexts();
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
@@ -547,6 +546,9 @@ void SceneRenderer::PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect
                               std::min(kBoardTile, board.width - col * kBoardTile),
                               std::min(kBoardTile, board.height - row * kBoardTile)};
             if (!tile.texture) {
+                // A whole redraw paints every tile once: those painted already make room, so
+                // that no more than a few are held at any moment.
+                DropOldestTile(board, &tile);
                 tile.texture = NewTexture(opaqueFormat_, at.w, at.h);
                 if (!tile.texture) continue;
                 void* pixels = nullptr;
@@ -575,22 +577,20 @@ void SceneRenderer::PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect
     }
 }
 
-void SceneRenderer::SweepTiles() {
-    for (auto& [key, entry] : cache_) {
-        if (entry.tiles.empty()) continue;
-        size_t kept = 0;
-        for (const Tile& tile : entry.tiles) kept += tile.texture != nullptr;
-        while (kept > kKeptTiles) {
-            // The tile painted longest ago goes; after a whole redraw, tiles of this frame too.
-            Tile* oldest = nullptr;
-            for (Tile& tile : entry.tiles)
-                if (tile.texture && (!oldest || tile.usedInFrame < oldest->usedInFrame))
-                    oldest = &tile;
-            if (!oldest) break;
-            SDL_DestroyTexture(oldest->texture);
-            oldest->texture = nullptr;
-            --kept;
-        }
+void SceneRenderer::DropOldestTile(Entry& board, const Tile* keep) {
+    size_t kept = 0;
+    for (const Tile& tile : board.tiles) kept += tile.texture != nullptr;
+    while (kept >= kKeptTiles) {
+        // The tile painted longest ago goes (in a whole redraw, one painted earlier in it).
+        Tile* oldest = nullptr;
+        for (Tile& tile : board.tiles)
+            if (tile.texture && &tile != keep &&
+                (!oldest || tile.usedInFrame < oldest->usedInFrame))
+                oldest = &tile;
+        if (!oldest) break;
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+        --kept;
     }
 }
 
@@ -749,7 +749,6 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
     Merge(changed_);
     ++frame_;
     for (const SDL_Rect& r : changed_) Paint(r, drawn_);
-    SweepTiles();
     SweepTexts();
     return true;
 }

@@ -133,8 +133,9 @@ class SceneRenderer {
     const Entry* CachedBoard(const DisplayItem& item);
     // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
     void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
-    // Keeps at most a few tiles of the tables: those painted longest ago go.
-    void SweepTiles();
+    // Makes room for a new tile of the table: while it holds its most, the one painted longest
+    // ago (but keep) goes.
+    void DropOldestTile(Entry& board, const Tile* keep);
     // A new streaming texture, counted.
     SDL_Texture* NewTexture(std::uint32_t format, int w, int h);
     // Draws the label's new text into the texture its old text (cache key before) had, when
