@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -45,11 +46,10 @@ void Tint(looks::Bitmap& bitmap, Uint8 r, Uint8 g, Uint8 b) {
 // The opaque rectangle around the picture's centre: the widest run of opaque pixels through
 // the middle row, grown up and down while every pixel of it stays opaque. Empty when the
 // centre is not opaque (a text, a shadow).
-SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
-    const int w = bitmap.width, h = bitmap.height;
+SDL_Rect OpaqueBody(const std::uint32_t* pixels, int w, int h, int pitch) {
     auto opaque = [&](int x, int y) {
-        return (bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) +
-                              static_cast<size_t>(x)] >>
+        return (pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch / 4) +
+                       static_cast<size_t>(x)] >>
                 24) == 0xFF;
     };
     const int cy = h / 2;
@@ -66,6 +66,9 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     while (y0 > 0 && rowOpaque(y0 - 1)) --y0;
     while (y1 < h && rowOpaque(y1)) ++y1;
     return {x0, y0, x1 - x0, y1 - y0};
+}
+SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
+    return OpaqueBody(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4);
 }
 
 // The side of the tile kept for a picture of one colour.
@@ -451,7 +454,9 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         const SDL_Rect* rims = entry->rimRects;
         add(0, 0, rect.w, b.y, true, entry->rims[0], rims[0]);
         add(0, b.y, b.x, b.h, true, entry->rims[1], rims[1]);
-        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture, b);
+        // The body texture holds the body alone, or the whole picture (a large one).
+        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture,
+            entry->bodyIsWhole ? SDL_Rect{0, 0, 0, 0} : b);
         add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true, entry->rims[2], rims[2]);
         add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true, entry->rims[3], rims[3]);
     }
@@ -615,6 +620,60 @@ void SceneRenderer::DropUnlistedLarge() {
     }
 }
 
+const SceneRenderer::Entry* SceneRenderer::CachedLarge(const DisplayItem& d) {
+    const int w = d.rect.w, h = d.rect.h;
+    SDL_Texture* texture = NewTexture(opaqueFormat_, w, h);
+    if (!texture) return nullptr;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    auto* pixels = static_cast<std::uint32_t*>(memory);
+    const bool drawn = looks::DrawSpriteInto(d.name, w, h, pixels, pitch);
+    const SDL_Rect b = drawn ? OpaqueBody(pixels, w, h, pitch) : SDL_Rect{0, 0, 0, 0};
+    if (b.w <= 0 || b.h <= 0) {
+        // Nothing opaque to copy: the picture is made the usual way.
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    Entry& entry = cache_[d.cacheKey];
+    entry.width = w;
+    entry.height = h;
+    entry.body = b;
+    entry.bodyIsWhole = true;
+    entry.usedInFrame = frame_;
+    entry.rimRects[0] = {0, 0, w, b.y};
+    entry.rimRects[1] = {0, b.y, b.x, b.h};
+    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
+    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    // The strips around the body, divided back to straight alpha, each a texture of its own.
+    looks::Bitmap strip;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        strip.width = r.w;
+        strip.height = r.h;
+        strip.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(strip.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w),
+                        pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(pitch / 4) +
+                            static_cast<size_t>(r.x),
+                        static_cast<size_t>(r.w) * 4);
+        Unpremultiply(strip, {0, 0, r.w, r.h});
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, strip.pixels.data(), r.w * 4);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    entry.bodyTexture = texture;
+    return &entry;
+}
+
 const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
     // Before a large picture is made, the large ones this frame no longer shows go (the start
     // window's when the next window opens), so that both are never held at once.
@@ -626,6 +685,12 @@ const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool 
     if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
         d.b == 255 && looks::OpaqueSprite(d.name))
         if (const Entry* entry = CachedBoard(d)) return *entry;
+    // A large picture with an opaque body (a window's panel) is drawn straight into a texture
+    // of its own, which its body is copied from: no picture of its size made first and copied.
+    if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
+        d.b == 255 && static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
+        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end())
+        if (const Entry* entry = CachedLarge(d)) return *entry;
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));

@@ -87,6 +87,7 @@ class SceneRenderer {
                       0};  // wholly opaque: copied without blending, and covers what lies under it
         // A table: kept as tiles of the picture (row by row), its bodyTexture a 1 x 1 stand-in
         // that only tells it apart in comparisons; the sprite's name draws the tiles.
+        bool bodyIsWhole = false;  // bodyTexture holds the whole picture, not the body alone
         std::vector<Tile> tiles;
         int tileColumns = 0;
         std::string sprite;
@@ -131,6 +132,9 @@ class SceneRenderer {
     // textures when first painted; null when that cannot be done (the picture is then made the
     // usual way).
     const Entry* CachedBoard(const DisplayItem& item);
+    // A large picture with an opaque body drawn by the looks straight into a texture, whose
+    // body part is copied, with its strips around it; null when it has no opaque body.
+    const Entry* CachedLarge(const DisplayItem& item);
     // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
     void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
     // Makes room for a new tile of the table: while it holds its most, the one painted longest
