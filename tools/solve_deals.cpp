@@ -2,9 +2,10 @@
 // Finds wins for a range of deal numbers and writes the list of solved deals that the game
 // ships: one line per deal, its number, a space, and its shortened solution in the compact
 // move form (solver::EncodeMoves). Every solution is replayed to a win before it is written.
-// Runs the deals on several threads; a long budget lets the hard deals in too. With --shorten
-// it reads a list made earlier and shortens its solutions anew (solver::ShorterWin), keeping a
-// deal's old solution where no shorter one replays.
+// The finder runs in turns of its settings (solver/turns); --single 1 runs it with the
+// settings given on the command line alone. Runs the deals on several threads; a long budget lets
+// the hard deals in too. With --shorten it reads a list made earlier and shortens its solutions
+// anew (solver::ShorterWin), keeping a deal's old solution where no shorter one replays.
 //
 //   solve_deals --suits 2 --from 1 --count 3000 --seconds 60 --threads 6 --out
 //   assets/solved_deals_2.txt solve_deals --suits 4 --from 1 --count 1000 --seconds 10 --report
@@ -28,6 +29,7 @@
 #include "solver/finder.h"
 #include "solver/shorter_win.h"
 #include "solver/solved_deals.h"
+#include "solver/turns.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: solve_deals --suits 1|2|4 [--from N] [--count N] [--seconds S] [--threads T]\n"
-        "                   [--weight W] [--depth D] [--stage-seconds S]\n"
+        "                   [--single 1 [--weight W] ...] [--depth D] [--stage-seconds S]\n"
         "                   [--out FILE] [--report CSV]\n"
         "       solve_deals --suits 1|2|4 --shorten LIST [--depth D] [--stage-seconds S] "
         "[--threads T]\n"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     long from = 1, count = 100;
     double seconds = 10;
     solver::ShorterWinOptions shorter;
+    bool single = false;  // the finder with the options given, not in turns
     std::string out, report, shortenList;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
             shorter.cutDepth = std::atoi(v.c_str());
         else if (arg == "--stage-seconds")
             shorter.secondsPerStage = std::atof(v.c_str());
+        else if (arg == "--single")
+            single = v == "1";
         else if (arg == "--shorten")
             shortenList = v;
         else if (arg == "--out")
@@ -174,7 +179,8 @@ int main(int argc, char** argv) {
             options.finalFactor = static_cast<std::size_t>(finalFactor);
             options.maxDiscrepancies = discrepancies;
             options.stageCapFactor = static_cast<std::size_t>(capFactor);
-            const solver::SearchResult r = solver::FindWin(start, budget, options);
+            const solver::SearchResult r = single ? solver::FindWin(start, budget, options)
+                                                  : solver::FindWinInTurns(start, budget);
             o.seconds = r.seconds;
             o.nodes = r.nodes;
             o.peakBytes = r.peakBytes;
