@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "solver/deal.h"
 #include "solver/finder.h"
+#include "solver/repair.h"
 #include "solver/shorten.h"
 #include "solver/shorter_win.h"
 #include "support/game_fixture.h"
@@ -98,6 +99,38 @@ TEST(ShorterWinTest, searchingAgainFromTheDeals_keepsAWinNoLongerThanTheShorteni
         const std::vector<Move> shorter = solver::ShorterWin(start, found.moves);
         EXPECT_TRUE(solver::ReplayWins(start, shorter)) << suits;
         EXPECT_LE(shorter.size(), shortened.size()) << suits;
+    }
+}
+
+TEST(RepairTest, aMoveOffTheKnownWin_isMendedWhereItCanBeTakenBack_andEveryMendReplays) {
+    for (const int suits : {1, 4}) {
+        const Position before = solver::DealPosition(2, suits);
+        const solver::SearchResult found = solver::FindWin(before, {});
+        ASSERT_EQ(found.verdict, Verdict::Won);
+        const std::vector<Move> win = solver::Shorten(before, found.moves);
+        std::vector<Move> legal;
+        before.LegalMoves(legal);
+        int mended = 0;
+        for (const Move& m : legal) {
+            Position now = before;
+            now.Apply(m);
+            const std::optional<std::vector<Move>> repaired =
+                solver::RepairWin(before, win, now, m);
+            if (repaired) {
+                ++mended;
+                EXPECT_TRUE(solver::ReplayWins(now, *repaired)) << solver::MoveText(m);
+            }
+            // A move the table allows back is always mended (back, then the known win).
+            Position back = now;
+            if (!m.IsDeal() && back.Apply({m.to, m.from}) && back == before) {
+                EXPECT_TRUE(repaired.has_value()) << suits << " " << solver::MoveText(m);
+            }
+        }
+        EXPECT_GT(mended, 0);
+        // A line that is not a win mends nothing.
+        Position now = before;
+        now.Apply(legal.front());
+        EXPECT_FALSE(solver::RepairWin(before, {legal.front()}, now, legal.front()).has_value());
     }
 }
 

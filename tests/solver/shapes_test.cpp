@@ -119,7 +119,8 @@ Position Make(const Shape& s, std::mt19937& r) {
         Position q;
         for (int d = 0; d < 10; ++d)
             for (int i = 0; i < p.Size(d); ++i)
-                q.Push(d, p.At(d, i), d == c ? i + 1 == p.Size(d) || p.FaceUp(d, i) : p.FaceUp(d, i));
+                q.Push(d, p.At(d, i),
+                       d == c ? i + 1 == p.Size(d) || p.FaceUp(d, i) : p.FaceUp(d, i));
         for (int i = 0; i < p.RemovedCount(); ++i) q.AddRemovedSuit(p.RemovedSuit(i));
         p = q;
     }
@@ -201,8 +202,9 @@ TEST(ShapesTest, everyAnswerOnTheSevenShapes_agreesWithAnExhaustiveSearch) {
         // Each shape was decided often enough to mean something.
         EXPECT_GE(decided, 5) << shape.name;
         lost += decided - winnable;
-        RecordProperty(std::string("shape") + std::to_string(s), std::to_string(decided) + " decided, " +
-                                                                  std::to_string(winnable) + " winnable");
+        RecordProperty(
+            std::string("shape") + std::to_string(s),
+            std::to_string(decided) + " decided, " + std::to_string(winnable) + " winnable");
         std::printf("%-70s %2d decided, %2d winnable\n", shape.name, decided, winnable);
     }
     // Tables without a win were among them, where a wrong "cannot be won" would show.
