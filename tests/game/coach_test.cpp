@@ -210,8 +210,8 @@ TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
     } cases[] = {
         // Pinned on the shipped lists of solved deals and their grades: a change of either
         // changes the deal of the day of a date (pin them anew after scripts/grade-deals).
-        {2026, 12, 24, 1, 3845},
-        {2026, 12, 24, 2, 4870},
+        {2026, 12, 24, 1, 8920},
+        {2026, 12, 24, 2, 1426},
         {2026, 12, 24, 4, 3839},
     };
     for (const Case& c : cases)
