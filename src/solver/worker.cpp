@@ -55,7 +55,7 @@ Answer SolvePosition(const Position& position, const WorkerSettings& settings,
     auto accept = [&](const SearchResult& r) {
         answer.nodes += r.nodes;
         if (r.verdict == Verdict::Won) {
-            std::vector<Move> moves = ShortenThoroughly(position, r.moves, 2);
+            std::vector<Move> moves = Shorten(position, r.moves);
             if (!ReplayWins(position, moves)) return false;  // never hand on an unchecked win
             answer.verdict = Verdict::Won;
             answer.solution = std::move(moves);
