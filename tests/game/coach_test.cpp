@@ -76,7 +76,7 @@ TEST_F(CoachTest, grades_arePinnedOnKnownDeals_andAnUngradedDealHasNone) {
         {4, 2, Grade::Hard},
         // Not in the lists of solved deals: no grade.
         {2, 4000000000u, std::nullopt},
-        {4, 1, std::nullopt},
+        {4, 28, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DealGrades::Of(c.suits, c.number), c.grade)
@@ -212,7 +212,7 @@ TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
         // changes the deal of the day of a date (pin them anew after scripts/grade-deals).
         {2026, 12, 24, 1, 8920},
         {2026, 12, 24, 2, 1426},
-        {2026, 12, 24, 4, 3839},
+        {2026, 12, 24, 4, 3743},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DailyDeal::Number(DailyDeal::DayNumber(c.y, c.m, c.d), c.suits), c.number)
