@@ -12,7 +12,7 @@ const [webDir, site] = process.argv.slice(2);
 mkdirSync(join(site, "fonts"), { recursive: true });
 
 const pageFiles = ["index.html", "page.js", "audio.js", "storage.js", "solver_client.js", "solver_worker.js",
-                   "manifest.webmanifest"];
+                   "sqlite_client.js", "manifest.webmanifest"];
 for (const name of pageFiles) copyFileSync(join(webDir, name), join(site, name));
 
 // The four faces the looks use, cut to the characters the game can show (printable ASCII and

@@ -420,6 +420,11 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
+    // The game history's SQLite is loaded after the first frame (web/sqlite_client.js).
+    const sqliteClient = document.createElement("script");
+    sqliteClient.src = "sqlite_client.js";
+    sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request());
+    document.head.appendChild(sqliteClient);
     // The service worker fetches the whole site for offline play: after the first frame, so
     // that it never competes with what the first frame needs.
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
