@@ -34,9 +34,9 @@ window.SpiderSqlite = (function () {
     let text = 0, textSize = 0;  // the game module's buffer for answered text
     const length = (heap, p) => { let e = p; while (heap[e]) ++e; return e - p; };
     // Text of the game module, copied into the SQLite module with a terminating zero.
-    function toSqlite(p, n, prefix = "") {
+    const none = new Uint8Array(0), mounted = new TextEncoder().encode("/game");
+    function toSqlite(p, n, head = none) {
       if (n < 0) n = length(game.HEAPU8, p);
-      const head = new TextEncoder().encode(prefix);
       const q = S._malloc(head.length + n + 1);
       S.HEAPU8.set(head, q);
       S.HEAPU8.set(game.HEAPU8.subarray(p, p + n), q + head.length);
@@ -65,7 +65,7 @@ window.SpiderSqlite = (function () {
     }
     const calls = {
       open(path, db, flags) {
-        const q = toSqlite(path, -1, "/game");
+        const q = toSqlite(path, -1, mounted);
         const rc = S._spider_sqlite_open(q, slot, flags);
         S._free(q);
         handed(db);

@@ -17,10 +17,13 @@ static int NoteCommit(void* unused) {
 }
 
 // sqlite3_open_v2 that also notes every commit on the connection, so that the page can copy
-// the written database to its storage.
+// the written database to its storage. The rollback journal is emptied at each commit rather
+// than deleted: every file made or removed through the page's file system costs more than a
+// write, and the journal is as safe either way.
 int spider_sqlite_open(const char* path, sqlite3** db, int flags) {
     const int rc = sqlite3_open_v2(path, db, flags, 0);
     if (*db) sqlite3_commit_hook(*db, NoteCommit, 0);
+    if (rc == SQLITE_OK) sqlite3_exec(*db, "PRAGMA journal_mode = TRUNCATE", 0, 0, 0);
     return rc;
 }
 
