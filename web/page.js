@@ -402,14 +402,18 @@
 
   async function start() {
     fit();
-    await fonts();
+    // The fonts load while the module downloads and compiles; its main waits for both.
+    const fontsLoaded = fonts().catch(() => {});  // without them the page draws in the fallback face
     const config = {
       canvas,
       spiderPage: page,
       spiderAudio: audio,
       spiderSolver: solver,
       spiderFilesChanged: () => storage.sync(),
-      preRun: [(m) => storage.mount(m)],
+      preRun: [(m) => storage.mount(m), (m) => {
+        m.addRunDependency("spider-fonts");
+        fontsLoaded.then(() => m.removeRunDependency("spider-fonts"));
+      }],
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
     };
@@ -420,11 +424,6 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
-    // The game history's SQLite is loaded after the first frame (web/sqlite_client.js).
-    const sqliteClient = document.createElement("script");
-    sqliteClient.src = "sqlite_client.js";
-    sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request());
-    document.head.appendChild(sqliteClient);
     // The service worker fetches the whole site for offline play: after the first frame, so
     // that it never competes with what the first frame needs.
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
@@ -434,6 +433,11 @@
     pushEntry();
     fit();
     frameNow(true);
+    // The game history's SQLite is loaded after the first frame (web/sqlite_client.js).
+    const sqliteClient = document.createElement("script");
+    sqliteClient.src = "sqlite_client.js";
+    sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request());
+    document.head.appendChild(sqliteClient);
   }
 
   function failed(error) {
