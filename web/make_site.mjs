@@ -57,7 +57,10 @@ for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "Dej
   html = html.replace(/<script src="([a-z_]+\.js)"><\/script>/g, (tag, name) => {
     const path = join(webDir, name);
     if (!existsSync(path)) return tag;  // a built module, not one of the page's scripts
-    const code = readFileSync(path, "utf8");
+    // Without its comment lines and indentation (no script of the page has a string that spans
+    // lines), keeping its licence line.
+    const code = readFileSync(path, "utf8").split("\n").filter((l) => !/^\s*\/\//.test(l) || /SPDX/.test(l))
+      .map((l) => l.replace(/^\s+/, "")).join("\n");
     if (code.includes("</script")) throw new Error(`make_site: ${name} cannot be put into the page`);
     inlined.push(name);
     return `<script>\n${code}</script>`;
