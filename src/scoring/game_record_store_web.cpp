@@ -69,40 +69,51 @@ void RemoveQuietly(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
+// What carrying history.xml over did: ok false when its games could not be stored (both files
+// are then left as they were, and the next start tries again); message "" or a line for the log.
+struct CarriedOver {
+    bool ok = true;
+    std::string message;
+};
+
 // Carries an earlier version's history.xml into a new database at `path`, once: the games go
 // into path + ".part" (a part that a closed page left is begun anew), which takes the
 // database's name when every game is in; the XML is then kept aside under a name of its own.
-// Returns "" or a line for the log; a history.xml that does not read is set aside as the other
-// data files are, and the history starts empty.
-std::string CarryOver(const std::string& path) {
+// A history.xml that does not read is set aside as the other data files are, and the history
+// starts empty.
+CarriedOver CarryOver(const std::string& path) {
     const std::string old = OldFileOf(path);
-    if (platform::Files::FileExists(path) || !platform::Files::FileExists(old)) return "";
+    if (platform::Files::FileExists(path) || !platform::Files::FileExists(old)) return {};
     std::vector<GameRecord> games;
     std::string error;
     if (!ReadOldHistory(old, games, error)) {
         const std::string keptAs = platform::Files::SetAside(old, error);
-        return "the old game history (history.xml) cannot be read; it was kept as " + keptAs +
-               " and a new history was started";
+        return {true, "the old game history (history.xml) cannot be read; it was kept as " +
+                          keptAs + " and a new history was started"};
     }
     const std::string part = path + ".part";
+    const std::string failed = "the old game history (history.xml) could not be carried over: ";
     for (const std::string& stale : {part, part + "-journal"}) RemoveQuietly(stale);
     {
         GameRecordStore store;
         const GameRecordStore::OpenResult opened = store.Open(part);
-        if (!opened.ok || !opened.writable)
-            return "the old game history could not be carried over: " + opened.message;
+        if (!opened.ok || !opened.writable) return {false, failed + opened.message};
         for (GameRecord& g : games) {
-            if (!store.Insert(g, error))
-                return "the old game history could not be carried over: " + error;
+            if (!store.Insert(g, error)) {
+                store.Close();
+                for (const std::string& stale : {part, part + "-journal"}) RemoveQuietly(stale);
+                return {false, failed + error};
+            }
         }
     }
     std::error_code ec;
     std::filesystem::rename(part, path, ec);
-    if (ec) return "the old game history could not be carried over: " + ec.message();
+    if (ec) return {false, failed + ec.message()};
     std::filesystem::rename(old, old + ".carried-over", ec);
-    return "the old game history (" + std::to_string(games.size()) +
-           " games) was carried over into " + std::filesystem::path(path).filename().string() +
-           (ec ? "; history.xml could not be renamed (" + ec.message() + ")" : "");
+    return {true, "the old game history (" + std::to_string(games.size()) +
+                      " games) was carried over into " +
+                      std::filesystem::path(path).filename().string() +
+                      (ec ? "; history.xml could not be renamed (" + ec.message() + ")" : "")};
 }
 
 struct Job {
@@ -157,12 +168,20 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
     GameRecordWriter::Result result;
     if (job.exportPath) return ExportCsv(store, *job.exportPath);
     if (job.openPath) {
-        const std::string carried = CarryOver(*job.openPath);
+        const CarriedOver carried = CarryOver(*job.openPath);
+        if (!carried.ok) {
+            // No database of its own yet: this run records nothing rather than start one that
+            // would leave the old games out for good.
+            result.kind = Kind::OpenFailed;
+            result.message = carried.message;
+            return result;
+        }
         const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
         result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
         result.message = opened.message;
-        if (!carried.empty())
-            result.message = carried + (opened.message.empty() ? "" : "; ") + opened.message;
+        if (!carried.message.empty())
+            result.message =
+                carried.message + (opened.message.empty() ? "" : "; ") + opened.message;
         result.setAsideAs = opened.setAsideAs;
         if (result.kind == Kind::Opened) result.count = store.Count({});
         return result;
