@@ -5,8 +5,10 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
 namespace {
@@ -32,6 +34,8 @@ std::optional<solver::Move> BestMove::Known() {
 }
 
 void BestMove::Show(const solver::Move& move) {
+    // The best move is help as any hint is: it counts in the game's hints used.
+    GameRecorder::HintShown();
     Hint::Deselect();
     if (stockShown) AddCards::DeselectForHint();
     General::ChosenCard_Deselect();
@@ -78,5 +82,7 @@ std::string BestMove::Press() {
         Show(*move);
         return "";
     }
-    return SolverLink::Status() == SolverLink::State::Lost ? CannotBeWon : StillThinking;
+    if (SolverLink::Status() == SolverLink::State::Lost) return CannotBeWon;
+    // Never "Still thinking" beside a status line that says "Can be won".
+    return WinStatus::Text() == WinStatus::CanBeWon ? MoveComing : StillThinking;
 }

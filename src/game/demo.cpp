@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
@@ -25,6 +26,8 @@ namespace {
 
 double sinceStep = 0;
 std::uint64_t startFrame = 0;
+std::string paceNotice;
+double paceNoticeUntil = -1;  // the runtime's real time the pace's line goes at
 
 bool OnTable() {
     return General::ChosenGame > 0 && platform::Runtime::Get().timeScale() > 0;
@@ -43,6 +46,8 @@ void Demo::ResetState() {
     Playing = false;
     sinceStep = 0;
     startFrame = 0;
+    paceNotice.clear();
+    paceNoticeUntil = -1;
 }
 
 bool Demo::Play() {
@@ -53,6 +58,8 @@ bool Demo::Play() {
         Statistics::Save();
         DemoRecord::UsedThisGame = true;
     }
+    // Being shown how to win is help: each start counts as a hint used.
+    GameRecorder::HintShown();
     General::ChosenCard_Deselect();
     Hint::Deselect();
     Playing = true;
@@ -76,10 +83,22 @@ float Demo::StepSeconds() {
 
 void Demo::ChangePace(int step) {
     const int pace = std::clamp(Preferences::DemoPace + step, 0, 2);
-    if (pace == Preferences::DemoPace) return;
-    Preferences::DemoPace = pace;
-    Preferences::Save();
-    Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
+    platform::Runtime& rt = platform::Runtime::Get();
+    paceNotice = std::string("Demo pace: ") + PaceNames[pace];
+    if (pace == Preferences::DemoPace) {
+        paceNotice += step > 0 ? " (the fastest)" : " (the slowest)";
+    } else {
+        Preferences::DemoPace = pace;
+        Preferences::Save();
+        Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
+    }
+    paceNoticeUntil = rt.realTime() + PaceShownSeconds;
+    rt.RequestFrameWithin(static_cast<float>(PaceShownSeconds));
+}
+
+std::string Demo::PaceNotice() {
+    if (paceNotice.empty() || platform::Runtime::Get().realTime() >= paceNoticeUntil) return "";
+    return paceNotice;
 }
 
 void Demo::Awake() {

@@ -183,6 +183,7 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
             result.message =
                 carried.message + (opened.message.empty() ? "" : "; ") + opened.message;
         result.setAsideAs = opened.setAsideAs;
+        result.copyKeptAs = opened.copyKeptAs;
         if (result.kind == Kind::Opened) result.count = store.Count({});
         return result;
     }
@@ -190,6 +191,7 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
     if (store.IsOpen() && store.Insert(job.record, error)) {
         result.kind = Kind::Stored;
         result.id = job.record.id;
+        result.known = store.LastInsertWasKnown();
     } else {
         result.kind = Kind::StoreFailed;
         result.message = store.IsOpen() ? error : "the game history is not open";
