@@ -32,7 +32,7 @@ std::optional<std::vector<Move>> RepairWin(const Position& before, const std::ve
     // player's move often did part of the win's work, or moved cards the win does not need
     // where they were. A replay that fails stops at its first illegal move, so this is cheap.
     auto rest = [&](const Position& from,
-                    std::vector<Move> lead) -> std::optional<std::vector<Move>> {
+                    const std::vector<Move>& lead) -> std::optional<std::vector<Move>> {
         for (std::size_t j = win.size(); j-- > 0;) {
             std::vector<Move> trial = lead;
             trial.insert(trial.end(), win.begin() + static_cast<std::ptrdiff_t>(j), win.end());

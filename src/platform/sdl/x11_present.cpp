@@ -9,10 +9,18 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform::sdl {
+
+namespace {
+// shmat answers (void*)-1 when it cannot attach the segment.
+bool AttachFailed(const void* address) {
+    return reinterpret_cast<std::intptr_t>(address) == -1;
+}
+}  // namespace
 
 struct X11Present::X {
     Display* display = nullptr;
@@ -31,8 +39,7 @@ struct X11Present::X {
             image->data = nullptr;  // the shared memory is not the image's to free
             XDestroyImage(image);
         }
-        if (segment.shmaddr && segment.shmaddr != reinterpret_cast<char*>(-1))
-            shmdt(segment.shmaddr);
+        if (segment.shmaddr && !AttachFailed(segment.shmaddr)) shmdt(segment.shmaddr);
         if (gc) XFreeGC(display, gc);
     }
 };
@@ -82,7 +89,7 @@ std::unique_ptr<X11Present> X11Present::For(SDL_Window* window, int width, int h
     x->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (x->segment.shmid < 0) return nullptr;
     x->segment.shmaddr = static_cast<char*>(shmat(x->segment.shmid, nullptr, 0));
-    if (x->segment.shmaddr == reinterpret_cast<char*>(-1)) {
+    if (AttachFailed(x->segment.shmaddr)) {
         shmctl(x->segment.shmid, IPC_RMID, nullptr);
         return nullptr;
     }
