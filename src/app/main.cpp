@@ -26,6 +26,7 @@
 #include "platform/text_forms.h"
 #include "save/data_file.h"
 #include "save/preferences.h"
+#include "scoring/game_record_writer.h"
 
 namespace {
 
@@ -183,9 +184,13 @@ int ClaimDataFolder(bool window) {
     return -1;
 }
 
-// Lets the writer finish what is pending however main returns.
+// Lets the writers finish what is pending however main returns. Closing the history's
+// database leaves every game in history.sqlite alone, its log emptied into it.
 struct WriterStop {
-    ~WriterStop() { platform::FileWriter::Stop(); }
+    ~WriterStop() {
+        GameRecordWriter::Stop();
+        platform::FileWriter::Stop();
+    }
 };
 
 // The window opens where it was left (preferences.xml), unless the command line sets it.

@@ -5,6 +5,7 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "save/preferences.h"
 #include "ui/audio_menager.h"
@@ -78,5 +79,7 @@ std::string BestMove::Press() {
         Show(*move);
         return "";
     }
-    return SolverLink::Status() == SolverLink::State::Lost ? CannotBeWon : StillThinking;
+    if (SolverLink::Status() == SolverLink::State::Lost) return CannotBeWon;
+    // Never "Still thinking" beside a status line that says "Can be won".
+    return WinStatus::Text() == WinStatus::CanBeWon ? MoveComing : StillThinking;
 }

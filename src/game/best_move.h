@@ -15,6 +15,9 @@ class BestMove {
   public:
     static constexpr const char* StillThinking = "Still thinking";
     static constexpr const char* CannotBeWon = "This game cannot be won";
+    // Said when the status line already says "Can be won" but the move is not known yet (the
+    // answer for this very table is on its way): the move is shown as soon as it comes.
+    static constexpr const char* MoveComing = "Can be won: the move comes in a moment";
 
     // The next move of the found win; none unless the status is "Can be won".
     static std::optional<solver::Move> Known();
@@ -24,8 +27,8 @@ class BestMove {
     // the table last changed, shows the best move; true when it did (the hint list then waits
     // for the next press).
     static bool OnHintPress();
-    // The B key: shows the best move and returns ""; or returns why not (StillThinking,
-    // CannotBeWon).
+    // The B key: shows the best move and returns ""; or returns why not, in the words of the
+    // status line (MoveComing, CannotBeWon, StillThinking).
     static std::string Press();
 
     static void ResetState();

@@ -9,10 +9,12 @@
 #include "game/daily_deal.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/demo.h"
 #include "game/demo_record.h"
 #include "game/desk_input.h"
 #include "game/game_hooks.h"
 #include "game/general.h"
+#include "game/solver_link.h"
 #include "game/unseen_cards.h"
 #include "game/win_back.h"
 #include "history/history.h"
@@ -38,6 +40,8 @@ namespace {
 
 // A way back was asked for and its answer is awaited: the line of advice follows it.
 bool awaitingBack = false;
+// B was pressed while the status line said "Can be won" before the move was known.
+bool awaitingBest = false;
 // The history depth at which the line of advice was given; any step ends it.
 int noticeAt = -1;
 // How soon a sleeping frame loop looks again while the way back is searched.
@@ -150,6 +154,7 @@ void Coach::ResetState() {
     Notice.clear();
     AskedDailySuits = 0;
     awaitingBack = false;
+    awaitingBest = false;
     noticeAt = -1;
     playedSuits = 0;
     playedNumber = 0;
@@ -188,35 +193,37 @@ void Coach::GameWon() {
 
 void Coach::Start() {
     platform::Scene& scene = platform::Runtime::Get().scene();
-    // Beside the status under the clock, clear of the Pause button.
+    // Beside the clock, over the status it acts on: right of the clock's digits, left of the
+    // banner's place and above the Pause button, so that it overlaps no other pressable thing
+    // (Pause spans x -3.075 to -1.725 below y 2.33; the banner starts at x -2.88).
     platform::GameObject* b = scene.CreateObject("BackToWinnableTableButton");
     b->layer = 5;
-    b->SetPosition({-3.25f, 2.25f, -0.6f});
+    b->SetPosition({-3.8f, 2.6f, -0.6f});
     auto* image = b->AddComponent<platform::Image>();
     image->sprite = "button";
-    image->size = {1.7f, 0.4f};
+    image->size = {1.5f, 0.36f};
     auto* button = b->AddComponent<platform::Button>();
     button->action = "BackToWinnable";
     button->size = image->size;
     auto* label = b->AddComponent<platform::TextLabel>();
     label->text = "Back to a win";
-    label->fontSize = 0.17f;
+    label->fontSize = 0.16f;
     label->size = image->size;
     label->color = {1, 1, 1, 1};
     label->bold = true;
     b->SetActive(false);
     button_ = b;
 
-    // One line of advice at the foot of the table, on a dark band so that it reads over cards.
+    // One line of advice in the strip between the table's buttons (their foot at y 1.87) and
+    // the columns (their head at y 1.7), left of the hint notice: clear of the cards however
+    // long the columns grow. It lies on the felt, as the hint notice does (light text gets a
+    // dark rim there).
     platform::GameObject* n = scene.CreateObject("CoachNotice");
     n->layer = 5;
-    n->SetPosition({0, -3.3f, -0.65f});
-    auto* band = n->AddComponent<platform::Image>();
-    band->sprite = "button";
-    band->size = {9.0f, 0.42f};
+    n->SetPosition({-2.05f, 1.784f, -0.65f});
     auto* text = n->AddComponent<platform::TextLabel>();
-    text->fontSize = 0.2f;
-    text->size = band->size;
+    text->size = {7.4f, 0.16f};
+    text->fontSize = 0.135f;
     text->color = {1, 1, 1, 1};
     n->SetActive(false);
     notice_ = n;
@@ -242,7 +249,9 @@ void Coach::BackToWinnableFromWindow() {
 
 void Coach::ShowBestMove() {
     if (!General::TableTakesPresses()) return;
-    Say(BestMove::Press());
+    const std::string said = BestMove::Press();
+    Say(said);
+    awaitingBest = said == BestMove::MoveComing;
 }
 
 void Coach::ToggleUnseenCards() {
@@ -297,6 +306,8 @@ void Coach::ShowTableMarks() {
     // The lost move stays named while the table stands where it went back to.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
     std::string line = lost ? lost->text : Notice;
+    // The demo's pace, for a moment after + or −, goes over any other advice.
+    if (const std::string pace = Demo::PaceNotice(); !pace.empty()) line = pace;
     if (!onTable) line.clear();
     if (platform::GameObject* n = notice_.get()) {
         if (line != shownNotice_) {
@@ -373,6 +384,18 @@ void Coach::Update() {
         Notice.clear();
         noticeAt = -1;
         awaitingBack = false;
+        awaitingBest = false;
+    }
+    // A B pressed while the move was on its way: shown once it is known for this table.
+    if (awaitingBest) {
+        if (BestMove::Known() && General::TableTakesPresses()) {
+            awaitingBest = false;
+            Notice.clear();
+            BestMove::Show(*BestMove::Known());
+        } else if (SolverLink::Status() == SolverLink::State::Lost) {
+            awaitingBest = false;
+            Say(BestMove::CannotBeWon);
+        }
     }
     if (awaitingBack) {
         if (WinBack::Lost()) {

@@ -25,6 +25,8 @@ namespace {
 
 double sinceStep = 0;
 std::uint64_t startFrame = 0;
+std::string paceNotice;
+double paceNoticeUntil = -1;  // the runtime's real time the pace's line goes at
 
 bool OnTable() {
     return General::ChosenGame > 0 && platform::Runtime::Get().timeScale() > 0;
@@ -43,6 +45,8 @@ void Demo::ResetState() {
     Playing = false;
     sinceStep = 0;
     startFrame = 0;
+    paceNotice.clear();
+    paceNoticeUntil = -1;
 }
 
 bool Demo::Play() {
@@ -76,10 +80,22 @@ float Demo::StepSeconds() {
 
 void Demo::ChangePace(int step) {
     const int pace = std::clamp(Preferences::DemoPace + step, 0, 2);
-    if (pace == Preferences::DemoPace) return;
-    Preferences::DemoPace = pace;
-    Preferences::Save();
-    Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
+    platform::Runtime& rt = platform::Runtime::Get();
+    paceNotice = std::string("Demo pace: ") + PaceNames[pace];
+    if (pace == Preferences::DemoPace) {
+        paceNotice += step > 0 ? " (the fastest)" : " (the slowest)";
+    } else {
+        Preferences::DemoPace = pace;
+        Preferences::Save();
+        Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
+    }
+    paceNoticeUntil = rt.realTime() + PaceShownSeconds;
+    rt.RequestFrameWithin(static_cast<float>(PaceShownSeconds));
+}
+
+std::string Demo::PaceNotice() {
+    if (paceNotice.empty() || platform::Runtime::Get().realTime() >= paceNoticeUntil) return "";
+    return paceNotice;
 }
 
 void Demo::Awake() {

@@ -7,6 +7,8 @@
 // It learns of a new deal and of the win through game/game_hooks.
 #pragma once
 
+#include <string>
+
 #include "game/timings.h"
 #include "platform/component.h"
 
@@ -19,7 +21,12 @@ class Demo : public platform::Component {
     // The seconds between two actions at the pace chosen now.
     static float StepSeconds();
     // One pace faster (+1) or slower (-1), kept in preferences.xml; it stays within the three.
+    // Either way the pace is shown for PaceShownSeconds: "Demo pace: fast", or, when it is
+    // already at the end, "Demo pace: fast (the fastest)" or "Demo pace: slow (the slowest)".
     static void ChangePace(int step);
+    static constexpr double PaceShownSeconds = 1.5;  // of the runtime's clock
+    // The pace's line while it is shown, else "".
+    static std::string PaceNotice();
 
     static bool Playing;  // the demo plays now
 

@@ -114,7 +114,7 @@ bool GameWatch::Start(const GameRecord& game) {
     WindowsMenager::CloseActiveWindow();
     General::HideBanner();
     DealWithoutCounting(game.variant, *game.deal);
-    s.strip = platform::Runtime::Get().scene().Instantiate("Watching", {0, 0, -4});
+    s.strip = platform::Runtime::Get().scene().Instantiate("Watching", {0, 0, StripDepth});
     ShowCaption();
     Debug::Log("Watching deal " + std::to_string(*game.deal) + ", " +
                std::to_string(s.actions.size()) + " actions");

@@ -18,6 +18,9 @@ class GameWatch : public platform::Component {
     static constexpr int DefaultPace = 2;
     // How long the last table stays before the watch ends by itself.
     static constexpr float EndPause = 2.0f;
+    // The strip's depth: nearer than the cards of the opening deal in flight (they start at
+    // -6.7), so that none is drawn over its buttons; a question (-7) still goes over it.
+    static constexpr float StripDepth = -6.8f;
 
     // Starts watching; false (nothing changed) for a game without its deal or its whole list.
     static bool Start(const GameRecord& game);

@@ -29,6 +29,7 @@
 
 PlayingCard* General::ChosenCard = nullptr;
 int General::ChosenGame = 0;
+int General::TableSuits = 0;
 platform::BannerView* General::Banner = nullptr;
 const platform::Vector3 General::chosenScale{1.08f, 1.08f, 1};
 const platform::Vector3 General::normalScale{1, 1, 1};
@@ -64,6 +65,7 @@ General& Controller() {
 void General::ResetState() {
     ChosenCard = nullptr;
     ChosenGame = 0;
+    TableSuits = 0;
     Banner = nullptr;
     SavedGamePath.clear();
     Board.fill(nullptr);
@@ -162,6 +164,7 @@ void General::init_Pik() {
 }
 
 void General::InitColors(int Colors) {
+    TableSuits = Colors;
     if (Colors == 1) {
         for (int i = 0; i < 8; ++i) init_Pik();
     } else if (Colors == 2) {

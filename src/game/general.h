@@ -28,6 +28,9 @@ class General : public platform::Component {
     // --- shared game state ----------------------------------------------------------------
     static PlayingCard* ChosenCard;
     static int ChosenGame;  // 1, 2 or 4 suits; 0 or below: no game in progress
+    // The suits of the cards last laid out on the table (a game in progress, just won, or
+    // watched again); 0 before any.
+    static int TableSuits;
     static platform::BannerView* Banner;
     static const Vector3 chosenScale;
     static const Vector3 normalScale;

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "ui/audio_menager.h"
+#include "ui/buttons_action_menager.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -39,6 +40,11 @@ void General::Update() {
         if (WindowsMenager::IsThisActiveWindow("Help")) {  // back to where the help was opened
             AudioMenager::Buttons();
             WindowsMenager::CloseHelpWindow();
+            return;
+        }
+        // Back from the pause window returns to the table, as its Continue does.
+        if (WindowsMenager::IsThisActiveWindow("Pause") && ChosenGame > 0) {
+            ButtonsActionMenager::Continue();
             return;
         }
         if (WindowsMenager::IsThisActiveWindow("StartWindow")) CloseAplication();

@@ -8,6 +8,8 @@
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
+#include "ui/settings.h"
+#include "ui/windows_menager.h"
 
 bool UnseenCards::Open = false;
 
@@ -132,6 +134,10 @@ void UnseenCards::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     platform::GameObject* root = panel_.get();
     if (!root) return;
+    // Any window (the start window, a question, the settings) closes the panel: it belongs to
+    // the table in play, and the player opens it again there.
+    if (WindowsMenager::_ActiveWindow || WindowsMenager::_ActivePopUp || Settings::OpenedWindow())
+        Open = false;
     const bool show = Open && General::ChosenGame > 0 && rt.timeScale() > 0;
     if (show != shown_) {
         root->SetActive(show);

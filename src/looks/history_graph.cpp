@@ -160,9 +160,13 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
         cairo_restore(cr);
         return true;
     }
-    // The line in gold, with a dot on each point when there are few.
+    // The line in gold, with a dot on each point when there are few; a dot on the edge of the
+    // plot is drawn whole.
+    const double dot = std::max(2.0, text / 4);
     cairo_save(cr);
-    cairo_rectangle(cr, left, top - text * 0.3, right - left, bottom - top + text * 0.3);
+    cairo_rectangle(cr, left - dot - 1, top - std::max(text * 0.3, dot + 1),
+                    right - left + 2 * dot + 2,
+                    bottom - top + std::max(text * 0.3, dot + 1) + dot + 1);
     cairo_clip(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, std::max(1.5, text / 5));
@@ -178,7 +182,7 @@ bool PaintGraph(cairo_t* cr, const std::string& name, double w, double h) {
     cairo_stroke(cr);
     if (g.points.size() <= 60) {
         for (const auto& [x, y] : g.points) {
-            cairo_arc(cr, X(x), Y(y), std::max(2.0, text / 4), 0, 2 * M_PI);
+            cairo_arc(cr, X(x), Y(y), dot, 0, 2 * M_PI);
             cairo_fill(cr);
         }
     }

@@ -437,6 +437,20 @@ Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style) {
     return out;
 }
 
+TextBox LaidOutTextBox(const std::string& text, const TextStyle& style) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = TextLayout(cr, text, style, true);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    const TextBox box{static_cast<double>(logical.x), TextTop(layout, style) + logical.y,
+                      static_cast<double>(logical.width), static_cast<double>(logical.height)};
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return box;
+}
+
 void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style) {
     cairo_save(cr);
     PangoLayout* layout = TextLayout(cr, text, style, true);

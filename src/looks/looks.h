@@ -79,6 +79,13 @@ Bitmap DrawText(const std::string& text, const TextStyle& style);
 Bitmap DrawTextLaidOut(const std::string& text, const TextStyle& style);
 // Glyph pictures kept for such texts at the moment.
 size_t CachedGlyphs();
+// Where the text's lines lie once laid out in its box (their logical extents, in pixels from
+// the box's top left, vertically centred as drawn): wider or taller than the box, or starting
+// above it, when the text does not fit and would be cut off.
+struct TextBox {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+TextBox LaidOutTextBox(const std::string& text, const TextStyle& style);
 // The same text painted into the box (0, 0, boxWidth, boxHeight) of any cairo target.
 void PaintText(cairo_t* cr, const std::string& text, const TextStyle& style);
 

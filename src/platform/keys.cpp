@@ -35,6 +35,7 @@ bool ParseKeyPress(const std::string& text, KeyPress& out) {
         {"y", Key::Y},           {"z", Key::Z},          {"+", Key::Plus},
         {"plus", Key::Plus},     {"-", Key::Minus},      {"minus", Key::Minus},
         {"b", Key::B},           {"u", Key::U},          {"w", Key::W},
+        {"g", Key::G},           {"r", Key::R},
     };
     for (const auto& [n, key] : names) {
         if (name == n) {

@@ -44,6 +44,8 @@ enum class Key {
     Plus,   // "+" as typed, on whichever key the layout has it
     Minus,  // "-" as typed
     B,
+    G,
+    R,
     U,
     W,
 };

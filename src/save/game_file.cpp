@@ -10,6 +10,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game_identity.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
 #include "history/history.h"
@@ -49,6 +50,9 @@ void General::SaveGame() {
             if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
             writer.EndElement();
         }
+        // The game's identity for the history, last of all for the same reason.
+        if (!GameIdentity::Current.empty())
+            writer.WriteElementString("GameId", GameIdentity::Current);
     }
     writer.EndElement();
     writer.EndDocument();
@@ -112,6 +116,7 @@ void Reject(const std::string& why) {
     General::GameWasLoaded = false;
     DealNumber::Current.reset();
     DemoRecord::UsedThisGame = false;
+    GameIdentity::Current.clear();
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -197,6 +202,10 @@ void General::LoadGame() {
             DealNumber::Current.reset();
         DemoRecord::UsedThisGame =
             deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
+        // Optional too: a file without it (or with one that does not read) holds a game whose
+        // identity is given anew.
+        const std::string id(platform::TrimWhiteSpace(game.child("GameId").text().get()));
+        GameIdentity::Current = GameIdentity::IsValid(id) ? id : "";
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;

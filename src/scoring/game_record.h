@@ -62,6 +62,7 @@ struct GameRecord {
     bool demo = false;                    // the demo played in this game
     std::string actions;                  // the list of actions in text form
     bool complete = true;                 // the list holds every action since the deal
+    std::string key;                      // the game's identity ("" for none): kept once
 
     bool operator==(const GameRecord&) const = default;
 };

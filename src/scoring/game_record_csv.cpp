@@ -5,12 +5,64 @@
 
 namespace {
 
-const char* const kColumns[] = {"id",       "started",         "ended",  "variant", "deal",
-                                "grade",    "deal of the day", "result", "score",   "time",
-                                "time (s)", "moves",           "undos",  "hints",   "redos",
-                                "demo",     "complete",        "actions"};
+const char* const kColumns[] = {"id",
+                                "started",
+                                "ended",
+                                "variant",
+                                "deal",
+                                "grade",
+                                "deal of the day",
+                                "result",
+                                "score",
+                                "time",
+                                "time (s)",
+                                "moves",
+                                "undos",
+                                "hints",
+                                "redos",
+                                "demo",
+                                "complete",
+                                "actions (card moved > column 1-10, d: stock deal, u: undo)"};
+
+// The suit of the card with this number: the cards are made thirteen at a time, one suit
+// after another, in the order of the variant (General::InitColors).
+const char* SuitOf(int variant, int card) {
+    static const char* const spades = "♠";
+    static const char* const hearts = "♥";
+    static const char* const clubs = "♣";
+    static const char* const diamonds = "♦";
+    const int run = card / 13;
+    if (variant == 1) return spades;
+    if (variant == 2) return run % 4 < 2 ? hearts : spades;
+    static const char* const fourSuits[4] = {hearts, spades, clubs, diamonds};
+    return fourSuits[(run / 2) % 4];
+}
 
 }  // namespace
+
+std::string CardName(int variant, int card) {
+    static const char* const ranks[13] = {"A", "2", "3",  "4", "5", "6", "7",
+                                          "8", "9", "10", "J", "Q", "K"};
+    if (card < 0 || card > 103) return "?";
+    return std::string(ranks[card % 13]) + SuitOf(variant, card);
+}
+
+std::string ReadableActions(int variant, const std::string& actions) {
+    std::vector<RecordedAction> list;
+    // A list that does not read is given as it is stored.
+    if (!ParseActions(actions, list)) return actions;
+    std::string out;
+    for (const RecordedAction& a : list) {
+        if (!out.empty()) out += ' ';
+        if (a.kind == RecordedAction::Kind::Deal)
+            out += 'd';
+        else if (a.kind == RecordedAction::Kind::Undo)
+            out += 'u';
+        else
+            out += CardName(variant, a.card) + '>' + std::to_string(a.column + 1);
+    }
+    return out;
+}
 
 std::string CsvField(const std::string& text, bool isText) {
     std::string out = "\"";
@@ -50,5 +102,5 @@ void AppendCsvRow(std::string& out, const GameRecord& g) {
            CsvField(clock) + ',' + CsvField(seconds, false) + ',' + number(g.moves) + ',' +
            number(g.undos) + ',' + number(g.hints) + ',' + number(g.redos) + ',' +
            CsvField(g.demo ? "yes" : "no") + ',' + CsvField(g.complete ? "yes" : "no") + ',' +
-           CsvField(g.actions) + "\r\n";
+           CsvField(ReadableActions(g.variant, g.actions)) + "\r\n";
 }

@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files.h"
 
@@ -44,6 +46,13 @@ const char* const kMigrations[] = {
     "CREATE INDEX games_by_result ON games(result, id);",
 };
 static_assert(std::size(kMigrations) == GameRecordStore::SchemaVersion);
+
+// Each game's identity, so that a game handed over twice (after a kill, or again after a
+// failed write) is kept once. Added without a new version: older programs read and write the
+// file as before, their rows without a key.
+constexpr const char* kAddGameKey =
+    "ALTER TABLE games ADD COLUMN game_key TEXT;"
+    "CREATE UNIQUE INDEX games_by_key ON games(game_key);";
 
 constexpr const char* kListColumns =
     "id, started, ended, variant, deal, grade, daily, result, score, time_ms, moves, undos, hints,"
@@ -130,6 +139,47 @@ bool Present(const std::string& path) {
            std::filesystem::file_type::not_found;
 }
 
+// An error of the disk or the system rather than of the file's contents: the file is left as
+// it is and tried again at the next start.
+bool IsAccessFault(int code) {
+    switch (code & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_PROTOCOL:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the log's pages from `frame` on are older ones, left from before the log was
+// started again (their salt is not the header's): the library rightly skips those. A log
+// whose header does not read has no such pages.
+bool OlderPagesFollow(const std::string& log, int frame, long long frameBytes) {
+    std::ifstream in(log, std::ios::binary);
+    char header[32], frameHeader[24];
+    if (!in.read(header, sizeof header)) return false;
+    const unsigned char magic[3] = {0x37, 0x7f, 0x06};
+    if (std::memcmp(header, magic, 3) != 0 || (static_cast<unsigned char>(header[3]) | 1) != 0x83)
+        return false;
+    in.seekg(32 + static_cast<long long>(frame) * frameBytes);
+    if (!in.read(frameHeader, sizeof frameHeader)) return false;
+    return std::memcmp(header + 16, frameHeader + 8, 8) != 0;
+}
+
+long long SizeOf(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<long long>(size);
+}
+
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular;
@@ -147,8 +197,52 @@ GameRecordStore::~GameRecordStore() {
 }
 
 void GameRecordStore::Close() {
+    // Closing the last connection copies the log into the database file and removes the log,
+    // so that history.sqlite alone holds every game (a backup, a move to another machine).
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void GameRecordStore::NoteFault() {
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    if (IsAccessFault(code)) accessFault_ = true;
+}
+
+bool GameRecordStore::Checkpoint() {
+    int logFrames = 0, copied = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    return rc == SQLITE_OK && copied == logFrames;
+}
+
+// The log left by the last run must read whole: frames the library cannot read (a garbled
+// or cut log) it would drop without a word. When some are missing, the database and the log
+// are kept together under the rejected name, as they were, and the history goes on with what
+// was read.
+bool GameRecordStore::CheckLog(const std::string& path, long long logBytes, std::string& why,
+                               std::string& keptAs) {
+    if (logBytes <= 0) return true;
+    Statement pageSize(db_, "PRAGMA page_size");
+    if (!pageSize || pageSize.Step() != SQLITE_ROW || pageSize.Int(0) <= 0) return true;
+    const long long frameBytes = pageSize.Int(0) + 24;
+    const long long expected = logBytes < 32 + frameBytes ? 1 : (logBytes - 32) / frameBytes;
+    int logFrames = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
+            SQLITE_OK ||
+        logFrames < 0 || logFrames >= expected ||
+        OlderPagesFollow(path + "-wal", logFrames, frameBytes))
+        return true;
+    why = "its log held " + std::to_string(expected) + " pages, of which " +
+          std::to_string(logFrames) + " could be read";
+    std::string database, log, error;
+    if (platform::Files::ReadAllText(path, database, error) &&
+        platform::Files::ReadAllText(path + "-wal", log, error)) {
+        keptAs = platform::Files::KeepCopy(path, database, error);
+        if (!keptAs.empty() && !platform::Files::WriteAtomically(keptAs + "-wal", log, error))
+            keptAs.clear();
+    }
+    if (keptAs.empty()) why += "; no copy could be kept (" + error + ")";
+    return false;
 }
 
 bool GameRecordStore::Exec(const char* sql) {
@@ -157,6 +251,7 @@ bool GameRecordStore::Exec(const char* sql) {
         lastError_.clear();
         return true;
     }
+    NoteFault();
     lastError_ = message ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
     return false;
@@ -166,6 +261,7 @@ bool GameRecordStore::OpenFile(const std::string& path, bool readOnly, std::stri
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
+        NoteFault();
         why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         return false;
@@ -183,6 +279,7 @@ bool GameRecordStore::OpenFile(const std::string& path, bool readOnly, std::stri
 bool GameRecordStore::CheckIntegrity(std::string& why) {
     Statement check(db_, "PRAGMA integrity_check(20)");
     if (!check) {
+        NoteFault();
         why = sqlite3_errmsg(db_);
         return false;
     }
@@ -195,6 +292,7 @@ bool GameRecordStore::CheckIntegrity(std::string& why) {
         problems += line;
     }
     if (rc != SQLITE_DONE) {
+        NoteFault();
         why = sqlite3_errmsg(db_);
         return false;
     }
@@ -212,6 +310,7 @@ int GameRecordStore::ReadVersion(std::string& why) {
         db_,
         "SELECT count(*), sum(name = 'schema_version') FROM sqlite_schema WHERE type = 'table'");
     if (!tables || tables.Step() != SQLITE_ROW) {
+        NoteFault();
         why = sqlite3_errmsg(db_);
         return -1;
     }
@@ -275,9 +374,42 @@ bool GameRecordStore::CheckLayout(std::string& why) {
     return true;
 }
 
+bool GameRecordStore::HasGameKey() {
+    return static_cast<bool>(Statement(db_, "SELECT game_key FROM games LIMIT 0"));
+}
+
+bool GameRecordStore::AddGameKey(std::string& why) {
+    if (HasGameKey()) return true;
+    if (Exec("BEGIN IMMEDIATE") && Exec(kAddGameKey) && Exec("COMMIT")) return true;
+    why = "the games' identities could not be added: " + lastError_;
+    Exec("ROLLBACK");
+    return false;
+}
+
+void GameRecordStore::KeepWhole(const std::string& path, const std::string& keptAs) {
+    const std::string log = path + "-wal";
+    if (!IsRegularFile(log)) return;
+    RemoveQuietly(keptAs + "-wal");
+    RemoveQuietly(keptAs + "-shm");
+    std::error_code ec;
+    std::filesystem::rename(log, keptAs + "-wal", ec);
+    if (ec) {
+        std::string error;
+        platform::Files::SetAside(log, error);
+        return;
+    }
+    // Where the library can, the kept pair becomes one file: the log is copied into it.
+    sqlite3* kept = nullptr;
+    if (sqlite3_open_v2(keptAs.c_str(), &kept, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK)
+        sqlite3_wal_checkpoint_v2(kept, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(kept);
+}
+
 GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool readOnly) {
     Close();
     path_ = path;
+    accessFault_ = false;
     OpenResult result;
     std::string why;
     if (readOnly) {
@@ -317,8 +449,16 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
     } else if (!usable) {
         why = "its log is not a plain file and could not be moved aside";
     }
+    const long long logBytes = usable && IsRegularFile(path + "-wal") ? SizeOf(path + "-wal") : 0;
     if (usable) usable = OpenFile(path, false, why);
     if (usable && existed) usable = CheckIntegrity(why);
+    std::string logWhy;
+    if (usable && existed && !CheckLog(path, logBytes, logWhy, result.copyKeptAs))
+        result.message =
+            "part of the game history could not be read (" + logWhy + ")" +
+            (result.copyKeptAs.empty() ? ""
+                                       : "; its files were kept as " + result.copyKeptAs + " and " +
+                                             result.copyKeptAs + "-wal");
     int version = 0;
     if (usable) {
         version = ReadVersion(why);
@@ -340,7 +480,16 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
         // NORMAL syncing in this mode: a commit survives a crash of the program.
         Exec("PRAGMA journal_mode = WAL");
         Exec("PRAGMA synchronous = NORMAL");
-        usable = Migrate(version, why) && CheckLayout(why);
+        // A log emptied into the database is cut back to nothing, never left full of old pages.
+        Exec("PRAGMA journal_size_limit = 0");
+        usable = Migrate(version, why) && AddGameKey(why) && CheckLayout(why);
+    }
+    if (!usable && accessFault_) {
+        // The disk failed, not the file: it stays where it is for the next start, unused now.
+        Close();
+        result.message = "the game history cannot be read in this run (" + why +
+                         "); it is left as it is and read again at the next start";
+        return result;
     }
     if (!usable) {
         Close();
@@ -355,9 +504,9 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
                                  "); games are not recorded in this run";
                 return result;
             }
-            // The log beside it belongs to the damaged file; the index of shared memory is
-            // made anew.
-            if (existed && Present(path + "-wal")) platform::Files::SetAside(path + "-wal", error);
+            // The log beside it belongs to the damaged file: it goes with it, under the name the
+            // library pairs with the new one, so that what is kept opens as it was.
+            if (existed && !result.setAsideAs.empty()) KeepWhole(path, result.setAsideAs);
             if (IsRegularFile(path + "-shm"))
                 RemoveQuietly(path + "-shm");
             else if (Present(path + "-shm"))
@@ -373,12 +522,13 @@ GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool 
         }
         std::string again;
         if (!OpenFile(path, false, again) || !Exec("PRAGMA journal_mode = WAL") ||
-            !Migrate(0, again)) {
+            !Migrate(0, again) || !AddGameKey(again)) {
             result.message += "; the new one cannot be made either: " + again;
             Close();
             return result;
         }
         Exec("PRAGMA synchronous = NORMAL");
+        Exec("PRAGMA journal_size_limit = 0");
     }
     if (!sideNote.empty()) result.message += (result.message.empty() ? "" : "; ") + sideNote;
     result.ok = true;
@@ -395,10 +545,13 @@ bool GameRecordStore::Insert(GameRecord& r, std::string& error) {
         error = lastError_;
         return false;
     }
+    // A game already stored under its identity is not stored again.
     Statement game(db_,
                    "INSERT INTO games(started, ended, variant, deal, grade, daily, result, score,"
-                   " time_ms, moves, undos, hints, redos, demo, complete)"
-                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+                   " time_ms, moves, undos, hints, redos, demo, complete, game_key)"
+                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"
+                   " ON CONFLICT(game_key) DO NOTHING");
+    Statement known(db_, "SELECT id FROM games WHERE game_key = ?1");
     Statement actions(db_, "INSERT INTO game_actions(game_id, actions) VALUES(?1, ?2)");
     bool ok = game && actions;
     if (ok) {
@@ -420,9 +573,27 @@ bool GameRecordStore::Insert(GameRecord& r, std::string& error) {
         game.Bind(13, static_cast<std::int64_t>(r.redos));
         game.Bind(14, static_cast<std::int64_t>(r.demo));
         game.Bind(15, static_cast<std::int64_t>(r.complete));
+        if (r.key.empty())
+            game.BindNull(16);
+        else
+            game.Bind(16, r.key);
         ok = game.Step() == SQLITE_DONE;
     }
-    if (ok) {
+    lastWasKnown_ = false;
+    if (ok && sqlite3_changes(db_) == 0) {
+        // Stored before: the record takes that row's number and nothing is written.
+        ok = static_cast<bool>(known);
+        if (ok) {
+            known.Bind(1, r.key);
+            ok = known.Step() == SQLITE_ROW;
+        }
+        if (ok) {
+            r.id = known.Int(0);
+            lastWasKnown_ = true;
+            Exec("ROLLBACK");
+            return true;
+        }
+    } else if (ok) {
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
         actions.Bind(1, id);
         actions.Bind(2, r.actions);
@@ -435,6 +606,9 @@ bool GameRecordStore::Insert(GameRecord& r, std::string& error) {
         Exec("ROLLBACK");
         return false;
     }
+    // Each game goes into the database file at once: the file alone holds every game even
+    // before the program closes it. A reader in the way leaves the rest for the next game.
+    Checkpoint();
     return true;
 }
 

@@ -2,8 +2,9 @@
 // scoring/game_record_store: the game history in one SQLite database file (history.sqlite in
 // the data directory). Opening checks the file (PRAGMA integrity_check), brings an older
 // layout up to date through the numbered migrations, and sets a file it cannot use aside
-// (history.sqlite.rejected, as the other data files) to start an empty one. Every write is one
-// transaction, so a program killed halfway leaves the games stored before it complete.
+// (history.sqlite.rejected with its log, as the other data files) to start an empty one. A
+// file that cannot be read because the disk fails is left where it is for the next start. Every
+// write is one transaction, so a program killed halfway leaves the games stored before it complete.
 // A store is used by one thread at a time: the writer thread has its own, and the history
 // window reads through another one opened for reading only.
 #pragma once
@@ -30,6 +31,7 @@ class GameRecordStore {
         bool writable = false;   // and written (false for a newer layout, or reading only)
         int foundVersion = 0;    // the layout the file had (0: new or empty)
         std::string setAsideAs;  // the name a damaged file now has, "" when none was moved
+        std::string copyKeptAs;  // a copy of files that read only in part, the history going on
         std::string message;     // one line for the log: what was found and done, "" if all is well
     };
 
@@ -73,8 +75,10 @@ class GameRecordStore {
     bool IsOpen() const { return db_ != nullptr; }
 
     // Stores the record (its list of actions too) in one transaction and sets its id; false
-    // with a readable error, nothing stored.
+    // with a readable error, nothing stored. A record whose key is stored already is not
+    // stored again: it gets that row's id, and LastInsertWasKnown says so.
     bool Insert(GameRecord& record, std::string& error);
+    bool LastInsertWasKnown() const { return lastWasKnown_; }
     // Newest first, without the lists of actions.
     std::vector<GameRecord> Page(const Filter& filter, int offset, int limit);
     int Count(const Filter& filter);
@@ -96,8 +100,19 @@ class GameRecordStore {
     bool CheckIntegrity(std::string& why);
     bool CheckLayout(std::string& why);
     bool OpenFile(const std::string& path, bool readOnly, std::string& why);
+    bool HasGameKey();
+    bool AddGameKey(std::string& why);
+    bool Checkpoint();
+    bool CheckLog(const std::string& path, long long logBytes, std::string& why,
+                  std::string& keptAs);
+    // Moves the log of a database set aside as `keptAs` beside it, under the name that pairs.
+    static void KeepWhole(const std::string& path, const std::string& keptAs);
+    // Remembers whether the last failure came from the disk or the system (not the file).
+    void NoteFault();
 
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string lastError_;
+    bool accessFault_ = false;
+    bool lastWasKnown_ = false;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring/game_record_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "scoring/game_record_csv.h"
@@ -31,9 +35,21 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
         result.message = "the game history is not open";
         return result;
     }
+    // Whatever has the temporary name (a file left by a killed export, or a link planted
+    // there) is removed, never opened: the new file is made exclusively and no link is
+    // followed, so the export cannot write outside the folder it was asked for.
     const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::error_code removeError;
+    if (std::filesystem::symlink_status(temporary, removeError).type() !=
+        std::filesystem::file_type::directory)
+        std::filesystem::remove(temporary, removeError);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file) {
+        const int openError = errno;
+        if (fd >= 0) ::close(fd);
+        errno = openError;
         // NOLINTNEXTLINE(concurrency-mt-unsafe): glibc keeps the text per thread (platform/files)
         result.message = std::string(std::strerror(errno));
         return result;
@@ -78,7 +94,9 @@ struct WriterState {
     std::vector<GameRecordWriter::Result> results;
     bool working = false;
     bool stopping = false;
-    std::string openedPath;  // the last database opened: a thread started again reopens it
+    bool foreground = false;  // no thread could be started: jobs are done on the caller's thread
+    GameRecordStore foregroundStore;  // the caller's store in that case (the frame loop's thread)
+    std::string openedPath;           // the last database opened: a thread started again reopens it
     std::thread thread;
 };
 
@@ -99,6 +117,7 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
         result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
         result.message = opened.message;
         result.setAsideAs = opened.setAsideAs;
+        result.copyKeptAs = opened.copyKeptAs;
         if (result.kind == Kind::Opened) result.count = store.Count({});
         return result;
     }
@@ -106,6 +125,7 @@ GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string&
     if (store.IsOpen() && store.Insert(job.record, error)) {
         result.kind = Kind::Stored;
         result.id = job.record.id;
+        result.known = store.LastInsertWasKnown();
     } else {
         result.kind = Kind::StoreFailed;
         result.message = store.IsOpen() ? error : "the game history is not open";
@@ -137,14 +157,45 @@ void Run() {
     store.Close();
 }
 
-void Queue(Job job) {
-    WriterState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.queue.push_back(std::move(job));
-    if (!s.thread.joinable()) {
+// Starts the writer thread; false when the system gives none.
+bool StartThread(WriterState& s) {
+    if (GameRecordWriter::ThreadsRefusedForTests()) return false;
+    try {
         s.stopping = false;
         s.thread = std::thread(Run);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
     }
+}
+
+void Queue(Job job) {
+    WriterState& s = State();
+    std::unique_lock lock(s.mutex);
+    if (!s.foreground && !s.thread.joinable() && !StartThread(s)) {
+        // No thread to be had: every job is done at once on the caller's thread from now on.
+        // The frame waits for each game's transaction, but the history goes on being kept.
+        s.foreground = true;
+        GameRecordWriter::Result note;
+        note.kind = GameRecordWriter::Result::Kind::NoThread;
+        note.message =
+            "no thread could be started for the game history; games are recorded at once instead";
+        s.results.push_back(std::move(note));
+    }
+    if (s.foreground) {
+        const std::string reopen = s.openedPath;
+        s.working = true;
+        lock.unlock();
+        GameRecordWriter::Result result = Do(s.foregroundStore, job, reopen);
+        lock.lock();
+        s.working = false;
+        if (result.kind == GameRecordWriter::Result::Kind::Opened) s.openedPath = *job.openPath;
+        if (result.kind == GameRecordWriter::Result::Kind::OpenFailed) s.openedPath.clear();
+        s.results.push_back(std::move(result));
+        s.idle.notify_all();
+        return;
+    }
+    s.queue.push_back(std::move(job));
     s.wake.notify_one();
 }
 
@@ -181,6 +232,7 @@ void GameRecordWriter::Stop() {
     std::thread thread;
     {
         std::lock_guard lock(s.mutex);
+        s.foregroundStore.Close();  // closing writes the log into the database file
         if (!s.thread.joinable()) return;
         s.stopping = true;
         thread = std::move(s.thread);
@@ -195,4 +247,6 @@ void GameRecordWriter::Reset() {
     std::lock_guard lock(s.mutex);
     s.openedPath.clear();
     s.results.clear();
+    s.foreground = false;
+    refuseThreads_ = false;
 }

@@ -2,7 +2,8 @@
 // scoring/game_record_writer: the thread that owns the game history's database for writing,
 // so that the frame loop never waits for it. It takes copies of finished games and stores
 // each in its own transaction; the outcome of every job waits in one queue that the frame loop
-// drains. Its first job opens (checks, migrates or sets aside) the database.
+// drains. Its first job opens (checks, migrates or sets aside) the database. When the system
+// refuses the thread, the jobs are done at once on the caller's thread instead.
 #pragma once
 
 #include <string>
@@ -14,18 +15,21 @@ class GameRecordWriter {
   public:
     struct Result {
         enum class Kind {
-            Opened,       // the database is open; count holds the number of stored games
-            OpenFailed,   // it cannot be used in this run (message says why)
-            Stored,       // a game was stored; id is its row
-            StoreFailed,  // a game could not be stored (message says why)
-            Exported,     // the history was written as CSV; message is the file's path
-            ExportFailed  // it could not be (message says why)
+            Opened,        // the database is open; count holds the number of stored games
+            OpenFailed,    // it cannot be used in this run (message says why)
+            Stored,        // a game was stored; id is its row
+            StoreFailed,   // a game could not be stored (message says why)
+            Exported,      // the history was written as CSV; message is the file's path
+            ExportFailed,  // it could not be (message says why)
+            NoThread       // no thread could be started: jobs are done at once from now on
         };
         Kind kind = Kind::Opened;
         std::string message;     // for the log: what was found and done ("" when all is well)
         std::string setAsideAs;  // Opened: the name a damaged file was given, "" when none
+        std::string copyKeptAs;  // Opened: a copy of files that read only in part, "" if none
         int count = 0;           // Opened: the games already stored; Exported: the games written
         long long id = 0;        // Stored: the new row
+        bool known = false;      // Stored: the game was stored before (its key), nothing added
     };
 
     // Queues the opening of the database at `path`; starts the thread on first use.
@@ -43,4 +47,11 @@ class GameRecordWriter {
     static void Stop();
     // Stop, then forgets the database and the outcomes (test support).
     static void Reset();
+
+    // Makes starting the thread fail as when the system has no thread to give (tests).
+    static void RefuseThreadsForTests(bool refuse) { refuseThreads_ = refuse; }
+    static bool ThreadsRefusedForTests() { return refuseThreads_; }
+
+  private:
+    static inline bool refuseThreads_ = false;
 };

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring/game_recorder.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game_identity.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -25,6 +30,9 @@ bool GameRecorder::Suspended = false;
 namespace {
 
 constexpr const char* kProgressHeader = "spider-patience game in progress 1";
+constexpr const char* kUnrecordedHeader = "spider-patience unrecorded games 1";
+// How long after a failed write the history is tried again (unless a game ends sooner).
+constexpr auto kRetryAfter = std::chrono::seconds(10);
 // A list of actions longer than this is no game a player made; the file is not read.
 constexpr size_t kLongestActions = 2'000'000;
 
@@ -38,6 +46,13 @@ struct RecorderState {
     bool opened = false;  // the writer answered the opening
     std::string notice;
     std::string exportOutcome;
+    // Games that ended and are not yet in the database, oldest first: kept in memory and in a
+    // file beside the saved game until the writer says each is stored, handed over again after
+    // a failed write and at the next start. Their keys make a second storing harmless.
+    std::vector<GameRecord> unrecorded;
+    std::deque<std::string> inFlight;  // the keys handed over and not yet answered, in order
+    bool retryDue = false;             // a write failed: the unrecorded games go again later
+    std::chrono::steady_clock::time_point retryAt;
 };
 
 RecorderState& State() {
@@ -60,8 +75,131 @@ std::string ProgressText(const RecorderState& s) {
     text += "hints " + std::to_string(g.hints) + "\n";
     text += "redos " + std::to_string(g.redos) + "\n";
     text += "complete " + std::string(g.complete ? "1" : "0") + "\n";
+    if (!g.key.empty()) text += "key " + g.key + "\n";
     text += "actions " + g.actions + "\n";
     return text;
+}
+
+std::string UnrecordedText(const std::vector<GameRecord>& games) {
+    if (games.empty()) return "";
+    std::string text = std::string(kUnrecordedHeader) + "\n";
+    for (const GameRecord& g : games) {
+        text += "key " + g.key + "\n";
+        text += "started " + g.started + "\n";
+        text += "ended " + g.ended + "\n";
+        text += "variant " + std::to_string(g.variant) + "\n";
+        text += "deal " + (g.deal ? std::to_string(*g.deal) : std::string("-")) + "\n";
+        text += "grade " + g.grade + "\n";
+        text += "daily " + std::string(g.daily ? "1" : "0") + "\n";
+        text += "result " + std::string(ResultText(g.result)) + "\n";
+        text += "score " + std::to_string(g.score) + "\n";
+        text += "time " + std::to_string(g.timeMs) + "\n";
+        text += "moves " + std::to_string(g.moves) + "\n";
+        text += "undos " + std::to_string(g.undos) + "\n";
+        text += "hints " + std::to_string(g.hints) + "\n";
+        text += "redos " + std::to_string(g.redos) + "\n";
+        text += "demo " + std::string(g.demo ? "1" : "0") + "\n";
+        text += "complete " + std::string(g.complete ? "1" : "0") + "\n";
+        text += "actions " + g.actions + "\n";
+        text += "end\n";
+    }
+    return text;
+}
+
+void WriteUnrecorded() {
+    data_file::Write(GameRecorder::UnrecordedPath(), UnrecordedText(State().unrecorded));
+}
+
+// The games of the file, each read into range; a game that does not read is left out (with
+// a log line), the others are kept.
+std::vector<GameRecord> ReadUnrecorded() {
+    std::vector<GameRecord> games;
+    std::string text;
+    if (data_file::Read(GameRecorder::UnrecordedPath(), text) != data_file::Outcome::Read ||
+        text.empty())
+        return games;
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != kUnrecordedHeader) {
+        Debug::LogWarning("The file of games not yet in the history does not read; it is ignored");
+        return games;
+    }
+    GameRecord g;
+    bool good = true;
+    int left = 0;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        int number = 0;
+        long long big = 0;
+        if (key == "end") {
+            std::vector<RecordedAction> actions;
+            good = good && GameIdentity::IsValid(g.key) && g.started.size() == 19 &&
+                   g.ended.size() == 19 && (g.variant == 1 || g.variant == 2 || g.variant == 4) &&
+                   g.actions.size() <= kLongestActions && ParseActions(g.actions, actions);
+            if (good)
+                games.push_back(g);
+            else
+                ++left;
+            g = GameRecord{};
+            good = true;
+        } else if (key == "key") {
+            g.key = value;
+        } else if (key == "started") {
+            g.started = value;
+        } else if (key == "ended") {
+            g.ended = value;
+        } else if (key == "variant") {
+            good = good && platform::TryParseInt(value, g.variant);
+        } else if (key == "deal") {
+            std::uint32_t deal = 0;
+            if (DealNumber::Parse(value, deal)) g.deal = deal;
+        } else if (key == "grade") {
+            g.grade = value.substr(0, 40);
+        } else if (key == "daily") {
+            g.daily = value == "1";
+        } else if (key == "result") {
+            const auto result = ParseResult(value);
+            good = good && result.has_value();
+            if (result) g.result = *result;
+        } else if (key == "score") {
+            good = good && platform::TryParseInt(value, g.score);
+        } else if (key == "time") {
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), big);
+            good = good && error == std::errc() && end == value.data() + value.size() && big >= 0;
+            g.timeMs = big;
+        } else if (key == "moves" || key == "undos" || key == "hints" || key == "redos") {
+            good = good && platform::TryParseInt(value, number) && number >= 0;
+            (key == "moves"   ? g.moves
+             : key == "undos" ? g.undos
+             : key == "hints" ? g.hints
+                              : g.redos) = number;
+        } else if (key == "demo") {
+            g.demo = value == "1";
+        } else if (key == "complete") {
+            g.complete = value == "1";
+        } else if (key == "actions") {
+            g.actions = value;
+        }
+    }
+    if (left > 0)
+        Debug::LogWarning(std::to_string(left) +
+                          " games not yet in the history did not read and are left out");
+    return games;
+}
+
+// Hands every unrecorded game that is not with the writer already over to it.
+void HandOverUnrecorded() {
+    RecorderState& s = State();
+    s.retryDue = false;
+    for (const GameRecord& g : s.unrecorded) {
+        if (std::find(s.inFlight.begin(), s.inFlight.end(), g.key) != s.inFlight.end()) continue;
+        s.inFlight.push_back(g.key);
+        ++s.queued;
+        GameRecordWriter::Submit(g);
+    }
 }
 
 // Written after every action through the background writer, as the saved game is.
@@ -109,6 +247,8 @@ bool ReadProgress(GameRecord& game, std::string& why) {
             game.redos = number < 0 ? 0 : number;
         } else if (key == "complete") {
             game.complete = value == "1";
+        } else if (key == "key") {
+            if (GameIdentity::IsValid(value)) game.key = value;
         } else if (key == "actions") {
             std::vector<RecordedAction> actions;
             if (value.size() > kLongestActions || !ParseActions(value, actions)) {
@@ -137,6 +277,9 @@ int MovesIn(const std::string& actions) {
 
 void Begin(std::string started, std::string actions, bool complete) {
     RecorderState& s = State();
+    // The game keeps the identity it has (a continued game, from the saved game); a game
+    // without one gets one, and the next save keeps it.
+    if (GameIdentity::Current.empty()) GameIdentity::Current = GameIdentity::Make();
     s.active = true;
     s.gameOverShown = false;
     s.game = GameRecord{};
@@ -148,6 +291,7 @@ void Begin(std::string started, std::string actions, bool complete) {
     s.game.daily = facts.daily;
     s.game.actions = std::move(actions);
     s.game.complete = complete && s.game.deal.has_value();
+    s.game.key = GameIdentity::Current;
     s.movesCounted = MovesIn(s.game.actions);
 }
 
@@ -169,10 +313,13 @@ void End(GameResult result) {
     if (!s.active || GameRecorder::Suspended) return;
     if (s.gameOverShown && result != GameResult::Won && result != GameResult::Demo)
         result = GameResult::Lost;
-    GameRecord record = Finished(result);
+    s.unrecorded.push_back(Finished(result));
     s.active = false;
-    ++s.queued;
-    GameRecordWriter::Submit(std::move(record));
+    // The ended game is kept beside the saved game before the writer stores it, and its
+    // identity goes with it: the next game gets a new one.
+    GameIdentity::Current.clear();
+    WriteUnrecorded();
+    HandOverUnrecorded();
     WriteProgress();
 }
 
@@ -199,6 +346,10 @@ std::string GameRecorder::ProgressPath() {
     return platform::Files::PersistentDataPath() + "/" + ProgressName;
 }
 
+std::string GameRecorder::UnrecordedPath() {
+    return platform::Files::PersistentDataPath() + "/" + UnrecordedName;
+}
+
 void GameRecorder::Open() {
     std::string error;
     if (!platform::Files::PrepareDataDirectory(platform::Files::PersistentDataPath(), error)) {
@@ -207,6 +358,15 @@ void GameRecorder::Open() {
         return;
     }
     GameRecordWriter::Open(DatabasePath());
+    // Games that ended in an earlier run without reaching the history go in now.
+    RecorderState& s = State();
+    s.unrecorded = ReadUnrecorded();
+    if (!s.unrecorded.empty()) {
+        Debug::LogWarning(std::to_string(s.unrecorded.size()) +
+                          (s.unrecorded.size() == 1 ? " game" : " games") +
+                          " of an earlier run had not reached the history; added now");
+        HandOverUnrecorded();
+    }
 }
 
 void GameRecorder::GameStarting(GameResult how) {
@@ -225,7 +385,10 @@ void GameRecorder::GameContinued() {
     std::string why;
     if (ReadProgress(saved, why)) {
         const int savedMoves = MovesIn(saved.actions);
-        if (saved.variant == General::ChosenGame && saved.deal == DealNumber::Current) {
+        // The same game: the same identity when both files have one, else the same deal.
+        const bool sameKey = saved.key.empty() || GameIdentity::Current.empty() ||
+                             saved.key == GameIdentity::Current;
+        if (sameKey && saved.variant == General::ChosenGame && saved.deal == DealNumber::Current) {
             // The same game: it keeps its start time and counts. Its actions are whole only
             // when they account for the move counter of the saved table.
             Begin(saved.started, saved.actions,
@@ -305,6 +468,14 @@ int GameRecorder::RecordCount() {
     return State().stored + State().queued;
 }
 
+int GameRecorder::UnrecordedCount() {
+    return static_cast<int>(State().unrecorded.size());
+}
+
+void GameRecorder::RetryNow() {
+    if (State().inFlight.empty()) HandOverUnrecorded();
+}
+
 const std::string& GameRecorder::Notice() {
     return State().notice;
 }
@@ -326,7 +497,18 @@ void Drain() {
             case Kind::Opened:
                 s.opened = true;
                 s.stored = result.count;
-                if (!result.setAsideAs.empty()) {
+                if (!result.copyKeptAs.empty() ||
+                    (result.setAsideAs.empty() &&
+                     result.message.find("could not be read") != std::string::npos)) {
+                    Debug::LogError("ERROR: " + result.message);
+                    SetNotice(
+                        "Part of your game history could not be read" +
+                        (result.copyKeptAs.empty()
+                             ? std::string(".")
+                             : "; its files were kept as " +
+                                   std::filesystem::path(result.copyKeptAs).filename().string() +
+                                   "."));
+                } else if (!result.setAsideAs.empty()) {
                     Debug::LogError("ERROR: " + result.message);
                     SetNotice("Your game history was damaged; it was kept as " +
                               std::filesystem::path(result.setAsideAs).filename().string() +
@@ -338,12 +520,29 @@ void Drain() {
             case Kind::OpenFailed:
                 s.opened = true;
                 Debug::LogError("ERROR: " + result.message);
-                SetNotice("Your game history cannot be used in this run; games are not recorded.");
+                SetNotice(
+                    "Your game history cannot be used in this run; the games you finish are kept "
+                    "and added to it at the next start.");
                 break;
-            case Kind::Stored:
+            case Kind::NoThread:
+                Debug::LogWarning(result.message);
+                SetNotice(
+                    "Your game history is written as you play: no thread could be started "
+                    "for it.");
+                break;
+            case Kind::Stored: {
                 if (s.queued > 0) --s.queued;
-                ++s.stored;
+                if (!result.known) ++s.stored;
+                const std::string key = s.inFlight.empty() ? "" : s.inFlight.front();
+                if (!s.inFlight.empty()) s.inFlight.pop_front();
+                const auto stored = std::find_if(s.unrecorded.begin(), s.unrecorded.end(),
+                                                 [&](const GameRecord& g) { return g.key == key; });
+                if (stored != s.unrecorded.end()) {
+                    s.unrecorded.erase(stored);
+                    WriteUnrecorded();
+                }
                 break;
+            }
             case Kind::Exported:
                 Debug::Log("History exported to " + result.message);
                 s.exportOutcome = "Exported " + std::to_string(result.count) +
@@ -356,9 +555,13 @@ void Drain() {
                 break;
             case Kind::StoreFailed:
                 if (s.queued > 0) --s.queued;
+                if (!s.inFlight.empty()) s.inFlight.pop_front();
                 Debug::LogError("ERROR: a game could not be added to the history: " +
-                                result.message);
-                SetNotice("A game could not be added to your history: " + result.message);
+                                result.message + "; it is kept and tried again");
+                SetNotice("A game could not be added to your history yet (" + result.message +
+                          "); it is kept and added as soon as it can be.");
+                s.retryDue = true;
+                s.retryAt = std::chrono::steady_clock::now() + kRetryAfter;
                 break;
         }
     }
@@ -374,7 +577,9 @@ void GameRecorder::Settle() {
 void GameRecorder::Update() {
     // Takes what the writer has finished without waiting for the rest.
     Drain();
-    const RecorderState& s = State();
+    RecorderState& s = State();
+    if (s.retryDue && s.inFlight.empty() && std::chrono::steady_clock::now() >= s.retryAt)
+        HandOverUnrecorded();
     if (s.notice.empty()) return;
     if (platform::GameObject* object = platform::Runtime::Get().scene().Find("HistoryNotice")) {
         if (auto* label = object->GetComponent<platform::TextLabel>();

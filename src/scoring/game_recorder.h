@@ -3,8 +3,10 @@
 // history (GameRecordWriter). The game's ends and actions call its hooks; it keeps the game
 // in progress (start time, counts, list of actions) in a small file beside the saved game,
 // written after every action like the saved game, so that a game continued after the program
-// was closed or killed keeps its start time and its moves. As a component it drains the
-// writer's outcomes once a frame and shows a notice when the history cannot be used.
+// was closed or killed keeps its start time and its moves. A game that ended is kept in
+// another small file until the history has it, and is handed over again until it does. As a
+// component it drains the writer's outcomes once a frame and shows a notice when the history cannot
+// be used.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +20,12 @@ class GameRecorder : public platform::Component {
   public:
     static constexpr const char* DatabaseName = "history.sqlite";
     static constexpr const char* ProgressName = "history-game.txt";
+    static constexpr const char* UnrecordedName = "history-unrecorded.txt";
 
     // The data directory followed by the file names.
     static std::string DatabasePath();
     static std::string ProgressPath();
+    static std::string UnrecordedPath();
 
     // Start-up: queues the opening (check, migration) of the history on the writer thread.
     static void Open();
@@ -64,6 +68,10 @@ class GameRecorder : public platform::Component {
     static int RecordCount();
     // Waits until the writer has done every job, then takes its outcomes (quit, script, tests).
     static void Settle();
+    // The games that ended and are not yet in the history (a write failed, or is under way).
+    static int UnrecordedCount();
+    // Hands the unrecorded games over again now, without waiting for the next try (tests).
+    static void RetryNow();
     // "" or the line shown to the player about the history (damaged, not recorded).
     static const std::string& Notice();
     // The record of the game in progress so far, its end not yet set; none without a game.

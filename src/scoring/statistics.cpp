@@ -281,10 +281,10 @@ void Statistics::ActualisationSuit(const std::string& which) const {
             text = std::to_string(GamesWon);
         else if (name == "PercentWonValue")
             text = std::to_string(WinsInPercent()) + "%";
+        // A variant never won has no best score, best time or fewest moves to show (the file
+        // keeps what the lost games left in them).
         else if (name == "HighScoreValue")
-            text = std::to_string(HighScore);
-        // A variant never won has no best time or fewest moves to show (the file keeps what
-        // the lost games left in them).
+            text = GamesWon > 0 ? std::to_string(HighScore) : NoValue;
         else if (name == "BestTimeValue")
             text = GamesWon > 0 ? BestTime.ToDisplayText() : NoValue;
         else if (name == "FewestMovesValue")

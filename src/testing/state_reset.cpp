@@ -11,6 +11,7 @@
 #include "game/demo.h"
 #include "game/demo_record.h"
 #include "game/game_hooks.h"
+#include "game/game_identity.h"
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
@@ -92,6 +93,7 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     Demo::ResetState();
     DemoRecord::ResetState();
+    GameIdentity::ResetState();
     GameHooks::ResetState();
     DealEntry::ResetState();
     WindowFocus::ResetState();

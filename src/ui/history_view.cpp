@@ -71,6 +71,11 @@ std::string GraphSprite(const std::vector<GameRecordStore::SeriesPoint>& series,
     g.xLabel = "game";
     g.xMin = 1;
     g.xMax = std::max<double>(2, static_cast<double>(series.size()));
+    // A single game stands in the middle of the graph, not on its axis.
+    if (series.size() == 1) {
+        g.xMin = 0.5;
+        g.xMax = 1.5;
+    }
     std::vector<std::pair<double, double>> all;
     if (kind == GraphKind::WinRate) {
         g.title = "Win rate over the last " + std::to_string(HistoryView::WinRateWindow) +
@@ -114,6 +119,7 @@ HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filte
                             int offset, GraphKind kind, const std::string& table) {
     HistoryView view;
     view.total = store.Count(filter);
+    view.kept = store.Count(GameRecordStore::Filter{});
     if (offset >= view.total)
         offset =
             std::max(0, (view.total - 1) / HistoryView::RowsPerPage * HistoryView::RowsPerPage);
@@ -135,7 +141,7 @@ HistoryView LoadHistoryView(GameRecordStore& store, const GameRecordStore::Filte
         view.rows.push_back(std::move(row));
     }
     if (view.total == 0)
-        view.pageText = "No games yet";
+        view.pageText = view.kept > 0 ? "No games match these filters" : "No games yet";
     else
         view.pageText = std::to_string(view.offset + 1) + "\u2013" +
                         std::to_string(view.offset + static_cast<int>(view.rows.size())) + " of " +

@@ -28,8 +28,9 @@ struct HistoryView {
     };
     std::vector<Row> rows;
     int total = 0;         // games under the filters
+    int kept = 0;          // games in the history, whatever the filters
     int offset = 0;        // of the first row
-    std::string pageText;  // "1–8 of 120", or "No games yet"
+    std::string pageText;  // "1–8 of 120", "No games match these filters" or "No games yet"
     int graphVariant = 2;  // the variant of the graph and the records below it
     std::string summary;   // the records for purists and the honest counts, one per line
     std::string graph;     // the graph as a sprite name (ui/graph_sprite)

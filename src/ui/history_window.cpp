@@ -106,7 +106,8 @@ void Show() {
     const HistoryView::Row* row = ChosenRow();
     SetButton("PlayAgainButton", row && row->dealNumber);
     SetButton("WatchButton", row && row->canWatch);
-    SetButton("ExportButton", s.view.total > 0);
+    // Export writes the whole history, whatever the filters show.
+    SetButton("ExportButton", s.view.kept > 0);
     const std::string& notice = GameRecorder::Notice();
     SetText("HistoryStatus", !s.status.empty() ? s.status : notice);
     Scene().MarkChanged();
@@ -177,11 +178,12 @@ void HistoryWindow::Update() {
             case Key::Space:
                 Watch();
                 return;
-            case Key::Tab:
-                if (press.shift)
-                    CycleGraph();
-                else
-                    CycleResult();
+            // Tab and Shift+Tab only move the focus frame, as in every window.
+            case Key::R:
+                if (!press.ctrl) CycleResult();
+                break;
+            case Key::G:
+                if (!press.ctrl) CycleGraph();
                 break;
             case Key::D:
                 Export();

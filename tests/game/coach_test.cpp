@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "cards/add_cards.h"
@@ -28,6 +30,8 @@
 #include "save/preferences.h"
 #include "scoring/deal_facts.h"
 #include "support/game_fixture.h"
+#include "ui/buttons_action_menager.h"
+#include "ui/settings.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -345,14 +349,7 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     EXPECT_EQ(Label("Unseen2_7"), "3");
     EXPECT_EQ(Label("Unseen2_8"), "·");
     EXPECT_EQ(Label("UnseenTitle"), "Cards not yet seen: 16  (U closes)");
-    // Hidden behind the pause window, back after it; a press on it closes it.
-    ASSERT_TRUE(backend->ClickButton("PauseButton"));
-    backend->Settle();
-    backend->Step();
-    EXPECT_FALSE(panel->activeSelf());
-    ASSERT_TRUE(backend->ClickButton("ContinueButton"));
-    backend->Step();
-    EXPECT_TRUE(panel->activeSelf());
+    // A press on it closes it.
     ASSERT_TRUE(backend->ClickButton("UnseenPanel"));
     backend->Step();
     EXPECT_FALSE(UnseenCards::Open);
@@ -364,6 +361,49 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     backend->Step();
     EXPECT_TRUE(UnseenCards::Open);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+}
+
+// Any window closes the panel: it is not there when the player comes back to the table, and
+// never shows over the start window. Back from the pause window returns to the table.
+TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheTable) {
+    ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
+    UnseenCards::Open = true;
+    backend->Step();
+    platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Pause", [this] { ASSERT_TRUE(backend->ClickButton("PauseButton")); }},
+        {"Help", [] { WindowsMenager::OpenHelpWindow(); }},
+        {"StartWindow", [] { WindowsMenager::OpenStartWindow(); }},
+        {"Settings", [] { WindowsMenager::OpenSettingsWindow(); }},
+    };
+    for (const Case& c : cases) {
+        UnseenCards::Open = true;
+        backend->Step();
+        ASSERT_TRUE(panel->activeSelf()) << c.name;
+        c.open();
+        backend->Settle();
+        backend->Step();
+        EXPECT_FALSE(UnseenCards::Open) << c.name;
+        EXPECT_FALSE(panel->activeSelf()) << c.name;
+        Settings::CloseWindow();
+        ButtonsActionMenager::Continue();
+        backend->Step();
+        EXPECT_FALSE(panel->activeSelf()) << c.name << ", back at the table";
+    }
+    // Back (Escape, the browser's back) from the pause window: the table, the clock running.
+    ASSERT_TRUE(backend->ClickButton("PauseButton"));
+    backend->Settle();
+    ASSERT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
+    platform::Runtime::Get().QueueKeyUp(platform::Key::Escape);
+    backend->Step();
+    backend->Settle();
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+    EXPECT_TRUE(General::TableTakesPresses());
 }
 
 TEST_F(CoachTest, unseenCards_aOneSuitTable_showsOneRowOnly) {
@@ -420,6 +460,35 @@ TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     // Without a win known, "Hints know the way" leaves Hint as it was.
     Preferences::HintsKnowTheWay = true;
     EXPECT_FALSE(BestMove::OnHintPress());
+}
+
+// The line of advice lies clear of every card, however long the columns, and of the table's
+// buttons.
+TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) {
+    std::string longColumn = "#KS #KS #KS #KS #KS";
+    for (const char* card : {"KH", "QH", "JH", "10H", "9H", "8H",  "7H", "6H", "5H", "4H", "3H",
+                             "2H", "AH", "KD", "QD",  "JD", "10D", "9D", "8D", "7D", "6D"})
+        longColumn += std::string(" ") + card;
+    ArrangeTable({longColumn, "9H", "9S", longColumn, "KD", "QC", "JC", longColumn, "5D", "4D"}, 4);
+    Key(platform::Key::B);
+    backend->Settle();
+    platform::GameObject* notice = platform::Runtime::Get().scene().Find("CoachNotice");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(Coach::Notice.empty());
+    const platform::Vector3 at = notice->position();
+    const platform::Vector2 size = notice->GetComponent<platform::TextLabel>()->size;
+    auto meets = [&](platform::Vector3 c, float w, float h) {
+        return std::abs(c.x - at.x) < (w + size.x) / 2 && std::abs(c.y - at.y) < (h + size.y) / 2;
+    };
+    for (const PlayingCard* card : General::Cards) {
+        if (card->TableNumber() < 0 || card->TableNumber() >= 10) continue;
+        EXPECT_FALSE(meets(card->CardPosition(), 1.0f, 1.4f)) << "column " << card->TableNumber();
+    }
+    for (const char* name : {"PauseButton", "UndoButton", "RedoButton", "HintButton"}) {
+        platform::GameObject* b = platform::Runtime::Get().scene().Find(name);
+        const platform::Vector2 bs = b->GetComponent<platform::Button>()->size;
+        EXPECT_FALSE(meets(b->position(), bs.x, bs.y)) << name;
+    }
 }
 
 TEST_F(CoachTest, hintsKnowTheWay_isASwitchOfTheSettingsWindow) {

@@ -240,6 +240,12 @@ TEST_F(DealNumberTest, windowTitle_namesTheDealAndTheVariant) {
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, one suit");
     Deal(5, 4);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
+    // The win window shows the game just won: its deal stays in the title.
+    General::ChosenGame = -1;
+    WindowsMenager::OpenWinGameWindow();
+    EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
+    WindowsMenager::OpenStartWindow();
+    EXPECT_EQ(WindowTitle(), "Spider Patience");
 }
 
 class DealEntryTest : public DealNumberTest {

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "cards/playing_card.h"
+#include "game/best_move.h"
+#include "game/coach.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
@@ -19,6 +21,7 @@
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
@@ -115,6 +118,33 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     Preferences::ShowWinStatus = true;
     backend->Step();
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+}
+
+// B beside a status line that says "Can be won" before this table's move is known: it says the
+// move is coming, never "Still thinking", and shows the move once the answer is in.
+TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt) {
+    Deal(1, 1);
+    const solver::Move first = SolverLink::Solution().front();
+    for (const HintElement& hint : Hint::AllElements) {
+        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+        if (move == first) continue;
+        ASSERT_TRUE(solver_bridge::PlayMove(move));
+        break;
+    }
+    backend->Step();
+    ASSERT_TRUE(SolverLink::Waiting());
+    ASSERT_EQ(Label("WinStatusLabel"), "Can be won");
+    ASSERT_TRUE(BestMove::Known() == std::nullopt);
+    Hint::Deselect();
+    platform::Runtime::Get().QueueKeyDown({platform::Key::B});
+    backend->Step();
+    EXPECT_EQ(Coach::Notice, BestMove::MoveComing);
+    Think();
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    backend->Step();
+    EXPECT_EQ(Coach::Notice, "");
+    EXPECT_TRUE(Hint::SomeElementActive);
 }
 
 TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
@@ -216,6 +246,34 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     EXPECT_EQ(one->AllMoves, movesAfterBreak);
     General::Restart();  // a restart is a new game, which may be given up again
     EXPECT_FALSE(DemoRecord::UsedThisGame);
+}
+
+// + and − while the demo plays show the pace for a moment, and say when it is already at the end.
+TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
+    Deal(4, 1);
+    Preferences::DemoPace = 1;
+    platform::Runtime::Get().QueueKeyDown({platform::Key::D});
+    backend->Step();
+    ASSERT_TRUE(Demo::Playing);
+    const struct {
+        platform::Key key;
+        const char* said;
+    } presses[] = {{platform::Key::Plus, "Demo pace: fast"},
+                   {platform::Key::Plus, "Demo pace: fast (the fastest)"},
+                   {platform::Key::Minus, "Demo pace: normal"},
+                   {platform::Key::Minus, "Demo pace: slow"},
+                   {platform::Key::Minus, "Demo pace: slow (the slowest)"}};
+    for (const auto& press : presses) {
+        platform::Runtime::Get().QueueKeyDown({press.key});
+        backend->Step();
+        backend->Step();
+        EXPECT_TRUE(Demo::Playing) << press.said;
+        EXPECT_EQ(Demo::PaceNotice(), press.said);
+        EXPECT_EQ(Label("CoachNotice"), press.said);
+    }
+    backend->RunSeconds(static_cast<float>(Demo::PaceShownSeconds) + 0.1f);
+    EXPECT_EQ(Demo::PaceNotice(), "");
+    EXPECT_EQ(Preferences::DemoPace, 0);
 }
 
 // The controller tells the demo of a new deal through its hook: a restart or a new game while it

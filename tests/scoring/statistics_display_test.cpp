@@ -26,7 +26,7 @@ class StatisticsDisplayTest : public GameTest {
 };
 
 TEST_F(StatisticsDisplayTest,
-       neverWon_showsADash_forBestTimeAndFewestMoves_theRecordKeepsItsValues) {
+       neverWon_showsADash_forBestScoreTimeAndFewestMoves_theRecordKeepsItsValues) {
     Statistics& two = *Statistics::TwoSuits;
     two.GamesPlayed = 3;
     two.GamesWon = 0;
@@ -36,12 +36,15 @@ TEST_F(StatisticsDisplayTest,
     one.GamesPlayed = one.GamesWon = 1;
     one.BestTime = platform::TimeSpan::FromParts(0, 0, 5, 0);
     one.FewestMoves = 120;
+    one.HighScore = 1234;
     Statistics::All();
     EXPECT_EQ(Value("TwoSuits", "BestTimeValue"), "—");
     EXPECT_EQ(Value("TwoSuits", "FewestMovesValue"), "—");
+    EXPECT_EQ(Value("TwoSuits", "HighScoreValue"), "—");
     EXPECT_EQ(Value("TwoSuits", "GamePlayedValue"), "3");
     EXPECT_EQ(Value("OneSuit", "BestTimeValue"), "00:05:00");
     EXPECT_EQ(Value("OneSuit", "FewestMovesValue"), "120");
+    EXPECT_EQ(Value("OneSuit", "HighScoreValue"), "1234");
     EXPECT_EQ(two.FewestMoves, 40);
 }
 

@@ -4,6 +4,7 @@
 // table's colours, with its line in gold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "looks/graph_name.h"
@@ -93,6 +94,23 @@ TEST(HistoryGraph, drawsAtEverySize_inTheTablesColours_withAGoldLine) {
     looks::Bitmap tiny;
     EXPECT_FALSE(
         looks::DrawSprite(GraphSprite(series, GraphKind::Moves, 1, "BoardGreen"), 4, 4, tiny));
+}
+
+// One game: its point is drawn whole, clear of the axes, so that the graph does not look empty.
+TEST(HistoryGraph, oneGame_drawsItsPointWhole) {
+    const int w = 430, h = 320;
+    looks::Bitmap empty;
+    ASSERT_TRUE(
+        looks::DrawSprite(GraphSprite({}, GraphKind::WinRate, 2, "BoardGreen"), w, h, empty));
+    const int frame = CountColours(empty).gold;
+    const double text = std::max(9.0, std::min(h / 13.0, w / 22.0));
+    const double dot = M_PI * std::pow(std::max(2.0, text / 4), 2);
+    for (bool won : {true, false}) {
+        looks::Bitmap one;
+        ASSERT_TRUE(looks::DrawSprite(
+            GraphSprite({{won, 60000, 100}}, GraphKind::WinRate, 2, "BoardGreen"), w, h, one));
+        EXPECT_GT(CountColours(one).gold - frame, 0.8 * dot) << (won ? "a win" : "a loss");
+    }
 }
 
 TEST(HistoryGraph, winRate_isOverTheLastTwentyGames) {

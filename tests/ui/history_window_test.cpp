@@ -20,6 +20,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/window_title.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"
@@ -33,6 +34,7 @@
 #include "support/game_fixture.h"
 #include "support/table_snapshot.h"
 #include "ui/buttons_action_menager.h"
+#include "ui/window_focus.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -152,11 +154,13 @@ TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
     ASSERT_TRUE(backend->ClickButton("ResultFilter"));
     EXPECT_EQ(Text("ResultFilter"), "Won");
     EXPECT_EQ(HistoryWindow::View().total, 0);
-    EXPECT_EQ(Text("PageText"), "No games yet");
+    // Games are kept, only none under these filters; Export (the whole history) still works.
+    EXPECT_EQ(Text("PageText"), "No games match these filters");
     EXPECT_FALSE(Interactable("PlayAgainButton"));
-    Key("tab");
+    EXPECT_TRUE(Interactable("ExportButton"));
+    Key("r");
     EXPECT_EQ(Text("ResultFilter"), "Lost");
-    for (int i = 0; i < 5; ++i) Key("tab");  // round to all results
+    for (int i = 0; i < 5; ++i) Key("r");  // round to all results
     EXPECT_EQ(Text("ResultFilter"), "All results");
     // A row chosen by a press on it.
     ASSERT_TRUE(backend->ClickButton("Row3Back"));
@@ -165,6 +169,22 @@ TEST_F(HistoryWindowTest, filtersPagesAndTheChoice_byPointerAndKeys) {
     EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Win rate", 0), 0u);
     ASSERT_TRUE(backend->ClickButton("GraphKind"));
     EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Time of won games", 0), 0u);
+    Key("g");
+    EXPECT_EQ(HistoryWindow::View().graph.rfind("graph:Moves of won games", 0), 0u);
+}
+
+// Tab and Shift+Tab move the focus frame and nothing else: no filter, no graph changes.
+TEST_F(HistoryWindowTest, tabMovesOnlyTheFocusFrame) {
+    PlayAndLeave(1, 101, 3, ButtonsActionMenager::GiveUp);
+    OpenFromStart();
+    const std::string graph = HistoryWindow::View().graph;
+    for (const char* key : {"tab", "shift+tab"}) {
+        const platform::Button* before = WindowFocus::Focused();
+        Key(key);
+        EXPECT_EQ(Text("ResultFilter"), "All results") << key;
+        EXPECT_EQ(HistoryWindow::View().graph, graph) << key;
+        EXPECT_NE(WindowFocus::Focused(), before) << key;
+    }
 }
 
 TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
@@ -199,7 +219,21 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     ASSERT_TRUE(Interactable("WatchButton"));
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     ASSERT_TRUE(GameWatch::Active());
+    // During the opening deal no card in flight is drawn over the strip's buttons.
+    for (int frame = 0; frame < 30; ++frame) {
+        backend->Step();
+        for (const char* name : {"WatchFasterButton", "WatchStopButton"}) {
+            const platform::GameObject* button = platform::Runtime::Get().scene().Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            for (const PlayingCard* card : General::Cards) {
+                const platform::GameObject* o = platform::Runtime::Get().scene().Find(card->ID());
+                if (!o) continue;
+                ASSERT_GT(o->position().z, button->position().z) << name << " frame " << frame;
+            }
+        }
+    }
     EXPECT_EQ(DealNumber::Current, 555u);
+    EXPECT_EQ(WindowTitle(), "Spider Patience — deal 555, two suits");
     EXPECT_EQ(GameWatch::ActionCount(), 6);
     // Paused: nothing moves on; Step plays one action.
     ASSERT_TRUE(backend->ClickButton("WatchPauseButton"));
@@ -288,10 +322,10 @@ TEST_F(HistoryWindowTest, export_writesCsvThatPythonsCsvModuleReadsBack) {
 with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     rows = list(csv.reader(f))
 assert rows[0][:3] == ['id', 'started', 'ended'], rows[0]
-assert rows[0][-1] == 'actions'
+assert rows[0][-1].startswith('actions (card moved > column 1-10'), rows[0][-1]
 assert len(rows) == 5, len(rows)
 assert all(len(r) == len(rows[0]) for r in rows)
-games = [dict(zip(rows[0], r)) for r in rows[1:]]
+games = [dict(zip(rows[0][:-1] + ['actions'], r)) for r in rows[1:]]
 assert [g['deal'] for g in games] == ['11', '22', '44', '44'], [g['deal'] for g in games]
 assert [g['result'] for g in games] == ['given up', 'given up', 'restart', 'given up']
 assert games[0]['variant'] == '1' and games[0]['moves'] == '3'

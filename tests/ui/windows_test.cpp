@@ -234,7 +234,11 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
 
 TEST_F(WindowsTest, backKey_endsTheApplicationOnTheStartWindow_elsewhereGoesBackToIt) {
     NewGame(1);
+    // From the pause window it goes back to the table, as Continue does.
     ASSERT_TRUE(Click("PauseButton"));
+    backend->ReleaseKey(platform::Key::Escape);
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
+    EXPECT_TRUE(General::TableTakesPresses());
     backend->ReleaseKey(platform::Key::Escape);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     EXPECT_FALSE(rt().quitRequested());

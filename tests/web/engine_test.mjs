@@ -142,9 +142,12 @@ for (const c of cases) {
         const wanted = c.history[step === "first run" ? 0 : 1];
         check(kept === wanted, `${c.name}, ${step}: the browser's history holds ${kept} games, not ${wanted}`);
       }
+      // Each program gives its game an identity of its own at random: the rest must agree.
+      const withoutIdentity = (bytes) => bytes && bytes.toString("utf8").replace(/<GameId>[^<]*<\/GameId>/, "");
       for (const name of ["game.xml", "settings.xml", "statistics.xml", "preferences.xml"]) {
         if (!nativeFiles[name] && !webFiles[name]) continue;
-        check(nativeFiles[name] && webFiles[name] && nativeFiles[name].equals(webFiles[name]),
+        check(nativeFiles[name] && webFiles[name] &&
+              withoutIdentity(nativeFiles[name]) === withoutIdentity(webFiles[name]),
               `${c.name}, ${step}: ${name} differs`);
       }
     }

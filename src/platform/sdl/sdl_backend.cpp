@@ -40,7 +40,8 @@ bool KeyOf(const SDL_Keysym& sym, KeyPress& out) {
         {SDLK_p, Key::P},           {SDLK_q, Key::Q},
         {SDLK_y, Key::Y},           {SDLK_b, Key::B},
         {SDLK_u, Key::U},           {SDLK_w, Key::W},
-        {SDLK_z, Key::Z},
+        {SDLK_z, Key::Z},           {SDLK_g, Key::G},
+        {SDLK_r, Key::R},
     };
     out.ctrl = (sym.mod & KMOD_CTRL) != 0;
     out.shift = (sym.mod & KMOD_SHIFT) != 0;
