@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ class StepRecorder : public std::stringbuf {
             if (!e.is_regular_file() || name.rfind("history.sqlite", 0) == 0 ||
                 (name.size() > 5 && name.substr(name.size() - 5) == ".lock"))
                 continue;
-            now[name] = ReadAll(e.path());
+            now[name] = NameIdentities(ReadAll(e.path()));
         }
         for (const auto& [name, bytes] : files_)
             if (!now.count(name)) text_ += "file " + name + " removed\n";
@@ -176,7 +177,25 @@ class StepRecorder : public std::stringbuf {
         files_ = std::move(now);
     }
 
+    // Each game's identity is random: the files name it by its order of appearance instead
+    // ("game-1", "game-2"), which still shows which game a file speaks of.
+    std::string NameIdentities(std::string text) {
+        static const std::regex identity("[0-9a-f]{32}");
+        std::string out;
+        auto begin = std::sregex_iterator(text.begin(), text.end(), identity);
+        size_t last = 0;
+        for (auto m = begin; m != std::sregex_iterator(); ++m) {
+            const std::string id = m->str();
+            if (!identities_.count(id))
+                identities_[id] = "game-" + std::to_string(identities_.size() + 1);
+            out += text.substr(last, static_cast<size_t>(m->position()) - last) + identities_[id];
+            last = static_cast<size_t>(m->position() + m->length());
+        }
+        return out + text.substr(last);
+    }
+
     fs::path dataDir_;
+    std::map<std::string, std::string> identities_;
     std::vector<std::string> steps_;
     size_t step_ = 0;
     std::map<std::string, std::string> files_;
@@ -193,8 +212,9 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
         if (!ha && !hb) return "no difference";
         if (!ha || !hb || la != lb) {
             auto cut = [](const std::string& s) { return s.size() > 600 ? s.substr(0, 600) : s; };
-            return "line " + std::to_string(n) + ", in " + step + "\n  golden: " +
-                   (ha ? cut(la) : "(ended)") + "\n  now:    " + (hb ? cut(lb) : "(ended)");
+            return "line " + std::to_string(n) + ", in " + step +
+                   "\n  golden: " + (ha ? cut(la) : "(ended)") +
+                   "\n  now:    " + (hb ? cut(lb) : "(ended)");
         }
         if (la.rfind("== step ", 0) == 0) step = la;
     }
