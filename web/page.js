@@ -34,7 +34,9 @@
     element.style.display = "flex";
   }
 
-  const storage = window.SpiderStorage((text) => show("storage-notice", text));
+  const storage = window.SpiderStorage((text) => show("storage-notice", text), () => {
+    document.getElementById("storage-notice").style.display = "none";
+  });
   document.getElementById("storage-ok").addEventListener("click", () => {
     document.getElementById("storage-notice").style.display = "none";
   });
@@ -170,6 +172,34 @@
     started() {
       game = this.module;
     },
+    // A file the game wrote for the player (the history's export), offered as a download and
+    // removed from the page's files, where nobody could reach it; false when it cannot be read.
+    offerDownload(path) {
+      const m = game || this.module;
+      let bytes;
+      try {
+        bytes = m.FS.readFile(path);
+      } catch (e) {
+        console.warn("export: " + path + " cannot be read");
+        return false;
+      }
+      const name = path.split("/").pop();
+      const url = URL.createObjectURL(new Blob([bytes], { type: name.endsWith(".csv") ? "text/csv" : "application/octet-stream" }));
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = name;
+      link.style.display = "none";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      try {
+        m.FS.unlink(path);
+      } catch (e) {
+        // left for the next export to replace
+      }
+      return true;
+    },
   };
 
   // --- frames ----------------------------------------------------------------------------
@@ -189,7 +219,7 @@
   function tick(now) {
     scheduled = false;
     if (!game || leaving) return;
-    const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
+    const dt = held() ? 0 : Math.min(2, (now - last) / 1000);
     last = now;
     after(timed(dt, 0));
   }
@@ -204,7 +234,7 @@
   function frameNow(draw) {
     if (!game || leaving) return;
     const now = performance.now();
-    const dt = document.hidden ? 0 : Math.min(2, (now - last) / 1000);
+    const dt = held() ? 0 : Math.min(2, (now - last) / 1000);
     last = now;
     after(timed(dt, draw ? 1 : 0));
   }
@@ -215,6 +245,7 @@
 
   // --- pointer -------------------------------------------------------------------------
   let lastDown = { t: -1e9, x: 0, y: 0 };
+  let pressedAt = null;  // where the held pointer went down, in output pixels
   function at(e) {
     const rect = canvas.getBoundingClientRect();
     return [(e.clientX - rect.left) * ratio(), (e.clientY - rect.top) * ratio()];
@@ -237,6 +268,7 @@
     const clicks = e.timeStamp - lastDown.t < 500 && near ? 2 : 1;
     lastDown = clicks === 2 ? { t: -1e9, x: 0, y: 0 } : { t: e.timeStamp, x: e.clientX, y: e.clientY };
     input();
+    pressedAt = [x, y];
     game._spider_pointer(0, x, y, clicks);
     // The press gets a frame of its own, so that a quick release (a tap, a fast drag) never
     // falls into the same frame and the game sees the card taken before it is let go.
@@ -249,17 +281,25 @@
     game._spider_pointer(1, x, y, 1);
     request();
   });
-  const up = (e) => {
-    if (!game || !e.isPrimary || e.button > 0) return;
-    const [x, y] = at(e);
+  function release(x, y) {
+    pressedAt = null;
     game._spider_pointer(1, x, y, 1);
     frameNow(false);  // the moves so far, before the release
     game._spider_pointer(2, x, y, 1);
     frameNow(false);
     request();
-  };
-  canvas.addEventListener("pointerup", up);
-  canvas.addEventListener("pointercancel", up);
+  }
+  canvas.addEventListener("pointerup", (e) => {
+    if (!game || !e.isPrimary || e.button > 0) return;
+    const [x, y] = at(e);
+    release(x, y);
+  });
+  // The system took the pointer (a gesture of its own, a call, the palm): the run dragged so
+  // far goes back where it was taken, let go where it was pressed, so that nothing moves.
+  canvas.addEventListener("pointercancel", (e) => {
+    if (!game || !e.isPrimary || !pressedAt) return;
+    release(pressedAt[0], pressedAt[1]);
+  });
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("selectstart", (e) => e.preventDefault());
   document.addEventListener("gesturestart", (e) => e.preventDefault());
@@ -337,10 +377,20 @@
     setTimeout(() => show("closed"), 700);
   }
 
-  // --- hidden, shown, closed ------------------------------------------------------------
-  document.addEventListener("visibilitychange", () => {
+  // --- hidden, shown, turned, closed -----------------------------------------------------
+  // The game waits (paused, its clock stopped) while the page is hidden and while a phone held
+  // upright shows the notice to turn it (the same query as the notice's in index.html).
+  const upright = window.matchMedia ? window.matchMedia("(orientation: portrait) and (max-aspect-ratio: 3/4)") : null;
+  function held() {
+    return document.hidden || !!(upright && upright.matches);
+  }
+  let wasHeld = false;
+  function holdChanged() {
     if (!game || leaving) return;
-    if (document.hidden) {
+    const now = held();
+    if (now === wasHeld) return;
+    wasHeld = now;
+    if (now) {
       game._spider_pause(1);
       storage.sync();
     } else {
@@ -348,9 +398,15 @@
       game._spider_pause(0);
       frameNow(true);
     }
-  });
+  }
+  document.addEventListener("visibilitychange", holdChanged);
+  if (upright) {
+    if (upright.addEventListener) upright.addEventListener("change", holdChanged);
+    else if (upright.addListener) upright.addListener(holdChanged);
+  }
   window.addEventListener("pagehide", () => {
     if (game && !leaving) {
+      wasHeld = true;
       game._spider_pause(1);
       storage.sync();
     }
@@ -386,9 +442,13 @@
       game._free(out);
       return p;
     },
+    // The text an object of that name shows ("" when none is shown).
+    textOf: (name) => (game ? game.ccall("spider_text_of", "string", ["string"], [name]) : ""),
     // Counters and frame costs for the benchmarks (a copy).
     timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), frameMs: timing.frameMs.slice() }),
     idle: () => !scheduled && !timer,
+    // A write of the files to IndexedDB is under way or waits to be tried again.
+    saving: () => storage.busy,
   });
 
   // --- start -----------------------------------------------------------------------------
@@ -429,6 +489,7 @@
     pushEntry();
     fit();
     frameNow(true);
+    holdChanged();  // opened upright: the game waits from the start
   }
 
   function failed(error) {

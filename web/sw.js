@@ -6,8 +6,13 @@ const VERSION = "__SITE_VERSION__";
 const FILES = __SITE_FILES__;
 const CACHE = "spider-patience-" + VERSION;
 
+// Each file is checked with the server, whatever the browser's HTTP cache holds: behind a
+// server that lets files be kept for a while, that cache may still hold the old version's.
+// A file that has not changed is answered "not modified" where the server tags its files.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "no-cache" }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

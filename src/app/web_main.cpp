@@ -16,6 +16,7 @@
 #include "game/deal_number.h"
 #include "game/table_scene.h"
 #include "platform/camera.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
@@ -122,6 +123,21 @@ EMSCRIPTEN_KEEPALIVE int spider_point_of_object(const char* name, double* out) {
         return 1;
     }
     return 0;
+}
+
+// The text shown by the first active object of that name ("" when there is none), for tests
+// that read what a window says.
+EMSCRIPTEN_KEEPALIVE const char* spider_text_of(const char* name) {
+    static std::string text;
+    text.clear();
+    for (platform::GameObject* o : platform::Runtime::Get().scene().Objects()) {
+        if (o->name() != name || !o->activeInHierarchy()) continue;
+        if (const auto* label = o->GetComponent<platform::TextLabel>()) {
+            text = label->text;
+            break;
+        }
+    }
+    return text.c_str();
 }
 
 // The next new game deals this deal number (the page's ?deal=N, as the desktop's --deal N);

@@ -8,6 +8,7 @@
 #include "game/win_status.h"
 #include "hints/hint.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
 namespace {
@@ -33,6 +34,8 @@ std::optional<solver::Move> BestMove::Known() {
 }
 
 void BestMove::Show(const solver::Move& move) {
+    // The best move is help as any hint is: it counts in the game's hints used.
+    GameRecorder::HintShown();
     Hint::Deselect();
     if (stockShown) AddCards::DeselectForHint();
     General::ChosenCard_Deselect();

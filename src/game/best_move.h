@@ -21,7 +21,8 @@ class BestMove {
 
     // The next move of the found win; none unless the status is "Can be won".
     static std::optional<solver::Move> Known();
-    // Outlines the move as the hint shown (the stock for a deal), with the hint's sound.
+    // Outlines the move as the hint shown (the stock for a deal), with the hint's sound; it
+    // counts as a hint used.
     static void Show(const solver::Move& move);
     // The Hint button's first say: with the preference on, a win known and no hint shown since
     // the table last changed, shows the best move; true when it did (the hint list then waits

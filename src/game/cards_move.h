@@ -7,7 +7,7 @@
 
 class CardsMove : public platform::Component {
   public:
-    // Set by every accepted press; cleared by a release while a card is chosen.
+    // Set by every accepted press; cleared when the press ends (whether a card is chosen or not).
     static bool SomeCardIsDraging;
 
     bool HandlesPointerDown() const override { return true; }

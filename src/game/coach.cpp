@@ -173,6 +173,8 @@ void Coach::Awake() {
     };
     plain("BackToWinnable", BackToWinnable);
     plain("BackToWinnableFromWindow", BackToWinnableFromWindow);
+    plain("SureForBackToWinnable", WinBack::Confirm);
+    plain("NoBackToWinnable", WindowsMenager::CloseActivePopUp);
     plain("ShowBestMove", ShowBestMove);
     plain("ToggleUnseenCards", ToggleUnseenCards);
     plain("UnseenCardsFromPause", UnseenCardsFromPause);
@@ -320,7 +322,7 @@ void Coach::ShowTableMarks() {
     PlayingCard* foot = nullptr;
     PlayingCard* target = nullptr;
     bool run = true;
-    if (onTable && lost) {
+    if (onTable && lost && lost->proved) {  // only a step proved to lose is outlined
         if (lost->move.IsDeal()) {
             foot = AddCards::NextStockCard();
             run = false;

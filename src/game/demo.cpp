@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
@@ -57,6 +58,8 @@ bool Demo::Play() {
         Statistics::Save();
         DemoRecord::UsedThisGame = true;
     }
+    // Being shown how to win is help: each start counts as a hint used.
+    GameRecorder::HintShown();
     General::ChosenCard_Deselect();
     Hint::Deselect();
     Playing = true;

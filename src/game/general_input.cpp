@@ -66,6 +66,10 @@ void General::Update() {
             ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
         }
     }
+    // A press that ended (a tap that chose a card or moved the chosen run, a press on a card
+    // that took nothing) leaves no drag behind: the loss check and the highlights wait on it.
+    if (!ChosenCard && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
+        CardsMove::SomeCardIsDraging = false;
     if (rt.pointerReleasedThisFrame() && ChosenCard) {
         CardsMove::SomeCardIsDraging = false;
         PlayingCard* where = ChosenCard->BoundedCard();
@@ -85,7 +89,9 @@ bool General::LossIsProved() {
     // The status read here is the one the solver link took this frame, before this step
     // (its component updates first), so it is about the table as it stands.
     if (SolverLink::Status() != SolverLink::State::Lost) return false;
-    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging) return false;
+    // A question over the table (go back that far?) is answered first.
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging || WindowsMenager::_ActivePopUp)
+        return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.
     if (!History::RedoSteps.empty()) return false;

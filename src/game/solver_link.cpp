@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <system_error>
 #include <unordered_map>
 
+#include "game/deal_number.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/winnable_deals.h"
@@ -96,6 +98,7 @@ struct Link {
     double submittedAt = 0;              // the runtime's real clock when it was handed over
     bool clockStarted = false;           // submittedAt is set for *table
     std::optional<SolverLink::State> lastAnswer;  // the last answer given, for the status line
+    bool shippedOpening = false;  // *table is the opening of a deal of a shipped solved list
     Memory memory;
     bool unavailable = false;  // no thread could be started: no more tries
     // Deal numbers to try come from here, never from the game's generator, so that a seeded
@@ -195,9 +198,21 @@ void Answered(SolverLink::State state) {
     l.lastAnswer = state;
 }
 
+// `now` is the opening table of the deal being played, and that deal is on the variant's
+// shipped list of solved deals: it is known to be winnable before any search.
+bool IsShippedOpening(const solver::Position& now) {
+    const int suits = General::ChosenGame;
+    if (!DealNumber::Current || (suits != 1 && suits != 2 && suits != 4)) return false;
+    const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
+    if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current) == shipped.end())
+        return false;
+    return now == solver::DealPosition(*DealNumber::Current, suits);
+}
+
 // The table changed to `now`: take what is known of it, or ask the thread (once it rests).
 void TableChanged(const solver::Position& now) {
     Link& l = L();
+    l.shippedOpening = IsShippedOpening(now);
     const std::optional<solver::Position> before = l.table;
     const SolverLink::State stateBefore = l.state;
     std::vector<solver::Move> solutionBefore = std::move(l.solution);
@@ -375,6 +390,21 @@ bool SolverLink::Busy() {
     return L().waiting || L().purpose != Purpose::None;
 }
 
+std::optional<solver::Move> SolverLink::KnownNextMove(const solver::Position& table) {
+    Link& l = L();
+    if (l.table && *l.table == table)
+        return l.state == State::Winnable && !l.solution.empty()
+                   ? std::optional<solver::Move>(l.solution.front())
+                   : std::nullopt;
+    const Known* known = l.memory.Find(table);
+    if (!known || known->state != State::Winnable || known->solution.empty()) return std::nullopt;
+    return known->solution.front();
+}
+
+bool SolverLink::ShippedDeal() {
+    return L().table && L().shippedOpening;
+}
+
 bool SolverLink::Undecided() {
     return L().table && L().undecided;
 }
@@ -412,6 +442,7 @@ void SolverLink::Update() {
                 l.inFlight.reset();
             }
             l.table.reset();
+            l.shippedOpening = false;
             l.waiting = l.submitted = l.undecided = false;
             l.searched = 0;
             l.state = State::Thinking;
@@ -429,6 +460,23 @@ void SolverLink::Update() {
         platform::Runtime::Get().RequestFrameWithin(PollSeconds);
     else if (Busy())
         platform::Runtime::Get().RequestFrameWithin(DealPollSeconds);  // a deal may be found
+}
+
+void SolverLink::Learn(const solver::Position& position, State state,
+                       const std::vector<solver::Move>& solution) {
+    if (state == State::Thinking) return;
+    if (state == State::Winnable && !solver::ReplayWins(position, solution)) return;
+    Link& l = L();
+    const std::vector<solver::Move> kept =
+        state == State::Winnable ? solution : std::vector<solver::Move>{};
+    l.memory.Keep({position, state, kept, 0, false});
+    // The table on the screen waits for exactly this answer: it has it now.
+    if (l.waiting && l.table && *l.table == position) {
+        Answered(state);
+        l.solution = kept;
+        l.waiting = false;
+        l.searched = 0;
+    }
 }
 
 void SolverLink::ResetState() {

@@ -57,6 +57,10 @@ class SolverLink {
     static bool Unavailable();
     // Makes starting the solver thread fail as when the system has no thread to give (tests).
     static bool SimulateNoThread;
+    // The table is the opening of a deal from the shipped lists of solved deals, so it is
+    // known to be winnable from the first frame; the search for the win to show still runs
+    // (Status() stays Thinking until it answers).
+    static bool ShippedDeal();
     // Every search the table may get ended without an answer: the solver cannot tell.
     static bool Undecided();
     // The solver time spent on the present table so far, all its searches together.
@@ -67,6 +71,15 @@ class SolverLink {
     // which the status line may show dimmed for a moment.
     static double WaitedSeconds();
     static std::optional<State> LastAnswer();
+
+    // The next move of the win known for that table (the one on the screen or one answered
+    // before); none while no win is known for it.
+    static std::optional<solver::Move> KnownNextMove(const solver::Position& table);
+    // An answer found elsewhere (the coach's own searches) for one table: kept as if the
+    // thread had given it, so that a return to that table (going back to a win) shows it at
+    // once. A win is taken only when its moves replay to the win from that table.
+    static void Learn(const solver::Position& position, State state,
+                      const std::vector<solver::Move>& solution);
 
     // Stops the thread and forgets everything (test support).
     static void ResetState();

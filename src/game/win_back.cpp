@@ -18,6 +18,7 @@
 #include "ui/windows_menager.h"
 
 WinBack::Budget WinBack::Limits;
+int WinBack::AskAbove = 10;
 
 namespace {
 
@@ -122,19 +123,25 @@ std::optional<WinBack::LostMove> NameStep(int depth) {
         WinBack::LostMove lost;
         lost.step = depth + 1;
         lost.move = m;
-        // The step lost the game only if the position after it was proved lost; a search
-        // that merely ran out of time on it says less.
-        const bool proved = after->known == Entry::Known::Lost;
-        if (m.IsDeal()) {
-            lost.text = proved ? "This deal lost the game" : "No win was found after this deal";
+        // The step lost the game only if the position after it was proved lost; when the
+        // search merely ran out of time there, no step is blamed: the player is told how far
+        // back the newest known win was.
+        lost.proved = after->known == Entry::Known::Lost;
+        const solver::Position& q = before->position;
+        if (!m.IsDeal()) lost.movedCards = q.MovedCount(m);
+        if (!lost.proved) {
+            const int steps = EndDepth() - depth;
+            lost.text = "Went back " + std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+                        " to where a win is known";
             return lost;
         }
-        const solver::Position& q = before->position;
-        lost.movedCards = q.MovedCount(m);
+        if (m.IsDeal()) {
+            lost.text = "This deal lost the game";
+            return lost;
+        }
         const solver::Card foot = q.At(m.from, q.Size(m.from) - lost.movedCards);
-        lost.text = std::string(proved ? "This move lost the game: "
-                                       : "No win was found after this move: ") +
-                    CardName(foot) + " from column " + std::to_string(m.from + 1) +
+        lost.text = "This move lost the game: " + CardName(foot) + " from column " +
+                    std::to_string(m.from + 1) +
                     (q.Size(m.to) ? " onto " + CardName(q.Top(m.to))
                                   : " into the empty column " + std::to_string(m.to + 1));
         return lost;
@@ -174,8 +181,21 @@ void GoBack() {
     }
     b.lostDepth = target;
     b.pending = false;
+    SolverLink::Update();  // the status follows the table gone back to within this frame
     // The table now stands at the found position; the trail follows at the next Update.
     Debug::Log("Went back " + std::to_string(steps) + " steps to where the game could be won");
+}
+
+// Far back, the player is asked first (the question's Yes goes back); near, it goes back now.
+void GoBackOrAsk() {
+    Back& b = B();
+    b.pending = false;
+    const int steps = EndDepth() - b.found;
+    if (steps <= WinBack::AskAbove) {
+        GoBack();
+        return;
+    }
+    WindowsMenager::PopUpSureForBackToWinnable(steps);
 }
 
 // The newest earlier position known to be won from (its win replayed); -1 when none is.
@@ -251,9 +271,12 @@ void Search() {
         if (won) {
             e->known = Entry::Known::Winnable;
             e->solution = answer->solution;
+            SolverLink::Learn(e->position, SolverLink::State::Winnable, e->solution);
         } else {
             e->known =
                 answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
+            if (e->known == Entry::Known::Lost)
+                SolverLink::Learn(e->position, SolverLink::State::Lost, {});
         }
         Learn(depth, won);
     }
@@ -311,6 +334,7 @@ void NoteStatus(Entry& end) {
 void WinBack::ResetState() {
     B() = Back();
     Limits = Budget();
+    AskAbove = 10;
 }
 
 WinBack::State WinBack::Status() {
@@ -343,13 +367,24 @@ bool WinBack::Offered() {
            b.trail.back().known == Entry::Known::Lost;
 }
 
+void WinBack::Confirm() {
+    WindowsMenager::CloseActivePopUp();
+    if (B().state == State::Found && !B().refining && Offered()) GoBack();
+}
+
+int WinBack::StepsBack() {
+    const Back& b = B();
+    return b.state == State::Found && b.found >= b.base ? EndDepth() - b.found : 0;
+}
+
 std::optional<WinBack::LostMove> WinBack::Lost() {
     return B().lost;
 }
 
 std::pair<PlayingCard*, PlayingCard*> WinBack::LostMoveCards() {
     const std::optional<LostMove>& lost = B().lost;
-    if (!lost || lost->move.IsDeal() || lost->move.from >= 10 || lost->move.to >= 10)
+    if (!lost || !lost->proved || lost->move.IsDeal() || lost->move.from >= 10 ||
+        lost->move.to >= 10)
         return {nullptr, nullptr};
     PlayingCard* foot = General::Board[lost->move.from];
     for (int i = 1; foot && i < lost->movedCards; ++i) foot = foot->before;
@@ -365,7 +400,7 @@ std::string WinBack::Press() {
                 b.pending = true;
                 return SearchingText;
             }
-            GoBack();
+            GoBackOrAsk();
             return "";
         case State::NoneInTime:
             return NoneInTimeText;
@@ -424,6 +459,6 @@ void WinBack::Update() {
     }
     if (b.state == State::Searching || b.refining) Search();
     // A press that waits goes back once the search has settled on the newest win.
-    if (b.state == State::Found && !b.refining && b.pending) GoBack();
+    if (b.state == State::Found && !b.refining && b.pending) GoBackOrAsk();
     if (b.state == State::NoneInTime) b.pending = false;
 }

@@ -56,10 +56,15 @@ class WinBack {
         solver::Move move;
         int movedCards = 0;  // for a move: how many cards it moved
         // "This move lost the game: 7♠ from column 3 onto 8♥" when the position after it was
-        // proved lost; "No win was found after this move: ..." when the search only ran out
-        // of time there.
+        // proved lost (the move is outlined); else no move is blamed, and the text says how far
+        // back the newest position with a known win was: "Went back 12 steps to where a win is
+        // known".
         std::string text;
+        bool proved = false;  // the position after the step was proved lost
     };
+    // Going back more steps than this asks first (the question "SureForBackToWinnable");
+    // tests lower it.
+    static int AskAbove;
 
     // Once a frame, after the solver's status is up to date: follows the table, starts and
     // drives the search, and goes back when a press waits for the answer.
@@ -71,6 +76,10 @@ class WinBack {
     // settles. Returns what the player is told now ("" when it went back: the lost move is
     // named then).
     static std::string Press();
+    // The question's Yes: goes back as far as it asked about.
+    static void Confirm();
+    // How many steps back the position found lies; 0 when none is found.
+    static int StepsBack();
     // The step that lost the game while the table still stands where it went back to.
     static std::optional<LostMove> Lost();
     // The card at the foot of the lost move's run and the card it went onto (or the empty

@@ -60,16 +60,19 @@ const char* AnswerText(SolverLink::State state) {
 
 bool WinStatus::Dimmed() {
     return SolverLink::Status() == SolverLink::State::Thinking && SolverLink::Waiting() &&
-           SolverLink::LastAnswer() && SolverLink::WaitedSeconds() < ThinkingDelay;
+           !SolverLink::ShippedDeal() && SolverLink::LastAnswer() &&
+           SolverLink::WaitedSeconds() < ThinkingDelay;
 }
 
 std::string WinStatus::Text() {
     if (!Preferences::ShowWinStatus || General::ChosenGame <= 0) return "";
     if (SolverLink::Status() != SolverLink::State::Thinking)
         return AnswerText(SolverLink::Status());
+    // A deal of the shipped lists was won before it shipped: no search is needed to say so.
+    if (SolverLink::ShippedDeal()) return CanBeWon;
     if (SolverLink::Unavailable()) return NoSolver;
     if (SolverLink::Undecided()) return CantTell;
-    if (Dimmed()) return AnswerText(*SolverLink::LastAnswer());
+    // An answer belongs to one table: the one before says nothing of this one.
     return Thinking;
 }
 
@@ -96,6 +99,9 @@ std::string WinStatus::DealText() {
 }
 
 void WinStatus::Update() {
+    // The table may have changed earlier in this frame (an undo, going back to a win): the link
+    // looks again, so that the line never shows the verdict of the table before.
+    SolverLink::Update();
     SetText(gameObject(), Text());
     if (auto* label = gameObject()->GetComponent<platform::TextLabel>()) {
         if (!normalAlpha_) normalAlpha_ = label->color.a;

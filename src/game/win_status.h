@@ -2,10 +2,10 @@
 // game/win_status: the status under the clock that says whether the game on the table can
 // still be won: "Can be won", "Cannot be won", "Can't tell" (the solver gave up) or
 // "Thinking…". It follows every move, deal and undo (through SolverLink), is hidden by a
-// setting, and keeps the pause window's deal number and demo button up to date. After a change
-// it keeps the last answer, dimmed, while the cards land and the solver works, and shows
-// "Thinking…" only once the solver has worked ThinkingDelay without an answer: answers that come
-// quickly never make the line flicker.
+// setting, and keeps the pause window's deal number and demo button up to date. It only ever
+// shows what is known of the table on the screen: after a change to a table not answered yet it
+// says "Thinking…", dimmed while the cards land and for the first ThinkingDelay of the search,
+// so that answers that come quickly barely change the line.
 #pragma once
 
 #include <optional>
@@ -20,7 +20,7 @@ class WinStatus : public platform::Component {
     static constexpr const char* Thinking = "Thinking…";
     static constexpr const char* CantTell = "Can't tell";
     static constexpr float ThinkingDelay = 0.5f;  // seconds of the runtime's clock
-    static constexpr float DimmedAlpha = 0.45f;   // of the line while it shows the last answer
+    static constexpr float DimmedAlpha = 0.45f;   // of the line in the first moments of a search
     // The demo button of the pause window, by the status.
     static constexpr const char* ShowHowToWin = "Show how to win";
     static constexpr const char* StillThinking = "Still thinking";
@@ -31,7 +31,8 @@ class WinStatus : public platform::Component {
 
     // The status for the table now; "" when the setting hides it or no game is on the table.
     static std::string Text();
-    // The line shows the answer for the table before, dimmed, while the present one waits.
+    // The line is dimmed: the present table waits for its answer, and an answer was shown for
+    // the table before less than ThinkingDelay ago.
     static bool Dimmed();
     // The text of the demo button for the status now (it is pressable only with a win known).
     static std::string DemoButtonText();

@@ -1,24 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hints/hint.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_set>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/solver_bridge.h"
+#include "game/solver_link.h"
+#include "history/history.h"
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
 namespace {
 
-// The tables reached in this game, as keys: a suggestion never leads back to one of them, so
+// The tables of the game's line of play, as keys: entry d is the table after d steps of the
+// undo history (0: none known at that depth). A suggestion never leads back to one of them, so
 // that "always take the first hint" cannot go round in a circle (a run into an empty column
-// and back, or one of two equal runs swapped with the other).
-std::unordered_set<std::uint64_t>& SeenTables() {
-    static std::unordered_set<std::uint64_t> seen;
+// and back, or one of two equal runs swapped with the other). A table that Undo left is no
+// longer on the line: playing the undone move again is no circle.
+std::vector<std::uint64_t>& SeenTables() {
+    static std::vector<std::uint64_t> seen;
     return seen;
+}
+
+// The table now is the one after `depth` steps: it replaces what the line held from there on.
+void NoteTable(std::size_t depth, std::uint64_t key) {
+    std::vector<std::uint64_t>& line = SeenTables();
+    line.resize(depth, 0);
+    line.push_back(key);
+}
+
+bool OnTheLine(std::uint64_t key) {
+    const std::vector<std::uint64_t>& line = SeenTables();
+    return key != 0 && std::find(line.begin(), line.end(), key) != line.end();
 }
 
 // A card as suit, value and face: equal cards give equal codes.
@@ -103,14 +123,29 @@ bool LeadsBack(PlayingCard* what, PlayingCard* where) {
     int count = 0;
     for (PlayingCard* card = moving; card && count <= Snapshot::MaxColumn; card = card->next)
         ++count;
-    return SeenTables().count(
-               Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count)) > 0;
+    return OnTheLine(Current().KeyAfterMove(static_cast<size_t>(i), static_cast<size_t>(j), count));
 }
 
-// The pair of column tops is a suggestion: a legal move, useful, and not a way back.
-bool Suggested(PlayingCard* what, PlayingCard* where) {
-    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where) &&
-           !LeadsBack(what, where);
+// The pair of column tops is a legal move, useful by the rule.
+bool Useful(PlayingCard* what, PlayingCard* where) {
+    return what && where && what->FindMovable(where) && Hint::SmartMove(what, where);
+}
+
+// The suggestions of the table of Current(), as pairs of columns: the useful moves that do not
+// lead back to a table of the line of play. The next move of the win the solver knows for this
+// table (the one B shows) is never left out: Hint and B must not disagree about the way on.
+std::vector<std::pair<size_t, size_t>> Suggestions() {
+    std::optional<solver::Move> best;
+    if (const std::optional<solver::Position> table = solver_bridge::PositionFromTable())
+        best = SolverLink::KnownNextMove(*table);
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t i = 0; i < 10; ++i)
+        for (size_t j = 0; j < 10; ++j) {
+            if (i == j || !Useful(General::Board[i], General::Board[j])) continue;
+            const bool named = best && !best->IsDeal() && best->from == i && best->to == j;
+            if (named || !LeadsBack(General::Board[i], General::Board[j])) out.emplace_back(i, j);
+        }
+    return out;
 }
 
 }  // namespace
@@ -146,15 +181,9 @@ void Hint::Reset() {
 
 void Hint::CheckPosiblesMoves() {
     Current().Read();
-    SeenTables().insert(Current().Key());  // the table now is one the game has reached
-    for (size_t i = 0; i < 10; ++i) {
-        for (size_t j = 0; j < 10; ++j) {
-            if (i == j) continue;
-            PlayingCard* s = General::Board[i];
-            PlayingCard* t = General::Board[j];
-            if (Suggested(s, t)) AllElements.emplace_back(s, t);
-        }
-    }
+    NoteTable(History::StepsHistory.size(), Current().Key());
+    for (const auto& [i, j] : Suggestions())
+        AllElements.emplace_back(General::Board[i], General::Board[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
     // need (a run from one 7 onto another 7 to free what lay under it). The game ends here only
     // when no legal move is left at all; a loss the solver proves ends it from the frame loop.
@@ -165,10 +194,7 @@ void Hint::CheckPosiblesMoves() {
 
 bool Hint::AnySuggestion() {
     Current().Read();
-    for (size_t i = 0; i < 10; ++i)
-        for (size_t j = 0; j < 10; ++j)
-            if (i != j && Suggested(General::Board[i], General::Board[j])) return true;
-    return false;
+    return !Suggestions().empty();
 }
 
 bool Hint::AnyLegalMove() {

@@ -39,11 +39,13 @@ class Hint {
     static bool SomeMoveIsPossible();
     // Some pair of columns is a suggestion now (the list itself may be older than the table).
     // A suggestion is a legal move, useful by the rule, that does not lead back to a table
-    // this game has already had since its deal or restart.
+    // this game's line of play has had since its deal or restart (tables left by Undo are no
+    // longer on it); the next move of the win the solver knows for the table is suggested all
+    // the same.
     static bool AnySuggestion();
     // Any run of one column may legally go onto another column (useful or not).
     static bool AnyLegalMove();
-    // Forgets the tables reached (a new game or a restart).
+    // Forgets the tables of the line of play (a new game or a restart).
     static void ForgetTables();
     static void Show();
     static void Deselect();

@@ -15,6 +15,7 @@
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/date_time.h"
+#include "platform/exported_file.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
@@ -547,7 +548,7 @@ void Drain() {
                 Debug::Log("History exported to " + result.message);
                 s.exportOutcome = "Exported " + std::to_string(result.count) +
                                   (result.count == 1 ? " game" : " games") + " to " +
-                                  result.message;
+                                  platform::ExportedFile::HandOver(result.message);
                 break;
             case Kind::ExportFailed:
                 Debug::LogError("ERROR: the history could not be exported: " + result.message);

@@ -40,6 +40,14 @@ void DealEntry::ResetState() {
     shownFor = nullptr;
 }
 
+void DealEntry::MarkLastVariant(platform::GameObject* window) {
+    if (!window) return;
+    for (platform::GameObject* object : window->Hierarchy())
+        if (auto* button = object->GetComponent<platform::Button>();
+            button && button->action == "ChoseColors")
+            button->isDefault = button->argument == LastVariant;
+}
+
 void DealEntry::Commit() {
     if (!shownFor) return;
     std::uint32_t number = 0;
@@ -62,11 +70,7 @@ void DealEntry::Update() {
         // A number asked for on the command line stands in the entry until changed.
         Typed = DealNumber::Requested ? std::to_string(*DealNumber::Requested) : "";
         shownFor = window;
-        // Return (the default button) deals in the variant played last.
-        for (platform::GameObject* object : window->Hierarchy())
-            if (auto* button = object->GetComponent<platform::Button>();
-                button && button->action == "ChoseColors")
-                button->isDefault = button->argument == LastVariant;
+        MarkLastVariant(window);
     }
     for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
         if (press.ctrl) continue;

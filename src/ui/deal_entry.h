@@ -20,6 +20,10 @@ class DealEntry : public platform::Component {
     // left empty asks for none. Does nothing unless the entry was shown.
     static void Commit();
 
+    // Makes the variant played last the default button of the variant choice window. Called
+    // as the window is made, so that the focus frame and Return follow it from its first frame.
+    static void MarkLastVariant(platform::GameObject* window);
+
     void Update() override;
 
     static void ResetState();

@@ -15,6 +15,7 @@
 #include "scoring/points_menager.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
+#include "ui/deal_entry.h"
 #include "ui/settings.h"
 
 platform::ObjectHandle WindowsMenager::_ActiveWindow;
@@ -89,6 +90,7 @@ bool WindowsMenager::Create(const std::string& T) {
         return false;
     }
     _ActiveWindow = Scene().Instantiate(T, HidenPosition);
+    if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow.get());
     for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
     return true;
 }
@@ -186,6 +188,22 @@ void WindowsMenager::PopUpResetStatistics() {
         return;
     }
     _ActivePopUp = Scene().Instantiate("AreYouSureRestartAllStatistics", VisiblePopUpPosition);
+}
+
+void WindowsMenager::PopUpSureForBackToWinnable(int steps) {
+    CloseActivePopUp();
+    const char* name = "SureForBackToWinnable";
+    if (!Scene().HasTemplate(name)) {
+        Debug::LogError(std::string("ERROR: there is no window template ") + name);
+        return;
+    }
+    _ActivePopUp = Scene().Instantiate(name, VisiblePopUpPosition);
+    for (platform::GameObject* o : _ActivePopUp.get()->Hierarchy())
+        if (o->name() == "Text0")
+            if (auto* label = o->GetComponent<platform::TextLabel>())
+                label->text = "A win is known " + std::to_string(steps) +
+                              (steps == 1 ? " step back." : " steps back.");
+    Scene().MarkChanged();
 }
 
 void WindowsMenager::CloseActivePopUp() {

@@ -74,6 +74,8 @@ class WindowsMenager : public platform::Component {
     static void OpenSettingsWindow();
     static void CloseActiveWindow();
     static void PopUpResetStatistics();
+    // Asks before going back `steps` steps to where a win is known (No is its default).
+    static void PopUpSureForBackToWinnable(int steps);
     static void CloseActivePopUp();
     static void ShowWindow();
     // Fills the win window's results from the counters and the record flags, and keeps them.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cards/playing_card.h"
@@ -25,6 +26,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
+#include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
 #include "solver/deal.h"
@@ -91,7 +93,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 
-    // A move off the known solution: the last answer, dimmed, until the new one comes.
+    // A move off the known solution: "Thinking…", dimmed at first, until the new answer.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
     for (const HintElement& hint : Hint::AllElements) {
@@ -105,7 +107,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     ASSERT_TRUE(moved);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_TRUE(WinStatus::Dimmed());
     Think();
     EXPECT_EQ(WinStatus::Text(), "Can be won");
@@ -123,16 +125,16 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
 // B beside a status line that says "Can be won" before this table's move is known: it says the
 // move is coming, never "Still thinking", and shows the move once the answer is in.
 TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt) {
-    Deal(1, 1);
-    const solver::Move first = SolverLink::Solution().front();
-    for (const HintElement& hint : Hint::AllElements) {
-        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
-                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
-        if (move == first) continue;
-        ASSERT_TRUE(solver_bridge::PlayMove(move));
-        break;
+    // The opening of a deal of the shipped lists says "Can be won" before its line is found:
+    // two suits, deal 2 while its search is still under way, else four suits, deal 3810, whose
+    // search takes seconds.
+    for (const auto& [suits, number] : {std::pair{2, 2u}, std::pair{4, 3810u}}) {
+        DealNumber::Requested = number;
+        WindowsMenager::CloseActiveWindow();
+        General::InitGame(suits);
+        backend->Step();
+        if (SolverLink::Waiting()) break;
     }
-    backend->Step();
     ASSERT_TRUE(SolverLink::Waiting());
     ASSERT_EQ(Label("WinStatusLabel"), "Can be won");
     ASSERT_TRUE(BestMove::Known() == std::nullopt);
@@ -294,7 +296,7 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
     }
 }
 
-TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_thenCantTell) {
+TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCantTell) {
     // Budgets far below what the hard deal needs, so that every search ends undecided.
     SolverLink::FirstSeconds = 0.1;
     SolverLink::ExtraSeconds = 0.3;
@@ -311,7 +313,7 @@ TEST_F(WinStatusTest, anUndecidedTable_showsTheLastAnswerDimmed_thenThinking_the
     LayOut(hard, 4);
     backend->Step();
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
+    EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_LT(label->color.a, alpha);
     backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
@@ -424,6 +426,105 @@ TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStays
     backend->Step();
     EXPECT_FALSE(SolverLink::Waiting());
     EXPECT_EQ(WinStatus::Text(), "Cannot be won");
+}
+
+TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
+    // B, the first Hint with "Hints know the way", a plain Hint and "Show how to win" each
+    // count once in the game's hints used, so that a game won by them is no purist's win.
+    struct Case {
+        const char* help;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"B",
+         [this] {
+             platform::Runtime::Get().QueueKeyDown({platform::Key::B});
+             backend->Step();
+         }},
+        {"Hint that knows the way",
+         [this] {
+             Preferences::HintsKnowTheWay = true;
+             ASSERT_TRUE(backend->ClickButton("HintButton"));
+             Preferences::HintsKnowTheWay = false;
+         }},
+        {"Hint", [this] { ASSERT_TRUE(backend->ClickButton("HintButton")); }},
+        {"Show how to win",
+         [this] {
+             ButtonsPause();
+             ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
+             backend->Step();
+             ASSERT_TRUE(Demo::Playing);
+             Demo::Stop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        Deal(5, 1);
+        ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+        ASSERT_TRUE(GameRecorder::InProgress());
+        const int before = GameRecorder::InProgress()->hints;
+        c.ask();
+        ASSERT_TRUE(GameRecorder::InProgress());
+        EXPECT_EQ(GameRecorder::InProgress()->hints, before + 1);
+    }
+}
+
+TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_movesSearchAsEver) {
+    // Four suits, deal 3810 takes the finder seconds; the shipped list knows it is won.
+    struct Case {
+        int suits;
+        std::uint32_t number;
+        const char* status;
+    } cases[] = {
+        {4, 3810, "Can be won"},
+        {1, 3, "Can be won"},
+        {2, 2, "Can be won"},
+        {4, 1, "Thinking…"},  // not on the list: the search decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.suits) + " suits, deal " + std::to_string(c.number));
+        DealNumber::Requested = c.number;
+        WindowsMenager::CloseActiveWindow();
+        General::InitGame(c.suits);
+        backend->Step();
+        if (SolverLink::Status() != SolverLink::State::Thinking) continue;  // answered already
+        EXPECT_EQ(WinStatus::Text(), c.status);
+        EXPECT_EQ(Label("WinStatusLabel"), c.status);
+        EXPECT_FALSE(WinStatus::Dimmed());
+        backend->Settle();
+        backend->Step();
+        if (SolverLink::Status() != SolverLink::State::Thinking) continue;
+        EXPECT_EQ(WinStatus::Text(), c.status);
+    }
+    // A move off the opening table: what is known of the new table, else the search's say.
+    DealNumber::Requested = 3810;
+    NewGame(4);
+    backend->Step();
+    ASSERT_EQ(WinStatus::Text(), "Can be won");
+    ASSERT_FALSE(Hint::AllElements.empty());
+    const HintElement& hint = Hint::AllElements.front();
+    ASSERT_TRUE(hint.What()->TryMove(hint.Where()));
+    backend->Step();
+    EXPECT_FALSE(SolverLink::ShippedDeal());
+    if (SolverLink::Status() == SolverLink::State::Thinking) {
+        EXPECT_EQ(WinStatus::Text(), "Thinking…");
+    }
+}
+
+TEST_F(WinStatusTest, aTableNotYetAnswered_saysThinking_neverTheVerdictOfTheTableBefore) {
+    // Proved lost (too few cards for any suit), then a jump to a table never answered (as
+    // Undo or W lands on one): the line must not keep "Cannot be won", dimmed or not.
+    ArrangeTable({"#KD 8S 7S", "", "KH", "9S", "KD", "KD", "KD", "KD", "KD", "KD"}, 4);
+    Think();
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    LayOut(solver::DealPosition(3, 4), 4);
+    backend->Step();
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Thinking);
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ(WinStatus::Text(), "Thinking…") << "frame " << frame;
+        EXPECT_EQ(Label("WinStatusLabel"), "Thinking…") << "frame " << frame;
+        backend->Step();
+    }
 }
 
 }  // namespace

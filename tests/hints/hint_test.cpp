@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/general.h"
+#include "game/solver_bridge.h"
+#include "game/solver_link.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "solver/position.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
 
@@ -198,6 +202,67 @@ TEST_F(HintTest, theMoveThatTakesTheLastOneBack_isNotSuggested) {
     ASSERT_TRUE(CardAt(0)->TryMove(General::Board[1]));
     EXPECT_EQ(Suggestions(), std::vector<std::string>{});  // not QS back onto KH
     EXPECT_TRUE(CardAt(1)->TryMove(CardAt(0)));            // which stays a legal move
+}
+
+// After Undo the table is the one before the move, and so are its hints: the undone table is
+// off the line of play, so the move to it again is no way back.
+TEST_F(HintTest, afterUndo_theSameTable_hasTheSameSuggestions) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> table;
+        std::vector<std::string> before;
+    } cases[] = {
+        // 5S between two equal 6S: the move made and undone was the first of two.
+        {"equal targets", {"KD 5S", "6S", "6S"}, {"0>1", "0>2"}},
+        // The only useful move: QS into the empty column.
+        {"only move", {"#3D KH QS", ""}, {"0>1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrange(c.table);
+        Hint::Refresh();
+        ASSERT_EQ(Suggestions(), c.before);
+        ASSERT_TRUE(Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where()));
+        ASSERT_TRUE(backend->ClickButton("UndoButton"));
+        backend->Settle();
+        EXPECT_EQ(Suggestions(), c.before);
+    }
+}
+
+// The next move of the known win is suggested even when it leads back to a table of the line
+// of play: Hint and B agree on the way on.
+TEST_F(HintTest, theMoveTheKnownWinMakes_isSuggested_evenWhenItLeadsBack) {
+    // Two suits left (six removed). The spade run went from column 3 onto the 6H of column 4;
+    // the win known takes it back into the empty column 3 and then plays on.
+    const std::vector<std::string> before = {"KS QS JS 10S 9S 8S 7S 6S",
+                                             "KH QH JH 10H 9H 8H 7H",
+                                             "5S 4S 3S 2S AS",
+                                             "6H",
+                                             "5H 4H 3H 2H AH",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
+    ArrangeTable(before, 2);
+    for (int i = 0; i < 6; ++i) {  // the removed suits: their Kings on the piles
+        auto* king = General::Own(new PlayingCard(4, 13, "PikK"));
+        king->IsGather = true;
+        General::Cards.pop_back();
+        General::Cards.insert(General::Cards.end() - 10, king);
+    }
+    PlayingCard::GatherCounter = 6;
+    Hint::ForgetTables();
+    Hint::Refresh();
+    ASSERT_TRUE(CardAt(2, 4)->TryMove(CardAt(3)));
+    const std::optional<solver::Position> now = solver_bridge::PositionFromTable();
+    ASSERT_TRUE(now.has_value());
+    const std::vector<solver::Move> win = {{3, 2}, {2, 0}, {3, 1}, {4, 1}};
+    ASSERT_TRUE(solver::ReplayWins(*now, win)) << now->Text();
+    SolverLink::Learn(*now, SolverLink::State::Winnable, win);
+    Hint::Refresh();
+    const std::vector<std::string> shown = Suggestions();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "3>2"), shown.end());
 }
 
 // Always taking the first hint (and the stock when there is none) must never swing between

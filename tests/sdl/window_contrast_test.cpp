@@ -161,6 +161,7 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
         {"AreYouSureNewGameFromGameOver",
          window(WindowsMenager::OpenAreYouSureNewGameFromGameOver)},
         {"SureForRestartFromPause", window(WindowsMenager::OpenSureForRestartFromPause)},
+        {"AreYouSureDailyDeal", window(WindowsMenager::OpenAreYouSureDailyDeal)},
         {"Pause", window(WindowsMenager::OpenPauseWindow)},
         {"GameOver", window(WindowsMenager::OpenGameOverWindow)},
         {"WinGame with records", won(true)},
@@ -168,6 +169,11 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
         {"AreYouSureRestartAllStatistics",
          [] {
              WindowsMenager::PopUpResetStatistics();
+             return WindowsMenager::_ActivePopUp.get();
+         }},
+        {"SureForBackToWinnable",
+         [] {
+             WindowsMenager::PopUpSureForBackToWinnable(12);
              return WindowsMenager::_ActivePopUp.get();
          }},
         {"History",

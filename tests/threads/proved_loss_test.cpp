@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cards/playing_card.h"
+#include "game/cards_move.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "hints/hint.h"
@@ -62,6 +64,41 @@ TEST_F(ProvedLossTest, aProvedLossWithNoSuggestion_opensGameOver_andItsUndoPlays
     EXPECT_EQ(ColumnText(0), "#KD 8S 7S");  // the step is taken back
     EXPECT_EQ(Heard("game-over"), 1);       // not declared again on the way back
     EXPECT_TRUE(History::StepsHistory.empty());
+}
+
+TEST_F(ProvedLossTest, theLastUsefulMove_endsTheGame_whetherDraggedTappedOrPlayed) {
+    // A tap-to-move (tap the run, then the target) must leave no drag state behind, or the
+    // loss check waits for a drag that never ends.
+    struct Case {
+        const char* way;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"played", [] { ASSERT_TRUE(CardAt(0, 1)->TryMove(CardAt(3))); }},
+        {"tapped",
+         [this] {
+             Tap(CardAt(0, 1));
+             Tap(CardAt(3));
+         }},
+        {"dragged",
+         [this] {
+             const platform::Vector3 to = CardAt(3)->CardPosition();
+             Drag(CardAt(0, 1), to.x, to.y - 0.3f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        StartProgram();
+        ArrangeTable({"#KD 8S 7S", "", "KH", "9S", "KD", "KD", "KD", "KD", "KD", "KD"}, 4);
+        Hint::Refresh();
+        Think();
+        ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
+        c.move();
+        Think();
+        EXPECT_EQ(ColumnText(3), "9S 8S 7S");
+        EXPECT_FALSE(CardsMove::SomeCardIsDraging);
+        EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
+    }
 }
 
 }  // namespace

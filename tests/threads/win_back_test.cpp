@@ -18,6 +18,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
@@ -27,6 +28,7 @@
 #include "save/preferences.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
+#include "scoring/time_menager.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
 
@@ -200,6 +202,93 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
     EXPECT_EQ(WinBack::Status(), WinBack::State::Found);
     EXPECT_EQ(WinBack::FoundDepth(), 0);
     EXPECT_GE(WinBack::AnswerSeconds(), 0);
+}
+
+TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
+    SolverLink::Enabled = false;  // the status never answered for the table gone back to
+    Arrange(MoveLoses);
+    backend->Step();
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    SolverLink::Enabled = true;
+    ASSERT_TRUE(Think());
+    ASSERT_EQ(WinStatus::Text(), "Cannot be won");
+    ASSERT_TRUE(StepUntil(Answered));
+    ASSERT_EQ(WinBack::Status(), WinBack::State::Found);
+    Key(platform::Key::W);
+    ASSERT_TRUE(History::StepsHistory.empty());  // gone back
+    // From the first frame after: the verdict of the table on the screen, not the last one.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ(SolverLink::Status(), SolverLink::State::Winnable) << "frame " << frame;
+        EXPECT_EQ(WinStatus::Text(), "Can be won") << "frame " << frame;
+        EXPECT_FALSE(WinStatus::Dimmed()) << "frame " << frame;
+        backend->Step();
+    }
+}
+
+TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
+    // The table before the losing deal is known to be won from; the search is given no time,
+    // so the table after the deal is not proved lost: going back blames no step and says how
+    // far it went.
+    Arrange(DealLoses, DealLosesStock);
+    ASSERT_TRUE(Think());
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    backend->Step();  // the coach notes the answer for this table
+    const solver::Position known = *solver_bridge::PositionFromTable();
+    SolverLink::Enabled = false;
+    ASSERT_TRUE(solver_bridge::PlayMove(solver::Move::Deal()));
+    backend->Settle();
+    std::vector<solver::Move> legal;
+    solver_bridge::PositionFromTable()->LegalMoves(legal);
+    ASSERT_FALSE(legal.empty());
+    ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
+    backend->Settle();
+    WinBack::Limits.totalSeconds = 0;
+    SolverLink::Enabled = true;
+    ASSERT_TRUE(Think());
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
+    ASSERT_TRUE(StepUntil(Answered));
+    ASSERT_EQ(WinBack::Status(), WinBack::State::Found);
+    ASSERT_EQ(WinBack::FoundDepth(), 0);
+    Key(platform::Key::W);
+    backend->Settle();
+    EXPECT_EQ(*solver_bridge::PositionFromTable(), known);
+    ASSERT_TRUE(WinBack::Lost().has_value());
+    EXPECT_FALSE(WinBack::Lost()->proved);
+    EXPECT_EQ(WinBack::Lost()->text, "Went back 2 steps to where a win is known");
+    backend->Step();
+    EXPECT_FALSE(OutlineShown("LostMoveOutline"));
+    EXPECT_FALSE(OutlineShown("LostMoveTargetOutline"));
+}
+
+TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
+    WinBack::AskAbove = 0;  // so that the one step of the crafted table is "far"
+    Arrange(MoveLoses);
+    ASSERT_TRUE(Think());
+    backend->Step();
+    const solver::Position before = *solver_bridge::PositionFromTable();
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    ASSERT_TRUE(Think());
+    ASSERT_TRUE(StepUntil(Answered));
+    const solver::Position lost = *solver_bridge::PositionFromTable();
+    WindowsMenager::CloseActiveWindow();  // the game-over window: W from the table
+    TimeMenager::ResumeTimer();
+    ASSERT_EQ(WinBack::StepsBack(), 1);
+    Key(platform::Key::W);
+    ASSERT_EQ(WindowsMenager::ActivePopUpName(), "SureForBackToWinnable");
+    backend->Steps(5);
+    EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");     // the question is not covered over
+    EXPECT_EQ(*solver_bridge::PositionFromTable(), lost);  // nothing moved yet
+    ASSERT_TRUE(backend->ClickButton("NoButton"));
+    EXPECT_EQ(WindowsMenager::ActivePopUpName(), "");
+    EXPECT_EQ(*solver_bridge::PositionFromTable(), lost);
+    Key(platform::Key::W);
+    ASSERT_EQ(WindowsMenager::ActivePopUpName(), "SureForBackToWinnable");
+    ASSERT_TRUE(backend->ClickButton("YesButton"));
+    backend->Settle();
+    EXPECT_EQ(WindowsMenager::ActivePopUpName(), "");
+    EXPECT_EQ(*solver_bridge::PositionFromTable(), before);
 }
 
 TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {

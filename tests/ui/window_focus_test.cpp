@@ -53,6 +53,7 @@ TEST_F(WindowFocusTest, questionsThatEndOrLoseSomething_defaultToNo_andShowIt) {
         {"new game after a lost game", WindowsMenager::OpenAreYouSureNewGameFromGameOver,
          "NoButton"},
         {"restart", WindowsMenager::OpenSureForRestartFromPause, "NoButton"},
+        {"deal of the day", WindowsMenager::OpenAreYouSureDailyDeal, "NoButton"},
         {"reset statistics",
          [] {
              WindowsMenager::OpenStartWindow();

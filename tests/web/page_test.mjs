@@ -2,12 +2,15 @@
 // The page in the system's chromium, headless, played as a player would: by mouse on a desktop
 // page and by touch on a phone-sized page at device pixel ratio 3; the table compared with the
 // desktop program's after the same moves (through the dump hook); undo, the status line,
-// reload and Continue, the back button, a second tab refused, offline play after the first load.
+// reload and Continue, the back button, a second tab refused, offline play after the first load;
+// failing IndexedDB writes, a new version behind a caching server, Export as a download, a
+// drag the system cancels, and the clock behind the notice to turn a phone.
 //   node tests/web/page_test.mjs SITE_DIR NATIVE_PROGRAM
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { extname, join } from "node:path";
 import { launch, site } from "./browser.mjs";
 
 const [siteDir, native] = process.argv.slice(2);
@@ -58,6 +61,15 @@ const pointOf = (page, x, y) => page.evaluate(([a, b]) => window.spiderPatience.
 async function pointOfObject(page, name) {
   await page.waitForFunction((n) => window.spiderPatience.pointOfObject(n), name, { timeout: 10000 });
   return page.evaluate((n) => window.spiderPatience.pointOfObject(n), name);
+}
+// Polls an async check in the page (waitForFunction takes a promise as a truthy answer).
+async function until(page, fn, arg, timeout) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await page.evaluate(fn, arg).catch(() => false)) return true;
+    if (Date.now() > end) return false;
+    await page.waitForTimeout(50);
+  }
 }
 async function settle(page) {
   await page.waitForFunction(() => {
@@ -124,13 +136,14 @@ function touchOn(cdp) {
   };
 }
 
-// Starts a one-suit game of the deal, then a drag and a tap-to-move; the table after each is
-// held to the desktop program's after the same lines.
-async function playAndCompare(page, input, label) {
+// Presses the buttons of pressedFirst, starts a one-suit game of the deal, then a drag and a
+// tap-to-move; the table after each is held to the desktop program's after the same lines.
+async function playAndCompare(page, input, label, pressedFirst = []) {
+  for (const name of pressedFirst) await input.press(page, name);
   await input.press(page, "NewGameButton");
   await input.press(page, "OneSuitButton");
   await settle(page);
-  const script = ["click NewGameButton", "click OneSuitButton", "settle"];
+  const script = [...pressedFirst.map((name) => `click ${name}`), "click NewGameButton", "click OneSuitButton", "settle"];
   const start = await dump(page);
   check(start.chosenGame === 1 && start.deal === Deal, `${label}: no one-suit game of deal ${Deal} (${start.chosenGame}, ${start.deal})`);
 
@@ -163,12 +176,13 @@ const url = `${served.url}?deal=${Deal}`;
 const cases = [];
 const test = (name, body) => cases.push({ name, body });
 
-test("mouse on a desktop page: play, undo, the status, reload and Continue, the back button", async () => {
+test("mouse on a desktop page: a setting, play, undo, the status, reload and Continue, the back button", async () => {
   const browser = await launch();
   try {
     const page = await open(browser, url);
     check((await dump(page)).window === "StartWindow", "the page does not open on the start window");
-    const played = await playAndCompare(page, Mouse, "mouse");
+    // A setting first (the second card back), kept over the reload below.
+    const played = await playAndCompare(page, Mouse, "mouse", ["SettingsButton", "Back2", "MenuInSettingsButton"]);
     if (!played) return;
     // The window's title is the document's: it names the deal.
     const title = await page.title();
@@ -193,6 +207,7 @@ test("mouse on a desktop page: play, undo, the status, reload and Continue, the 
     const ids = (s) => JSON.stringify(s.columns.map((c) => c.map((k) => [k.id, k.up])));
     const continued = await dump(page);
     check(ids(continued) === ids(before) && continued.moves === before.moves, "Continue does not bring back the same table");
+    check(continued.back === "Back2", `the card back chosen is not kept over the reload (${continued.back})`);
     // The back button is the game's back key: to the start window, and from there off the page.
     await page.goBack();
     await page.waitForTimeout(300);
@@ -275,6 +290,24 @@ test("touch on a phone-sized page at device pixel ratio 3", async () => {
       await settle(opened);
       check((await dump(opened)).moves === played.moves + 1, "a double tap did not send the run to its place");
     }
+    // A drag the system cancels puts the run back: nothing moves.
+    const before = await dump(opened);
+    const cancelled = findMove(before);
+    if (check(cancelled, "touch: no move left to cancel")) {
+      const a = await pointOf(opened, cancelled.from[0], cancelled.from[1]);
+      const b = await pointOf(opened, cancelled.to[0], cancelled.to[1]);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: a.x, y: a.y }] });
+      for (let i = 1; i <= 8; ++i) {
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: a.x + ((b.x - a.x) * i) / 8, y: a.y + ((b.y - a.y) * i) / 8 }] });
+        await opened.waitForTimeout(16);
+      }
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+      await settle(opened);
+      const after = await dump(opened);
+      const ids = (st) => JSON.stringify(st.columns.map((c) => c.map((k) => [k.id, k.up, k.pos])));
+      check(after.moves === before.moves && ids(after) === ids(before),
+            `a cancelled drag moved: moves ${before.moves} then ${after.moves}`);
+    }
     // Nothing of the page scrolls or zooms under the fingers.
     check(await opened.evaluate(() => window.scrollX === 0 && window.scrollY === 0 && visualViewport.scale === 1),
           "the page scrolled or zoomed");
@@ -283,7 +316,184 @@ test("touch on a phone-sized page at device pixel ratio 3", async () => {
   }
 });
 
-for (const c of cases) {
+test("IndexedDB writes that fail: tried again, the player told from the second failure on, all saved once one lands", async () => {
+  const browser = await launch();
+  try {
+    // While window.failWrites > 0 each write's transaction is aborted once its requests are
+    // placed, as a full disk under the profile aborts it.
+    await browser.context.addInitScript(() => {
+      window.failWrites = 0;
+      const open = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+        const transaction = open.call(this, names, mode, ...rest);
+        if (mode === "readwrite" && window.failWrites > 0) {
+          window.failWrites -= 1;
+          queueMicrotask(() => transaction.abort());
+        }
+        return transaction;
+      };
+    });
+    const page = await open(browser, url);
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "OneSuitButton");
+    await settle(page);
+    const saved = () => page.waitForFunction(() => !window.spiderPatience.saving(), null, { timeout: 15000 }).then(() => true, () => false);
+    const noticeShown = () => page.isVisible("#storage-notice");
+    // One failure: tried again and saved, nothing said.
+    await page.evaluate(() => { window.failWrites = 1; });
+    const first = findMove(await dump(page));
+    await Mouse.drag(page, first.from, first.to);
+    await settle(page);
+    check(await saved(), "a failed write is not tried again");
+    check(await page.evaluate(() => window.failWrites === 0), "the save did not reach IndexedDB");
+    check(!(await noticeShown()), "one failed write already shows the notice");
+    // Every write fails: the player is told.
+    await page.evaluate(() => { window.failWrites = 1e9; });
+    const second = findMove(await dump(page));
+    if (!check(second, "no second move")) return;
+    await Mouse.drag(page, second.from, second.to);
+    await settle(page);
+    const told = await page.waitForSelector("#storage-notice", { state: "visible", timeout: 10000 }).then(() => true, () => false);
+    check(told, "no notice after the second failed write");
+    // Writes land again: the notice goes, and a reload brings back every move.
+    await page.evaluate(() => { window.failWrites = 0; });
+    check(await saved(), "the writes are not tried again once they can land");
+    check(!(await noticeShown()), "the notice stays once the game is saved again");
+    const before = await dump(page);
+    await page.reload();
+    await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
+    await Mouse.press(page, "Continue");
+    await settle(page);
+    const after = await dump(page);
+    check(after.moves === before.moves && before.moves === 2, `after the failed writes: ${after.moves} moves back of ${before.moves}`);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A server that lets every file be kept for ten minutes and gives no validators, as many
+// static hosts do; it serves from whichever folder `root.dir` names at the time.
+function keepingServer(root) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                  ".webmanifest": "application/manifest+json", ".png": "image/png", ".woff2": "font/woff2" };
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, "http://localhost").pathname;
+    const file = join(root.dir, path.endsWith("/") ? path + "index.html" : path);
+    if (!file.startsWith(root.dir + "/") || path.includes("..")) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "max-age=600" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+test("a new version runs after a reload behind a server that lets files be kept for ten minutes", async () => {
+  const versions = mkdtempSync(join(tmpdir(), "spider-versions-"));
+  const browser = await launch();
+  try {
+    // Version B: the same site with a page.js that says so and a service worker of its own.
+    const a = join(versions, "a"), b = join(versions, "b");
+    cpSync(siteDir, a, { recursive: true });
+    cpSync(siteDir, b, { recursive: true });
+    appendFileSync(join(b, "page.js"), '\nwindow.spiderSiteVersion = "B";\n');
+    const worker = readFileSync(join(b, "sw.js"), "utf8");
+    const versionB = worker.match(/const VERSION = "([^"]*)"/)[1] + "b";
+    writeFileSync(join(b, "sw.js"), worker.replace(/const VERSION = "[^"]*"/, `const VERSION = "${versionB}"`));
+    const root = { dir: a };
+    const server = await keepingServer(root);
+    try {
+      const page = await open(browser, `http://127.0.0.1:${server.address().port}/?deal=${Deal}`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 15000 });
+      root.dir = b;
+      // The reload finds the new worker, which fills its cache and takes over.
+      await page.reload();
+      const installed = await until(page, (v) => caches.keys().then((k) => k.length === 1 && k[0] === "spider-patience-" + v),
+                                    versionB, 20000);
+      check(installed, "the new version's service worker did not take over");
+      for (let i = 1; i <= 2; ++i) {
+        await page.reload();
+        await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
+        check(await page.evaluate(() => window.spiderSiteVersion === "B"), `reload ${i} after the update still runs the old page.js`);
+      }
+    } finally {
+      await new Promise((done) => server.close(done));
+    }
+  } finally {
+    await browser.close();
+    rmSync(versions, { recursive: true, force: true });
+  }
+});
+
+test("Export downloads the history as a file, and the window says so", async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser, url);
+    // A game begun and left, then another begun: the first is in the history.
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "OneSuitButton");
+    await settle(page);
+    await page.keyboard.press("Escape");
+    await settle(page);
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "YesButton");
+    await Mouse.press(page, "OneSuitButton");
+    await settle(page);
+    await page.keyboard.press("Escape");
+    await settle(page);
+    await Mouse.press(page, "HistoryButton");
+    await settle(page);
+    const downloaded = page.waitForEvent("download", { timeout: 10000 });
+    await Mouse.press(page, "ExportButton");
+    const download = await downloaded.catch(() => null);
+    if (!check(download, "Export gives no download")) return;
+    check(download.suggestedFilename() === "history.csv", `the download is named ${download.suggestedFilename()}`);
+    const csv = readFileSync(await download.path(), "utf8").trim().split("\n");
+    check(csv.length === 2, `the exported file has ${csv.length} lines, not a header and one game`);
+    await page.waitForFunction(() => window.spiderPatience.textOf("HistoryStatus").startsWith("Exported"), null, { timeout: 5000 })
+      .catch(() => {});
+    const said = await page.evaluate(() => window.spiderPatience.textOf("HistoryStatus"));
+    check(said === "Exported 1 game to history.csv in your downloads", `the history window says "${said}"`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("upright on a phone: the game waits behind the notice to turn it, its clock stopped", async () => {
+  const browser = await launch();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.setViewportSize({ width: 844, height: 390 });
+    await open(browser, url);
+    await Mouse.press(page, "NewGameButton");
+    await Mouse.press(page, "OneSuitButton");
+    await settle(page);
+    // The clock runs: it has passed its first second.
+    await page.waitForFunction(() => window.spiderPatience.dump().clock !== "00:00:00", null, { timeout: 5000 });
+    await page.setViewportSize({ width: 390, height: 844 });
+    check(await page.isVisible("#turn"), "upright, no notice to turn the phone");
+    const upright = (await dump(page)).clock;
+    await page.waitForTimeout(1500);  // time that must not count: past a second of the clock
+    await page.setViewportSize({ width: 844, height: 390 });
+    const turned = await dump(page);
+    check(turned.clock === upright, `the clock ran behind the notice: ${upright} then ${turned.clock}`);
+    const runs = await page.waitForFunction((c) => window.spiderPatience.dump().clock !== c, turned.clock, { timeout: 5000 })
+      .then(() => true, () => false);
+    check(runs, "the clock does not run again once the phone is turned");
+  } finally {
+    await browser.close();
+  }
+});
+
+for (const c of cases.filter((c) => !process.env.SPIDER_ONLY || c.name.includes(process.env.SPIDER_ONLY))) {
   const t0 = Date.now();
   try {
     await c.body();
