@@ -15,6 +15,7 @@
 #include "ads/banner_strip.h"
 #include "app/script_player.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/table_scene.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -220,6 +221,8 @@ void KeepWindowPlace(platform::sdl::SdlBackend& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game first: the command line already sets some of its state (the banner's place).
+    Game::Create();
     Options options;
     if (const int code = Parse(argc, argv, options); code >= 0) return code;
     if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);

@@ -14,6 +14,7 @@
 
 #include "app/script_player.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/table_scene.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
@@ -152,6 +153,8 @@ EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    // The game lives on after main returns: the page's frames run it.
+    Game::Create();
     const bool inPage = InPage() != 0;
     if (!inPage) return RunHeadless(argc, argv);
     platform::web::StartPage(table_scene::Build);

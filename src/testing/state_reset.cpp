@@ -10,6 +10,7 @@
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/game_identity.h"
 #include "game/game_watch.h"
@@ -65,7 +66,9 @@ void ResetProcessState() {
     platform::Files::ReleaseDataDirectoryLock();
     data_file::ResetState();
     Debug::ResetState();
-    // The game's classes.
+    // The game's classes: the game object goes whole (the next one is made fresh); the classes
+    // whose state it does not hold yet are reset one by one.
+    Game::Destroy();
     General::ResetState();
     PlayingCard::ResetState();
     AddCards::ResetState();

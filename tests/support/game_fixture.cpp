@@ -6,6 +6,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "cards/suits.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/table_scene.h"
@@ -69,6 +70,7 @@ void GameTest::SetUp() {
 void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     backend.reset();
     testing_support::ResetProcessState();
+    Game::Create();  // a fresh game: nothing of the last test's game is left
     SolverLink::Enabled = withSolver;
     SolverLink::IdlePriority = false;  // a loaded machine must not starve the searches waited for
     platform::Files::SetPersistentDataPath(dataDir.str());

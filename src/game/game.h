@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// game/game: the one game object. It owns the state of the game's classes, each class's in a
+// small struct of its own (in a header that includes no game class, so that this header pulls
+// in none of the classes that include it). A fresh game is a fresh object: nothing is reset
+// field by field.
+//
+// app/ makes it with Game::Create before the scene is built, a test makes a fresh one the same
+// way. Until every class is handed it by reference, the classes reach it through
+// Game::Current(): the one documented pointer to the game, made and dropped whole.
+#pragma once
+
+#include <memory>
+
+class Game {
+  public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Drops the current game whole (its threads stopped by its members) and makes a fresh one
+    // current; returns it.
+    static Game& Create();
+    // Drops the current game; the next Current() makes a fresh one.
+    static void Destroy();
+    // The current game. Code that runs with none made (a unit test of one class) gets a fresh
+    // one made on first use.
+    static Game& Current() { return current_ ? *current_ : Create(); }
+
+  private:
+    // The one pointer to the game: the transition for the call sites not yet handed it.
+    static std::unique_ptr<Game> current_;
+};
