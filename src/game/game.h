@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "scoring/counter_states.h"
+
 class Game {
   public:
     Game();
@@ -26,6 +28,11 @@ class Game {
     // The current game. Code that runs with none made (a unit test of one class) gets a fresh
     // one made on first use.
     static Game& Current() { return current_ ? *current_ : Create(); }
+
+    // The counters of the running game.
+    PointsState points;
+    MovesState moves;
+    TimeState time;
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -8,18 +8,16 @@
 
 class MovesMenager : public platform::Component {
   public:
-    static int Moves;
+    static int& Moves();
 
-    static int Value() { return Moves; }
-    static int add() { return Moves; }
+    static int Value() { return Moves(); }
+    static int add() { return Moves(); }
     static void set_add(int n);
     static void Reset();
     static void Load(int moves);
     static void RefreshDisplayedValue();
     void Start() override;
 
-    static void ResetState();
-
   private:
-    static platform::ObjectHandle text;
+    static platform::ObjectHandle& text();
 };

@@ -8,9 +8,9 @@
 
 class PointsMenager : public platform::Component {
   public:
-    static int Points;
+    static int& Points();
 
-    static int Value() { return Points; }
+    static int Value() { return Points(); }
     static void AddValue(int Value);
     static void Reset();
     static void Load(int points);
@@ -18,8 +18,6 @@ class PointsMenager : public platform::Component {
     // Binds the text label of its own object and shows the value.
     void Start() override;
 
-    static void ResetState();
-
   private:
-    static platform::ObjectHandle text;
+    static platform::ObjectHandle& text();
 };

@@ -76,9 +76,6 @@ void ResetProcessState() {
     KeyboardPlay::ResetState();
     History::ResetState();
     Hint::ResetState();
-    PointsMenager::ResetState();
-    MovesMenager::ResetState();
-    TimeMenager::ResetState();
     Statistics::ResetState();
     GameRecorder::ResetState();
     GameWatch::ResetState();

@@ -337,7 +337,7 @@ TEST_F(GameFileTest, countersOutOfRange_areClamped_andSaturate) {
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
     EXPECT_EQ(PointsMenager::Value(), -10'000'000);
-    EXPECT_EQ(TimeMenager::ContinuedGameTime,
+    EXPECT_EQ(TimeMenager::ContinuedGameTime(),
               platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
     History::Back();
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
