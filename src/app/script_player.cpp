@@ -425,9 +425,9 @@ std::string DumpState() {
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
       << ", \"animations\": " << rt.animations().Count()
       << ", \"redo\": " << History::RedoSteps.size() << ", \"focus\": "
-      << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
-          : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
-                                                     : std::string("null"))
+      << (KeyboardPlay::Focus() == KeyboardPlay::Stock ? std::string("\"stock\"")
+          : KeyboardPlay::Focus() >= 0                 ? std::to_string(KeyboardPlay::Focus())
+                                                       : std::string("null"))
       << ", \"deal\": "
       << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current)
                                                          : "null");

@@ -4,12 +4,15 @@
 #include "game/auto_move.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
 
-bool CardsMove::SomeCardIsDraging = false;
+bool& CardsMove::SomeCardIsDraging() {
+    return Game::Current().cardsMove.SomeCardIsDraging;
+}
 
 void CardsMove::OnPointerDown() {
     if (!General::TableTakesPresses()) return;
@@ -19,7 +22,7 @@ void CardsMove::OnPointerDown() {
     // A card still flying to its place in the opening deal is neither chosen nor a target.
     if (pressed && pressed->OnOpeningFlight()) return;
     Hint::Deselect();
-    SomeCardIsDraging = true;
+    SomeCardIsDraging() = true;
     if (!pressed) {
         Debug::LogWarning("Cards.Find return null");
         return;

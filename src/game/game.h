@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "game/cards_move_state.h"
+#include "game/keyboard_play_state.h"
 #include "scoring/counter_states.h"
 
 class Game {
@@ -33,6 +35,8 @@ class Game {
     PointsState points;
     MovesState moves;
     TimeState time;
+    KeyboardPlayState keyboardPlay;  // KeyboardPlay
+    CardsMoveState cardsMove;        // CardsMove
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

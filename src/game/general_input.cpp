@@ -51,8 +51,8 @@ void General::Update() {
         Hint::Deselect();
         // The run being dragged goes back to its column and the chosen (or key-taken) run is
         // let go, so that nothing is still chosen when the game is continued.
-        if (ChosenCard && CardsMove::SomeCardIsDraging) ChosenCard->MoveSelectedReset();
-        CardsMove::SomeCardIsDraging = false;
+        if (ChosenCard && CardsMove::SomeCardIsDraging()) ChosenCard->MoveSelectedReset();
+        CardsMove::SomeCardIsDraging() = false;
         ChosenCard_Deselect();
         AudioMenager::Buttons();
         if (Settings::OpenedWindow()) Settings::CloseWindow();
@@ -60,7 +60,7 @@ void General::Update() {
         HideBanner();
         return;
     }
-    if (CardsMove::SomeCardIsDraging && rt.pointerHeld() && ChosenCard) {
+    if (CardsMove::SomeCardIsDraging() && rt.pointerHeld() && ChosenCard) {
         if (const platform::Camera* camera = rt.MainCamera()) {
             const platform::Ray ray = camera->ScreenPointToRay(rt.pointerPosition());
             ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
@@ -69,9 +69,9 @@ void General::Update() {
     // A press that ended (a tap that chose a card or moved the chosen run, a press on a card
     // that took nothing) leaves no drag behind: the loss check and the highlights wait on it.
     if (!ChosenCard && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
-        CardsMove::SomeCardIsDraging = false;
+        CardsMove::SomeCardIsDraging() = false;
     if (rt.pointerReleasedThisFrame() && ChosenCard) {
-        CardsMove::SomeCardIsDraging = false;
+        CardsMove::SomeCardIsDraging() = false;
         PlayingCard* where = ChosenCard->BoundedCard();
         ChosenCard->MoveSelectedReset();
         if (!where) return;
@@ -90,7 +90,7 @@ bool General::LossIsProved() {
     // (its component updates first), so it is about the table as it stands.
     if (SolverLink::Status() != SolverLink::State::Lost) return false;
     // A question over the table (go back that far?) is answered first.
-    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging || WindowsMenager::_ActivePopUp)
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging() || WindowsMenager::_ActivePopUp)
         return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.

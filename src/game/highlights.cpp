@@ -91,7 +91,7 @@ void Highlights::Update() {
     if (rt.timeScale() > 0 && General::ChosenGame > 0) {
         PlayingCard* picked = General::ChosenCard;
         const bool dragging =
-            picked && CardsMove::SomeCardIsDraging && rt.pointerHeld() && picked->MovedCards;
+            picked && CardsMove::SomeCardIsDraging() && rt.pointerHeld() && picked->MovedCards;
         if (picked && !dragging && picked->Value() >= 1)
             chosen = RunBox(picked->FindMovable(), OutlineMargin);
         if (dragging) {
@@ -107,7 +107,7 @@ void Highlights::Update() {
         } else if (PlayingCard* stock = AddCards::NextStockCard(); stock && stock->selected()) {
             hint = CardBox(stock, OutlineMargin);
         }
-        if (KeyboardPlay::Focus == KeyboardPlay::Stock) {
+        if (KeyboardPlay::Focus() == KeyboardPlay::Stock) {
             PlayingCard* stock = AddCards::NextStockCard();
             if (stock)
                 focus = CardBox(stock, FocusMargin);

@@ -8,8 +8,8 @@
 #include "platform/time_span.h"
 
 struct PointsState {
-    int Points = 1000;             // 1000 at the start of a game
-    platform::ObjectHandle text;   // the label that shows it
+    int Points = 1000;            // 1000 at the start of a game
+    platform::ObjectHandle text;  // the label that shows it
 };
 
 struct MovesState {

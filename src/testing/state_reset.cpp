@@ -72,8 +72,6 @@ void ResetProcessState() {
     General::ResetState();
     PlayingCard::ResetState();
     AddCards::ResetState();
-    CardsMove::ResetState();
-    KeyboardPlay::ResetState();
     History::ResetState();
     Hint::ResetState();
     Statistics::ResetState();

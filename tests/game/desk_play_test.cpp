@@ -110,7 +110,7 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     PlayingCard::GatherCounter = 7;  // seven suits are already off the table
     Keys({"2", "space"});            // take 3S
     EXPECT_EQ(General::ChosenCard, CardAt(1));
-    EXPECT_EQ(KeyboardPlay::Focus, 1);
+    EXPECT_EQ(KeyboardPlay::Focus(), 1);
     Keys({"left", "return"});  // onto 4S
     EXPECT_EQ(ColumnText(0), "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S");
     EXPECT_EQ(ColumnText(1), "5H");
@@ -131,15 +131,15 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
 TEST_F(DeskPlayTest, tabFocusesTheStock_spaceThereDeals_andAPointerMoveHidesTheFocus) {
     ArrangeTable(Full({"9D"}), 4, {"2H 3H 4H 5H 6H 7H 8H 9H 10H JH"});
     Key("tab");
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::Stock);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::Stock);
     ASSERT_NE(Drawn("FocusFrame"), nullptr);
     Key("space");
     EXPECT_FALSE(AddCards::AvailableCards());
     EXPECT_EQ(ColumnText(0), "9D 2H");
     Key("tab");
-    EXPECT_EQ(KeyboardPlay::Focus, 0);
+    EXPECT_EQ(KeyboardPlay::Focus(), 0);
     backend->MoveAtTable(1, 1);
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::NoFocus);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
     EXPECT_EQ(Drawn("FocusFrame"), nullptr);
 }
 

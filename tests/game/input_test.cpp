@@ -56,7 +56,7 @@ TEST_F(InputTest, dragAndDrop_ontoALegalColumn) {
     Drag(CardAt(0, 1), TopOf(1).x + 0.2f, TopOf(1).y - 0.5f);
     EXPECT_EQ(ColumnText(1), "7H 6S 5S");
     EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_FALSE(CardsMove::SomeCardIsDraging);
+    EXPECT_FALSE(CardsMove::SomeCardIsDraging());
 }
 
 TEST_F(InputTest, dragFollowsThePointer_atDepthMinus8_withTheRunHangingAtFullSpacing) {

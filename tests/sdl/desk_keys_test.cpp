@@ -211,7 +211,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
         EXPECT_EQ(History::StepsHistory.size(), steps);
         EXPECT_EQ(AddCards::licz, deals);
         EXPECT_FALSE(Hint::SomeElementActive);
-        EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::NoFocus);
+        EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
         EXPECT_EQ(Window(), window);
     };
     Key(SDLK_p);
@@ -230,17 +230,17 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
 TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) {
     NewGame();
     Key(SDLK_3);
-    EXPECT_EQ(KeyboardPlay::Focus, 2);
+    EXPECT_EQ(KeyboardPlay::Focus(), 2);
     Key(SDLK_0);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     Key(SDLK_RIGHT);
-    EXPECT_EQ(KeyboardPlay::Focus, 0);
+    EXPECT_EQ(KeyboardPlay::Focus(), 0);
     Key(SDLK_LEFT);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     Key(SDLK_TAB);
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::Stock);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::Stock);
     Key(SDLK_TAB);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     // The focus covers the whole run; Down takes one card fewer (never none), Up one more
     // (never beyond the run).
     auto fromTop = [](int n) {

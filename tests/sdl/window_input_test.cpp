@@ -61,7 +61,7 @@ TEST_F(WindowInputTest, aRunDraggedWhileTheWindowChangesSize_staysUnderThePointe
     Frames(1);
     Send(SDL_MOUSEMOTION, x + 40, y + 60);
     Frames(2);
-    ASSERT_TRUE(CardsMove::SomeCardIsDraging);
+    ASSERT_TRUE(CardsMove::SomeCardIsDraging());
     ASSERT_EQ(General::ChosenCard, card);
     auto offset = [&] {
         const platform::Vector2 drawn = WindowPointOf(card->ActiveObject->position());

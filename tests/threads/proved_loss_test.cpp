@@ -96,7 +96,7 @@ TEST_F(ProvedLossTest, theLastUsefulMove_endsTheGame_whetherDraggedTappedOrPlaye
         c.move();
         Think();
         EXPECT_EQ(ColumnText(3), "9S 8S 7S");
-        EXPECT_FALSE(CardsMove::SomeCardIsDraging);
+        EXPECT_FALSE(CardsMove::SomeCardIsDraging());
         EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
     }
 }
