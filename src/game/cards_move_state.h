@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/cards_move_state: whether a press on a card is under way (CardsMove handles the presses). Includes no game class.
+// game/cards_move_state: whether a press on a card is under way (CardsMove handles the presses).
+// Includes no game class.
 #pragma once
 
 struct CardsMoveState {
