@@ -67,7 +67,7 @@ struct Game {
         platform::Runtime::Get().LoadScene(table_scene::Build);
         backend->Step();
         WindowsMenager::CloseActiveWindow();
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         General::InitGame(suits);
         self_play::LandTheDeal();
         backend->Step();

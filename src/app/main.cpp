@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         platform::headless::HeadlessBackend backend(options.width, options.height, 160);
-        DealNumber::Requested = options.deal;
+        DealNumber::Requested() = options.deal;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         app::HeadlessDriver driver;
         if (!options.script.empty()) return RunScript(options.script, driver);
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
-    DealNumber::Requested = options.deal;
+    DealNumber::Requested() = options.deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     if (!options.script.empty()) {
         WindowDriver driver(backend);

@@ -429,8 +429,8 @@ std::string DumpState() {
           : KeyboardPlay::Focus() >= 0                 ? std::to_string(KeyboardPlay::Focus())
                                                        : std::string("null"))
       << ", \"deal\": "
-      << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current)
-                                                         : "null");
+      << (DealNumber::Current() && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current())
+                                                           : "null");
     const std::string status = WinStatus::Text();
     j << ", \"status\": " << (status.empty() ? "null" : Quote(status))
       << ", \"demo\": " << (Demo::Playing ? "true" : "false");

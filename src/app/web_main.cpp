@@ -77,7 +77,7 @@ int RunHeadless(int argc, char** argv) {
         return Fail(error);
     if (seed) platform::Random::Seed(*seed);
     platform::headless::HeadlessBackend backend(width, height, 160);
-    DealNumber::Requested = deal;
+    DealNumber::Requested() = deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     app::HeadlessDriver driver;
     if (script.empty() || script == "-")
@@ -146,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE const char* spider_text_of(const char* name) {
 EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
     std::uint32_t number = 0;
     if (!DealNumber::Parse(text, number)) return 0;
-    DealNumber::Requested = number;
+    DealNumber::Requested() = number;
     return 1;
 }
 

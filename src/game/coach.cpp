@@ -376,9 +376,9 @@ void Coach::FillWindow() {
 
 void Coach::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
-    if (General::ChosenGame > 0 && DealNumber::Current) {
+    if (General::ChosenGame > 0 && DealNumber::Current()) {
         playedSuits = General::ChosenGame;
-        playedNumber = *DealNumber::Current;
+        playedNumber = *DealNumber::Current();
     }
     WinBack::Update();
     if (WinBack::Busy()) rt.RequestFrameWithin(PollSeconds);

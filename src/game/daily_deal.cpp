@@ -75,7 +75,7 @@ bool DailyDeal::Start(int suits) {
     Preferences::DailyGameNumber = *number;
     Preferences::Save();
     Debug::Log("Deal of the day " + IsoDate(today) + ": " + std::to_string(*number));
-    DealNumber::Requested = *number;
+    DealNumber::Requested() = *number;
     return true;
 }
 
@@ -85,8 +85,8 @@ bool DailyDeal::InPlay(int suits, std::uint32_t number) {
 }
 
 bool DailyDeal::CurrentIsDaily() {
-    return General::ChosenGame > 0 && DealNumber::Current &&
-           InPlay(General::ChosenGame, *DealNumber::Current);
+    return General::ChosenGame > 0 && DealNumber::Current() &&
+           InPlay(General::ChosenGame, *DealNumber::Current());
 }
 
 int DailyDeal::Streak(int suits) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "game/cards_move_state.h"
+#include "game/deal_number_state.h"
 #include "game/keyboard_play_state.h"
 #include "scoring/counter_states.h"
 
@@ -37,6 +38,7 @@ class Game {
     TimeState time;
     KeyboardPlayState keyboardPlay;  // KeyboardPlay
     CardsMoveState cardsMove;        // CardsMove
+    DealNumberState dealNumber;      // DealNumber
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

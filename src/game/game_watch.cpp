@@ -48,7 +48,7 @@ void DealWithoutCounting(int variant, std::uint32_t deal) {
     General::ChosenCard = nullptr;
     General::ClearGame();
     Demo::NewGameDealt();
-    DealNumber::Requested = deal;
+    DealNumber::Requested() = deal;
     DealNumber::Prepare(variant);
     General::ChosenGame = -1;  // no game in progress: the table takes no presses, nothing is saved
     if (General::Me) General::Me->InitColors(variant);
@@ -109,7 +109,7 @@ bool GameWatch::Start(const GameRecord& game) {
     s = WatchState{};
     s.active = true;
     s.actions = std::move(actions);
-    s.dealBefore = DealNumber::Current;
+    s.dealBefore = DealNumber::Current();
     s.startFrame = platform::Runtime::Get().frameCount();
     WindowsMenager::CloseActiveWindow();
     General::HideBanner();
@@ -134,7 +134,7 @@ void GameWatch::Stop() {
     General::Cards.clear();
     General::Board.fill(nullptr);
     General::ChosenGame = -1;
-    DealNumber::Current = dealBefore;
+    DealNumber::Current() = dealBefore;
     General::LoadGame();
     GameRecorder::Suspended = false;
     Debug::Log("Watching stopped");

@@ -202,11 +202,11 @@ void Answered(SolverLink::State state) {
 // shipped list of solved deals: it is known to be winnable before any search.
 bool IsShippedOpening(const solver::Position& now) {
     const int suits = General::ChosenGame;
-    if (!DealNumber::Current || (suits != 1 && suits != 2 && suits != 4)) return false;
+    if (!DealNumber::Current() || (suits != 1 && suits != 2 && suits != 4)) return false;
     const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
-    if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current) == shipped.end())
+    if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current()) == shipped.end())
         return false;
-    return now == solver::DealPosition(*DealNumber::Current, suits);
+    return now == solver::DealPosition(*DealNumber::Current(), suits);
 }
 
 // The table changed to `now`: take what is known of it, or ask the thread (once it rests).

@@ -89,8 +89,8 @@ std::string WinStatus::DemoButtonText() {
 }
 
 std::string WinStatus::DealText() {
-    if (!DealNumber::Current) return "Deal number unknown";
-    std::string text = "Deal " + std::to_string(*DealNumber::Current);
+    if (!DealNumber::Current()) return "Deal number unknown";
+    std::string text = "Deal " + std::to_string(*DealNumber::Current());
     if (const std::optional<Grade> grade = GameFacts::CurrentGrade())
         text += std::string(" · ") + DealGrades::Name(*grade);
     if (DailyDeal::CurrentIsDaily())

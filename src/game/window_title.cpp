@@ -20,6 +20,6 @@ std::string WindowTitle() {
                                        : nullptr;
     if (!variant) return title;
     title += " \u2014 ";
-    if (DealNumber::Current) title += "deal " + std::to_string(*DealNumber::Current) + ", ";
+    if (DealNumber::Current()) title += "deal " + std::to_string(*DealNumber::Current()) + ", ";
     return title + variant;
 }

@@ -44,10 +44,10 @@ void General::SaveGame() {
         SaveAllCards(writer);
         // Last, and only when there is something to say, so that the rest of the file is
         // byte for byte what it was before deals had numbers.
-        if (DealNumber::Current || DemoRecord::UsedThisGame) {
+        if (DealNumber::Current() || DemoRecord::UsedThisGame) {
             writer.StartElement("Deal");
             if (DemoRecord::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
-            if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
+            if (DealNumber::Current()) writer.WriteString(std::to_string(*DealNumber::Current()));
             writer.EndElement();
         }
         // The game's identity for the history, last of all for the same reason.
@@ -114,7 +114,7 @@ pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
 void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
-    DealNumber::Current.reset();
+    DealNumber::Current().reset();
     DemoRecord::UsedThisGame = false;
     GameIdentity::Current.clear();
     General::ClearGame();
@@ -197,9 +197,9 @@ void General::LoadGame() {
         const pugi::xml_node deal = game.child("Deal");
         std::uint32_t number = 0;
         if (deal && DealNumber::Parse(platform::TrimWhiteSpace(deal.text().get()), number))
-            DealNumber::Current = number;
+            DealNumber::Current() = number;
         else
-            DealNumber::Current.reset();
+            DealNumber::Current().reset();
         DemoRecord::UsedThisGame =
             deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         // Optional too: a file without it (or with one that does not read) holds a game whose

@@ -87,7 +87,6 @@ void ResetProcessState() {
     TableLooks::ResetState();
     BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread
-    DealNumber::ResetState();
     WinnableDeals::ResetState();
     Demo::ResetState();
     DemoRecord::ResetState();

@@ -52,9 +52,9 @@ void DealEntry::Commit() {
     if (!shownFor) return;
     std::uint32_t number = 0;
     if (DealNumber::Parse(Typed, number))
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
     else
-        DealNumber::Requested.reset();
+        DealNumber::Requested().reset();
     Typed.clear();
     shownFor = nullptr;
 }
@@ -68,7 +68,7 @@ void DealEntry::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     if (window != shownFor) {
         // A number asked for on the command line stands in the entry until changed.
-        Typed = DealNumber::Requested ? std::to_string(*DealNumber::Requested) : "";
+        Typed = DealNumber::Requested() ? std::to_string(*DealNumber::Requested()) : "";
         shownFor = window;
         MarkLastVariant(window);
     }

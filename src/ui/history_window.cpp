@@ -307,7 +307,7 @@ void HistoryWindow::PlayAgain() {
     if (!row || !row->dealNumber) return;
     // A new game of that deal, as the variant choice deals one: the game in progress, if
     // any, ends as left by a new game and stays in the history.
-    DealNumber::Requested = *row->dealNumber;
+    DealNumber::Requested() = *row->dealNumber;
     const int suits = row->suits;
     State().store.Close();
     ButtonsActionMenager::ChoseColors(suits);

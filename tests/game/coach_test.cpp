@@ -112,13 +112,13 @@ TEST_F(CoachTest, aChosenGrade_dealsOnlyDealsOfThatGrade_andShowsInThePauseWindo
         std::set<std::uint32_t> dealt;
         for (int i = 0; i < 4; ++i) {
             NewGame(2);
-            ASSERT_TRUE(DealNumber::Current.has_value());
+            ASSERT_TRUE(DealNumber::Current().has_value());
             EXPECT_EQ(GameFacts::CurrentGrade(), g);
-            dealt.insert(*DealNumber::Current);
+            dealt.insert(*DealNumber::Current());
         }
         EXPECT_EQ(dealt.size(), 4u);  // no repeats while there are others
     }
-    EXPECT_EQ(WinStatus::DealText(), "Deal " + std::to_string(*DealNumber::Current) + " · Hard");
+    EXPECT_EQ(WinStatus::DealText(), "Deal " + std::to_string(*DealNumber::Current()) + " · Hard");
 }
 
 TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
@@ -138,7 +138,7 @@ TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
     Key(platform::Key::Digit7);
     ASSERT_TRUE(backend->ClickButton("OneSuitButton"));
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, 77u);
+    EXPECT_EQ(DealNumber::Current(), 77u);
 }
 
 // --- the deal of the day -------------------------------------------------------------------
@@ -213,15 +213,15 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     backend->Settle();
     const int day = DailyDeal::DayNumber(2026, 12, 24);
     EXPECT_EQ(General::ChosenGame, 2);
-    EXPECT_EQ(DealNumber::Current, DailyDeal::Number(day, 2));
+    EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day, 2));
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
 
     // What the game's record keeps of it: its grade, and that it is the deal of the day.
-    const DealFacts facts = FactsOfDeal(2, DealNumber::Current);
+    const DealFacts facts = FactsOfDeal(2, DealNumber::Current());
     EXPECT_EQ(facts.grade, "Medium");
     EXPECT_TRUE(facts.daily);
-    EXPECT_FALSE(FactsOfDeal(4, DealNumber::Current).daily);
-    EXPECT_FALSE(FactsOfDeal(2, *DealNumber::Current + 1).daily);
+    EXPECT_FALSE(FactsOfDeal(4, DealNumber::Current()).daily);
+    EXPECT_FALSE(FactsOfDeal(2, *DealNumber::Current() + 1).daily);
 
     // Midnight passes while playing: the game stays the deal of the 24th.
     SetDate(2026, 12, 25);
@@ -242,13 +242,13 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "AreYouSureDailyDeal");
     ASSERT_TRUE(backend->ClickButton("YesButton"));
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, DailyDeal::Number(day + 1, 2));
+    EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day + 1, 2));
     EXPECT_EQ(Preferences::DailyGameDay, day + 1);
     // The same day again replays the same deal.
-    const std::uint32_t first = *DealNumber::Current;
+    const std::uint32_t first = *DealNumber::Current();
     ASSERT_TRUE(DailyDeal::Start(2));
     NewGame(2);
-    EXPECT_EQ(DealNumber::Current, first);
+    EXPECT_EQ(DealNumber::Current(), first);
 }
 
 TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
@@ -269,7 +269,7 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         Preferences::DailyGameSuits = 4;
         Preferences::DailyGameNumber = 4242;
         General::ChosenGame = 4;
-        DealNumber::Current = 4242;
+        DealNumber::Current() = 4242;
         DailyDeal::GameWon(4, 4242, s.byDemo);
         const platform::LocalDateTime now{2026, 12, 1 + (s.day - d)};
         platform::LocalDateTime::SetNowForTesting(now);
@@ -282,7 +282,7 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
     SetDate(2026, 12, 7);
     EXPECT_EQ(DailyDeal::Streak(4), 0);
     // A game that is not the deal of the day adds nothing.
-    DealNumber::Current = 1;
+    DealNumber::Current() = 1;
     DailyDeal::GameWon(4, 1, false);
     EXPECT_EQ(Preferences::DailyStreak[2], 3);
 }

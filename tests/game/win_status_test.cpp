@@ -54,7 +54,7 @@ class WinStatusTest : public GameTest {
         return o ? o->GetComponent<platform::TextLabel>()->text : "(none)";
     }
     void Deal(std::uint32_t number, int suits) {
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         NewGame(suits);
         Think();
     }
@@ -129,7 +129,7 @@ TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt)
     // two suits, deal 2 while its search is still under way, else four suits, deal 3810, whose
     // search takes seconds.
     for (const auto& [suits, number] : {std::pair{2, 2u}, std::pair{4, 3810u}}) {
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         WindowsMenager::CloseActiveWindow();
         General::InitGame(suits);
         backend->Step();
@@ -483,7 +483,7 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.suits) + " suits, deal " + std::to_string(c.number));
-        DealNumber::Requested = c.number;
+        DealNumber::Requested() = c.number;
         WindowsMenager::CloseActiveWindow();
         General::InitGame(c.suits);
         backend->Step();
@@ -497,7 +497,7 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
         EXPECT_EQ(WinStatus::Text(), c.status);
     }
     // A move off the opening table: what is known of the new table, else the search's say.
-    DealNumber::Requested = 3810;
+    DealNumber::Requested() = 3810;
     NewGame(4);
     backend->Step();
     ASSERT_EQ(WinStatus::Text(), "Can be won");

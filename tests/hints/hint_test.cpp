@@ -271,7 +271,7 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
     for (int suits : {1, 2, 4}) {
         for (std::uint32_t deal = 1; deal <= 24; ++deal) {
             SCOPED_TRACE("deal " + std::to_string(deal) + ", " + std::to_string(suits) + " suits");
-            DealNumber::Requested = deal;
+            DealNumber::Requested() = deal;
             NewGame(suits);
             std::map<std::string, int> seen;
             int worst = 0;

@@ -57,7 +57,7 @@ class HistoryRecordTest : public GameTest {
 // it. Such a history loads whole, and undo brings the suit back.
 TEST_F(HistoryRecordTest,
        aHistoryWithARemovalButNoRemovalRecord_loadsWhole_andUndoBringsTheSuitBack) {
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(1);
     const std::optional<solver::Position> start = solver_bridge::PositionFromTable();
     ASSERT_TRUE(start);

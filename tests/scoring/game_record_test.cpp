@@ -95,7 +95,7 @@ class GameRecordTest : public GameTest {
     // A new game of the deal, then the list played on it.
     void Replay(const GameRecord& record) {
         ASSERT_TRUE(record.deal);
-        DealNumber::Requested = *record.deal;
+        DealNumber::Requested() = *record.deal;
         NewGame(record.variant);
         std::vector<RecordedAction> actions;
         ASSERT_TRUE(ParseActions(record.actions, actions));
@@ -156,7 +156,7 @@ TEST_P(GameRecordEndingTest, eachEnding_isOneRecordOfItsKind_withTheCountsOfTheG
 }
 
 void TwoHintedMoves(GameRecordTest& t, int suits) {
-    DealNumber::Requested = 7;
+    DealNumber::Requested() = 7;
     t.NewGame(suits);
     for (int i = 0; i < 2 && !Hint::AllElements.empty(); ++i) {
         Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
@@ -202,14 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  GameResult::GivenUp, false},
                       EndingCase{"won", true,
                                  [](GameRecordTest& t) {
-                                     DealNumber::Requested = 1;
+                                     DealNumber::Requested() = 1;
                                      t.NewGame(1);
                                      t.PlayToTheWin();
                                  },
                                  GameResult::Won, false},
                       EndingCase{"byTheDemo", true,
                                  [](GameRecordTest& t) {
-                                     DealNumber::Requested = 1;
+                                     DealNumber::Requested() = 1;
                                      t.NewGame(1);
                                      t.Think();
                                      ASSERT_TRUE(Demo::Play());
@@ -228,7 +228,7 @@ TEST_F(GameRecordTest, noGameOnTheTable_leavingRecordsNothing) {
 }
 
 TEST_F(GameRecordTest, undosHintsAndRedos_areCounted) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(2);
     ASSERT_FALSE(Hint::AllElements.empty());
     ButtonsActionMenager::HintShow();
@@ -269,7 +269,7 @@ TEST_F(GameRecordTest, listOfActions_replaysToTheSameFinalTable_inEveryVariant) 
     for (const Case& c : cases) {
         SCOPED_TRACE("deal " + std::to_string(c.deal) + " of " + std::to_string(c.suits) +
                      " suits");
-        DealNumber::Requested = c.deal;
+        DealNumber::Requested() = c.deal;
         NewGame(c.suits);
         PlayAround(c.seed, 120);
         const std::vector<std::string> before = TableSnapshot();
@@ -296,7 +296,7 @@ class GameRecordSolverTest : public GameRecordTest {
 };
 
 TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
-    DealNumber::Requested = 1;
+    DealNumber::Requested() = 1;
     NewGame(1);
     PlayToTheWin();
     const std::vector<GameRecord> games = StoredGames();
@@ -310,7 +310,7 @@ TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
 TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsistent) {
     // A list from a damaged or hostile history: any card, any column, deals and undos at any
     // time. Each is taken or refused; the table stays whole either way.
-    DealNumber::Requested = 17;
+    DealNumber::Requested() = 17;
     NewGame(4);
     std::mt19937 r(30);
     int taken = 0;
@@ -334,7 +334,7 @@ TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsiste
 
 TEST_F(GameRecordTest, continuedGame_keepsItsStartTimeAndActions) {
     platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 1, 2, 3, 4, 5});
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(2);
     PlayAround(9, 30);
     ASSERT_GT(General::ChosenGame, 0);
@@ -357,7 +357,7 @@ TEST_F(GameRecordTest, continuedGame_keepsItsStartTimeAndActions) {
 }
 
 TEST_F(GameRecordTest, continuedGame_withTheRecordOfAnotherGame_startsAnewWithoutItsPast) {
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(2);
     PlayAround(9, 10);
     const int moves = MovesMenager::Value();
@@ -405,7 +405,7 @@ TEST_F(GameRecordTest, damagedRecordOfTheGameInProgress_isIgnored_theGameGoesOnR
     for (const auto& [text, keepsStart] : cases) {
         SCOPED_TRACE(text.substr(0, 80));
         StartProgram();
-        DealNumber::Requested = 5;
+        DealNumber::Requested() = 5;
         NewGame(2);
         PlayAround(3, 6);
         ASSERT_GT(General::ChosenGame, 0);

@@ -56,7 +56,7 @@ class HistoryRecoveryTest : public GameTest {
     }
     // A game of deal 5 with a few hinted moves on the table.
     void SomeMoves(int suits) {
-        DealNumber::Requested = 5;
+        DealNumber::Requested() = 5;
         NewGame(suits);
         for (int i = 0; i < 4 && !Hint::AllElements.empty(); ++i) {
             const HintElement& e = Hint::AllElements.front();

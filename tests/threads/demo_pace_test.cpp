@@ -47,7 +47,7 @@ class DemoPaceTest : public GameTest {
 };
 
 TEST_F(DemoPaceTest, plusAndMinus_changeThePaceWhileItPlays_otherKeysStopIt) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(1);
     Think();
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);

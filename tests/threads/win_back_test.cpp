@@ -333,7 +333,7 @@ TEST_F(WinBackTest, aTableThatCanBeWon_offersNoWayBack) {
 }
 
 TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(1);
     Preferences::HintsKnowTheWay = true;
     ASSERT_TRUE(Think());

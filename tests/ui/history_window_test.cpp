@@ -50,7 +50,7 @@ class HistoryWindowTest : public GameTest {
   protected:
     // A game of the deal with a few hinted moves, then left as `leave` leaves it.
     void PlayAndLeave(int suits, std::uint32_t deal, int moves, void (*leave)()) {
-        DealNumber::Requested = deal;
+        DealNumber::Requested() = deal;
         NewGame(suits);
         for (int i = 0; i < moves && !Hint::AllElements.empty(); ++i) {
             Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
@@ -195,7 +195,7 @@ TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
     ASSERT_TRUE(backend->ClickButton("PlayAgainButton"));
     backend->Settle();
     EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_EQ(DealNumber::Current, 4242u);
+    EXPECT_EQ(DealNumber::Current(), 4242u);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 2);  // a game started, as any new game
 }
@@ -203,7 +203,7 @@ TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
 TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProgressBack) {
     PlayAndLeave(2, 555, 6, ButtonsActionMenager::GiveUp);
     // A game in progress, left for the menu.
-    DealNumber::Requested = 9;
+    DealNumber::Requested() = 9;
     NewGame(4);
     Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
     backend->Settle();
@@ -232,7 +232,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
             }
         }
     }
-    EXPECT_EQ(DealNumber::Current, 555u);
+    EXPECT_EQ(DealNumber::Current(), 555u);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 555, two suits");
     EXPECT_EQ(GameWatch::ActionCount(), 6);
     // Paused: nothing moves on; Step plays one action.
@@ -259,7 +259,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     EXPECT_TRUE(HistoryWindow::IsOpen());
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(DealNumber::Current, 9u);
+    EXPECT_EQ(DealNumber::Current(), 9u);
     // Watching counted nothing and saved nothing over the game in progress.
     GameRecorder::Settle();
     platform::FileWriter::WaitIdle();
@@ -277,7 +277,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
 TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin) {
     withSolver = true;
     StartProgram();
-    DealNumber::Requested = 1;
+    DealNumber::Requested() = 1;
     NewGame(1);
     for (int i = 0; i < 2000 && SolverLink::Waiting(); ++i) {
         backend->Step();

@@ -74,7 +74,7 @@ TEST_F(LastVariantTest, afterARestart_theFrameAndReturn_followTheVariantPlayedLa
     Key("return");
     backend->Settle();
     EXPECT_EQ(General::ChosenGame, 1);
-    EXPECT_EQ(DealNumber::Current, 5u);
+    EXPECT_EQ(DealNumber::Current(), 5u);
 }
 
 TEST_F(LastVariantTest, aStoredVariantThatIsNoVariant_readsAsTwoSuits) {
