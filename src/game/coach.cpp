@@ -190,7 +190,7 @@ void Coach::Awake() {
 }
 
 void Coach::GameWon() {
-    DailyDeal::GameWon(playedSuits, playedNumber, DemoRecord::UsedThisGame);
+    DailyDeal::GameWon(playedSuits, playedNumber, DemoRecord::UsedThisGame());
 }
 
 void Coach::Start() {

@@ -53,10 +53,10 @@ void Demo::ResetState() {
 bool Demo::Play() {
     if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
-    if (!DemoRecord::UsedThisGame) {
+    if (!DemoRecord::UsedThisGame()) {
         Statistics::BreakGame();
         Statistics::Save();
-        DemoRecord::UsedThisGame = true;
+        DemoRecord::UsedThisGame() = true;
     }
     // Being shown how to win is help: each start counts as a hint used.
     GameRecorder::HintShown();
@@ -112,7 +112,7 @@ void Demo::NewGameDealt() {
 
 void Demo::GameWon() {
     Stop();
-    if (DemoRecord::UsedThisGame) LabelWinWindow();
+    if (DemoRecord::UsedThisGame()) LabelWinWindow();
 }
 
 void Demo::LabelWinWindow() {

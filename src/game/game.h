@@ -13,6 +13,7 @@
 
 #include "game/cards_move_state.h"
 #include "game/deal_number_state.h"
+#include "game/demo_record_state.h"
 #include "game/keyboard_play_state.h"
 #include "scoring/counter_states.h"
 
@@ -39,6 +40,7 @@ class Game {
     KeyboardPlayState keyboardPlay;  // KeyboardPlay
     CardsMoveState cardsMove;        // CardsMove
     DealNumberState dealNumber;      // DealNumber
+    DemoRecordState demoRecord;      // DemoRecord
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -115,7 +115,7 @@ void General::InitGame(int Game) {
     ChosenGame = Game;
     ChosenCard = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
-    DemoRecord::UsedThisGame = false;
+    DemoRecord::UsedThisGame() = false;
     GameHooks::NewDeal();
     DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
     Controller().InitColors(ChosenGame);
@@ -240,7 +240,7 @@ void General::Restart() {
     GameRecorder::GameStarting(GameResult::Restarted);
     if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
     ChosenCard = nullptr;
-    DemoRecord::UsedThisGame = false;
+    DemoRecord::UsedThisGame() = false;
     GameHooks::NewDeal();
     DestroyAllCards();
     DestroyBoard();
@@ -276,7 +276,7 @@ void General::WinGame() {
         GameWatch::Won();
         return;
     }
-    const bool byDemo = DemoRecord::UsedThisGame;
+    const bool byDemo = DemoRecord::UsedThisGame();
     GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.

@@ -44,9 +44,10 @@ void General::SaveGame() {
         SaveAllCards(writer);
         // Last, and only when there is something to say, so that the rest of the file is
         // byte for byte what it was before deals had numbers.
-        if (DealNumber::Current() || DemoRecord::UsedThisGame) {
+        if (DealNumber::Current() || DemoRecord::UsedThisGame()) {
             writer.StartElement("Deal");
-            if (DemoRecord::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DemoRecord::UsedThisGame())
+                writer.WriteAttribute("Demo", platform::FormatBool(true));
             if (DealNumber::Current()) writer.WriteString(std::to_string(*DealNumber::Current()));
             writer.EndElement();
         }
@@ -115,7 +116,7 @@ void Reject(const std::string& why) {
     General::ChosenGame = -1;
     General::GameWasLoaded = false;
     DealNumber::Current().reset();
-    DemoRecord::UsedThisGame = false;
+    DemoRecord::UsedThisGame() = false;
     GameIdentity::Current.clear();
     General::ClearGame();
     General::Cards.clear();
@@ -200,7 +201,7 @@ void General::LoadGame() {
             DealNumber::Current() = number;
         else
             DealNumber::Current().reset();
-        DemoRecord::UsedThisGame =
+        DemoRecord::UsedThisGame() =
             deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         // Optional too: a file without it (or with one that does not read) holds a game whose
         // identity is given anew.

@@ -305,7 +305,7 @@ GameRecord Finished(GameResult result) {
     r.timeMs = TimeMenager::GetTimer().Ticks() / platform::TimeSpan::TicksPerMillisecond;
     if (r.timeMs < 0) r.timeMs = 0;
     r.moves = MovesMenager::Value();
-    r.demo = DemoRecord::UsedThisGame;
+    r.demo = DemoRecord::UsedThisGame();
     return r;
 }
 

@@ -200,7 +200,7 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
-    if (DemoRecord::UsedThisGame) return;
+    if (DemoRecord::UsedThisGame()) return;
     // Written at once, so that giving up and then closing the program loses nothing.
     if (Statistics* record = ForGame(General::ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());

@@ -207,7 +207,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(DealNumber::Current(), 31337u);
-    EXPECT_FALSE(DemoRecord::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame());
 
     data_file::WaitUntilWritten();
 
@@ -224,7 +224,7 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     StartProgram();
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_FALSE(DealNumber::Current().has_value());
-    EXPECT_TRUE(DemoRecord::UsedThisGame);
+    EXPECT_TRUE(DemoRecord::UsedThisGame());
     EXPECT_NE(SavedText().find("<Deal Demo=\"True\" />"), std::string::npos);
 }
 

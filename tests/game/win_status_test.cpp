@@ -247,7 +247,7 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     Statistics::BreakGame();
     EXPECT_EQ(one->AllMoves, movesAfterBreak);
     General::Restart();  // a restart is a new game, which may be given up again
-    EXPECT_FALSE(DemoRecord::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame());
 }
 
 // + and − while the demo plays show the pace for a moment, and say when it is already at the end.
@@ -289,10 +289,10 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
         SCOPED_TRACE(name);
         Deal(4, 1);
         ASSERT_TRUE(Demo::Play());
-        ASSERT_TRUE(DemoRecord::UsedThisGame);
+        ASSERT_TRUE(DemoRecord::UsedThisGame());
         deal();
         EXPECT_FALSE(Demo::Playing);
-        EXPECT_FALSE(DemoRecord::UsedThisGame);
+        EXPECT_FALSE(DemoRecord::UsedThisGame());
     }
 }
 

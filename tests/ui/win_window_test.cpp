@@ -25,7 +25,7 @@ class WinWindowTest : public GameTest {
                       "QC", "QC", "QC"},
                      1);
         PlayingCard::GatherCounter = 7;
-        DemoRecord::UsedThisGame = byDemo;
+        DemoRecord::UsedThisGame() = byDemo;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
