@@ -14,6 +14,7 @@
 #include "game/cards_move_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
+#include "game/game_identity_state.h"
 #include "game/keyboard_play_state.h"
 #include "scoring/counter_states.h"
 
@@ -41,6 +42,7 @@ class Game {
     CardsMoveState cardsMove;        // CardsMove
     DealNumberState dealNumber;      // DealNumber
     DemoRecordState demoRecord;      // DemoRecord
+    GameIdentityState gameIdentity;  // GameIdentity
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

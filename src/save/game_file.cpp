@@ -52,8 +52,8 @@ void General::SaveGame() {
             writer.EndElement();
         }
         // The game's identity for the history, last of all for the same reason.
-        if (!GameIdentity::Current.empty())
-            writer.WriteElementString("GameId", GameIdentity::Current);
+        if (!GameIdentity::Current().empty())
+            writer.WriteElementString("GameId", GameIdentity::Current());
     }
     writer.EndElement();
     writer.EndDocument();
@@ -117,7 +117,7 @@ void Reject(const std::string& why) {
     General::GameWasLoaded = false;
     DealNumber::Current().reset();
     DemoRecord::UsedThisGame() = false;
-    GameIdentity::Current.clear();
+    GameIdentity::Current().clear();
     General::ClearGame();
     General::Cards.clear();
     General::Board.fill(nullptr);
@@ -206,7 +206,7 @@ void General::LoadGame() {
         // Optional too: a file without it (or with one that does not read) holds a game whose
         // identity is given anew.
         const std::string id(platform::TrimWhiteSpace(game.child("GameId").text().get()));
-        GameIdentity::Current = GameIdentity::IsValid(id) ? id : "";
+        GameIdentity::Current() = GameIdentity::IsValid(id) ? id : "";
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;

@@ -280,7 +280,7 @@ void Begin(std::string started, std::string actions, bool complete) {
     RecorderState& s = State();
     // The game keeps the identity it has (a continued game, from the saved game); a game
     // without one gets one, and the next save keeps it.
-    if (GameIdentity::Current.empty()) GameIdentity::Current = GameIdentity::Make();
+    if (GameIdentity::Current().empty()) GameIdentity::Current() = GameIdentity::Make();
     s.active = true;
     s.gameOverShown = false;
     s.game = GameRecord{};
@@ -292,7 +292,7 @@ void Begin(std::string started, std::string actions, bool complete) {
     s.game.daily = facts.daily;
     s.game.actions = std::move(actions);
     s.game.complete = complete && s.game.deal.has_value();
-    s.game.key = GameIdentity::Current;
+    s.game.key = GameIdentity::Current();
     s.movesCounted = MovesIn(s.game.actions);
 }
 
@@ -318,7 +318,7 @@ void End(GameResult result) {
     s.active = false;
     // The ended game is kept beside the saved game before the writer stores it, and its
     // identity goes with it: the next game gets a new one.
-    GameIdentity::Current.clear();
+    GameIdentity::Current().clear();
     WriteUnrecorded();
     HandOverUnrecorded();
     WriteProgress();
@@ -387,8 +387,8 @@ void GameRecorder::GameContinued() {
     if (ReadProgress(saved, why)) {
         const int savedMoves = MovesIn(saved.actions);
         // The same game: the same identity when both files have one, else the same deal.
-        const bool sameKey = saved.key.empty() || GameIdentity::Current.empty() ||
-                             saved.key == GameIdentity::Current;
+        const bool sameKey = saved.key.empty() || GameIdentity::Current().empty() ||
+                             saved.key == GameIdentity::Current();
         if (sameKey && saved.variant == General::ChosenGame &&
             saved.deal == DealNumber::Current()) {
             // The same game: it keeps its start time and counts. Its actions are whole only

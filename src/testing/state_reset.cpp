@@ -89,7 +89,6 @@ void ResetProcessState() {
     SolverLink::ResetState();  // stops the solver thread
     WinnableDeals::ResetState();
     Demo::ResetState();
-    GameIdentity::ResetState();
     GameHooks::ResetState();
     DealEntry::ResetState();
     WindowFocus::ResetState();
