@@ -397,7 +397,7 @@ std::string DumpState() {
     }
     j << "], \"stock\": [";
     bool firstGroup = true;
-    for (int g = AddCards::licz; g >= 0; --g) {
+    for (int g = AddCards::licz(); g >= 0; --g) {
         j << (firstGroup ? "" : ", ") << "[";
         firstGroup = false;
         for (int k = 0; k < 10; ++k) {
@@ -414,7 +414,7 @@ std::string DumpState() {
         Settings::_BackgroundObject
             ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)")
             : "";
-    j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
+    j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
       << ", \"hints\": " << Hint::AllElements.size()

@@ -2,6 +2,7 @@
 #include "cards/add_cards.h"
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -11,7 +12,9 @@
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
-int AddCards::licz = 4;
+int& AddCards::licz() {
+    return Game::Current().addCards.licz;
+}
 
 namespace {
 
@@ -31,7 +34,7 @@ platform::Vector3 AddCards::StockPlace(int group, int k) {
 }
 
 PlayingCard* AddCards::NextStockCard() {
-    return GroupCard(licz, 0);
+    return GroupCard(licz(), 0);
 }
 
 void AddCards::DealAdditionalCards() {
@@ -58,7 +61,7 @@ void AddCards::OnPointerDown() {
 }
 
 void AddCards::MoveAdditionalCards() {
-    if (licz >= 0 && GroupCard(licz, 9)) {
+    if (licz() >= 0 && GroupCard(licz(), 9)) {
         GameRecorder::Dealt();  // before the deal: its last suit may win the game
         if (General::ChosenCard) {
             General::ChosenCard->Deselect();
@@ -66,7 +69,7 @@ void AddCards::MoveAdditionalCards() {
         }
         PlayingCard::DelayON = true;
         for (int k = 0; k < 10; ++k) {
-            PlayingCard* c = GroupCard(licz, k);
+            PlayingCard* c = GroupCard(licz(), k);
             c->before = nullptr;
             c->next = nullptr;
             c->SetVisible(true);
@@ -77,7 +80,7 @@ void AddCards::MoveAdditionalCards() {
         }
         // Counted before the step ends: the hint refresh that follows it must see the stock as
         // the deal left it, or a deal that leaves no useful move would not end the game.
-        --licz;
+        --licz();
         History::AddAdditionalCardsToStep();
     }
     PlayingCard::DelayON = false;
@@ -95,14 +98,14 @@ void AddCards::DeselectForHint() {
 }
 
 void AddCards::Return_additionalCards() {
-    if (licz + 1 > 4 || !GroupCard(licz + 1, 9)) {
-        Debug::LogError("ERROR: no deal to take back (licz " + std::to_string(licz) + ")");
+    if (licz() + 1 > 4 || !GroupCard(licz() + 1, 9)) {
+        Debug::LogError("ERROR: no deal to take back (licz " + std::to_string(licz()) + ")");
         return;
     }
-    ++licz;
+    ++licz();
     AudioMenager::Pick();
     for (int k = 0; k < 10; ++k) {
-        PlayingCard* c = GroupCard(licz, k);
+        PlayingCard* c = GroupCard(licz(), k);
         c->SetVisible(false);
         c->IsAdditionalCard = true;
         if (c->before) {
@@ -110,7 +113,7 @@ void AddCards::Return_additionalCards() {
             c->before->next = nullptr;
             c->before = nullptr;
         }
-        c->SetCardPosition(StockPlace(licz, k));
+        c->SetCardPosition(StockPlace(licz(), k));
         RefreshCardsPositions{General::Board[static_cast<size_t>(k)]};
     }
 }

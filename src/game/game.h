@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "cards/add_cards_state.h"
 #include "game/cards_move_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
@@ -43,6 +44,7 @@ class Game {
     DealNumberState dealNumber;      // DealNumber
     DemoRecordState demoRecord;      // DemoRecord
     GameIdentityState gameIdentity;  // GameIdentity
+    AddCardsState addCards;          // AddCards
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

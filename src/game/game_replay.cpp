@@ -19,9 +19,9 @@ bool Apply(const RecordedAction& action) {
         case RecordedAction::Kind::Deal: {
             if (!AddCards::AvailableCards() || !AddCards::NextStockCard()) return false;
             AudioMenager::Put();  // as the press on the stock sounds
-            const int before = AddCards::licz;
+            const int before = AddCards::licz();
             AddCards::MoveAdditionalCards();
-            return AddCards::licz == before - 1;
+            return AddCards::licz() == before - 1;
         }
         case RecordedAction::Kind::Undo:
             if (History::StepsHistory.empty()) return false;

@@ -48,7 +48,7 @@ std::optional<solver::Position> PositionFromTable() {
                 return std::nullopt;
         }
     }
-    for (int g = 0; g <= AddCards::licz && g < solver::Position::MaxStockGroups; ++g) {
+    for (int g = 0; g <= AddCards::licz() && g < solver::Position::MaxStockGroups; ++g) {
         std::array<solver::Card, solver::Position::StockGroupSize> group{};
         for (int k = 0; k < solver::Position::StockGroupSize; ++k) {
             const PlayingCard* card = StockCard(g, k);
@@ -74,7 +74,7 @@ std::uint64_t TableSignature() {
         h = (h ^ v) * 0xff51afd7ed558ccdULL;
         h ^= h >> 32;
     };
-    eat(static_cast<std::uint64_t>(AddCards::licz) << 8 |
+    eat(static_cast<std::uint64_t>(AddCards::licz()) << 8 |
         static_cast<unsigned>(PlayingCard::GatherCounter));
     if (General::Cards.empty()) return h;
     for (int c = 0; c < solver::Position::Columns; ++c) {
@@ -99,9 +99,9 @@ bool PlayMove(const solver::Move& move) {
         // As a press on the stock does.
         General::ChosenCard_Deselect();
         Hint::Deselect();
-        const int before = AddCards::licz;
+        const int before = AddCards::licz();
         AddCards::MoveAdditionalCards();
-        return AddCards::licz == before - 1;
+        return AddCards::licz() == before - 1;
     }
     if (move.from >= 10 || move.to >= 10) return false;
     PlayingCard* s = General::Board[move.from];

@@ -60,11 +60,11 @@ std::string Check() {
             if (!PlayingCard::CanPutWithColor(c, c->before)) inTopRun = false;
         }
     }
-    if (AddCards::licz < -1 || AddCards::licz > 4)
-        return "the stock counter is " + std::to_string(AddCards::licz);
+    if (AddCards::licz() < -1 || AddCards::licz() > 4)
+        return "the stock counter is " + std::to_string(AddCards::licz());
     for (int i = 54; i < 104; ++i) {
         const PlayingCard* c = cards[static_cast<size_t>(i)];
-        const bool inStock = (i - 54) / 10 <= AddCards::licz;
+        const bool inStock = (i - 54) / 10 <= AddCards::licz();
         if (c->IsAdditionalCard != inStock)
             return c->ToString() + (inStock ? " is missing from" : " lies in") + " the stock";
         if (inStock) {

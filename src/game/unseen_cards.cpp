@@ -79,7 +79,7 @@ UnseenCards::Counts UnseenCards::Count() {
             if (!card->Visible()) add(card);
     }
     // The stock's groups still to deal: entries 54 on of the cards, ten a group.
-    for (int g = 0; g <= AddCards::licz; ++g)
+    for (int g = 0; g <= AddCards::licz(); ++g)
         for (int k = 0; k < 10; ++k) {
             const std::size_t index = static_cast<std::size_t>(54 + 10 * g + k);
             if (index < General::Cards.size() && General::Cards[index]->IsAdditionalCard)

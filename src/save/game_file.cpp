@@ -189,7 +189,7 @@ void General::LoadGame() {
         }
         ShuffleCards();
         LoadBoardElements(Required(game, "BoardElements"));
-        AddCards::licz = Counter(game, "AdditionalCardsCounter");
+        AddCards::licz() = Counter(game, "AdditionalCardsCounter");
         PlayingCard::GatherCounter = Counter(game, "GatherCounter");
         PointsMenager::Load(Counter(game, "Points"));
         MovesMenager::Load(Counter(game, "Moves"));

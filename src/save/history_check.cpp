@@ -207,7 +207,7 @@ std::string PlayBack() {
         t.cards[i].before = indexOf(cards[i]->before);
         t.cards[i].next = indexOf(cards[i]->next);
     }
-    t.stock = AddCards::licz;
+    t.stock = AddCards::licz();
     t.removedSuits = PlayingCard::GatherCounter;
     if (const std::string wrong = Check(t); !wrong.empty())
         return "the table before the undo steps: " + wrong;

@@ -71,7 +71,6 @@ void ResetProcessState() {
     Game::Destroy();
     General::ResetState();
     PlayingCard::ResetState();
-    AddCards::ResetState();
     History::ResetState();
     Hint::ResetState();
     Statistics::ResetState();

@@ -38,14 +38,14 @@ TEST_F(StockTest, fivePresses_dealGroups4To0_kthCardToColumnK_sixthDealsNothing)
             EXPECT_FALSE(card->IsAdditionalCard);
             EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
         }
-        EXPECT_EQ(AddCards::licz, group - 1);
+        EXPECT_EQ(AddCards::licz(), group - 1);
     }
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(PointsMenager::Value(), points);
     std::vector<PlayingCard*> tops(General::Board.begin(), General::Board.end());
     AddCards::MoveAdditionalCards();  // a sixth deal
     EXPECT_EQ(std::vector<PlayingCard*>(General::Board.begin(), General::Board.end()), tops);
-    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_EQ(AddCards::licz(), -1);
 }
 
 TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
@@ -75,7 +75,7 @@ TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
     EXPECT_EQ(ColumnText(1), "4H");  // dealt onto the empty column's placeholder
     EXPECT_EQ(General::Board[1]->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));
     EXPECT_EQ(ColumnText(2), "5H 4H");
-    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_EQ(AddCards::licz(), -1);
 }
 
 TEST_F(StockTest, pressWhileTheClockIsStopped_neitherDealsNorDeselects) {
@@ -83,7 +83,7 @@ TEST_F(StockTest, pressWhileTheClockIsStopped_neitherDealsNorDeselects) {
     General::ChosenCard = General::Board[2];
     platform::Runtime::Get().SetTimeScale(0);
     PressStock();
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     EXPECT_EQ(General::ChosenCard, General::Board[2]);
 }
 
@@ -93,7 +93,7 @@ TEST_F(StockTest, pressThatDeals_isNeverAlsoASelectionOrAMoveTarget) {
     Tap(chosen);
     ASSERT_EQ(General::ChosenCard, chosen);
     PressStock();
-    EXPECT_EQ(AddCards::licz, 3);
+    EXPECT_EQ(AddCards::licz(), 3);
     EXPECT_EQ(General::ChosenCard, nullptr);
     for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->selected()) << card->ToString();
 }
@@ -102,7 +102,7 @@ TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDe
     ArrangeTable({"8S", "KH", "KD", "KC", "QH", "QD", "QC", "JH", "JD", "JC"}, 4,
                  {"7S 2H 2D 2C 4H 4D 4C KS KS KS"});
     PressStock();
-    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_EQ(AddCards::licz(), -1);
     EXPECT_TRUE(Hint::AllElements.empty());
     // Opened at once, shown when the dealt cards are at rest.
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");

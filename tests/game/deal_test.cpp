@@ -76,7 +76,7 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
             EXPECT_EQ(card->ActiveObject->position(), expected);
         }
     }
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 1);
 }
 
@@ -167,7 +167,7 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     EXPECT_TRUE(History::StepsHistory.empty());
     EXPECT_EQ(PointsMenager::Value(), 1000);
     EXPECT_EQ(MovesMenager::Value(), 0);
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     EXPECT_EQ(PlayingCard::GatherCounter, 0);
     EXPECT_EQ(General::ChosenCard, nullptr);
     for (const PlayingCard* card : General::Cards) EXPECT_FALSE(card->IsGather);
@@ -215,7 +215,7 @@ TEST_F(LifecycleTest, openingDeal_cardsFlyFaceDown_andAreNeitherChosenNorTargets
     // A press on the stock meets the waiting cards: it chooses none and deals nothing.
     TapAt(4.2f, 2.66f);
     EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     for (const PlayingCard* card : General::Cards)
         EXPECT_FALSE(card->selected()) << card->ToString();
     // A legal move between two cards still in flight does not happen.

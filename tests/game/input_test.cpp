@@ -209,7 +209,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     for (int c = 0; c < 10; ++c) after.push_back(ColumnText(c));
     EXPECT_EQ(after, table);
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
-    EXPECT_EQ(AddCards::licz, 0);
+    EXPECT_EQ(AddCards::licz(), 0);
     EXPECT_EQ(General::ChosenCard, nullptr);
     EXPECT_FALSE(Hint::SomeElementActive);
     EXPECT_EQ(MovesMenager::Value(), moves);

@@ -278,7 +278,7 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
             for (int move = 0; move < 2000 && General::ChosenGame > 0 &&
                                WindowsMenager::ActiveWindowName().empty();
                  ++move) {
-                std::string table = std::to_string(AddCards::licz);
+                std::string table = std::to_string(AddCards::licz());
                 for (int c = 0; c < 10; ++c) table += "|" + ColumnText(c);
                 worst = std::max(worst, ++seen[table]);
                 if (worst > 2) break;

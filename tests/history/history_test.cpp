@@ -102,7 +102,7 @@ TEST_F(HistoryTest, undoOfADeal_returnsTheTenCardsFaceDown_andTheStockDealsThemA
     History::Back();
     backend->Settle();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     for (int k = 0; k < 10; ++k) {
         PlayingCard* card = General::Cards[static_cast<size_t>(94 + k)];
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());

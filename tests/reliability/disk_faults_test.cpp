@@ -55,7 +55,7 @@ class DiskFaultsTest : public GameTest {
                  card = card->next)
                 out << card->ID() << (card->Visible() ? "+ " : "- ");
         }
-        out << "| stock " << AddCards::licz << " removed " << PlayingCard::GatherCounter
+        out << "| stock " << AddCards::licz() << " removed " << PlayingCard::GatherCounter
             << " moves " << MovesMenager::Value() << " points " << PointsMenager::Value()
             << " steps " << History::StepsHistory.size();
         return out.str();
@@ -262,7 +262,7 @@ TEST_F(DiskFaultsTest,
                     PlayingCard* to = General::Board[r() % 10];
                     if (!from || !to || !from->TryMove(to)) continue;
                 } else if (kind < 8) {
-                    if (AddCards::licz < 0) continue;
+                    if (AddCards::licz() < 0) continue;
                     AddCards::MoveAdditionalCards();
                 } else {
                     if (History::StepsHistory.empty()) continue;

@@ -123,18 +123,18 @@ TEST_F(DeskKeysTest, hintAndDealKeys_andTheRightButton) {
         SDL_Keycode key;
         Uint16 mod;
     };
-    int deals = AddCards::licz;
+    int deals = AddCards::licz();
     for (const Case& c :
          {Case{"Return", SDLK_RETURN, KMOD_NONE}, Case{"Space", SDLK_SPACE, KMOD_NONE},
           Case{"Ctrl+D", SDLK_d, KMOD_LCTRL}}) {
         SCOPED_TRACE(c.name);
         Key(c.key, c.mod);
         Settle();
-        EXPECT_EQ(AddCards::licz, --deals);
+        EXPECT_EQ(AddCards::licz(), --deals);
     }
     Key(SDLK_d);  // the plain D is no deal key
     Settle();
-    EXPECT_EQ(AddCards::licz, deals);
+    EXPECT_EQ(AddCards::licz(), deals);
 }
 
 TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButton) {
@@ -201,7 +201,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
     auto unchanged = [&](const char* when) {
         SCOPED_TRACE(when);
         const size_t steps = History::StepsHistory.size();
-        const int deals = AddCards::licz;
+        const int deals = AddCards::licz();
         const std::string window = Window();
         for (SDL_Keycode key :
              {SDLK_z, SDLK_BACKSPACE, SDLK_h, SDLK_SPACE, SDLK_d, SDLK_RIGHT, SDLK_3, SDLK_TAB}) {
@@ -209,7 +209,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
             Settle();
         }
         EXPECT_EQ(History::StepsHistory.size(), steps);
-        EXPECT_EQ(AddCards::licz, deals);
+        EXPECT_EQ(AddCards::licz(), deals);
         EXPECT_FALSE(Hint::SomeElementActive);
         EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
         EXPECT_EQ(Window(), window);

@@ -43,7 +43,7 @@ std::vector<std::string> TableSnapshot() {
     std::string tops = "tops";
     for (const PlayingCard* top : General::Board) tops += " " + id(top);
     lines.push_back(tops);
-    lines.push_back("licz " + std::to_string(AddCards::licz) + " removed " +
+    lines.push_back("licz " + std::to_string(AddCards::licz()) + " removed " +
                     std::to_string(PlayingCard::GatherCounter));
     return lines;
 }

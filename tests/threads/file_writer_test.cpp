@@ -187,7 +187,7 @@ TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     for (int action = 0; action < 60; ++action) {
         PlayingCard* from = General::Board[static_cast<size_t>(action % 10)];
         PlayingCard* to = General::Board[static_cast<size_t>((action * 7 + 3) % 10)];
-        if (action % 9 == 8 && AddCards::licz >= 0)
+        if (action % 9 == 8 && AddCards::licz() >= 0)
             AddCards::MoveAdditionalCards();
         else if (action % 5 == 4)
             History::Back();

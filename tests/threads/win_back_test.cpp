@@ -183,7 +183,7 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
     ASSERT_TRUE(WinBack::Lost().has_value());
     EXPECT_EQ(WinBack::Lost()->text, "This deal lost the game");
     EXPECT_TRUE(WinBack::Lost()->move.IsDeal());
-    EXPECT_EQ(AddCards::licz, 0);  // the deal is back in the stock
+    EXPECT_EQ(AddCards::licz(), 0);  // the deal is back in the stock
     backend->Step();
     EXPECT_TRUE(OutlineShown("LostMoveOutline"));  // round the stock
     EXPECT_FALSE(OutlineShown("LostMoveTargetOutline"));
