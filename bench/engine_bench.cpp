@@ -77,11 +77,11 @@ void BM_MoveWithRespacingAndHints(benchmark::State& state) {
     Table table;
     table.MidGame(4, 12);
     for (auto _ : state) {
-        if (Hint::AllElements.empty()) {
+        if (Hint::AllElements().empty()) {
             state.SkipWithError("no move on the table");
             break;
         }
-        const HintElement e = Hint::AllElements.front();
+        const HintElement e = Hint::AllElements().front();
         benchmark::DoNotOptimize(e.What()->TryMove(e.Where()));
         state.PauseTiming();
         History::Back();
@@ -108,7 +108,7 @@ void BM_HintRefresh(benchmark::State& state) {
     table.MidGame(4, kind == 1 ? 12 : 0);
     if (kind == 2) OneLongColumn();
     Hint::Refresh();
-    const size_t hints = Hint::AllElements.size();
+    const size_t hints = Hint::AllElements().size();
     for (auto _ : state) Hint::Refresh();
     state.SetLabel(std::string(kind == 0   ? "opening"
                                : kind == 1 ? "mid-game"

@@ -213,8 +213,8 @@ bool TimeFrames(Player& p, const Line& line) {
 bool Autoplay(Player& p, const Line& line) {
     const int actions = line.Whole(line.Number(1));
     for (int i = 0; i < actions && General::ChosenGame > 0 && Rt().timeScale() > 0; ++i) {
-        if (!Hint::AllElements.empty()) {
-            const HintElement& e = Hint::AllElements.front();
+        if (!Hint::AllElements().empty()) {
+            const HintElement& e = Hint::AllElements().front();
             e.What()->TryMove(e.Where());
         } else if (AddCards::AvailableCards()) {
             AddCards::MoveAdditionalCards();
@@ -417,7 +417,7 @@ std::string DumpState() {
     j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
-      << ", \"hints\": " << Hint::AllElements.size()
+      << ", \"hints\": " << Hint::AllElements().size()
       << ", \"banner\": " << (bannerShown ? "true" : "false")
       << ", \"volume\": " << (Settings::Volume ? "true" : "false")
       << ", \"back\": " << Quote(PlayingCard::CardBackName())

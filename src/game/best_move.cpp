@@ -17,7 +17,8 @@ namespace {
 bool stockShown = false;
 
 bool NoHintShownSinceChange() {
-    return !Hint::SomeElementActive && Hint::index == static_cast<int>(Hint::AllElements.size());
+    return !Hint::SomeElementActive() &&
+           Hint::index() == static_cast<int>(Hint::AllElements().size());
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ void BestMove::Show(const solver::Move& move) {
         AddCards::SelectForHint();
         stockShown = true;
         // The next Hint starts the list from its first move.
-        Hint::index = Hint::AllElements.empty() ? 0 : -1;
+        Hint::index() = Hint::AllElements().empty() ? 0 : -1;
         return;
     }
     stockShown = false;
@@ -52,15 +53,15 @@ void BestMove::Show(const solver::Move& move) {
     PlayingCard* what = General::Board[move.from];
     PlayingCard* where = General::Board[move.to];
     int at = -1;
-    for (std::size_t i = 0; i < Hint::AllElements.size(); ++i)
-        if (Hint::AllElements[i].What() == what && Hint::AllElements[i].Where() == where)
+    for (std::size_t i = 0; i < Hint::AllElements().size(); ++i)
+        if (Hint::AllElements()[i].What() == what && Hint::AllElements()[i].Where() == where)
             at = static_cast<int>(i);
     if (at < 0) {
         // A move of the win that the hint rules would not list: it leads the list from now on.
-        Hint::AllElements.insert(Hint::AllElements.begin(), HintElement(what, where));
+        Hint::AllElements().insert(Hint::AllElements().begin(), HintElement(what, where));
         at = 0;
     }
-    Hint::index = at;
+    Hint::index() = at;
     Hint::ActivateElement(Hint::GetElement(at));
 }
 

@@ -17,6 +17,7 @@
 #include "game/demo_record_state.h"
 #include "game/game_identity_state.h"
 #include "game/keyboard_play_state.h"
+#include "hints/hint_state.h"
 #include "scoring/counter_states.h"
 
 class Game {
@@ -45,6 +46,7 @@ class Game {
     DemoRecordState demoRecord;      // DemoRecord
     GameIdentityState gameIdentity;  // GameIdentity
     AddCardsState addCards;          // AddCards
+    HintState hint;                  // Hint
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -100,7 +100,7 @@ void Highlights::Update() {
                 drop = CardBox(where->TopCard(), OutlineMargin);
         }
         if (const HintElement* e =
-                Hint::SomeElementActive ? Hint::GetElement(Hint::index) : nullptr) {
+                Hint::SomeElementActive() ? Hint::GetElement(Hint::index()) : nullptr) {
             if (PlayingCard* moving = e->What()->FindMovable(e->Where()))
                 hint = RunBox(moving, OutlineMargin);
             hintTarget = CardBox(e->Where(), OutlineMargin);

@@ -6,28 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "hints/hint_state.h"
+
 class PlayingCard;
-
-class HintElement {
-  public:
-    HintElement(PlayingCard* what, PlayingCard* where) : what_(what), where_(where) {}
-    // The top card of the source column, and of the target column (or its placeholder).
-    PlayingCard* What() const { return what_; }
-    PlayingCard* Where() const { return where_; }
-
-  private:
-    PlayingCard* what_;
-    PlayingCard* where_;
-};
 
 class Hint {
   public:
-    static std::vector<HintElement> AllElements;
-    static int index;
-    static bool SomeElementActive;
+    static std::vector<HintElement>& AllElements();
+    static int& index();
+    static bool& SomeElementActive();
     // Hint was pressed with no suggestion and no stock deal: the table says so in a short
     // line until the next change of the table.
-    static bool NoUsefulMoveShown;
+    static bool& NoUsefulMoveShown();
     static constexpr const char* NoUsefulMoveText = "No useful move found";
 
     static void Refresh();
@@ -53,6 +43,4 @@ class Hint {
     static const HintElement* GetElement(int index);
     static void ActivateElement(const HintElement* element);
     static void DeactivateElement(const HintElement* element);
-
-    static void ResetState();
 };

@@ -72,7 +72,6 @@ void ResetProcessState() {
     General::ResetState();
     PlayingCard::ResetState();
     History::ResetState();
-    Hint::ResetState();
     Statistics::ResetState();
     GameRecorder::ResetState();
     GameWatch::ResetState();

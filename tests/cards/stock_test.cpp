@@ -103,7 +103,7 @@ TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDe
                  {"7S 2H 2D 2C 4H 4D 4C KS KS KS"});
     PressStock();
     EXPECT_EQ(AddCards::licz(), -1);
-    EXPECT_TRUE(Hint::AllElements.empty());
+    EXPECT_TRUE(Hint::AllElements().empty());
     // Opened at once, shown when the dealt cards are at rest.
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
     EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);

@@ -422,28 +422,28 @@ TEST_F(CoachTest, bestMove_isOutlinedAsAHint_aDealPointsAtTheStock_thenTheListGo
     ArrangeTable({"8S", "9H", "9S", "KD", "KD", "QC", "JC", "10C", "5D", "4D"}, 4,
                  {"AS AS AS 2S 2S 3H 3H 4D 4C 5C"});
     Hint::Refresh();
-    ASSERT_GT(Hint::AllElements.size(), 1u);
+    ASSERT_GT(Hint::AllElements().size(), 1u);
     // Say the way to the win goes 8S onto 9H.
     BestMove::Show({0, 1});
-    EXPECT_TRUE(Hint::SomeElementActive);
-    const HintElement* shown = Hint::GetElement(Hint::index);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    const HintElement* shown = Hint::GetElement(Hint::index());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->What(), General::Board[0]);
     EXPECT_EQ(shown->Where(), General::Board[1]);
     // The next Hint goes on through the list.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_NE(Hint::GetElement(Hint::index), shown);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_NE(Hint::GetElement(Hint::index()), shown);
 
     // A deal: the stock is outlined, no move; the next Hint starts the list and drops it.
     BestMove::Show(solver::Move::Deal());
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     ASSERT_NE(AddCards::NextStockCard(), nullptr);
     EXPECT_TRUE(AddCards::NextStockCard()->selected());
     ASSERT_TRUE(backend->ClickButton("HintButton"));
     EXPECT_FALSE(AddCards::NextStockCard()->selected());
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_EQ(Hint::index, 0);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_EQ(Hint::index(), 0);
 }
 
 TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {

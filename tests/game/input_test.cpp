@@ -136,21 +136,21 @@ TEST_F(InputTest, tableAndPlaceholderPresses) {
     ASSERT_NE(General::ChosenCard, nullptr);
     Hint::Refresh();
     Hint::Show();
-    ASSERT_TRUE(Hint::SomeElementActive);
+    ASSERT_TRUE(Hint::SomeElementActive());
     TapAt(0, -3);
     EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
 }
 
 TEST_F(InputTest, pressesAreIgnoredWhileTheClockIsStopped) {
     ArrangeTable({"#9D 6S 5S", "7H"});
     Hint::Refresh();
     Hint::Show();
-    ASSERT_TRUE(Hint::SomeElementActive);
+    ASSERT_TRUE(Hint::SomeElementActive());
     platform::Runtime::Get().SetTimeScale(0);
     Tap(CardAt(0));
     EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_TRUE(Hint::SomeElementActive);  // not even the hint is cleared
+    EXPECT_TRUE(Hint::SomeElementActive());  // not even the hint is cleared
     platform::Runtime::Get().SetTimeScale(1);
     Tap(CardAt(0));
     ASSERT_EQ(General::ChosenCard, CardAt(0));
@@ -211,7 +211,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
     EXPECT_EQ(AddCards::licz(), 0);
     EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(PointsMenager::Value(), points);
 

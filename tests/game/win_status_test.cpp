@@ -96,7 +96,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     // A move off the known solution: "Thinking…", dimmed at first, until the new answer.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
-    for (const HintElement& hint : Hint::AllElements) {
+    for (const HintElement& hint : Hint::AllElements()) {
         const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
                                 static_cast<std::uint8_t>(hint.Where()->TableNumber())};
         if (move == first) continue;
@@ -146,7 +146,7 @@ TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt)
     ASSERT_EQ(WinStatus::Text(), "Can be won");
     backend->Step();
     EXPECT_EQ(Coach::Notice, "");
-    EXPECT_TRUE(Hint::SomeElementActive);
+    EXPECT_TRUE(Hint::SomeElementActive());
 }
 
 TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
@@ -394,7 +394,7 @@ TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStays
     // back first) the answer comes at once, and it wins from the new table.
     Deal(2, 1);
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
-    const std::vector<HintElement> hints = Hint::AllElements;
+    const std::vector<HintElement> hints = Hint::AllElements();
     int atOnce = 0;
     for (const HintElement& hint : hints) {
         const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
@@ -501,8 +501,8 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
     NewGame(4);
     backend->Step();
     ASSERT_EQ(WinStatus::Text(), "Can be won");
-    ASSERT_FALSE(Hint::AllElements.empty());
-    const HintElement& hint = Hint::AllElements.front();
+    ASSERT_FALSE(Hint::AllElements().empty());
+    const HintElement& hint = Hint::AllElements().front();
     ASSERT_TRUE(hint.What()->TryMove(hint.Where()));
     backend->Step();
     EXPECT_FALSE(SolverLink::ShippedDeal());

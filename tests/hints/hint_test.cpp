@@ -25,7 +25,7 @@ class HintTest : public GameTest {
     // The suggestions as "source>target" column pairs.
     static std::vector<std::string> Suggestions() {
         std::vector<std::string> out;
-        for (const HintElement& e : Hint::AllElements)
+        for (const HintElement& e : Hint::AllElements())
             out.push_back(std::to_string(e.What()->TableNumber()) + ">" +
                           std::to_string(e.Where()->TableNumber()));
         return out;
@@ -112,7 +112,7 @@ TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
         General::ChosenGame = c.chosenGame;
         backend->audio().Forget();
         Hint::Refresh();
-        EXPECT_TRUE(Hint::AllElements.empty());
+        EXPECT_TRUE(Hint::AllElements().empty());
         EXPECT_EQ(Heard("game-over"), c.gameOvers);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(HintTest, noUsefulMoveButAWinningLine_isNoGameOver_hintSaysSo_andTheLineP
     backend->audio().Forget();
     Hint::Refresh();
     backend->Settle();
-    ASSERT_TRUE(Hint::AllElements.empty());
+    ASSERT_TRUE(Hint::AllElements().empty());
     EXPECT_EQ(Heard("game-over"), 0);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(Label("HintNotice"), "");
@@ -168,17 +168,17 @@ TEST_F(HintTest, threeSuggestions_cycleInOrder_andAnyChangeStartsAgainAtTheFirst
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
         Hint::Show();
-        shown.push_back(Hint::index);
+        shown.push_back(Hint::index());
         EXPECT_TRUE(CardAt(0)->selected());
-        EXPECT_TRUE(CardAt(Hint::index + 1)->selected());
+        EXPECT_TRUE(CardAt(Hint::index() + 1)->selected());
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0}));
     // A move rebuilds the list; the next press shows the first again.
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(0)) == false);
     ASSERT_TRUE(CardAt(0)->TryMove(CardAt(3)));
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     Hint::Show();
-    EXPECT_EQ(Hint::index, 0);
+    EXPECT_EQ(Hint::index(), 0);
 }
 
 TEST_F(HintTest, anEmptyTarget_showsItsPlaceholderPulsing_andDeselectHidesItAgain) {
@@ -222,7 +222,8 @@ TEST_F(HintTest, afterUndo_theSameTable_hasTheSameSuggestions) {
         Arrange(c.table);
         Hint::Refresh();
         ASSERT_EQ(Suggestions(), c.before);
-        ASSERT_TRUE(Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where()));
+        ASSERT_TRUE(
+            Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where()));
         ASSERT_TRUE(backend->ClickButton("UndoButton"));
         backend->Settle();
         EXPECT_EQ(Suggestions(), c.before);
@@ -282,8 +283,8 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
                 for (int c = 0; c < 10; ++c) table += "|" + ColumnText(c);
                 worst = std::max(worst, ++seen[table]);
                 if (worst > 2) break;
-                if (!Hint::AllElements.empty()) {
-                    const HintElement first = Hint::AllElements.front();
+                if (!Hint::AllElements().empty()) {
+                    const HintElement first = Hint::AllElements().front();
                     ASSERT_TRUE(first.What()->TryMove(first.Where()));
                 } else if (AddCards::AvailableCards()) {
                     AddCards::MoveAdditionalCards();

@@ -29,12 +29,12 @@ TEST_F(HistoryTest, undoWithNothingRecorded_changesNothing) {
     ArrangeTable({"#9D 5S", "6H"});
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
-    const size_t hints = Hint::AllElements.size();
+    const size_t hints = Hint::AllElements().size();
     History::Back();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
     EXPECT_EQ(PointsMenager::Value(), points);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(Hint::AllElements.size(), hints);
+    EXPECT_EQ(Hint::AllElements().size(), hints);
 }
 
 TEST_F(HistoryTest, undoOfMoves_table) {
@@ -172,9 +172,9 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
                             General::Board[static_cast<size_t>(j)]))
                         legal.emplace_back(i, j);
             std::pair<int, int> pick;
-            if (kind < 5 && !Hint::AllElements.empty()) {
-                pick = {Hint::AllElements[0].What()->TableNumber(),
-                        Hint::AllElements[0].Where()->TableNumber()};
+            if (kind < 5 && !Hint::AllElements().empty()) {
+                pick = {Hint::AllElements()[0].What()->TableNumber(),
+                        Hint::AllElements()[0].Where()->TableNumber()};
             } else if (!legal.empty()) {
                 pick = legal[choose() % legal.size()];
             } else if (AddCards::AvailableCards()) {

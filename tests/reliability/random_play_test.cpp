@@ -85,8 +85,8 @@ class RandomPlayFixture : public GameTest {
                 // Half the drags follow a hint, so that the games really move on.
                 PlayingCard* from = General::Board[r() % 10];
                 PlayingCard* to = General::Board[r() % 10];
-                if (!Hint::AllElements.empty() && r() % 2) {
-                    const HintElement& e = Hint::AllElements[r() % Hint::AllElements.size()];
+                if (!Hint::AllElements().empty() && r() % 2) {
+                    const HintElement& e = Hint::AllElements()[r() % Hint::AllElements().size()];
                     from = e.What();
                     to = e.Where();
                 }

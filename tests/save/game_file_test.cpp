@@ -63,13 +63,13 @@ class GameFileTest : public GameTest {
         NewGame(2);
         AddCards::MoveAdditionalCards();
         for (int done = 0, tries = 0; done < 6 && tries < 40; ++tries) {
-            for (const HintElement& e : Hint::AllElements) {
+            for (const HintElement& e : Hint::AllElements()) {
                 if (e.What()->TryMove(e.Where())) {
                     ++done;
                     break;
                 }
             }
-            if (Hint::AllElements.empty()) AddCards::MoveAdditionalCards();
+            if (Hint::AllElements().empty()) AddCards::MoveAdditionalCards();
         }
         backend->Settle();
         backend->RunSeconds(2.5f);

@@ -78,8 +78,8 @@ class GameRecordTest : public GameTest {
         std::mt19937 r(seed);
         for (int i = 0; i < actions && General::ChosenGame > 0; ++i) {
             const unsigned kind = r() % 10;
-            if (kind < 6 && !Hint::AllElements.empty()) {
-                const HintElement& e = Hint::AllElements[r() % Hint::AllElements.size()];
+            if (kind < 6 && !Hint::AllElements().empty()) {
+                const HintElement& e = Hint::AllElements()[r() % Hint::AllElements().size()];
                 e.What()->TryMove(e.Where());
             } else if (kind < 8 && AddCards::AvailableCards()) {
                 AddCards::MoveAdditionalCards();
@@ -158,8 +158,8 @@ TEST_P(GameRecordEndingTest, eachEnding_isOneRecordOfItsKind_withTheCountsOfTheG
 void TwoHintedMoves(GameRecordTest& t, int suits) {
     DealNumber::Requested() = 7;
     t.NewGame(suits);
-    for (int i = 0; i < 2 && !Hint::AllElements.empty(); ++i) {
-        Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    for (int i = 0; i < 2 && !Hint::AllElements().empty(); ++i) {
+        Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
         t.backend->Settle();
     }
 }
@@ -230,10 +230,10 @@ TEST_F(GameRecordTest, noGameOnTheTable_leavingRecordsNothing) {
 TEST_F(GameRecordTest, undosHintsAndRedos_areCounted) {
     DealNumber::Requested() = 3;
     NewGame(2);
-    ASSERT_FALSE(Hint::AllElements.empty());
+    ASSERT_FALSE(Hint::AllElements().empty());
     ButtonsActionMenager::HintShow();
     ButtonsActionMenager::HintShow();
-    Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
     backend->Settle();
     ButtonsActionMenager::HistoryBack();
     ButtonsActionMenager::HistoryRedo();

@@ -58,8 +58,8 @@ class HistoryRecoveryTest : public GameTest {
     void SomeMoves(int suits) {
         DealNumber::Requested() = 5;
         NewGame(suits);
-        for (int i = 0; i < 4 && !Hint::AllElements.empty(); ++i) {
-            const HintElement& e = Hint::AllElements.front();
+        for (int i = 0; i < 4 && !Hint::AllElements().empty(); ++i) {
+            const HintElement& e = Hint::AllElements().front();
             e.What()->TryMove(e.Where());
             backend->Settle();
         }

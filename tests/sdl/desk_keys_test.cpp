@@ -77,8 +77,8 @@ class DeskKeysTest : public OffscreenWindowTest {
     }
     // A useful move of the dealt game, made as a drop would make it.
     void MakeAMove() {
-        ASSERT_FALSE(Hint::AllElements.empty());
-        const HintElement e = Hint::AllElements.front();
+        ASSERT_FALSE(Hint::AllElements().empty());
+        const HintElement e = Hint::AllElements().front();
         ASSERT_TRUE(e.What()->TryMove(e.Where()));
         Settle();
     }
@@ -114,10 +114,10 @@ TEST_F(DeskKeysTest, undoAndRedoKeys) {
 TEST_F(DeskKeysTest, hintAndDealKeys_andTheRightButton) {
     NewGame();
     Key(SDLK_h);
-    EXPECT_TRUE(Hint::SomeElementActive);
+    EXPECT_TRUE(Hint::SomeElementActive());
     MouseAt({0, -2.5f, 0}, SDL_BUTTON_RIGHT, 1);  // the empty table below the columns
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_EQ(Hint::index, Hint::AllElements.size() > 1 ? 1 : 0);  // the next hint
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_EQ(Hint::index(), Hint::AllElements().size() > 1 ? 1 : 0);  // the next hint
     struct Case {
         const char* name;
         SDL_Keycode key;
@@ -210,7 +210,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
         }
         EXPECT_EQ(History::StepsHistory.size(), steps);
         EXPECT_EQ(AddCards::licz(), deals);
-        EXPECT_FALSE(Hint::SomeElementActive);
+        EXPECT_FALSE(Hint::SomeElementActive());
         EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
         EXPECT_EQ(Window(), window);
     };
@@ -276,7 +276,7 @@ TEST_F(DeskKeysTest, doubleClick_title_andTheWindowPlace) {
     // A double-click sends a run with a place to go there (or shakes it): either way the
     // press path runs, and a move it makes is counted.
     PlayingCard* what = nullptr;
-    for (const HintElement& e : Hint::AllElements)
+    for (const HintElement& e : Hint::AllElements())
         if (e.What()->FindMovable(e.Where()) == e.What()) what = e.What();
     if (what) {
         const platform::Vector3 at = what->CardPosition();

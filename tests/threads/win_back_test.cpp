@@ -344,9 +344,9 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
     if (best.IsDeal()) {
         EXPECT_TRUE(AddCards::NextStockCard()->selected());
     } else {
-        ASSERT_TRUE(Hint::SomeElementActive);
-        EXPECT_EQ(Hint::GetElement(Hint::index)->What(), General::Board[best.from]);
-        EXPECT_EQ(Hint::GetElement(Hint::index)->Where(), General::Board[best.to]);
+        ASSERT_TRUE(Hint::SomeElementActive());
+        EXPECT_EQ(Hint::GetElement(Hint::index())->What(), General::Board[best.from]);
+        EXPECT_EQ(Hint::GetElement(Hint::index())->Where(), General::Board[best.to]);
     }
     // B shows it each time; playing what it shows wins.
     for (int step = 0; step < 500 && General::ChosenGame > 0; ++step) {
@@ -358,8 +358,8 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
             ASSERT_TRUE(AddCards::NextStockCard()->selected());
             ASSERT_TRUE(solver_bridge::PlayMove(move));
         } else {
-            ASSERT_TRUE(Hint::SomeElementActive);
-            const HintElement* e = Hint::GetElement(Hint::index);
+            ASSERT_TRUE(Hint::SomeElementActive());
+            const HintElement* e = Hint::GetElement(Hint::index());
             ASSERT_TRUE(e->What()->TryMove(e->Where()));
         }
         backend->Settle();

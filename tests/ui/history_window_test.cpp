@@ -52,8 +52,8 @@ class HistoryWindowTest : public GameTest {
     void PlayAndLeave(int suits, std::uint32_t deal, int moves, void (*leave)()) {
         DealNumber::Requested() = deal;
         NewGame(suits);
-        for (int i = 0; i < moves && !Hint::AllElements.empty(); ++i) {
-            Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+        for (int i = 0; i < moves && !Hint::AllElements().empty(); ++i) {
+            Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
             backend->Settle();
         }
         leave();
@@ -205,7 +205,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     // A game in progress, left for the menu.
     DealNumber::Requested() = 9;
     NewGame(4);
-    Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
     backend->Settle();
     const std::vector<std::string> inProgress = TableSnapshot();
     const int moves = MovesMenager::Value();

@@ -188,8 +188,8 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     backend->Settle();
     backend->RunSeconds(1);
     // Play a move, then pause.
-    if (!Hint::AllElements.empty())
-        Hint::AllElements[0].What()->TryMove(Hint::AllElements[0].Where());
+    if (!Hint::AllElements().empty())
+        Hint::AllElements()[0].What()->TryMove(Hint::AllElements()[0].Where());
     backend->Settle();
     ASSERT_TRUE(Click("PauseButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
@@ -200,7 +200,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     rt().PressButton(*ButtonOf("UndoButton"));
     rt().PressButton(*ButtonOf("HintButton"));
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     // Restart, with its question.
     ASSERT_TRUE(Click("RestartButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForRestartFromPause");
