@@ -163,7 +163,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 void BM_SaveFullGame(benchmark::State& state) {
     Table table;
     table.MidGame(4, 300);
-    while (History::StepsHistory.size() < 300) {
+    while (History::StepsHistory().size() < 300) {
         History::AddAdditionalCardsToStep();  // padding: the file size of a long game
     }
     std::vector<double> samples;
@@ -176,7 +176,7 @@ void BM_SaveFullGame(benchmark::State& state) {
     data_file::WaitUntilWritten();
     state.counters["p50_ms"] = PercentileMs(samples, 0.5);
     state.counters["p99_ms"] = PercentileMs(samples, 0.99);
-    state.SetLabel(std::to_string(History::StepsHistory.size()) + " undo steps");
+    state.SetLabel(std::to_string(History::StepsHistory().size()) + " undo steps");
 }
 BENCHMARK(BM_SaveFullGame);
 
@@ -211,7 +211,7 @@ void BM_LoadFullGame(benchmark::State& state) {
         General::LoadGame();
     }
     state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") +
-                   std::to_string(History::StepsHistory.size()) + " undo steps played back");
+                   std::to_string(History::StepsHistory().size()) + " undo steps played back");
 }
 BENCHMARK(BM_LoadFullGame);
 

@@ -424,7 +424,7 @@ std::string DumpState() {
       << ", \"background\": " << Quote(background)
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
       << ", \"animations\": " << rt.animations().Count()
-      << ", \"redo\": " << History::RedoSteps.size() << ", \"focus\": "
+      << ", \"redo\": " << History::RedoSteps().size() << ", \"focus\": "
       << (KeyboardPlay::Focus() == KeyboardPlay::Stock ? std::string("\"stock\"")
           : KeyboardPlay::Focus() >= 0                 ? std::to_string(KeyboardPlay::Focus())
                                                        : std::string("null"))

@@ -58,7 +58,7 @@ std::uint32_t playedNumber = 0;
 constexpr const char* GradeButtons[4] = {"GradeAny", "GradeEasy", "GradeMedium", "GradeHard"};
 
 int Depth() {
-    return static_cast<int>(History::StepsHistory.size());
+    return static_cast<int>(History::StepsHistory().size());
 }
 
 void Say(const std::string& text) {

@@ -18,6 +18,7 @@
 #include "game/game_identity_state.h"
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
+#include "history/history_state.h"
 #include "scoring/counter_states.h"
 
 class Game {
@@ -47,6 +48,7 @@ class Game {
     GameIdentityState gameIdentity;  // GameIdentity
     AddCardsState addCards;          // AddCards
     HintState hint;                  // Hint
+    HistoryState history;            // History
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

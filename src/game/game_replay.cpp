@@ -24,7 +24,7 @@ bool Apply(const RecordedAction& action) {
             return AddCards::licz() == before - 1;
         }
         case RecordedAction::Kind::Undo:
-            if (History::StepsHistory.empty()) return false;
+            if (History::StepsHistory().empty()) return false;
             History::Back();
             return true;
         case RecordedAction::Kind::Move: {

@@ -94,6 +94,6 @@ bool General::LossIsProved() {
         return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.
-    if (!History::RedoSteps.empty()) return false;
+    if (!History::RedoSteps().empty()) return false;
     return !AddCards::AvailableCards() && !PlayingCard::AllCardsGather() && !Hint::AnySuggestion();
 }

@@ -167,7 +167,7 @@ void GoBack() {
     const int target = b.found;
     const int steps = EndDepth() - target;
     if (target < b.base || steps <= 0 ||
-        static_cast<int>(History::StepsHistory.size()) != EndDepth())
+        static_cast<int>(History::StepsHistory().size()) != EndDepth())
         return;
     b.lost = NameStep(target);
     General::ChosenCard_Deselect();
@@ -420,7 +420,7 @@ void WinBack::Update() {
     }
     const std::optional<solver::Position> now = solver_bridge::PositionFromTable();
     if (!now) return;
-    const int depth = static_cast<int>(History::StepsHistory.size());
+    const int depth = static_cast<int>(History::StepsHistory().size());
     bool same = false;
     const bool known = !b.trail.empty();
     if (known && depth == EndDepth() && b.trail.back().position == *now) {

@@ -182,7 +182,7 @@ void Hint::Reset() {
 
 void Hint::CheckPosiblesMoves() {
     Current().Read();
-    NoteTable(History::StepsHistory.size(), Current().Key());
+    NoteTable(History::StepsHistory().size(), Current().Key());
     for (const auto& [i, j] : Suggestions())
         AllElements().emplace_back(General::Board[i], General::Board[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may

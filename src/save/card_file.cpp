@@ -106,7 +106,7 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
 }
 
 std::string CheckHistory() {
-    for (const auto& step : History::StepsHistory) {
+    for (const auto& step : History::StepsHistory()) {
         if (step->PickedCardsAreAdditional()) {
             if (step->PickedCard() || step->From())
                 return "a stock-deal step of the saved game names cards";
@@ -162,8 +162,8 @@ void History::Save(platform::XmlWriter& writer) {
     writer.StartElement("History");
     // The newest first, and no more than are kept: the file must stay one that is read.
     std::size_t written = 0;
-    for (auto it = StepsHistory.rbegin();
-         it != StepsHistory.rend() && written < card_file::KeptUndoSteps; ++it, ++written)
+    for (auto it = StepsHistory().rbegin();
+         it != StepsHistory().rend() && written < card_file::KeptUndoSteps; ++it, ++written)
         (*it)->Save(writer);
     writer.EndElement();
 }
@@ -174,5 +174,5 @@ void History::Load(const pugi::xml_node& HistoryElements) {
         elements.push_back(e);
     // The first element of the file is the most recent step: it ends on top of the stack.
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        StepsHistory.push_back(StepPartHistory::Load(*it));
+        StepsHistory().push_back(StepPartHistory::Load(*it));
 }

@@ -30,9 +30,9 @@ std::uint64_t GameSaver::Fingerprint() {
     // A new game or a restart builds new records: the last one (a placeholder) tells them apart.
     Mix(h,
         reinterpret_cast<std::uintptr_t>(General::Cards.empty() ? nullptr : General::Cards.back()));
-    Mix(h, History::StepsHistory.size());
+    Mix(h, History::StepsHistory().size());
     Mix(h, reinterpret_cast<std::uintptr_t>(
-               History::StepsHistory.empty() ? nullptr : History::StepsHistory.back().get()));
+               History::StepsHistory().empty() ? nullptr : History::StepsHistory().back().get()));
     Mix(h, static_cast<std::uint64_t>(AddCards::licz()));
     Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
     Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));

@@ -212,7 +212,7 @@ std::string PlayBack() {
     if (const std::string wrong = Check(t); !wrong.empty())
         return "the table before the undo steps: " + wrong;
 
-    const auto& steps = History::StepsHistory;
+    const auto& steps = History::StepsHistory();
     for (size_t k = 0; k < steps.size(); ++k) {
         const StepPartHistory& step = *steps[steps.size() - 1 - k];
         std::vector<std::pair<int, bool>> removals;

@@ -229,7 +229,7 @@ void ButtonsActionMenager::HistoryBack() {
 }
 
 void ButtonsActionMenager::UndoFromGameOver() {
-    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    if (General::ChosenGame <= 0 || History::StepsHistory().empty()) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();

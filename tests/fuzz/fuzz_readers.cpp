@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (const std::string wrong = table_invariants::Check(); !wrong.empty())
                 Inconsistent(wrong);
             // Every undo step that was accepted plays back on the real table, consistently.
-            for (size_t undone = 1; !History::StepsHistory.empty(); ++undone) {
+            for (size_t undone = 1; !History::StepsHistory().empty(); ++undone) {
                 History::Back();
                 if (const std::string wrong = table_invariants::Check(); !wrong.empty())
                     Inconsistent("after undo " + std::to_string(undone) + ": " + wrong);

@@ -155,7 +155,7 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     PointsMenager::AddValue(100);
     General::Cards[0]->IsGather = true;
     PlayingCard::GatherCounter = 1;
-    ASSERT_FALSE(History::StepsHistory.empty());
+    ASSERT_FALSE(History::StepsHistory().empty());
     General::ChosenCard = General::Board[3];
 
     General::Restart();
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     const Snapshot again = Take();
     EXPECT_EQ(again.order, fresh.order);
     EXPECT_EQ(again.columns, fresh.columns);
-    EXPECT_TRUE(History::StepsHistory.empty());
+    EXPECT_TRUE(History::StepsHistory().empty());
     EXPECT_EQ(PointsMenager::Value(), 1000);
     EXPECT_EQ(MovesMenager::Value(), 0);
     EXPECT_EQ(AddCards::licz(), 4);

@@ -135,8 +135,8 @@ TEST_F(HistoryTest, repeatedUndos_walkBackThroughDealsAndRemovalsToTheFirstMove)
     ASSERT_TRUE(Move(1, 0));  // AS completes the spades
     AddCards::MoveAdditionalCards();
     ASSERT_TRUE(Move(3, 4));  // the 2C dealt onto 6H goes onto the 3D dealt into an empty column
-    EXPECT_EQ(History::StepsHistory.size(), 4u);
-    while (!History::StepsHistory.empty()) History::Back();
+    EXPECT_EQ(History::StepsHistory().size(), 4u);
+    while (!History::StepsHistory().empty()) History::Back();
     backend->Settle();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), start), "");
     EXPECT_EQ(MovesMenager::Value(), 3 + 4);
@@ -194,9 +194,9 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
             platform::Runtime::Get().animations().StopAll();
         }
         if (General::ChosenGame <= 0) continue;  // won: the statistics already took it
-        ASSERT_EQ(static_cast<int>(History::StepsHistory.size()), steps) << "seed " << seed;
+        ASSERT_EQ(static_cast<int>(History::StepsHistory().size()), steps) << "seed " << seed;
         EXPECT_EQ(PointsMenager::Value(), 1000 - moves + removedPoints) << "seed " << seed;
-        while (!History::StepsHistory.empty()) History::Back();
+        while (!History::StepsHistory().empty()) History::Back();
         platform::Runtime::Get().animations().StopAll();
         ASSERT_EQ(SnapshotDifference(TableSnapshot(), fresh), "") << "seed " << seed;
         EXPECT_EQ(MovesMenager::Value(), moves + steps) << "seed " << seed;

@@ -57,7 +57,7 @@ class DiskFaultsTest : public GameTest {
         }
         out << "| stock " << AddCards::licz() << " removed " << PlayingCard::GatherCounter
             << " moves " << MovesMenager::Value() << " points " << PointsMenager::Value()
-            << " steps " << History::StepsHistory.size();
+            << " steps " << History::StepsHistory().size();
         return out.str();
     }
 };
@@ -265,7 +265,7 @@ TEST_F(DiskFaultsTest,
                     if (AddCards::licz() < 0) continue;
                     AddCards::MoveAdditionalCards();
                 } else {
-                    if (History::StepsHistory.empty()) continue;
+                    if (History::StepsHistory().empty()) continue;
                     History::Back();
                 }
                 note("S " + GameState() + "\n");

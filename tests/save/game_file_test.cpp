@@ -135,7 +135,7 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
     const auto time = TimeMenager::GetTimer();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     General::SaveGame();
     const std::string saved = Read(GamePath());
     // What the undo does in the original process...
@@ -152,7 +152,7 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     EXPECT_EQ(PointsMenager::Value(), points);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(TimeMenager::GetTimer(), time);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
+    EXPECT_EQ(History::StepsHistory().size(), steps);
     for (const PlayingCard* card : General::Cards) {
         if (card->Value() < 1) continue;
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition()) << card->ToString();
@@ -417,7 +417,7 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
         std::filesystem::remove(GamePath() + ".rejected");
         Restart();
         ASSERT_EQ(General::ChosenGame, 2);
-        EXPECT_TRUE(History::StepsHistory.empty());
+        EXPECT_TRUE(History::StepsHistory().empty());
         EXPECT_EQ(MovesMenager::Value(), moves);
         EXPECT_EQ(table_invariants::Check(), "");
         ASSERT_EQ(errors.size(), 1u);
@@ -430,7 +430,7 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     Write(GamePath(), good);
     Restart();
     EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(History::StepsHistory.empty());
+    EXPECT_FALSE(History::StepsHistory().empty());
 }
 
 // A file whose undo history or a statistics field is dropped at load is repaired by writing the
@@ -501,7 +501,7 @@ TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
     NewGame(2);
     AddCards::MoveAdditionalCards();
     backend->Settle();
-    ASSERT_EQ(History::StepsHistory.size(), 1u);
+    ASSERT_EQ(History::StepsHistory().size(), 1u);
     const std::string sixId = CardAt(0, 1)->ID();  // the card the deal covered in column 0
     General::SaveGame();
     std::string text = Read(GamePath());
@@ -512,7 +512,7 @@ TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
     Write(GamePath(), text);
     Restart();
     ASSERT_EQ(General::ChosenGame, 2);
-    EXPECT_TRUE(History::StepsHistory.empty());
+    EXPECT_TRUE(History::StepsHistory().empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("face-down card on top"), std::string::npos) << errors[0];
     EXPECT_EQ(table_invariants::Check(), "");
@@ -543,11 +543,11 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
     }
     ASSERT_GE(from, 0) << "no card with two places to go in this deal";
     PlayingCard* card = General::Board[static_cast<size_t>(from)];
-    const size_t before = History::StepsHistory.size();
+    const size_t before = History::StepsHistory().size();
     const size_t moves = card_file::KeptUndoSteps + 25;
     for (size_t m = 0; m < moves; ++m)
         ASSERT_TRUE(card->TryMove(General::Board[static_cast<size_t>(m % 2 ? b : a)])) << m;
-    ASSERT_EQ(History::StepsHistory.size(), before + moves);
+    ASSERT_EQ(History::StepsHistory().size(), before + moves);
     backend->Settle();
     General::SaveGame();
     const std::string text = Read(GamePath());
@@ -562,7 +562,7 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
     Restart();
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_TRUE(errors.empty()) << errors[0];
-    EXPECT_EQ(History::StepsHistory.size(), card_file::KeptUndoSteps);
+    EXPECT_EQ(History::StepsHistory().size(), card_file::KeptUndoSteps);
     EXPECT_EQ(ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from), table);
     EXPECT_EQ(table_invariants::Check(), "");
 }

@@ -66,11 +66,11 @@ TEST_F(HistoryRecordTest,
     for (size_t i = 0; i < win.moves.size() && PlayingCard::GatherCounter == 0; ++i)
         ASSERT_TRUE(solver_bridge::PlayMove(win.moves[i]));
     ASSERT_EQ(PlayingCard::GatherCounter, 1);
-    ASSERT_FALSE(History::StepsHistory.back()->PickedCardsAreAdditional());  // a move removed it
+    ASSERT_FALSE(History::StepsHistory().back()->PickedCardsAreAdditional());  // a move removed it
     backend->Settle();
     General::SaveGame();
     data_file::WaitUntilWritten();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     std::string text = Read(GamePath());
     const size_t open = text.find("<_Gathered>");
     ASSERT_NE(open, std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(HistoryRecordTest,
 
     Restart();
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    ASSERT_EQ(History::StepsHistory.size(), steps);
+    ASSERT_EQ(History::StepsHistory().size(), steps);
     EXPECT_EQ(PlayingCard::GatherCounter, 1);
     History::Back();
     EXPECT_EQ(PlayingCard::GatherCounter, 0);

@@ -98,15 +98,15 @@ TEST_F(DeskKeysTest, undoAndRedoKeys) {
                                  Case{"Ctrl+Y", SDLK_y, KMOD_RCTRL}}) {
             SCOPED_TRACE(std::string(undo.name) + " then " + redo.name);
             MakeAMove();
-            const size_t steps = History::StepsHistory.size();
+            const size_t steps = History::StepsHistory().size();
             Key(undo.key, undo.mod);
             Settle();
-            EXPECT_EQ(History::StepsHistory.size(), steps - 1);
-            EXPECT_EQ(History::RedoSteps.size(), 1u);
+            EXPECT_EQ(History::StepsHistory().size(), steps - 1);
+            EXPECT_EQ(History::RedoSteps().size(), 1u);
             Key(redo.key, redo.mod);
             Settle();
-            EXPECT_EQ(History::StepsHistory.size(), steps);
-            EXPECT_TRUE(History::RedoSteps.empty());
+            EXPECT_EQ(History::StepsHistory().size(), steps);
+            EXPECT_TRUE(History::RedoSteps().empty());
         }
     }
 }
@@ -200,7 +200,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
     MakeAMove();
     auto unchanged = [&](const char* when) {
         SCOPED_TRACE(when);
-        const size_t steps = History::StepsHistory.size();
+        const size_t steps = History::StepsHistory().size();
         const int deals = AddCards::licz();
         const std::string window = Window();
         for (SDL_Keycode key :
@@ -208,7 +208,7 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
             Key(key, key == SDLK_z || key == SDLK_d ? KMOD_LCTRL : KMOD_NONE);
             Settle();
         }
-        EXPECT_EQ(History::StepsHistory.size(), steps);
+        EXPECT_EQ(History::StepsHistory().size(), steps);
         EXPECT_EQ(AddCards::licz(), deals);
         EXPECT_FALSE(Hint::SomeElementActive());
         EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);

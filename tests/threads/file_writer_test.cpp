@@ -173,11 +173,11 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
                   ->text,
               WinStatus::NoSolver);
     const int moves = MovesMenager::Value();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     StartProgram();
     ASSERT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
+    EXPECT_EQ(History::StepsHistory().size(), steps);
 }
 
 // The game plays on while every action is saved by the writer thread; the newest save is the
@@ -197,11 +197,11 @@ TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     }
     backend->Settle();
     const int moves = MovesMenager::Value();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     data_file::WaitUntilWritten();
     StartProgram();
     ASSERT_GT(General::ChosenGame, 0);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
+    EXPECT_EQ(History::StepsHistory().size(), steps);
     EXPECT_EQ(table_invariants::Check(), "");
 }

@@ -133,8 +133,8 @@ TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnU
     backend->Settle();
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(*solver_bridge::PositionFromTable(), before);
-    EXPECT_TRUE(History::StepsHistory.empty());
-    EXPECT_EQ(History::RedoSteps.size(), 1u);
+    EXPECT_TRUE(History::StepsHistory().empty());
+    EXPECT_EQ(History::RedoSteps().size(), 1u);
     EXPECT_EQ(MovesMenager::Value(), moves + 1);    // as one Undo counts
     EXPECT_EQ(PointsMenager::Value(), points - 1);  // and costs
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
@@ -155,7 +155,7 @@ TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnU
     // Redo brings the step back; the naming ends with it.
     Key(platform::Key::Y, true);
     backend->Settle();
-    EXPECT_EQ(History::StepsHistory.size(), 1u);
+    EXPECT_EQ(History::StepsHistory().size(), 1u);
     EXPECT_FALSE(WinBack::Lost().has_value());
     EXPECT_FALSE(OutlineShown("LostMoveOutline"));
 }
@@ -216,7 +216,7 @@ TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch
     ASSERT_TRUE(StepUntil(Answered));
     ASSERT_EQ(WinBack::Status(), WinBack::State::Found);
     Key(platform::Key::W);
-    ASSERT_TRUE(History::StepsHistory.empty());  // gone back
+    ASSERT_TRUE(History::StepsHistory().empty());  // gone back
     // From the first frame after: the verdict of the table on the screen, not the last one.
     for (int frame = 0; frame < 40; ++frame) {
         EXPECT_EQ(SolverLink::Status(), SolverLink::State::Winnable) << "frame " << frame;
