@@ -411,15 +411,15 @@ std::string DumpState() {
     const bool bannerShown =
         General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
     const std::string background =
-        Settings::_BackgroundObject
-            ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)")
+        Settings::_BackgroundObject()
+            ? Settings::RemoveWord(Settings::_BackgroundObject()->name(), "(Clone)")
             : "";
     j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
       << ", \"hints\": " << Hint::AllElements().size()
       << ", \"banner\": " << (bannerShown ? "true" : "false")
-      << ", \"volume\": " << (Settings::Volume ? "true" : "false")
+      << ", \"volume\": " << (Settings::Volume() ? "true" : "false")
       << ", \"back\": " << Quote(PlayingCard::CardBackName())
       << ", \"background\": " << Quote(background)
       << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")

@@ -20,6 +20,7 @@
 #include "hints/hint_state.h"
 #include "history/history_state.h"
 #include "scoring/counter_states.h"
+#include "ui/settings_state.h"
 
 class Game {
   public:
@@ -49,6 +50,7 @@ class Game {
     AddCardsState addCards;          // AddCards
     HintState hint;                  // Hint
     HistoryState history;            // History
+    SettingsState settings;          // Settings
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -113,7 +113,7 @@ void TableLooks::UpdateVeil() {
     float z = 0;
     for (const platform::GameObject* window :
          {WindowsMenager::_ActiveWindow.get(), WindowsMenager::_ActivePopUp.get(),
-          Settings::_SettingsWindowObject.get()}) {
+          Settings::_SettingsWindowObject().get()}) {
         if (!Shown(window)) continue;
         z = any ? std::max(z, window->position().z) : window->position().z;
         any = true;
@@ -124,7 +124,7 @@ void TableLooks::UpdateVeil() {
 }
 
 void TableLooks::UpdateButtons() {
-    const platform::GameObject* board = Settings::_BackgroundObject.get();
+    const platform::GameObject* board = Settings::_BackgroundObject().get();
     const std::string name =
         board ? Settings::RemoveWord(board->name(), "(Clone)") : std::string("BoardGreen");
     const std::string wanted = "button:" + name;

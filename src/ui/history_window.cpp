@@ -68,7 +68,7 @@ void SetButton(const std::string& name, bool interactable) {
 }
 
 std::string TableLook() {
-    platform::GameObject* background = Settings::_BackgroundObject.get();
+    platform::GameObject* background = Settings::_BackgroundObject().get();
     return background ? Settings::RemoveWord(background->name(), "(Clone)") : "BoardGreen";
 }
 

@@ -99,7 +99,7 @@ TEST_F(TableLooksTest, veil_liesUnderEveryShownWindow_andGoesWithIt) {
     backend->Steps(2);
     ASSERT_TRUE(Settings::OpenedWindow());
     EXPECT_TRUE(veilShown()) << "the settings window";
-    EXPECT_GT(veilZ(), Settings::_SettingsWindowObject->position().z);  // behind it
+    EXPECT_GT(veilZ(), Settings::_SettingsWindowObject()->position().z);  // behind it
     EXPECT_LT(veilZ(), -0.6f);  // over the table's buttons and labels
     ASSERT_TRUE(backend->ClickButton("MenuInSettingsButton"));
     backend->Steps(2);
@@ -250,7 +250,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
 TEST_F(TableLooksTest, soundWordAndButton_areOneControl) {
     ASSERT_TRUE(backend->ClickButton("SettingsButton"));
     backend->Steps(1);
-    const bool before = Settings::Volume;
+    const bool before = Settings::Volume();
     // The word, the space between, and the icon: each press switches the sound once.
     const platform::GameObject* caption = Scene().Find("SoundCaption");
     const platform::GameObject* icon = Scene().Find("VolumeButton");
@@ -261,8 +261,8 @@ TEST_F(TableLooksTest, soundWordAndButton_areOneControl) {
         backend->PressAtTable(x, caption->position().y);
         backend->Release();
         ++presses;
-        EXPECT_EQ(Settings::Volume, presses % 2 ? !before : before) << "press at x " << x;
+        EXPECT_EQ(Settings::Volume(), presses % 2 ? !before : before) << "press at x " << x;
     }
     EXPECT_EQ(icon->GetComponent<platform::Image>()->sprite,
-              Settings::Volume ? "soundon" : "soundoff");
+              Settings::Volume() ? "soundon" : "soundoff");
 }

@@ -610,8 +610,8 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
     backend->Step();
     // The settings change fails on a full disk; the game is not touched.
     platform::Files::SimulateFullDiskAfter(0);
-    Settings::Volume = !Settings::Volume;
-    const std::string wanted = Settings::Volume ? "True" : "False";
+    Settings::Volume() = !Settings::Volume();
+    const std::string wanted = Settings::Volume() ? "True" : "False";
     Settings::Save();
     data_file::WaitUntilWritten();
     backend->Step();

@@ -186,7 +186,7 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
          [] {
              WindowsMenager::CloseActivePopUp();
              WindowsMenager::OpenSettingsWindow();
-             return Settings::_SettingsWindowObject.get();
+             return Settings::_SettingsWindowObject().get();
          }},
     };
     for (const char* board : {"BoardGreen", "BoardBlue", "BoardViolet"}) {

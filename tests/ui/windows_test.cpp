@@ -243,7 +243,7 @@ TEST_F(WindowsTest, backKey_endsTheApplicationOnTheStartWindow_elsewhereGoesBack
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     EXPECT_FALSE(rt().quitRequested());
     ASSERT_TRUE(Click("SettingsButton"));
-    ASSERT_TRUE(static_cast<bool>(Settings::_SettingsWindowObject));
+    ASSERT_TRUE(static_cast<bool>(Settings::_SettingsWindowObject()));
     backend->ReleaseKey(platform::Key::Escape);
     EXPECT_FALSE(Settings::OpenedWindow());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
