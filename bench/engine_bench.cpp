@@ -287,9 +287,9 @@ BENCHMARK(BM_OpeningDealToRest)->Unit(benchmark::kMillisecond);
 void BM_VariantButtonToDealtTable(benchmark::State& state) {
     Table table;
     platform::Random::Reset();
-    Preferences::OnlyWinnableDeals = state.range(0) != 0;
+    Preferences::OnlyWinnableDeals() = state.range(0) != 0;
     for (auto _ : state) ButtonsActionMenager::ChoseColors(2);
-    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals);
+    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals());
 }
 BENCHMARK(BM_VariantButtonToDealtTable)->Arg(0)->Arg(1);
 

@@ -197,24 +197,25 @@ struct WriterStop {
 // The window opens where it was left (preferences.xml), unless the command line sets it.
 void KeptWindowPlace(const Options& options, platform::sdl::WindowOptions& window) {
     Preferences::Load();
-    if (!options.sizeGiven && Preferences::WindowWidth >= 320 && Preferences::WindowHeight >= 180) {
-        window.width = Preferences::WindowWidth;
-        window.height = Preferences::WindowHeight;
+    if (!options.sizeGiven && Preferences::WindowWidth() >= 320 &&
+        Preferences::WindowHeight() >= 180) {
+        window.width = Preferences::WindowWidth();
+        window.height = Preferences::WindowHeight();
         window.placed = true;
-        window.x = Preferences::WindowX;
-        window.y = Preferences::WindowY;
+        window.x = Preferences::WindowX();
+        window.y = Preferences::WindowY();
     }
-    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen;
+    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen();
 }
 
 // Keeps the window's size, place and full-screen state for the next run.
 void KeepWindowPlace(platform::sdl::SdlBackend& backend) {
     const platform::sdl::WindowPlace place = backend.windowPlace();
-    Preferences::WindowX = place.x;
-    Preferences::WindowY = place.y;
-    Preferences::WindowWidth = place.width;
-    Preferences::WindowHeight = place.height;
-    Preferences::WindowFullScreen = place.fullscreen;
+    Preferences::WindowX() = place.x;
+    Preferences::WindowY() = place.y;
+    Preferences::WindowWidth() = place.width;
+    Preferences::WindowHeight() = place.height;
+    Preferences::WindowFullScreen() = place.fullscreen;
     Preferences::Save();
 }
 

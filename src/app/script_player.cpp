@@ -447,7 +447,7 @@ std::string DumpState() {
     j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
       << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
     j << ", \"daily\": "
-      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay))
+      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay()))
                                       : "null")
       << ", \"dailyToday\": {";
     const int today = DailyDeal::Today();

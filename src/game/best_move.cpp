@@ -71,7 +71,7 @@ bool BestMove::OnHintPress() {
         stockShown = false;
         return false;
     }
-    if (!Preferences::HintsKnowTheWay || !NoHintShownSinceChange()) return false;
+    if (!Preferences::HintsKnowTheWay() || !NoHintShownSinceChange()) return false;
     const std::optional<solver::Move> move = Known();
     if (!move) return false;
     Show(*move);

@@ -70,9 +70,9 @@ bool DailyDeal::Start(int suits) {
         Debug::LogWarning("No deal of the day: the variant ships no solved deal");
         return false;
     }
-    Preferences::DailyGameDay = today;
-    Preferences::DailyGameSuits = suits;
-    Preferences::DailyGameNumber = *number;
+    Preferences::DailyGameDay() = today;
+    Preferences::DailyGameSuits() = suits;
+    Preferences::DailyGameNumber() = *number;
     Preferences::Save();
     Debug::Log("Deal of the day " + IsoDate(today) + ": " + std::to_string(*number));
     DealNumber::Requested() = *number;
@@ -80,8 +80,8 @@ bool DailyDeal::Start(int suits) {
 }
 
 bool DailyDeal::InPlay(int suits, std::uint32_t number) {
-    return Preferences::DailyGameDay != 0 && suits == Preferences::DailyGameSuits &&
-           number == Preferences::DailyGameNumber;
+    return Preferences::DailyGameDay() != 0 && suits == Preferences::DailyGameSuits() &&
+           number == Preferences::DailyGameNumber();
 }
 
 bool DailyDeal::CurrentIsDaily() {
@@ -91,16 +91,16 @@ bool DailyDeal::CurrentIsDaily() {
 
 int DailyDeal::Streak(int suits) {
     const int v = VariantIndex(suits);
-    const int last = Preferences::DailyLastWon[v];
-    return last && last >= Today() - 1 ? Preferences::DailyStreak[v] : 0;
+    const int last = Preferences::DailyLastWon()[v];
+    return last && last >= Today() - 1 ? Preferences::DailyStreak()[v] : 0;
 }
 
 void DailyDeal::GameWon(int suits, std::uint32_t number, bool byDemo) {
     if (byDemo || !InPlay(suits, number)) return;
     const int v = VariantIndex(suits);
-    const int day = Preferences::DailyGameDay;
-    int& last = Preferences::DailyLastWon[v];
-    int& streak = Preferences::DailyStreak[v];
+    const int day = Preferences::DailyGameDay();
+    int& last = Preferences::DailyLastWon()[v];
+    int& streak = Preferences::DailyStreak()[v];
     if (last >= day) return;  // won already on that date (or a later one)
     streak = last && last == day - 1 ? streak + 1 : 1;
     last = day;

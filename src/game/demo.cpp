@@ -75,20 +75,20 @@ void Demo::Stop() {
 }
 
 float Demo::StepSeconds() {
-    const int pace = Preferences::DemoPace < 0   ? 0
-                     : Preferences::DemoPace > 2 ? 2
-                                                 : Preferences::DemoPace;
+    const int pace = Preferences::DemoPace() < 0   ? 0
+                     : Preferences::DemoPace() > 2 ? 2
+                                                   : Preferences::DemoPace();
     return PaceSeconds[pace];
 }
 
 void Demo::ChangePace(int step) {
-    const int pace = std::clamp(Preferences::DemoPace + step, 0, 2);
+    const int pace = std::clamp(Preferences::DemoPace() + step, 0, 2);
     platform::Runtime& rt = platform::Runtime::Get();
     paceNotice = std::string("Demo pace: ") + PaceNames[pace];
-    if (pace == Preferences::DemoPace) {
+    if (pace == Preferences::DemoPace()) {
         paceNotice += step > 0 ? " (the fastest)" : " (the slowest)";
     } else {
-        Preferences::DemoPace = pace;
+        Preferences::DemoPace() = pace;
         Preferences::Save();
         Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
     }

@@ -19,6 +19,7 @@
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
+#include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "ui/settings_state.h"
 
@@ -51,6 +52,7 @@ class Game {
     HintState hint;                  // Hint
     HistoryState history;            // History
     SettingsState settings;          // Settings
+    PreferencesState preferences;    // Preferences
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -342,7 +342,7 @@ void Collect() {
 void LookForWinnableDeal() {
     Link& l = L();
     if (l.waiting || l.purpose != Purpose::None) return;
-    if (!Preferences::OnlyWinnableDeals || platform::Random::Seeded())
+    if (!Preferences::OnlyWinnableDeals() || platform::Random::Seeded())
         return;  // a seeded run deals from its seed
     int suits = 0;
     for (int s : {1, 2, 4})

@@ -62,7 +62,7 @@ platform::GameObject* TableLooks::Veil() {
 
 void TableLooks::ToggleFourColourSuits() {
     AudioMenager::Buttons();
-    Preferences::FourColourSuits = !Preferences::FourColourSuits;
+    Preferences::FourColourSuits() = !Preferences::FourColourSuits();
     Preferences::Save();
 }
 
@@ -95,11 +95,11 @@ void TableLooks::Update() {
     // new table) or when the setting changes; most frames make nothing and pass them by.
     const auto& objects = Scene().Objects();
     const std::uint64_t newest = objects.empty() ? 0 : objects.back()->id();
-    if (newest != seenNewest_ || Preferences::FourColourSuits != seenFourColours_) {
+    if (newest != seenNewest_ || Preferences::FourColourSuits() != seenFourColours_) {
         UpdateButtons();
         UpdateFaces();
         seenNewest_ = newest;
-        seenFourColours_ = Preferences::FourColourSuits;
+        seenFourColours_ = Preferences::FourColourSuits();
     }
     if (PlayingCard::GatherCounter > 0 || !placed_.empty()) UpdateCompletedSuits();
 }
@@ -128,7 +128,7 @@ void TableLooks::UpdateButtons() {
     const std::string name =
         board ? Settings::RemoveWord(board->name(), "(Clone)") : std::string("BoardGreen");
     const std::string wanted = "button:" + name;
-    const char* check = Preferences::FourColourSuits ? "toggle:on" : "toggle:off";
+    const char* check = Preferences::FourColourSuits() ? "toggle:on" : "toggle:off";
     bool changed = false;
     for (platform::GameObject* object : Scene().Objects()) {
         auto* image = object->GetComponent<platform::Image>();
@@ -158,7 +158,7 @@ void TableLooks::UpdateFaces() {
         const std::string twoColours = card->_ImageCard,
                           fourColours = card->_ImageCard + FourColourSuffix;
         if (sprite->sprite != twoColours && sprite->sprite != fourColours) continue;
-        const std::string& wanted = Preferences::FourColourSuits ? fourColours : twoColours;
+        const std::string& wanted = Preferences::FourColourSuits() ? fourColours : twoColours;
         if (sprite->sprite != wanted) {
             sprite->sprite = wanted;
             changed = true;

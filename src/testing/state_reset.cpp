@@ -79,7 +79,6 @@ void ResetProcessState() {
     test::ResetState();
     AudioMenager::ResetState();
     WindowsMenager::ResetState();
-    Preferences::ResetState();
     TableLooks::ResetState();
     BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread

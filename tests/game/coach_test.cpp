@@ -227,7 +227,7 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     SetDate(2026, 12, 25);
     backend->Step();
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
-    EXPECT_EQ(Preferences::DailyGameDay, day);
+    EXPECT_EQ(Preferences::DailyGameDay(), day);
     EXPECT_NE(WinStatus::DealText().find("deal of the day, 24 December 2026"), std::string::npos);
 
     // Back in the start window the button offers the 25th's deal, after a question.
@@ -243,7 +243,7 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     ASSERT_TRUE(backend->ClickButton("YesButton"));
     backend->Settle();
     EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day + 1, 2));
-    EXPECT_EQ(Preferences::DailyGameDay, day + 1);
+    EXPECT_EQ(Preferences::DailyGameDay(), day + 1);
     // The same day again replays the same deal.
     const std::uint32_t first = *DealNumber::Current();
     ASSERT_TRUE(DailyDeal::Start(2));
@@ -265,9 +265,9 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         {d + 3, false, 2}, {d + 4, false, 3},
     };
     for (const Step& s : steps) {
-        Preferences::DailyGameDay = s.day;
-        Preferences::DailyGameSuits = 4;
-        Preferences::DailyGameNumber = 4242;
+        Preferences::DailyGameDay() = s.day;
+        Preferences::DailyGameSuits() = 4;
+        Preferences::DailyGameNumber() = 4242;
         General::ChosenGame = 4;
         DealNumber::Current() = 4242;
         DailyDeal::GameWon(4, 4242, s.byDemo);
@@ -284,17 +284,17 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
     // A game that is not the deal of the day adds nothing.
     DealNumber::Current() = 1;
     DailyDeal::GameWon(4, 1, false);
-    EXPECT_EQ(Preferences::DailyStreak[2], 3);
+    EXPECT_EQ(Preferences::DailyStreak()[2], 3);
 }
 
 TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
-    Preferences::HintsKnowTheWay = true;
-    Preferences::DailyStreak = {1, 5, 2};
-    Preferences::DailyLastWon = {DailyDeal::DayNumber(2026, 12, 20), 0,
-                                 DailyDeal::DayNumber(2026, 12, 23)};
-    Preferences::DailyGameDay = DailyDeal::DayNumber(2026, 12, 24);
-    Preferences::DailyGameSuits = 2;
-    Preferences::DailyGameNumber = 1030;
+    Preferences::HintsKnowTheWay() = true;
+    Preferences::DailyStreak() = {1, 5, 2};
+    Preferences::DailyLastWon() = {DailyDeal::DayNumber(2026, 12, 20), 0,
+                                   DailyDeal::DayNumber(2026, 12, 23)};
+    Preferences::DailyGameDay() = DailyDeal::DayNumber(2026, 12, 24);
+    Preferences::DailyGameSuits() = 2;
+    Preferences::DailyGameNumber() = 1030;
     const std::string text = Preferences::Serialise();
     EXPECT_NE(text.find("<HintsKnowTheWay>True</HintsKnowTheWay>"), std::string::npos);
     EXPECT_NE(text.find("<DailyLastWon4>2026-12-23</DailyLastWon4>"), std::string::npos);
@@ -302,11 +302,11 @@ TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
     backend->Settle();
     StartProgram();
     Preferences::Load();
-    EXPECT_TRUE(Preferences::HintsKnowTheWay);
-    EXPECT_EQ(Preferences::DailyStreak, (std::array<int, 3>{1, 5, 2}));
-    EXPECT_EQ(Preferences::DailyLastWon[2], DailyDeal::DayNumber(2026, 12, 23));
-    EXPECT_EQ(Preferences::DailyLastWon[1], 0);
-    EXPECT_EQ(Preferences::DailyGameNumber, 1030u);
+    EXPECT_TRUE(Preferences::HintsKnowTheWay());
+    EXPECT_EQ(Preferences::DailyStreak(), (std::array<int, 3>{1, 5, 2}));
+    EXPECT_EQ(Preferences::DailyLastWon()[2], DailyDeal::DayNumber(2026, 12, 23));
+    EXPECT_EQ(Preferences::DailyLastWon()[1], 0);
+    EXPECT_EQ(Preferences::DailyGameNumber(), 1030u);
     EXPECT_EQ(Preferences::Serialise(), text);
 
     // A day that is no date keeps what the field had; the other fields are read.
@@ -318,9 +318,9 @@ TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
                "</Preferences>";
     }
     StartProgram();
-    EXPECT_EQ(Preferences::DailyLastWon[0], 0);
-    EXPECT_EQ(Preferences::DailyStreak[0], 4);
-    EXPECT_EQ(Preferences::DailyGameNumber, 0u);
+    EXPECT_EQ(Preferences::DailyLastWon()[0], 0);
+    EXPECT_EQ(Preferences::DailyStreak()[0], 4);
+    EXPECT_EQ(Preferences::DailyGameNumber(), 0u);
 }
 
 // --- the unseen cards ----------------------------------------------------------------------
@@ -458,7 +458,7 @@ TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     backend->Settle();
     EXPECT_EQ(Coach::Notice, "");
     // Without a win known, "Hints know the way" leaves Hint as it was.
-    Preferences::HintsKnowTheWay = true;
+    Preferences::HintsKnowTheWay() = true;
     EXPECT_FALSE(BestMove::OnHintPress());
 }
 
@@ -494,9 +494,9 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
 TEST_F(CoachTest, hintsKnowTheWay_isASwitchOfTheSettingsWindow) {
     ASSERT_TRUE(backend->ClickButton("SettingsButton"));
     backend->Settle();
-    EXPECT_FALSE(Preferences::HintsKnowTheWay);
+    EXPECT_FALSE(Preferences::HintsKnowTheWay());
     ASSERT_TRUE(backend->ClickButton("HintsKnowTheWayToggle"));
-    EXPECT_TRUE(Preferences::HintsKnowTheWay);
+    EXPECT_TRUE(Preferences::HintsKnowTheWay());
     platform::GameObject* check = platform::Runtime::Get().scene().Find("HintsKnowTheWayCheck");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->GetComponent<platform::Image>()->sprite, "toggle:on");

@@ -139,12 +139,12 @@ TEST_F(DealNumberTest, unseededRun_takesAWinnableDealUnlessTheSettingIsOff) {
     // Meanwhile the solver thread may have found deals of its own; they queue behind 4343.
     WinnableDeals::ResetState();
     WinnableDeals::Offer(1, 4343);
-    Preferences::OnlyWinnableDeals = false;
+    Preferences::OnlyWinnableDeals() = false;
     NewGame(1);
     EXPECT_NE(DealNumber::Current(), 4343u);
 
     // A requested number wins over the setting.
-    Preferences::OnlyWinnableDeals = true;
+    Preferences::OnlyWinnableDeals() = true;
     Deal(8, 1);
     EXPECT_EQ(DealNumber::Current(), 8u);
     NewGame(1);

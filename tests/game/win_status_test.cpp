@@ -113,11 +113,11 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_FALSE(WinStatus::Dimmed());
 
-    Preferences::ShowWinStatus = false;
+    Preferences::ShowWinStatus() = false;
     backend->Step();
     EXPECT_EQ(WinStatus::Text(), "");
     EXPECT_EQ(Label("WinStatusLabel"), "");
-    Preferences::ShowWinStatus = true;
+    Preferences::ShowWinStatus() = true;
     backend->Step();
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 }
@@ -253,7 +253,7 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
 // + and − while the demo plays show the pace for a moment, and say when it is already at the end.
 TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
     Deal(4, 1);
-    Preferences::DemoPace = 1;
+    Preferences::DemoPace() = 1;
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     ASSERT_TRUE(Demo::Playing);
@@ -275,7 +275,7 @@ TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
     }
     backend->RunSeconds(static_cast<float>(Demo::PaceShownSeconds) + 0.1f);
     EXPECT_EQ(Demo::PaceNotice(), "");
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
 }
 
 // The controller tells the demo of a new deal through its hook: a restart or a new game while it
@@ -443,9 +443,9 @@ TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
          }},
         {"Hint that knows the way",
          [this] {
-             Preferences::HintsKnowTheWay = true;
+             Preferences::HintsKnowTheWay() = true;
              ASSERT_TRUE(backend->ClickButton("HintButton"));
-             Preferences::HintsKnowTheWay = false;
+             Preferences::HintsKnowTheWay() = false;
          }},
         {"Hint", [this] { ASSERT_TRUE(backend->ClickButton("HintButton")); }},
         {"Show how to win",

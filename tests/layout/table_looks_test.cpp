@@ -223,12 +223,12 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
     auto check = [] {
         return Scene().Find("FourColourSuitsCheck")->GetComponent<platform::Image>()->sprite;
     };
-    EXPECT_FALSE(Preferences::FourColourSuits);
+    EXPECT_FALSE(Preferences::FourColourSuits());
     EXPECT_EQ(check(), "toggle:off");
     for (const bool expected : {true, false}) {
         ASSERT_TRUE(backend->ClickButton("FourColourSuitsToggle"));
         backend->Steps(1);
-        EXPECT_EQ(Preferences::FourColourSuits, expected);
+        EXPECT_EQ(Preferences::FourColourSuits(), expected);
         EXPECT_EQ(check(), expected ? "toggle:on" : "toggle:off");
         const std::vector<std::string> sprites = faceSprites();
         ASSERT_FALSE(sprites.empty());
@@ -237,10 +237,10 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
                       expected)
                 << sprite;
         // Kept in the preferences, read again at the next start; settings.xml untouched.
-        Preferences::FourColourSuits = !expected;
+        Preferences::FourColourSuits() = !expected;
         data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
         Preferences::Load();
-        EXPECT_EQ(Preferences::FourColourSuits, expected);
+        EXPECT_EQ(Preferences::FourColourSuits(), expected);
         std::string settingsNow;
         platform::Files::ReadAllText(Settings::SettingsPath(), settingsNow, error);
         EXPECT_EQ(settingsNow, settingsBefore);

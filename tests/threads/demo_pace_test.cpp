@@ -64,13 +64,13 @@ TEST_F(DemoPaceTest, plusAndMinus_changeThePaceWhileItPlays_otherKeysStopIt) {
     EXPECT_TRUE(Demo::Playing);
     EXPECT_LT(ActionsIn(4), normal - 2);  // slow
     Key("-");                             // no slower than slow
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
     Key("h");
     EXPECT_FALSE(Demo::Playing);
 
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
 }
 
 }  // namespace

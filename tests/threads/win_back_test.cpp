@@ -335,7 +335,7 @@ TEST_F(WinBackTest, aTableThatCanBeWon_offersNoWayBack) {
 TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
     DealNumber::Requested() = 3;
     NewGame(1);
-    Preferences::HintsKnowTheWay = true;
+    Preferences::HintsKnowTheWay() = true;
     ASSERT_TRUE(Think());
     ASSERT_TRUE(BestMove::Known().has_value());
     // "Hints know the way": the first Hint shows the best move.
