@@ -21,6 +21,7 @@
 #include "history/history_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
+#include "scoring/statistics_state.h"
 #include "ui/settings_state.h"
 
 class Game {
@@ -53,6 +54,7 @@ class Game {
     HistoryState history;            // History
     SettingsState settings;          // Settings
     PreferencesState preferences;    // Preferences
+    StatisticsState statistics;      // Statistics
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

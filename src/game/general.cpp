@@ -280,8 +280,8 @@ void General::WinGame() {
     GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
-        Statistics::NewHighScorePoint = Statistics::NewHighScoreTime =
-            Statistics::NewHighScoreMove = false;
+        Statistics::NewHighScorePoint() = Statistics::NewHighScoreTime() =
+            Statistics::NewHighScoreMove() = false;
     } else {
         AddValuesToStatistics();
     }

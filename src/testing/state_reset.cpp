@@ -71,7 +71,6 @@ void ResetProcessState() {
     Game::Destroy();
     General::ResetState();
     PlayingCard::ResetState();
-    Statistics::ResetState();
     GameRecorder::ResetState();
     GameWatch::ResetState();
     HistoryWindow::ResetState();

@@ -237,9 +237,9 @@ void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     LastWinResults.score = std::to_string(PointsMenager::Value());
     LastWinResults.time = TimeMenager::GetGameTime();
     LastWinResults.moves = std::to_string(MovesMenager::Value());
-    LastWinResults.pointRecord = Statistics::NewHighScorePoint;
-    LastWinResults.timeRecord = Statistics::NewHighScoreTime;
-    LastWinResults.moveRecord = Statistics::NewHighScoreMove;
+    LastWinResults.pointRecord = Statistics::NewHighScorePoint();
+    LastWinResults.timeRecord = Statistics::NewHighScoreTime();
+    LastWinResults.moveRecord = Statistics::NewHighScoreMove();
     LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
     ShowWinResults(StatisticsObject, LastWinResults);
 }

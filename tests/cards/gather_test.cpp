@@ -78,17 +78,17 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
 TEST_F(GatherTest, eighthRemoval_winsExactlyOnce) {
     ArrangeTable({kKingToTwo, "AS", kKingToTwo, "AS"}, 1);
     PlayingCard::GatherCounter = 6;
-    const int wonBefore = Statistics::OneSuit->GamesWon;
+    const int wonBefore = Statistics::OneSuit()->GamesWon;
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, wonBefore);  // the seventh removal
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore);  // the seventh removal
     EXPECT_EQ(General::ChosenGame, 1);
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(2)));
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, wonBefore + 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore + 1);
     EXPECT_EQ(General::ChosenGame, -1);
     // The results include the winning move itself.
-    EXPECT_EQ(Statistics::OneSuit->FewestMoves, MovesMenager::Value());
-    EXPECT_EQ(Statistics::OneSuit->HighScore, PointsMenager::Value());
+    EXPECT_EQ(Statistics::OneSuit()->FewestMoves, MovesMenager::Value());
+    EXPECT_EQ(Statistics::OneSuit()->HighScore, PointsMenager::Value());
 }
 
 TEST_F(GatherTest, unGather_bringsTheThirteenBackOntoTheColumnsTop) {

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back != "Back1" && back != "Back2" && back != "Back3")
             Inconsistent("card back " + back);
         if (!Settings::_BackgroundObject()) Inconsistent("no background");
-        if (!Statistics::OneSuit || !Statistics::TwoSuits || !Statistics::FourSuits)
+        if (!Statistics::OneSuit() || !Statistics::TwoSuits() || !Statistics::FourSuits())
             Inconsistent("no statistics");
         backend.RunSeconds(0.1f);
     }

@@ -174,7 +174,7 @@ TEST_F(InputTest, aWholeGameIsWonByDragsAlone_andTheWinIsDeclaredOnce) {
         EXPECT_EQ(PlayingCard::GatherCounter, c + 1);
     }
     EXPECT_EQ(General::ChosenGame, -1);
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 1);
     const auto heard = backend->audio().Heard();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "winfanfare"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "kingtoaceonplace"), 8);
@@ -186,7 +186,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     PlayingCard::GatherCounter = 7;
     Drag(CardAt(1), TopOf(0).x, TopOf(0).y);  // the winning move
     ASSERT_EQ(General::ChosenGame, -1);
-    ASSERT_EQ(Statistics::OneSuit->GamesWon, 1);
+    ASSERT_EQ(Statistics::OneSuit()->GamesWon, 1);
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
     const std::string time = TimeMenager::GetGameTime();
     std::vector<std::string> table;
@@ -226,5 +226,5 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     EXPECT_EQ(text("ScoreValue"), std::to_string(points));
     EXPECT_EQ(text("MovesValue"), std::to_string(moves));
     EXPECT_EQ(text("TimeValue"), time);
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 1);
 }

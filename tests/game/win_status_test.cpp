@@ -185,7 +185,7 @@ TEST_F(WinStatusTest, aProvedLoss_saysCannotBeWon_andTheDemoButtonSaysWhy) {
 
 TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
     Deal(3, 1);
-    Statistics* one = Statistics::OneSuit.get();
+    Statistics* one = Statistics::OneSuit().get();
     const int played = one->GamesPlayed;
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
     // A few moves of the player's own first, so that the break has moves to count.
@@ -209,13 +209,13 @@ TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
     EXPECT_EQ(one->GamesWon, 0);
     EXPECT_EQ(one->GamesPlayed, played);
     EXPECT_EQ(one->AllMoves, movesBefore + 1);  // the break counted the one move; the win nothing
-    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime ||
-                 Statistics::NewHighScoreMove);
+    EXPECT_FALSE(Statistics::NewHighScorePoint() || Statistics::NewHighScoreTime() ||
+                 Statistics::NewHighScoreMove());
 }
 
 TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce) {
     Deal(4, 1);
-    Statistics* one = Statistics::OneSuit.get();
+    Statistics* one = Statistics::OneSuit().get();
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     ASSERT_TRUE(Demo::Playing);

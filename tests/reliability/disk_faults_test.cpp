@@ -74,7 +74,7 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
         General::SaveGame();
         Settings::Save();
         Statistics::Save();
-        Statistics::OneSuit->NewGameStarted();
+        Statistics::OneSuit()->NewGameStarted();
         data_file::WaitUntilWritten();
         std::set<std::string> failed;
         for (const auto& result : platform::FileWriter::TakeResults()) {

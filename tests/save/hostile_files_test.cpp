@@ -151,7 +151,7 @@ TEST_F(HostileFilesTest,
             StartProgram();
             EXPECT_FALSE(fs::exists(In(file + ".rejected.2")));
             EXPECT_TRUE(table_invariants::Check().empty() || General::ChosenGame <= 0);
-            EXPECT_TRUE(Statistics::OneSuit && Statistics::OneSuit->GamesPlayed >= 1);
+            EXPECT_TRUE(Statistics::OneSuit() && Statistics::OneSuit()->GamesPlayed >= 1);
         }
     }
 }
@@ -231,7 +231,7 @@ TEST_F(HostileFilesTest,
             // The next start reads it again, and it is the one the player had.
             StartProgram();
             EXPECT_EQ(General::ChosenGame, std::string(file) == "game.xml" ? 1 : 2);
-            EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 1);
+            EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 1);
         }
     }
 }

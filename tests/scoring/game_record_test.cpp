@@ -252,8 +252,8 @@ TEST_F(GameRecordTest, statisticsFile_isTheSameWithTheHistory) {
     TwoHintedMoves(*this, 2);
     ButtonsActionMenager::Restart();
     ButtonsActionMenager::GiveUp();
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 2);
-    EXPECT_EQ(Statistics::TwoSuits->GamesWon, 0);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 2);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesWon, 0);
     EXPECT_EQ(StoredGames().size(), 2u);
 }
 

@@ -143,8 +143,8 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
     };
     auto won = [](bool records) {
         return [records] {
-            Statistics::NewHighScorePoint = Statistics::NewHighScoreTime =
-                Statistics::NewHighScoreMove = records;
+            Statistics::NewHighScorePoint() = Statistics::NewHighScoreTime() =
+                Statistics::NewHighScoreMove() = records;
             WindowsMenager::OpenWinGameWindow();
             return WindowsMenager::_ActiveWindow.get();
         };

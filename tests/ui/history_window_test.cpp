@@ -197,7 +197,7 @@ TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
     EXPECT_EQ(General::ChosenGame, 4);
     EXPECT_EQ(DealNumber::Current(), 4242u);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
-    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 2);  // a game started, as any new game
+    EXPECT_EQ(Statistics::FourSuits()->GamesPlayed, 2);  // a game started, as any new game
 }
 
 TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProgressBack) {
@@ -289,7 +289,7 @@ TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin)
         ASSERT_TRUE(solver_bridge::PlayMove(move));
         backend->Settle();
     }
-    ASSERT_EQ(Statistics::OneSuit->GamesWon, 1);
+    ASSERT_EQ(Statistics::OneSuit()->GamesWon, 1);
     ButtonsActionMenager::Menu();
     OpenFromStart();
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
@@ -300,7 +300,7 @@ TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin)
     backend->RunSeconds(GameWatch::EndPause + 1);
     EXPECT_FALSE(GameWatch::Active());
     EXPECT_TRUE(HistoryWindow::IsOpen());
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 1);
     EXPECT_EQ(GameRecorder::RecordCount(), 1);
 }
 

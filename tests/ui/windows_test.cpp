@@ -133,11 +133,11 @@ TEST_F(WindowsTest, onePopUpAtATime_overTheWindow) {
 }
 
 TEST_F(WindowsTest, yesReset_emptiesTheStatistics_andThePanelsShowItAtOnce) {
-    Statistics::OneSuit->GamesPlayed = 12;
+    Statistics::OneSuit()->GamesPlayed = 12;
     Statistics::All();
     ASSERT_TRUE(Click("ResetStatisticsButton"));
     ASSERT_TRUE(Click("YesButton"));
-    EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 0);
     EXPECT_EQ(rt().scene()
                   .Find("OneSuit")
                   ->FindInHierarchy("GamePlayedValue")
@@ -152,9 +152,9 @@ TEST_F(WindowsTest, winWindow_showsTheResults_theCupAndTheRecordColours) {
     };
     for (const Case c :
          {Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
-        Statistics::NewHighScorePoint = c.point;
-        Statistics::NewHighScoreTime = c.time;
-        Statistics::NewHighScoreMove = c.move;
+        Statistics::NewHighScorePoint() = c.point;
+        Statistics::NewHighScoreTime() = c.time;
+        Statistics::NewHighScoreMove() = c.move;
         PointsMenager::Load(1234);
         MovesMenager::Load(87);
         WindowsMenager::OpenWinGameWindow();
@@ -184,7 +184,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     EXPECT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 1);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 1);
     backend->Settle();
     backend->RunSeconds(1);
     // Play a move, then pause.
@@ -210,9 +210,9 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     const auto playedTime = TimeMenager::GetTimer();
     ASSERT_TRUE(Click("YesButton"));
     EXPECT_FALSE(WindowsMenager::_ActiveWindow);
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 2);
-    EXPECT_EQ(Statistics::TwoSuits->AllTime, playedTime);
-    EXPECT_EQ(Statistics::TwoSuits->AllMoves, moves);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 2);
+    EXPECT_EQ(Statistics::TwoSuits()->AllTime, playedTime);
+    EXPECT_EQ(Statistics::TwoSuits()->AllMoves, moves);
     EXPECT_EQ(MovesMenager::Value(), 0);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
@@ -380,8 +380,8 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
     const std::vector<Origin> origins = {
         {"StartWindow",  // no game in progress: Continue off; statistics that are not zero
          [] {
-             Statistics::TwoSuits->GamesPlayed = 7;
-             Statistics::TwoSuits->GamesWon = 3;
+             Statistics::TwoSuits()->GamesPlayed = 7;
+             Statistics::TwoSuits()->GamesWon = 3;
              WindowsMenager::CloseActiveWindow();
              WindowsMenager::OpenStartWindow();
          }},
