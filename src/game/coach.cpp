@@ -83,7 +83,7 @@ void SetInteractable(platform::GameObject* object, bool on) {
 }
 
 platform::GameObject* InActiveWindow(const std::string& name) {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window) return nullptr;
     for (platform::GameObject* o : window->Hierarchy())
         if (o->name() == name) return o;
@@ -410,7 +410,7 @@ void Coach::Update() {
     }
     // W also presses the way back of the pause and game-over windows.
     const std::string window = WindowsMenager::ActiveWindowName();
-    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp) {
+    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp()) {
         for (const platform::KeyPress& press : rt.keysPressedThisFrame())
             if (press.key == platform::Key::W && !press.ctrl && !press.shift) {
                 BackToWinnableFromWindow();

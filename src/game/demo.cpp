@@ -116,7 +116,7 @@ void Demo::GameWon() {
 }
 
 void Demo::LabelWinWindow() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window) return;
     for (platform::GameObject* object : window->Hierarchy()) {
         if (object->name() != "Title") continue;

@@ -23,6 +23,7 @@
 #include "scoring/counter_states.h"
 #include "scoring/statistics_state.h"
 #include "ui/settings_state.h"
+#include "ui/windows_menager_state.h"
 
 class Game {
   public:
@@ -55,6 +56,7 @@ class Game {
     SettingsState settings;          // Settings
     PreferencesState preferences;    // Preferences
     StatisticsState statistics;      // Statistics
+    WindowsMenagerState windows;     // WindowsMenager
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

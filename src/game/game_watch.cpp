@@ -138,7 +138,7 @@ void GameWatch::Stop() {
     General::LoadGame();
     GameRecorder::Suspended = false;
     Debug::Log("Watching stopped");
-    if (!WindowsMenager::_ActiveWindow) HistoryWindow::Open();
+    if (!WindowsMenager::_ActiveWindow()) HistoryWindow::Open();
 }
 
 bool GameWatch::Active() {
@@ -212,7 +212,7 @@ void GameWatch::Update() {
     const bool anyKey = !rt.keysPressedThisFrame().empty() ||
                         rt.keyReleasedThisFrame(platform::Key::Escape) ||
                         rt.keyReleasedThisFrame(platform::Key::F11);
-    if ((anyKey && rt.frameCount() != s.startFrame) || WindowsMenager::_ActiveWindow) {
+    if ((anyKey && rt.frameCount() != s.startFrame) || WindowsMenager::_ActiveWindow()) {
         Stop();
         return;
     }

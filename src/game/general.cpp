@@ -289,7 +289,7 @@ void General::WinGame() {
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
     if (byDemo)
-        WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+        WindowsMenager::LastWinResults().byDemo = true;  // also when the window is shown again
     GameHooks::Won();
 }
 
@@ -306,7 +306,7 @@ void General::ChosenCard_Deselect() {
 
 bool General::TableTakesPresses() {
     return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 &&
-           !WindowsMenager::_ActiveWindow;
+           !WindowsMenager::_ActiveWindow();
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {

@@ -32,7 +32,7 @@ void General::Update() {
     if (LossIsProved()) GameOver();
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
         // A pop-up is modal: the back key only closes it, as its No does.
-        if (WindowsMenager::_ActivePopUp) {
+        if (WindowsMenager::_ActivePopUp()) {
             AudioMenager::Buttons();
             WindowsMenager::CloseActivePopUp();
             return;
@@ -90,7 +90,7 @@ bool General::LossIsProved() {
     // (its component updates first), so it is about the table as it stands.
     if (SolverLink::Status() != SolverLink::State::Lost) return false;
     // A question over the table (go back that far?) is answered first.
-    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging() || WindowsMenager::_ActivePopUp)
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging() || WindowsMenager::_ActivePopUp())
         return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.

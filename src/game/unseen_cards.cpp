@@ -136,7 +136,8 @@ void UnseenCards::Update() {
     if (!root) return;
     // Any window (the start window, a question, the settings) closes the panel: it belongs to
     // the table in play, and the player opens it again there.
-    if (WindowsMenager::_ActiveWindow || WindowsMenager::_ActivePopUp || Settings::OpenedWindow())
+    if (WindowsMenager::_ActiveWindow() || WindowsMenager::_ActivePopUp() ||
+        Settings::OpenedWindow())
         Open = false;
     const bool show = Open && General::ChosenGame > 0 && rt.timeScale() > 0;
     if (show != shown_) {

@@ -112,7 +112,7 @@ void TableLooks::UpdateVeil() {
     bool any = false;
     float z = 0;
     for (const platform::GameObject* window :
-         {WindowsMenager::_ActiveWindow.get(), WindowsMenager::_ActivePopUp.get(),
+         {WindowsMenager::_ActiveWindow().get(), WindowsMenager::_ActivePopUp().get(),
           Settings::_SettingsWindowObject().get()}) {
         if (!Shown(window)) continue;
         z = any ? std::max(z, window->position().z) : window->position().z;

@@ -77,7 +77,6 @@ void ResetProcessState() {
     ResizeScreen::ResetState();
     test::ResetState();
     AudioMenager::ResetState();
-    WindowsMenager::ResetState();
     TableLooks::ResetState();
     BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread

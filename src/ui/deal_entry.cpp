@@ -60,7 +60,7 @@ void DealEntry::Commit() {
 }
 
 void DealEntry::Update() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window || !WindowsMenager::IsThisActiveWindow(Window)) {
         shownFor = nullptr;
         return;

@@ -52,7 +52,7 @@ platform::Scene& Scene() {
 }
 
 platform::GameObject* Part(const std::string& name) {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     return window ? window->FindInHierarchy(name) : nullptr;
 }
 
@@ -144,8 +144,8 @@ void HistoryWindow::Update() {
     WindowState& s = State();
     if (!IsOpen()) {
         if (s.store.IsOpen()) s.store.Close();  // the window was left
-        if (WindowsMenager::IsThisActiveWindow("StartWindow") && !WindowsMenager::_ActivePopUp &&
-            WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition)
+        if (WindowsMenager::IsThisActiveWindow("StartWindow") && !WindowsMenager::_ActivePopUp() &&
+            WindowsMenager::_ActiveWindow()->position() == WindowsMenager::VisiblePosition)
             for (const platform::KeyPress& press : rt.keysPressedThisFrame())
                 if (press.key == platform::Key::Y && !press.ctrl && !press.shift) {
                     AudioMenager::Buttons();
@@ -159,7 +159,7 @@ void HistoryWindow::Update() {
         s.status = outcome;
         Show();
     }
-    if (WindowsMenager::_ActivePopUp) return;
+    if (WindowsMenager::_ActivePopUp()) return;
     for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
         using platform::Key;
         switch (press.key) {

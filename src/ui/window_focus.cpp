@@ -64,9 +64,9 @@ void WindowFocus::ResetState() {
 }
 
 platform::GameObject* WindowFocus::FrontWindow() {
-    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp.get()) return popUp;
+    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp().get()) return popUp;
     if (platform::GameObject* settings = Settings::_SettingsWindowObject().get()) return settings;
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     // A window waits behind the camera until the cards come to rest; then it is shown.
     if (!window || window->position().z != WindowsMenager::VisiblePosition.z) return nullptr;
     return window;

@@ -106,10 +106,10 @@ TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDe
     EXPECT_TRUE(Hint::AllElements().empty());
     // Opened at once, shown when the dealt cards are at rest.
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
-    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_NE(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     backend->Settle();
     backend->RunSeconds(0.2f);
-    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(General::Board[static_cast<size_t>(k)]->ActiveObject->position(),

@@ -47,7 +47,7 @@ class CoachTest : public GameTest {
         platform::LocalDateTime::SetNowForTesting(now);
     }
     static std::string Label(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         if (window)
             for (platform::GameObject* o : window->Hierarchy())
                 if (o->name() == name) return o->GetComponent<platform::TextLabel>()->text;
@@ -129,7 +129,7 @@ TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
     EXPECT_EQ(DealGrades::Chosen, Grade::Medium);
     backend->Step();
     platform::GameObject* medium = nullptr;
-    for (platform::GameObject* o : WindowsMenager::_ActiveWindow.get()->Hierarchy())
+    for (platform::GameObject* o : WindowsMenager::_ActiveWindow().get()->Hierarchy())
         if (o->name() == "GradeMedium") medium = o;
     ASSERT_NE(medium, nullptr);
     EXPECT_EQ(medium->GetComponent<platform::Image>()->sprite, "button");  // shown as chosen

@@ -204,7 +204,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     }
     backend->Step();
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
-    ASSERT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    ASSERT_NE(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     std::vector<std::string> after;
     for (int c = 0; c < 10; ++c) after.push_back(ColumnText(c));
     EXPECT_EQ(after, table);
@@ -217,7 +217,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
 
     backend->Settle();
     backend->RunSeconds(0.2f);
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
     EXPECT_EQ(window->position(), WindowsMenager::VisiblePosition);
     auto text = [&](const char* name) {

@@ -109,7 +109,7 @@ TEST_F(DisplayListTest, aDealtTableAndAWindow_listBackdropClearsCardsAndWindow_f
 
     // Every card on the table, at whole pixels of its own size around its place, each column
     // drawn bottom card first; and the window in front of all of them.
-    const platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    const platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     ASSERT_NE(window, nullptr);
     const int panel = IndexOf(list, DisplayItemKind::Sprite, "panel", *window);
     ASSERT_GE(panel, 0);

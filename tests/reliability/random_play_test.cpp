@@ -42,8 +42,8 @@ class RandomPlayFixture : public GameTest {
     void Quiesce() {
         for (int i = 0; i < 80; ++i) {
             const bool windowPending =
-                WindowsMenager::_ActiveWindow &&
-                WindowsMenager::_ActiveWindow->position() != WindowsMenager::VisiblePosition;
+                WindowsMenager::_ActiveWindow() &&
+                WindowsMenager::_ActiveWindow()->position() != WindowsMenager::VisiblePosition;
             if (rt().animations().CountMoving() == 0 && !windowPending) return;
             backend->Step(0.1f);
         }

@@ -309,7 +309,7 @@ TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
     backend->Step();
     platform::GameObject* button = nullptr;
-    for (platform::GameObject* o : WindowsMenager::_ActiveWindow.get()->Hierarchy())
+    for (platform::GameObject* o : WindowsMenager::_ActiveWindow().get()->Hierarchy())
         if (o->name() == "BackToWinnableButton") button = o;
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->GetComponent<platform::Button>()->interactable);

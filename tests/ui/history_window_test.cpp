@@ -75,13 +75,13 @@ class HistoryWindowTest : public GameTest {
         backend->Step();
     }
     static std::string Text(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         platform::GameObject* o = window ? window->FindInHierarchy(name) : nullptr;
         auto* label = o ? o->GetComponent<platform::TextLabel>() : nullptr;
         return label ? label->text : "(none)";
     }
     static bool Interactable(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         platform::GameObject* o = window ? window->FindInHierarchy(name) : nullptr;
         auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
         return button && button->interactable;
@@ -102,8 +102,8 @@ TEST_F(HistoryWindowTest, opensByItsButtonAndByY_listsTheGamesNewestFirst) {
     EXPECT_EQ(Text("Row1Variant"), "2 suits");
     EXPECT_EQ(Text("Row2Deal"), "101");
     EXPECT_EQ(Text("Row2Moves"), "3");
-    ASSERT_NE(WindowsMenager::_ActiveWindow->FindInHierarchy("Row3"), nullptr);
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow->FindInHierarchy("Row3")->activeSelf());
+    ASSERT_NE(WindowsMenager::_ActiveWindow()->FindInHierarchy("Row3"), nullptr);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow()->FindInHierarchy("Row3")->activeSelf());
     EXPECT_FALSE(Interactable("OlderButton"));
     EXPECT_NE(Text("HistorySummary").find("Left by New game: 0, by Restart: 1"), std::string::npos)
         << Text("HistorySummary");

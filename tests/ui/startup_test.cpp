@@ -88,7 +88,7 @@ TEST_F(StartUpTest,
     PlayingCard* top = General::Board[5];
     top->_position.y += 1;
     ASSERT_TRUE(backend->ClickButton("Continue"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     EXPECT_FALSE(General::GameWasLoaded);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 1);
     EXPECT_TRUE(backend->banner().views()[0]->visible);

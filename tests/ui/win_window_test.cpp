@@ -35,7 +35,7 @@ class WinWindowTest : public GameTest {
         backend->Steps(12);
     }
     static std::string Label(const char* name) {
-        platform::GameObject* object = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* object = WindowsMenager::_ActiveWindow().get();
         if (!object) return "(no window)";
         for (platform::GameObject* o : object->Hierarchy())
             if (o->name() == name)
@@ -77,9 +77,9 @@ TEST_F(WinWindowTest, eachRecord_isNamedBesideItsValue_andOnlyThatOne) {
     WinningMove();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowsMenager::LastWinResults = {"1599", "00:04:00", "121", c.point,
-                                          c.time, c.move,     false};
-        WindowsMenager::LastWindowName = "WinGame";
+        WindowsMenager::LastWinResults() = {"1599", "00:04:00", "121", c.point,
+                                            c.time, c.move,     false};
+        WindowsMenager::LastWindowName() = "WinGame";
         WindowsMenager::OpenLastWindow();
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");

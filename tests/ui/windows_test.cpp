@@ -31,8 +31,8 @@ class WindowsTest : public GameTest {
         return o ? o->GetComponent<platform::Button>() : nullptr;
     }
     static bool Shown() {
-        return WindowsMenager::_ActiveWindow &&
-               WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition;
+        return WindowsMenager::_ActiveWindow() &&
+               WindowsMenager::_ActiveWindow()->position() == WindowsMenager::VisiblePosition;
     }
     bool BannerVisible() {
         const auto& views = backend->banner().views();
@@ -62,7 +62,7 @@ TEST_F(WindowsTest, windowWhileCardsFly_waitsUntilTheyLand) {
     backend->RunSeconds(0.2f);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(rt().timeScale(), 0);
-    EXPECT_EQ(WindowsMenager::NumberOfPerforms, 0);
+    EXPECT_EQ(WindowsMenager::NumberOfPerforms(), 0);
     // Nothing animating: shown before the call returns.
     WindowsMenager::OpenGameOverWindow();
     EXPECT_TRUE(Shown());
@@ -87,29 +87,29 @@ TEST_F(WindowsTest, windowClosedWhileWaiting_showsNothing_andKeepsTheCount) {
     Hint::Show();  // a pulse that never ends
     WindowsMenager::OpenPauseWindow();
     backend->RunSeconds(0.25f);
-    const int waits = WindowsMenager::NumberOfPerforms;
+    const int waits = WindowsMenager::NumberOfPerforms();
     EXPECT_GT(waits, 0);
     WindowsMenager::CloseActiveWindow();
     Hint::Deselect();
     backend->RunSeconds(0.3f);
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     EXPECT_EQ(rt().timeScale(), 1);
-    EXPECT_GE(WindowsMenager::NumberOfPerforms, waits);
+    EXPECT_GE(WindowsMenager::NumberOfPerforms(), waits);
 }
 
 TEST_F(WindowsTest, openStartWindowOnTheStartWindow_changesNothing) {
-    const auto id = WindowsMenager::_ActiveWindow.id();
+    const auto id = WindowsMenager::_ActiveWindow().id();
     platform::GameObject* value = rt().scene().Find("GamePlayedValue");
     value->GetComponent<platform::TextLabel>()->text = "changed";
     WindowsMenager::OpenStartWindow();
-    EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), id);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), id);
     EXPECT_EQ(value->GetComponent<platform::TextLabel>()->text, "changed");
 }
 
 TEST_F(WindowsTest, openLastWindowTwice_swaps_andWithNoNameOpensNothing) {
-    WindowsMenager::LastWindowName.clear();
+    WindowsMenager::LastWindowName().clear();
     WindowsMenager::OpenLastWindow();
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     WindowsMenager::OpenPauseWindow();
     WindowsMenager::OpenGameOverWindow();
     WindowsMenager::OpenLastWindow();
@@ -120,16 +120,16 @@ TEST_F(WindowsTest, openLastWindowTwice_swaps_andWithNoNameOpensNothing) {
 
 TEST_F(WindowsTest, onePopUpAtATime_overTheWindow) {
     ASSERT_TRUE(Click("ResetStatisticsButton"));
-    const auto first = WindowsMenager::_ActivePopUp.id();
+    const auto first = WindowsMenager::_ActivePopUp().id();
     WindowsMenager::PopUpResetStatistics();
-    EXPECT_NE(WindowsMenager::_ActivePopUp.id(), first);
+    EXPECT_NE(WindowsMenager::_ActivePopUp().id(), first);
     int popUps = 0;
     for (platform::GameObject* o : rt().scene().Objects())
         if (o->name().rfind("AreYouSureRestartAllStatistics", 0) == 0) ++popUps;
     EXPECT_EQ(popUps, 1);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     ASSERT_TRUE(Click("NoButton"));
-    EXPECT_FALSE(WindowsMenager::_ActivePopUp);
+    EXPECT_FALSE(WindowsMenager::_ActivePopUp());
 }
 
 TEST_F(WindowsTest, yesReset_emptiesTheStatistics_andThePanelsShowItAtOnce) {
@@ -158,7 +158,7 @@ TEST_F(WindowsTest, winWindow_showsTheResults_theCupAndTheRecordColours) {
         PointsMenager::Load(1234);
         MovesMenager::Load(87);
         WindowsMenager::OpenWinGameWindow();
-        platform::GameObject* w = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* w = WindowsMenager::_ActiveWindow().get();
         auto label = [&](const char* name) {
             return w->FindInHierarchy(name)->GetComponent<platform::TextLabel>();
         };
@@ -180,7 +180,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("NewGameButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     ASSERT_TRUE(Click("TwoSuitsButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     EXPECT_EQ(General::ChosenGame, 2);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
@@ -209,7 +209,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("RestartButton"));
     const auto playedTime = TimeMenager::GetTimer();
     ASSERT_TRUE(Click("YesButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 2);
     EXPECT_EQ(Statistics::TwoSuits()->AllTime, playedTime);
     EXPECT_EQ(Statistics::TwoSuits()->AllMoves, moves);
@@ -255,7 +255,7 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     NewGame(4);
     WindowsMenager::OpenStartWindow();
     ASSERT_TRUE(Click("SettingsButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     auto interactive = [&](const char* name) { return ButtonOf(name)->interactable; };
     EXPECT_FALSE(interactive("Back1"));
     EXPECT_TRUE(interactive("Back2") && interactive("Back3"));
@@ -437,7 +437,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
         origin.reach();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
         ASSERT_TRUE(Shown());
-        const std::string first = Contents(WindowsMenager::_ActiveWindow.get());
+        const std::string first = Contents(WindowsMenager::_ActiveWindow().get());
         const int game = General::ChosenGame;
         const auto played =
             Statistics::ForGame(1) ? Statistics::ForGame(1)->AllTime : platform::TimeSpan();
@@ -446,7 +446,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
             for (const char* click : path.clicks) ASSERT_TRUE(Click(click)) << click;
             ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
             EXPECT_TRUE(Shown());
-            EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow.get()), first);
+            EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow().get()), first);
         }
         EXPECT_EQ(General::ChosenGame, game);
         EXPECT_EQ(Statistics::ForGame(1)->AllTime, played);
@@ -460,8 +460,8 @@ TEST_F(WindowsTest, resetPopUp_isModal_theButtonsBesideItTakeNoPress_theBackKeyC
     ASSERT_TRUE(Click("MenuButton"));
     ASSERT_TRUE(ButtonOf("Continue")->interactable);
     ASSERT_TRUE(Click("ResetStatisticsButton"));
-    const auto popUp = WindowsMenager::_ActivePopUp.id();
-    const auto window = WindowsMenager::_ActiveWindow.id();
+    const auto popUp = WindowsMenager::_ActivePopUp().id();
+    const auto window = WindowsMenager::_ActiveWindow().id();
     // Each start-window button, pressed on its part that the pop-up leaves uncovered.
     for (const char* name :
          {"Continue", "NewGameButton", "SettingsButton", "ResetStatisticsButton"}) {
@@ -469,14 +469,14 @@ TEST_F(WindowsTest, resetPopUp_isModal_theButtonsBesideItTakeNoPress_theBackKeyC
         const platform::Vector3 at = rt().scene().Find(name)->position();
         backend->PressAtTable(at.x - 1.2f, at.y);
         backend->Release();
-        EXPECT_EQ(WindowsMenager::_ActivePopUp.id(), popUp);
-        EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+        EXPECT_EQ(WindowsMenager::_ActivePopUp().id(), popUp);
+        EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), window);
         EXPECT_FALSE(Settings::OpenedWindow());
         EXPECT_EQ(rt().timeScale(), 0);
     }
     backend->ReleaseKey(platform::Key::Escape);
-    EXPECT_FALSE(WindowsMenager::_ActivePopUp);
-    EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+    EXPECT_FALSE(WindowsMenager::_ActivePopUp());
+    EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), window);
     EXPECT_FALSE(rt().quitRequested());
     // Without the pop-up the same press reaches the button.
     const platform::Vector3 at = rt().scene().Find("NewGameButton")->position();
