@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
             int played = 0, won = 0, removed = 0, turned = 0;
             for (int g = 0; g < graded && g < static_cast<int>(deals.size()); ++g) {
                 Game game(suits, deals[static_cast<std::size_t>(g)], false);
-                for (int step = 0; General::ChosenGame > 0 && step < 1500; ++step) {
+                for (int step = 0; General::ChosenGame() > 0 && step < 1500; ++step) {
                     if (!self_play::PolicyStep()) break;
                     platform::Runtime::Get().animations().StopAll();
                 }
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
             Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
             if (perPosition > 0) WinBack::Limits.perPositionSeconds = perPosition;
             if (perPosition > 0) WinBack::Limits.fourSuitPerPositionSeconds = perPosition;
-            for (int step = 0; General::ChosenGame > 0 && step < 600; ++step) {
+            for (int step = 0; General::ChosenGame() > 0 && step < 600; ++step) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();
                 game.backend->Step();
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
                     game.backend->Step();
                 }
             }
-            if (General::ChosenGame <= 0) continue;  // the policy won
+            if (General::ChosenGame() <= 0) continue;  // the policy won
             game.StepUntil([] { return !SolverLink::Waiting(); }, 30);
             if (SolverLink::Status() != SolverLink::State::Lost) {
                 ++notProved;
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         std::vector<solver::Position> seen;
         for (int g = 0; g < bestGames && !shipped.empty(); ++g) {
             Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
-            for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+            for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
                 const bool measure = step % 2 == 0;
                 const Clock::time_point moved = Clock::now();
                 if (!self_play::PolicyStep()) break;

@@ -97,8 +97,8 @@ BENCHMARK(BM_MoveWithRespacingAndHints);
 // Lays the cards of every other column onto column 0: one column of about fifty cards.
 void OneLongColumn() {
     for (int c = 1; c < 10; ++c) {
-        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
-        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+        PlayingCard* bottom = General::Board()[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board()[0]);
     }
 }
 
@@ -133,13 +133,13 @@ void BM_SpacingOf30CardColumn(benchmark::State& state) {
     table.MidGame(1, 0);
     // Thirty cards on column 0: those of columns 1 to 4 laid onto it.
     for (int c = 1; c <= 4; ++c) {
-        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
-        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+        PlayingCard* bottom = General::Board()[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board()[0]);
     }
     for (auto _ : state) {
         // Alternate the recorded positions so that every pass places cards.
-        General::Board[0]->_position.y += 0.5f;
-        RefreshCardsPositions{General::Board[0]};
+        General::Board()[0]->_position.y += 0.5f;
+        RefreshCardsPositions{General::Board()[0]};
         platform::Runtime::Get().animations().StopAll();
     }
 }
@@ -205,12 +205,12 @@ void BM_LoadFullGame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         General::ClearGame();
-        General::Cards.clear();
-        General::ChosenGame = -1;
+        General::Cards().clear();
+        General::ChosenGame() = -1;
         state.ResumeTiming();
         General::LoadGame();
     }
-    state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") +
+    state.SetLabel((General::ChosenGame() > 0 ? "accepted, " : "REJECTED, ") +
                    std::to_string(History::StepsHistory().size()) + " undo steps played back");
 }
 BENCHMARK(BM_LoadFullGame);
@@ -303,10 +303,10 @@ void BM_SelfPlay(benchmark::State& state) {
         General::InitGame(suits);
         self_play::LandTheDeal();
         int steps = 0;
-        while (General::ChosenGame > 0 && steps < 2000 && self_play::PolicyStep()) ++steps;
+        while (General::ChosenGame() > 0 && steps < 2000 && self_play::PolicyStep()) ++steps;
         platform::Runtime::Get().animations().StopAll();
         moves += steps;
-        won += General::ChosenGame < 0 ? 1 : 0;
+        won += General::ChosenGame() < 0 ? 1 : 0;
         ++games;
     }
     state.counters["games/s"] =

@@ -64,7 +64,7 @@ std::vector<solver::Position> MidGamePositions(int suits, int games) {
         platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
         General::InitGame(suits);
         self_play::LandTheDeal();
-        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+        for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
             if (step % 8 == 0)
                 if (auto p = solver_bridge::PositionFromTable()) positions.push_back(*p);
             if (!self_play::PolicyStep()) break;
@@ -157,7 +157,7 @@ void PlayerBench(double seconds) {
         self_play::LandTheDeal();
     };
     PlayerRun("acting", seconds, newDeal, [&] {
-        if (General::ChosenGame <= 0 || !self_play::PolicyStep()) newDeal();
+        if (General::ChosenGame() <= 0 || !self_play::PolicyStep()) newDeal();
     });
     // Undo and redo of one move, once a second, on deal 1 after its first ten moves.
     bool back = true;

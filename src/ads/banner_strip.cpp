@@ -47,7 +47,7 @@ void BannerStrip::Update() {
     if (!strip) return;
     // Only the local service needs it; a real one draws its own banner over the window.
     const auto* local =
-        dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
+        dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner());
     const bool visible = DrawPlaceholder && local && local->visible;
     if (strip->activeSelf() != visible) strip->SetActive(visible);
 }

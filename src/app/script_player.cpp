@@ -212,7 +212,7 @@ bool TimeFrames(Player& p, const Line& line) {
 // A fixed policy for N actions: the first hint, else a deal; each action then settles.
 bool Autoplay(Player& p, const Line& line) {
     const int actions = line.Whole(line.Number(1));
-    for (int i = 0; i < actions && General::ChosenGame > 0 && Rt().timeScale() > 0; ++i) {
+    for (int i = 0; i < actions && General::ChosenGame() > 0 && Rt().timeScale() > 0; ++i) {
         if (!Hint::AllElements().empty()) {
             const HintElement& e = Hint::AllElements().front();
             e.What()->TryMove(e.Where());
@@ -375,12 +375,12 @@ std::string DumpState() {
       << ", \"popup\": " << (popup.empty() ? "null" : Quote(popup))
       << ", \"settings\": " << (Settings::OpenedWindow() ? "true" : "false")
       << ", \"timeScale\": " << platform::FormatFloat4(rt.timeScale())
-      << ", \"chosenGame\": " << General::ChosenGame << ", \"columns\": [";
+      << ", \"chosenGame\": " << General::ChosenGame() << ", \"columns\": [";
     for (size_t c = 0; c < 10; ++c) {
         if (c) j << ", ";
         std::vector<PlayingCard*> cards;
-        for (PlayingCard* card = General::Board[c]; card && card->Value() > 0 && cards.size() < 120;
-             card = card->before)
+        for (PlayingCard* card = General::Board()[c];
+             card && card->Value() > 0 && cards.size() < 120; card = card->before)
             cards.insert(cards.begin(), card);
         j << "[";
         for (size_t i = 0; i < cards.size(); ++i) {
@@ -403,13 +403,13 @@ std::string DumpState() {
         for (int k = 0; k < 10; ++k) {
             const size_t index = static_cast<size_t>(54 + 10 * g + k);
             j << (k ? ", " : "")
-              << (index < General::Cards.size() ? Quote(General::Cards[index]->ID()) : "null");
+              << (index < General::Cards().size() ? Quote(General::Cards()[index]->ID()) : "null");
         }
         j << "]";
     }
     const auto* banner = dynamic_cast<const platform::LocalBannerService*>(&rt.banner());
     const bool bannerShown =
-        General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
+        General::Banner() && banner && !banner->views().empty() && banner->views()[0]->visible;
     const std::string background =
         Settings::_BackgroundObject()
             ? Settings::RemoveWord(Settings::_BackgroundObject()->name(), "(Clone)")
@@ -422,15 +422,16 @@ std::string DumpState() {
       << ", \"volume\": " << (Settings::Volume() ? "true" : "false")
       << ", \"back\": " << Quote(PlayingCard::CardBackName())
       << ", \"background\": " << Quote(background)
-      << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
+      << ", \"chosen\": " << (General::ChosenCard() ? Quote(General::ChosenCard()->ID()) : "null")
       << ", \"animations\": " << rt.animations().Count()
       << ", \"redo\": " << History::RedoSteps().size() << ", \"focus\": "
       << (KeyboardPlay::Focus() == KeyboardPlay::Stock ? std::string("\"stock\"")
           : KeyboardPlay::Focus() >= 0                 ? std::to_string(KeyboardPlay::Focus())
                                                        : std::string("null"))
       << ", \"deal\": "
-      << (DealNumber::Current() && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current())
-                                                           : "null");
+      << (DealNumber::Current() && General::ChosenGame() > 0
+              ? std::to_string(*DealNumber::Current())
+              : "null");
     const std::string status = WinStatus::Text();
     j << ", \"status\": " << (status.empty() ? "null" : Quote(status))
       << ", \"demo\": " << (Demo::Playing ? "true" : "false");

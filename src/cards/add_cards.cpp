@@ -21,7 +21,7 @@ namespace {
 // The k-th card of deal group g, or null when the list is shorter than a dealt game's.
 PlayingCard* GroupCard(int g, int k) {
     const size_t index = static_cast<size_t>(54 + 10 * g + k);
-    return g >= 0 && g <= 4 && index < General::Cards.size() ? General::Cards[index] : nullptr;
+    return g >= 0 && g <= 4 && index < General::Cards().size() ? General::Cards()[index] : nullptr;
 }
 
 }  // namespace
@@ -63,9 +63,9 @@ void AddCards::OnPointerDown() {
 void AddCards::MoveAdditionalCards() {
     if (licz() >= 0 && GroupCard(licz(), 9)) {
         GameRecorder::Dealt();  // before the deal: its last suit may win the game
-        if (General::ChosenCard) {
-            General::ChosenCard->Deselect();
-            General::ChosenCard = nullptr;
+        if (General::ChosenCard()) {
+            General::ChosenCard()->Deselect();
+            General::ChosenCard() = nullptr;
         }
         PlayingCard::DelayON = true;
         for (int k = 0; k < 10; ++k) {
@@ -73,7 +73,7 @@ void AddCards::MoveAdditionalCards() {
             c->before = nullptr;
             c->next = nullptr;
             c->SetVisible(true);
-            c->MoveWithoutHistory(General::Board[static_cast<size_t>(k)]);
+            c->MoveWithoutHistory(General::Board()[static_cast<size_t>(k)]);
             c->IsAdditionalCard = false;
             c->GatherIfCompleateColor();
             RefreshCardsPositions{c};
@@ -88,12 +88,12 @@ void AddCards::MoveAdditionalCards() {
 }
 
 void AddCards::SelectForHint() {
-    if (General::Cards.empty()) return;
+    if (General::Cards().empty()) return;
     if (PlayingCard* top = NextStockCard()) top->SelectWithLoopedAnimation(top);
 }
 
 void AddCards::DeselectForHint() {
-    if (General::Cards.empty()) return;
+    if (General::Cards().empty()) return;
     if (PlayingCard* top = NextStockCard(); top && top->selected()) top->Deselect();
 }
 
@@ -109,11 +109,11 @@ void AddCards::Return_additionalCards() {
         c->SetVisible(false);
         c->IsAdditionalCard = true;
         if (c->before) {
-            General::Board[static_cast<size_t>(k)] = c->before;
+            General::Board()[static_cast<size_t>(k)] = c->before;
             c->before->next = nullptr;
             c->before = nullptr;
         }
         c->SetCardPosition(StockPlace(licz(), k));
-        RefreshCardsPositions{General::Board[static_cast<size_t>(k)]};
+        RefreshCardsPositions{General::Board()[static_cast<size_t>(k)]};
     }
 }

@@ -80,7 +80,7 @@ void PlayingCard::UnGather(PlayingCard* Card) {
         Debug::LogError("ERROR: UnGather of " + Card->ToString() + " without a column");
         return;
     }
-    Card->MoveWithoutHistory(General::Board[static_cast<size_t>(Card->_TableColumn)]);
+    Card->MoveWithoutHistory(General::Board()[static_cast<size_t>(Card->_TableColumn)]);
     --GatherCounter;
 }
 

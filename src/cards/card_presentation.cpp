@@ -48,12 +48,12 @@ void PlayingCard::Instantiate(const Vector3& Position) {
 }
 
 void PlayingCard::Instantiate(int TableColumn) {
-    if (TableColumn < 0 || TableColumn > 9 || !General::Board[static_cast<size_t>(TableColumn)]) {
+    if (TableColumn < 0 || TableColumn > 9 || !General::Board()[static_cast<size_t>(TableColumn)]) {
         Debug::LogError("ERROR: no column " + std::to_string(TableColumn) + " to deal " +
                         ToString() + " onto");
         return;
     }
-    PlayingCard* b = General::Board[static_cast<size_t>(TableColumn)];
+    PlayingCard* b = General::Board()[static_cast<size_t>(TableColumn)];
     before = b;
     b->next = this;
     next = nullptr;
@@ -90,13 +90,13 @@ bool PlayingCard::OnOpeningFlight() {
 
 bool PlayingCard::LandOpeningFlights() {
     bool flying = false;
-    for (PlayingCard* card : General::Cards) flying = card->OnOpeningFlight() || flying;
+    for (PlayingCard* card : General::Cards()) flying = card->OnOpeningFlight() || flying;
     return flying;
 }
 
 void PlayingCard::WatchOpeningFlights() {
     if (OpeningFlightsWatched) return;
-    General* controller = General::Me;
+    General* controller = General::Me();
     if (!controller || !controller->gameObject()) return;  // no frame loop: cards land when asked
     OpeningFlightsWatched = true;
     controller->StartRoutine(nullptr, [] {

@@ -46,7 +46,7 @@ PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
         ++num;
     }
     _SelectStatus = false;
-    General::Cards.push_back(this);
+    General::Cards().push_back(this);
     ShuffleID = CardNumberID + 999;
     _Value = -10;
     if (auto* o = Object()) o->SetName(ID());
@@ -61,14 +61,14 @@ PlayingCard::PlayingCard(int CardColor, int Value, std::string ImageCard) {
     _CardColor = CardColor;
     _ImageCard = std::move(ImageCard);
     _SelectStatus = false;
-    General::Cards.push_back(this);
+    General::Cards().push_back(this);
     ShuffleID = platform::Random::Range(0, 200);
 }
 
 void PlayingCard::SetTableColumn(int column) {
     _TableColumn = column;
     if (column >= 0 && column < 10) {
-        General::Board[static_cast<size_t>(column)] = this;
+        General::Board()[static_cast<size_t>(column)] = this;
     } else {
         Debug::LogError("ERROR: column " + std::to_string(column) + " out of range for " +
                         ToString());
@@ -78,7 +78,7 @@ void PlayingCard::SetTableColumn(int column) {
 PlayingCard* PlayingCard::TopCard() {
     if (IsAdditionalCard) return this;
     if (_TableColumn < 0 || _TableColumn > 9) return this;  // never placed on a column
-    PlayingCard* top = General::Board[static_cast<size_t>(_TableColumn)];
+    PlayingCard* top = General::Board()[static_cast<size_t>(_TableColumn)];
     return top ? top : this;
 }
 

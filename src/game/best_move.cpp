@@ -28,7 +28,7 @@ void BestMove::ResetState() {
 }
 
 std::optional<solver::Move> BestMove::Known() {
-    if (General::ChosenGame <= 0) return std::nullopt;
+    if (General::ChosenGame() <= 0) return std::nullopt;
     const std::vector<solver::Move>& solution = SolverLink::Solution();
     if (solution.empty()) return std::nullopt;
     return solution.front();
@@ -50,8 +50,8 @@ void BestMove::Show(const solver::Move& move) {
     }
     stockShown = false;
     if (move.from >= 10 || move.to >= 10) return;
-    PlayingCard* what = General::Board[move.from];
-    PlayingCard* where = General::Board[move.to];
+    PlayingCard* what = General::Board()[move.from];
+    PlayingCard* where = General::Board()[move.to];
     int at = -1;
     for (std::size_t i = 0; i < Hint::AllElements().size(); ++i)
         if (Hint::AllElements()[i].What() == what && Hint::AllElements()[i].Where() == where)

@@ -27,23 +27,23 @@ void CardsMove::OnPointerDown() {
         Debug::LogWarning("Cards.Find return null");
         return;
     }
-    if (!General::ChosenCard) {
+    if (!General::ChosenCard()) {
         if (pressed->Visible() && !pressed->shadow() && pressed->Value() > 0) {
-            General::ChosenCard = pressed;
+            General::ChosenCard() = pressed;
             pressed->Select();
         }
         return;
     }
-    PlayingCard* chosen = General::ChosenCard;
+    PlayingCard* chosen = General::ChosenCard();
     chosen->Deselect();
     if (chosen->TryMove(pressed)) {
-        General::ChosenCard = nullptr;
+        General::ChosenCard() = nullptr;
     } else if (pressed->TableNumber() != chosen->TableNumber() && !pressed->shadow()) {
-        General::ChosenCard = pressed;
+        General::ChosenCard() = pressed;
         pressed->Select();
         Debug::Log("Wybrano " + pressed->ToString());
     } else {
-        General::ChosenCard = nullptr;
+        General::ChosenCard() = nullptr;
         // The second press of a double-click on the chosen run sends it where it fits best.
         if (platform::Runtime::Get().pointerClicks() >= 2 && pressed == chosen)
             auto_move::MoveToBestPlace(pressed);

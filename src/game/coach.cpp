@@ -242,7 +242,7 @@ void Coach::BackToWinnable() {
 }
 
 void Coach::BackToWinnableFromWindow() {
-    if (General::ChosenGame <= 0 || !WinBack::Offered() ||
+    if (General::ChosenGame() <= 0 || !WinBack::Offered() ||
         WinBack::Status() == WinBack::State::NoneInTime)
         return;
     BackToTable();
@@ -261,14 +261,14 @@ void Coach::ToggleUnseenCards() {
 }
 
 void Coach::UnseenCardsFromPause() {
-    if (General::ChosenGame <= 0) return;
+    if (General::ChosenGame() <= 0) return;
     BackToTable();
     UnseenCards::Open = true;
 }
 
 void Coach::PlayDailyDeal(int suits) {
     if (suits != 1 && suits != 2 && suits != 4) return;
-    if (General::ChosenGame > 0) {
+    if (General::ChosenGame() > 0) {
         // As New game asks: the game in progress would be given up.
         AudioMenager::Buttons();
         AskedDailySuits = suits;
@@ -297,7 +297,7 @@ void Coach::ToggleHintsKnowTheWay() {
 
 void Coach::ShowTableMarks() {
     platform::Runtime& rt = platform::Runtime::Get();
-    const bool onTable = rt.timeScale() > 0 && General::ChosenGame > 0;
+    const bool onTable = rt.timeScale() > 0 && General::ChosenGame() > 0;
     if (platform::GameObject* b = button_.get()) {
         const bool show = onTable && WinBack::Offered();
         if (b->activeSelf() != show) {
@@ -376,8 +376,8 @@ void Coach::FillWindow() {
 
 void Coach::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
-    if (General::ChosenGame > 0 && DealNumber::Current()) {
-        playedSuits = General::ChosenGame;
+    if (General::ChosenGame() > 0 && DealNumber::Current()) {
+        playedSuits = General::ChosenGame();
         playedNumber = *DealNumber::Current();
     }
     WinBack::Update();

@@ -85,8 +85,8 @@ bool DailyDeal::InPlay(int suits, std::uint32_t number) {
 }
 
 bool DailyDeal::CurrentIsDaily() {
-    return General::ChosenGame > 0 && DealNumber::Current() &&
-           InPlay(General::ChosenGame, *DealNumber::Current());
+    return General::ChosenGame() > 0 && DealNumber::Current() &&
+           InPlay(General::ChosenGame(), *DealNumber::Current());
 }
 
 int DailyDeal::Streak(int suits) {

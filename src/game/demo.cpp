@@ -30,7 +30,7 @@ std::string paceNotice;
 double paceNoticeUntil = -1;  // the runtime's real time the pace's line goes at
 
 bool OnTable() {
-    return General::ChosenGame > 0 && platform::Runtime::Get().timeScale() > 0;
+    return General::ChosenGame() > 0 && platform::Runtime::Get().timeScale() > 0;
 }
 
 // One action of the solution through the same calls as the player's press.
@@ -51,7 +51,7 @@ void Demo::ResetState() {
 }
 
 bool Demo::Play() {
-    if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
+    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
     if (!DemoRecord::UsedThisGame()) {
         Statistics::BreakGame();

@@ -28,14 +28,14 @@ void DeskInput::Update() {
 }
 
 bool DeskInput::OnTable() {
-    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame > 0 &&
+    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame() > 0 &&
            !WindowsMenager::_ActiveWindow() && !WindowsMenager::_ActivePopUp() &&
            !Settings::OpenedWindow();
 }
 
 void DeskInput::HandleKey(const KeyPress& press) {
     if (press.ctrl && press.key == Key::Q) {
-        if (General::Me) General::Me->CloseAplication();
+        if (General::Me()) General::Me()->CloseAplication();
         return;
     }
     if (OnTable())

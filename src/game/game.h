@@ -16,6 +16,7 @@
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
 #include "game/game_identity_state.h"
+#include "game/general_state.h"
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
@@ -57,6 +58,7 @@ class Game {
     PreferencesState preferences;    // Preferences
     StatisticsState statistics;      // Statistics
     WindowsMenagerState windows;     // WindowsMenager
+    GeneralState general;            // General
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

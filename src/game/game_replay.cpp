@@ -30,7 +30,7 @@ bool Apply(const RecordedAction& action) {
         case RecordedAction::Kind::Move: {
             if (action.column < 0 || action.column > 9) return false;
             PlayingCard* card = General::FindCard(std::to_string(action.card));
-            PlayingCard* target = General::Board[static_cast<size_t>(action.column)];
+            PlayingCard* target = General::Board()[static_cast<size_t>(action.column)];
             if (!card || !target || card->IsAdditionalCard || card->TableColumn() < 0 ||
                 card->TableColumn() > 9 || card->TableColumn() == action.column)
                 return false;

@@ -45,13 +45,14 @@ WatchState& State() {
 
 // The deal of the game, as a new game deals it, but counted nowhere.
 void DealWithoutCounting(int variant, std::uint32_t deal) {
-    General::ChosenCard = nullptr;
+    General::ChosenCard() = nullptr;
     General::ClearGame();
     Demo::NewGameDealt();
     DealNumber::Requested() = deal;
     DealNumber::Prepare(variant);
-    General::ChosenGame = -1;  // no game in progress: the table takes no presses, nothing is saved
-    if (General::Me) General::Me->InitColors(variant);
+    General::ChosenGame() =
+        -1;  // no game in progress: the table takes no presses, nothing is saved
+    if (General::Me()) General::Me()->InitColors(variant);
     General::InitBoard();
     General::ShuffleCards();
     General::Deal();
@@ -129,11 +130,11 @@ void GameWatch::Stop() {
     const std::optional<std::uint32_t> dealBefore = s.dealBefore;
     s = WatchState{};
     // The table of the watch goes; the saved game (or none) comes back as it was written.
-    General::ChosenCard = nullptr;
+    General::ChosenCard() = nullptr;
     General::ClearGame();
-    General::Cards.clear();
-    General::Board.fill(nullptr);
-    General::ChosenGame = -1;
+    General::Cards().clear();
+    General::Board().fill(nullptr);
+    General::ChosenGame() = -1;
     DealNumber::Current() = dealBefore;
     General::LoadGame();
     GameRecorder::Suspended = false;

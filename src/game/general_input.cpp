@@ -22,7 +22,7 @@ void General::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
 #ifndef NDEBUG
     // Debug builds check the table after every action (actions happen before this step).
-    if (ChosenGame > 0 && Cards.size() == 114) {
+    if (ChosenGame() > 0 && Cards().size() == 114) {
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             platform::Console::Error("broken table: " + wrong);
             assert(!"the table is inconsistent");
@@ -43,7 +43,7 @@ void General::Update() {
             return;
         }
         // Back from the pause window returns to the table, as its Continue does.
-        if (WindowsMenager::IsThisActiveWindow("Pause") && ChosenGame > 0) {
+        if (WindowsMenager::IsThisActiveWindow("Pause") && ChosenGame() > 0) {
             ButtonsActionMenager::Continue();
             return;
         }
@@ -51,7 +51,7 @@ void General::Update() {
         Hint::Deselect();
         // The run being dragged goes back to its column and the chosen (or key-taken) run is
         // let go, so that nothing is still chosen when the game is continued.
-        if (ChosenCard && CardsMove::SomeCardIsDraging()) ChosenCard->MoveSelectedReset();
+        if (ChosenCard() && CardsMove::SomeCardIsDraging()) ChosenCard()->MoveSelectedReset();
         CardsMove::SomeCardIsDraging() = false;
         ChosenCard_Deselect();
         AudioMenager::Buttons();
@@ -60,27 +60,27 @@ void General::Update() {
         HideBanner();
         return;
     }
-    if (CardsMove::SomeCardIsDraging() && rt.pointerHeld() && ChosenCard) {
+    if (CardsMove::SomeCardIsDraging() && rt.pointerHeld() && ChosenCard()) {
         if (const platform::Camera* camera = rt.MainCamera()) {
             const platform::Ray ray = camera->ScreenPointToRay(rt.pointerPosition());
-            ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
+            ChosenCard()->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
         }
     }
     // A press that ended (a tap that chose a card or moved the chosen run, a press on a card
     // that took nothing) leaves no drag behind: the loss check and the highlights wait on it.
-    if (!ChosenCard && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
+    if (!ChosenCard() && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
         CardsMove::SomeCardIsDraging() = false;
-    if (rt.pointerReleasedThisFrame() && ChosenCard) {
+    if (rt.pointerReleasedThisFrame() && ChosenCard()) {
         CardsMove::SomeCardIsDraging() = false;
-        PlayingCard* where = ChosenCard->BoundedCard();
-        ChosenCard->MoveSelectedReset();
+        PlayingCard* where = ChosenCard()->BoundedCard();
+        ChosenCard()->MoveSelectedReset();
         if (!where) return;
-        const int n = ChosenCard->TableNumber();
-        if (ChosenCard->TryMove(where)) {
+        const int n = ChosenCard()->TableNumber();
+        if (ChosenCard()->TryMove(where)) {
             where->Deselect();
-            ChosenCard = nullptr;
-            if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)])
-                Board[static_cast<size_t>(n)]->Deselect();
+            ChosenCard() = nullptr;
+            if (n >= 0 && n < 10 && Board()[static_cast<size_t>(n)])
+                Board()[static_cast<size_t>(n)]->Deselect();
         }
     }
 }

@@ -88,8 +88,8 @@ void Highlights::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     Box chosen, hint, hintTarget, drop, focus;
     // Only on the table while a game runs; a window stops the game and hides them all.
-    if (rt.timeScale() > 0 && General::ChosenGame > 0) {
-        PlayingCard* picked = General::ChosenCard;
+    if (rt.timeScale() > 0 && General::ChosenGame() > 0) {
+        PlayingCard* picked = General::ChosenCard();
         const bool dragging =
             picked && CardsMove::SomeCardIsDraging() && rt.pointerHeld() && picked->MovedCards;
         if (picked && !dragging && picked->Value() >= 1)

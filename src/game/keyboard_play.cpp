@@ -27,7 +27,7 @@ constexpr int WholeRun = 1000;
 
 int KeyboardPlay::MovableCount(int column) {
     if (column < 0 || column > 9) return 0;
-    PlayingCard* top = General::Board[static_cast<size_t>(column)];
+    PlayingCard* top = General::Board()[static_cast<size_t>(column)];
     if (!top || top->Value() < 1 || !top->Visible()) return 0;
     int count = 1;
     for (PlayingCard* c = top;
@@ -39,7 +39,7 @@ int KeyboardPlay::MovableCount(int column) {
 
 PlayingCard* KeyboardPlay::FocusedCard() {
     if (Focus() < 0 || Focus() > 9) return nullptr;
-    PlayingCard* card = General::Board[static_cast<size_t>(Focus())];
+    PlayingCard* card = General::Board()[static_cast<size_t>(Focus())];
     const int below = std::clamp(Depth(), 0, std::max(MovableCount(Focus()) - 1, 0));
     for (int i = 0; i < below && card && card->before; ++i) card = card->before;
     return card;
@@ -100,9 +100,9 @@ bool KeyboardPlay::Activate() {
         return true;
     }
     if (Focus() < 0 || Focus() > 9) return false;
-    PlayingCard* chosen = General::ChosenCard;
-    Press(chosen ? General::Board[static_cast<size_t>(Focus())] : FocusedCard());
-    if (chosen && !General::ChosenCard) Depth() = WholeRun;  // put: the focus covers the new run
+    PlayingCard* chosen = General::ChosenCard();
+    Press(chosen ? General::Board()[static_cast<size_t>(Focus())] : FocusedCard());
+    if (chosen && !General::ChosenCard()) Depth() = WholeRun;  // put: the focus covers the new run
     return true;
 }
 

@@ -201,7 +201,7 @@ void Answered(SolverLink::State state) {
 // `now` is the opening table of the deal being played, and that deal is on the variant's
 // shipped list of solved deals: it is known to be winnable before any search.
 bool IsShippedOpening(const solver::Position& now) {
-    const int suits = General::ChosenGame;
+    const int suits = General::ChosenGame();
     if (!DealNumber::Current() || (suits != 1 && suits != 2 && suits != 4)) return false;
     const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
     if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current()) == shipped.end())
@@ -430,7 +430,7 @@ void SolverLink::Update() {
     }
     Collect();
     std::optional<std::uint64_t> signature;
-    if (General::ChosenGame > 0) signature = solver_bridge::TableSignature();
+    if (General::ChosenGame() > 0) signature = solver_bridge::TableSignature();
     if (signature != l.signature) {
         l.signature = signature;
         std::optional<solver::Position> now;

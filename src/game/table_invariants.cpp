@@ -10,7 +10,7 @@
 namespace table_invariants {
 
 std::string Check() {
-    const auto& cards = General::Cards;
+    const auto& cards = General::Cards();
     if (cards.size() != 114)
         return "the game has " + std::to_string(cards.size()) + " cards instead of 114";
     std::set<const PlayingCard*> placed;
@@ -44,7 +44,7 @@ std::string Check() {
             faceUpSeen = faceUpSeen || n->Visible();
             card = n;
         }
-        if (General::Board[static_cast<size_t>(column)] != card)
+        if (General::Board()[static_cast<size_t>(column)] != card)
             return "the top of column " + std::to_string(column) + " is not its last card";
         // A column's top is always face up: play turns it, and a face-down top could neither
         // be turned nor taken.

@@ -65,13 +65,13 @@ void UnseenCards::ResetState() {
 
 UnseenCards::Counts UnseenCards::Count() {
     Counts counts{};
-    if (General::ChosenGame <= 0) return counts;
+    if (General::ChosenGame() <= 0) return counts;
     auto add = [&counts](const PlayingCard* card) {
         const int suit = card->Color(), rank = card->Value();
         if (suit >= 1 && suit <= 4 && rank >= 1 && rank <= 13) ++counts[suit][rank];
     };
     // The face-down cards of each column, walked down from its top to its placeholder.
-    for (const PlayingCard* top : General::Board) {
+    for (const PlayingCard* top : General::Board()) {
         int steps = 0;
         for (const PlayingCard* card = top;
              card && card->Value() >= 1 && steps <= PlayingCard::MaxChainLength;
@@ -82,8 +82,8 @@ UnseenCards::Counts UnseenCards::Count() {
     for (int g = 0; g <= AddCards::licz(); ++g)
         for (int k = 0; k < 10; ++k) {
             const std::size_t index = static_cast<std::size_t>(54 + 10 * g + k);
-            if (index < General::Cards.size() && General::Cards[index]->IsAdditionalCard)
-                add(General::Cards[index]);
+            if (index < General::Cards().size() && General::Cards()[index]->IsAdditionalCard)
+                add(General::Cards()[index]);
         }
     return counts;
 }
@@ -139,7 +139,7 @@ void UnseenCards::Update() {
     if (WindowsMenager::_ActiveWindow() || WindowsMenager::_ActivePopUp() ||
         Settings::OpenedWindow())
         Open = false;
-    const bool show = Open && General::ChosenGame > 0 && rt.timeScale() > 0;
+    const bool show = Open && General::ChosenGame() > 0 && rt.timeScale() > 0;
     if (show != shown_) {
         root->SetActive(show);
         shown_ = show;
@@ -147,13 +147,13 @@ void UnseenCards::Update() {
     }
     if (!show) return;
     const Counts counts = Count();
-    if (counts == shownCounts_ && shownVariant_ == General::ChosenGame) return;
+    if (counts == shownCounts_ && shownVariant_ == General::ChosenGame()) return;
     shownCounts_ = counts;
-    shownVariant_ = General::ChosenGame;
+    shownVariant_ = General::ChosenGame();
     SetText(Child(root, "UnseenTitle"),
             "Cards not yet seen: " + std::to_string(Total(counts)) + "  (U closes)", Ink);
     // The rows of the suits in play, from the top; the others stay empty.
-    const int suitsInPlay = General::ChosenGame;
+    const int suitsInPlay = General::ChosenGame();
     for (int row = 0; row < 4; ++row) {
         const int suit = RowSuits[row];
         const bool inPlay = row < suitsInPlay;

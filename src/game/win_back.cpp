@@ -363,7 +363,7 @@ double WinBack::SettledSeconds() {
 
 bool WinBack::Offered() {
     const Back& b = B();
-    return General::ChosenGame > 0 && !b.trail.empty() && b.base < EndDepth() &&
+    return General::ChosenGame() > 0 && !b.trail.empty() && b.base < EndDepth() &&
            b.trail.back().known == Entry::Known::Lost;
 }
 
@@ -386,9 +386,9 @@ std::pair<PlayingCard*, PlayingCard*> WinBack::LostMoveCards() {
     if (!lost || !lost->proved || lost->move.IsDeal() || lost->move.from >= 10 ||
         lost->move.to >= 10)
         return {nullptr, nullptr};
-    PlayingCard* foot = General::Board[lost->move.from];
+    PlayingCard* foot = General::Board()[lost->move.from];
     for (int i = 1; foot && i < lost->movedCards; ++i) foot = foot->before;
-    return {foot, General::Board[lost->move.to]};
+    return {foot, General::Board()[lost->move.to]};
 }
 
 std::string WinBack::Press() {
@@ -414,7 +414,7 @@ std::string WinBack::Press() {
 
 void WinBack::Update() {
     Back& b = B();
-    if (General::ChosenGame <= 0) {
+    if (General::ChosenGame() <= 0) {
         if (!b.trail.empty() || b.worker) b = Back();
         return;
     }
@@ -453,8 +453,8 @@ void WinBack::Update() {
         b.stride = 1;
         b.submitted = -1;
         b.settledSeconds = -1;
-        b.passSeconds = General::ChosenGame == 4 ? Limits.fourSuitPerPositionSeconds
-                                                 : Limits.perPositionSeconds;
+        b.passSeconds = General::ChosenGame() == 4 ? Limits.fourSuitPerPositionSeconds
+                                                   : Limits.perPositionSeconds;
         if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
     if (b.state == State::Searching || b.refining) Search();

@@ -65,7 +65,7 @@ bool WinStatus::Dimmed() {
 }
 
 std::string WinStatus::Text() {
-    if (!Preferences::ShowWinStatus() || General::ChosenGame <= 0) return "";
+    if (!Preferences::ShowWinStatus() || General::ChosenGame() <= 0) return "";
     if (SolverLink::Status() != SolverLink::State::Thinking)
         return AnswerText(SolverLink::Status());
     // A deal of the shipped lists was won before it shipped: no search is needed to say so.

@@ -69,8 +69,8 @@ struct Snapshot {
         for (size_t c = 0; c < 10; ++c) {
             std::array<std::uint16_t, MaxColumn> down{};
             int n = 0;
-            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn;
-                 card = card->before)
+            for (PlayingCard* card = General::Board()[c];
+                 card && card->Value() >= 1 && n < MaxColumn; card = card->before)
                 down[static_cast<size_t>(n++)] = Code(card);
             length[c] = n;
             state[c][0] = Offset;
@@ -142,9 +142,10 @@ std::vector<std::pair<size_t, size_t>> Suggestions() {
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j) {
-            if (i == j || !Useful(General::Board[i], General::Board[j])) continue;
+            if (i == j || !Useful(General::Board()[i], General::Board()[j])) continue;
             const bool named = best && !best->IsDeal() && best->from == i && best->to == j;
-            if (named || !LeadsBack(General::Board[i], General::Board[j])) out.emplace_back(i, j);
+            if (named || !LeadsBack(General::Board()[i], General::Board()[j]))
+                out.emplace_back(i, j);
         }
     return out;
 }
@@ -184,11 +185,11 @@ void Hint::CheckPosiblesMoves() {
     Current().Read();
     NoteTable(History::StepsHistory().size(), Current().Key());
     for (const auto& [i, j] : Suggestions())
-        AllElements().emplace_back(General::Board[i], General::Board[j]);
+        AllElements().emplace_back(General::Board()[i], General::Board()[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
     // need (a run from one 7 onto another 7 to free what lay under it). The game ends here only
     // when no legal move is left at all; a loss the solver proves ends it from the frame loop.
-    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() &&
+    if (General::ChosenGame() >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() &&
         !AnyLegalMove())
         General::GameOver();
 }
@@ -201,8 +202,8 @@ bool Hint::AnySuggestion() {
 bool Hint::AnyLegalMove() {
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j) {
-            PlayingCard* s = General::Board[i];
-            PlayingCard* t = General::Board[j];
+            PlayingCard* s = General::Board()[i];
+            PlayingCard* t = General::Board()[j];
             if (i != j && s && t && s->FindMovable(t)) return true;
         }
     return false;

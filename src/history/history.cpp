@@ -98,7 +98,7 @@ void History::Redo() {
             AddCards::MoveAdditionalCards();
         }
     } else if (step.PickedCard && step.Column >= 0 && step.Column < 10) {
-        done = step.PickedCard->TryMove(General::Board[static_cast<size_t>(step.Column)]);
+        done = step.PickedCard->TryMove(General::Board()[static_cast<size_t>(step.Column)]);
     }
     if (done) GameRecorder::Redone();
     if (done)
@@ -125,14 +125,14 @@ void History::Return_StandardCard(StepPartHistory& StepPart) {
         return;
     }
     const size_t c = static_cast<size_t>(picked->TableColumn());
-    if (picked->before) General::Board[c] = picked->before;
-    General::Board[c]->Deselect();
+    if (picked->before) General::Board()[c] = picked->before;
+    General::Board()[c]->Deselect();
     from->TopCard()->Deselect();
     picked->MoveWithoutHistory(from);
     ReturnVisibilityOfCards(StepPart);
     Debug::Log("Back: " + picked->ToString() + " to: " + from->ToString());
     RefreshCardsPositions{picked};
-    RefreshCardsPositions{General::Board[c]};
+    RefreshCardsPositions{General::Board()[c]};
 }
 
 namespace {

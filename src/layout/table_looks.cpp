@@ -148,7 +148,7 @@ void TableLooks::UpdateButtons() {
 
 void TableLooks::UpdateFaces() {
     bool changed = false;
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (!card || card->Value() < 1 || !card->Visible() || card->_ImageCard.empty()) continue;
         platform::GameObject* object = card->ActiveObject.get();
         auto* sprite = object ? object->GetComponent<platform::SpriteRenderer>() : nullptr;
@@ -171,7 +171,7 @@ void TableLooks::UpdateCompletedSuits() {
     platform::Animations& animations = platform::Runtime::Get().animations();
     bool changed = false;
     std::vector<std::uint64_t> seen;
-    for (PlayingCard* card : General::Cards) {
+    for (PlayingCard* card : General::Cards()) {
         platform::GameObject* object = card ? card->ActiveObject.get() : nullptr;
         if (!object) continue;
         if (!card->IsGather) {

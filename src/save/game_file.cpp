@@ -31,8 +31,8 @@ void General::SaveGame() {
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("game");
-    writer.WriteElementString("ChosenGame", FormatInt(ChosenGame));
-    if (ChosenGame > 0) {
+    writer.WriteElementString("ChosenGame", FormatInt(ChosenGame()));
+    if (ChosenGame() > 0) {
         writer.WriteElementString("AdditionalCardsCounter",
                                   FormatInt(AddCards::AdditionalCardsCounter()));
         writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter));
@@ -58,9 +58,9 @@ void General::SaveGame() {
     writer.EndElement();
     writer.EndDocument();
 
-    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
+    if (SavedGamePath().empty()) SavedGamePath() = data_file::PathOf("game.xml");
     // A failed write is logged and shown by the save notice; the previous save stays as it was.
-    data_file::Write(SavedGamePath, writer.Text());
+    data_file::Write(SavedGamePath(), writer.Text());
 }
 
 void General::SaveBoard(platform::XmlWriter& writer) {
@@ -68,7 +68,7 @@ void General::SaveBoard(platform::XmlWriter& writer) {
     for (int c = 0; c < 10; ++c) {
         writer.StartElement("Board");
         writer.WriteAttribute("ID", FormatInt(c));
-        writer.WriteString(card_file::Reference(Board[static_cast<size_t>(c)]));
+        writer.WriteString(card_file::Reference(Board()[static_cast<size_t>(c)]));
         writer.EndElement();
     }
     writer.EndElement();
@@ -76,7 +76,7 @@ void General::SaveBoard(platform::XmlWriter& writer) {
 
 void General::SaveAllCards(platform::XmlWriter& writer) {
     writer.StartElement("Cards");
-    for (PlayingCard* card : Cards) card_file::Save(*card, writer);
+    for (PlayingCard* card : Cards()) card_file::Save(*card, writer);
     writer.EndElement();
 }
 
@@ -95,7 +95,7 @@ void General::LoadBoardElements(const pugi::xml_node& BoardElements) {
             const int c = platform::ParseIntOrZero(id.value());
             if (c < 0 || c > 9)
                 throw std::runtime_error("a Board element for column " + std::string(id.value()));
-            Board[static_cast<size_t>(c)] = card_file::Resolve(element.text().get());
+            Board()[static_cast<size_t>(c)] = card_file::Resolve(element.text().get());
         }
     } catch (const std::exception& failure) {
         Debug::LogError(std::string("ERROR: ") + failure.what());
@@ -113,15 +113,15 @@ pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
 // Gives up a loaded game: nothing is offered for continuing and the table is cleared, while
 // the file itself is kept aside so that nothing the player had is destroyed.
 void Reject(const std::string& why) {
-    General::ChosenGame = -1;
-    General::GameWasLoaded = false;
+    General::ChosenGame() = -1;
+    General::GameWasLoaded() = false;
     DealNumber::Current().reset();
     DemoRecord::UsedThisGame() = false;
     GameIdentity::Current().clear();
     General::ClearGame();
-    General::Cards.clear();
-    General::Board.fill(nullptr);
-    data_file::Reject(General::SavedGamePath, why);
+    General::Cards().clear();
+    General::Board().fill(nullptr);
+    data_file::Reject(General::SavedGamePath(), why);
 }
 
 int Counter(const pugi::xml_node& game, const char* name) {
@@ -131,36 +131,36 @@ int Counter(const pugi::xml_node& game, const char* name) {
 }  // namespace
 
 void General::LoadGame() {
-    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
+    if (SavedGamePath().empty()) SavedGamePath() = data_file::PathOf("game.xml");
     std::string text, error;
-    switch (data_file::Read(SavedGamePath, text)) {
+    switch (data_file::Read(SavedGamePath(), text)) {
         case data_file::Outcome::Read:
             break;
         case data_file::Outcome::Missing:
             return;
         case data_file::Outcome::Unusable:
         case data_file::Outcome::Unreadable:
-            ChosenGame = -1;
+            ChosenGame() = -1;
             return;
     }
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
-        ChosenGame = -1;
-        data_file::Reject(SavedGamePath, error, "ERROR Xml: ");
+        ChosenGame() = -1;
+        data_file::Reject(SavedGamePath(), error, "ERROR Xml: ");
         return;
     }
     try {
         const pugi::xml_node game = document.document_element();
         if (std::string_view(game.name()) != "game")
             throw std::runtime_error("the root element is not game");
-        ChosenGame = platform::ParseIntOrZero(Required(game, "ChosenGame").text().get());
-        if (ChosenGame <= 0) return;
-        if (ChosenGame != 1 && ChosenGame != 2 && ChosenGame != 4)
+        ChosenGame() = platform::ParseIntOrZero(Required(game, "ChosenGame").text().get());
+        if (ChosenGame() <= 0) return;
+        if (ChosenGame() != 1 && ChosenGame() != 2 && ChosenGame() != 4)
             throw std::runtime_error("the saved game is of a variant with " +
-                                     std::to_string(ChosenGame) + " suits");
-        GameWasLoaded = true;
-        if (!Me) throw std::runtime_error("no game controller to build the cards");
-        Me->InitColors(ChosenGame);
+                                     std::to_string(ChosenGame()) + " suits");
+        GameWasLoaded() = true;
+        if (!Me()) throw std::runtime_error("no game controller to build the cards");
+        Me()->InitColors(ChosenGame());
         InitBoard();
 
         const pugi::xml_node cards = Required(game, "Cards");
@@ -170,7 +170,7 @@ void General::LoadGame() {
             ++count;
         }
         if (count > 114) {
-            ChosenGame = -1;
+            ChosenGame() = -1;
             Debug::LogError("ERROR - Saved game have incorect number of cards: " +
                             std::to_string(count));
             Reject("the saved game was set aside");
@@ -181,7 +181,7 @@ void General::LoadGame() {
             return;
         }
         bool everyCardRead = true;
-        for (PlayingCard* card : Cards)
+        for (PlayingCard* card : Cards())
             everyCardRead = card_file::Load(*card, cards) && everyCardRead;
         if (!everyCardRead) {
             Reject("a card of the saved game could not be read");
@@ -226,7 +226,7 @@ void General::LoadGame() {
             // The file with the whole history is kept as a copy, and the game as loaded then
             // replaces it in one step: at every moment a good game.xml is in place. (Without a
             // copy the game is saved all the same: only the history that cannot be used is lost.)
-            data_file::KeepCopy(SavedGamePath, text,
+            data_file::KeepCopy(SavedGamePath(), text,
                                 "the undo history of the saved game was dropped: " + wrong);
             SaveGame();
         }

@@ -25,11 +25,11 @@ void Mix(std::uint64_t& h, std::uint64_t value) {
 
 std::uint64_t GameSaver::Fingerprint() {
     std::uint64_t h = 0;
-    Mix(h, static_cast<std::uint64_t>(General::ChosenGame));
-    Mix(h, General::Cards.size());
+    Mix(h, static_cast<std::uint64_t>(General::ChosenGame()));
+    Mix(h, General::Cards().size());
     // A new game or a restart builds new records: the last one (a placeholder) tells them apart.
-    Mix(h,
-        reinterpret_cast<std::uintptr_t>(General::Cards.empty() ? nullptr : General::Cards.back()));
+    Mix(h, reinterpret_cast<std::uintptr_t>(General::Cards().empty() ? nullptr
+                                                                     : General::Cards().back()));
     Mix(h, History::StepsHistory().size());
     Mix(h, reinterpret_cast<std::uintptr_t>(
                History::StepsHistory().empty() ? nullptr : History::StepsHistory().back().get()));
@@ -68,7 +68,7 @@ void GameSaver::Update() {
         General::SaveGame();
         // A file whose last write failed (the settings, say) is tried again with the game.
         for (const auto& [path, reason] : failing_)
-            if (path != General::SavedGamePath) data_file::Retry(path);
+            if (path != General::SavedGamePath()) data_file::Retry(path);
     }
     ShowResults();
 }
@@ -86,7 +86,7 @@ void GameSaver::ShowResults() {
     std::string text = data_file::SavingOffNotice();
     if (text.empty() && !failing_.empty()) {
         // The saved game's first, as it matters most.
-        const auto game = failing_.find(General::SavedGamePath);
+        const auto game = failing_.find(General::SavedGamePath());
         text = game != failing_.end() ? Notice(game->first, game->second)
                                       : Notice(failing_.begin()->first, failing_.begin()->second);
     }

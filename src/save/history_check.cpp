@@ -183,7 +183,7 @@ std::string UndoDeal(Table& t, const std::vector<std::pair<int, bool>>& removals
 }  // namespace
 
 std::string PlayBack() {
-    const auto& cards = General::Cards;
+    const auto& cards = General::Cards();
     if (cards.size() != 114) return "the game has no full deck";
     std::unordered_map<const PlayingCard*, int> index;
     Table t;

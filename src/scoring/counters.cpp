@@ -23,7 +23,7 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
 // Before any game has been dealt there is nothing to count: the labels stay empty rather than
 // show a score behind the start window.
 bool NothingDealt() {
-    return General::Cards.empty();
+    return General::Cards().empty();
 }
 
 // "1 move", "2 moves": the number with its noun, singular for one.

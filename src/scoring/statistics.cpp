@@ -197,7 +197,7 @@ void Statistics::ResetStatistics() {
 
 void Statistics::NewGameStarted() {
     GamesPlayed = counter_limits::ClampCount(GamesPlayed + 1LL);
-    if (General::ChosenGame > 0) {
+    if (General::ChosenGame() > 0) {
         LastGameWin = false;
         tmpStreak = 0;
     }
@@ -217,7 +217,7 @@ void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
     if (DemoRecord::UsedThisGame()) return;
     // Written at once, so that giving up and then closing the program loses nothing.
-    if (Statistics* record = ForGame(General::ChosenGame)) {
+    if (Statistics* record = ForGame(General::ChosenGame())) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
         Save();
     }

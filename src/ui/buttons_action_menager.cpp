@@ -70,7 +70,7 @@ void ButtonsActionMenager::NewGame() {
     Debug::Log("New Game");
     AudioMenager::Buttons();
     General::HideBanner();
-    if (General::ChosenGame <= 0)
+    if (General::ChosenGame() <= 0)
         WindowsMenager::OpenSelectGameWindow();
     else
         WindowsMenager::OpenAreYouSureNewGame();
@@ -100,7 +100,7 @@ void ButtonsActionMenager::ChoseColors(int Game) {
 }
 
 void ButtonsActionMenager::ContinueFromStartMenu() {
-    if (General::ChosenGame < 1) return;
+    if (General::ChosenGame() < 1) return;
     Continue();
     Hint::Refresh();
 }
@@ -110,9 +110,9 @@ void ButtonsActionMenager::Continue() {
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();
     General::ShowBanner();
-    if (General::GameWasLoaded) {
+    if (General::GameWasLoaded()) {
         Debug::Log("RefreshBoard");
-        General::GameWasLoaded = false;
+        General::GameWasLoaded() = false;
         RefreshCardsPositions::AllBoard();
     }
     if (PlayingCard::anomalies) PlayingCard::Repairer();
@@ -146,7 +146,7 @@ void ButtonsActionMenager::GiveUpWindowFromPause() {
 void ButtonsActionMenager::GiveUp() {
     GameRecorder::GameGivenUp();
     Statistics::BreakGame();
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     AudioMenager::Buttons();
     WindowsMenager::OpenStartWindow();
     General::HideBanner();
@@ -229,7 +229,7 @@ void ButtonsActionMenager::HistoryBack() {
 }
 
 void ButtonsActionMenager::UndoFromGameOver() {
-    if (General::ChosenGame <= 0 || History::StepsHistory().empty()) return;
+    if (General::ChosenGame() <= 0 || History::StepsHistory().empty()) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();
@@ -253,7 +253,7 @@ void ButtonsActionMenager::HistoryRedo() {
 
 void ButtonsActionMenager::Quit() {
     AudioMenager::Buttons();
-    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
+    if (General::Me()) General::Me()->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {
@@ -268,7 +268,7 @@ void ButtonsActionMenager::CloseHelp() {
 
 void ButtonsActionMenager::ShowSolution() {
     // Pressable only while a solution is known; the pause window is left as Continue leaves it.
-    if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
+    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();

@@ -107,7 +107,7 @@ void WindowsMenager::Open(const std::string& T) {
 void WindowsMenager::OpenStartWindow() {
     if (IsThisActiveWindow("StartWindow")) return;
     if (!Create("StartWindow")) return;
-    if (General::ChosenGame <= 0) Button_Deactivate("Continue");
+    if (General::ChosenGame() <= 0) Button_Deactivate("Continue");
     Statistics::All();
     ShowWindow();
 }
@@ -124,7 +124,7 @@ void WindowsMenager::OpenLastWindow() {
     if (last.empty()) return;
     if (last == TableWayBack) {
         LastWindowName().clear();
-        if (General::ChosenGame > 0) {
+        if (General::ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
             General::ShowBanner();
         } else {
@@ -166,7 +166,7 @@ void WindowsMenager::CloseHelpWindow() {
         Open(back);
     } else {
         CloseActiveWindow();
-        if (General::ChosenGame > 0) {
+        if (General::ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
             General::ShowBanner();
         }

@@ -16,7 +16,7 @@ class BannerStripTest : public GameTest {
   protected:
     static bool BannerShown() {
         const auto* local =
-            dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
+            dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner());
         return local && local->visible;
     }
 };

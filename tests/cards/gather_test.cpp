@@ -26,7 +26,7 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
     EXPECT_EQ(ColumnText(0), "9D");  // the card under the King turned face up
     EXPECT_EQ(ColumnText(1), "");
     int removed = 0;
-    for (PlayingCard* card : General::Cards) {
+    for (PlayingCard* card : General::Cards()) {
         if (!card->IsGather) continue;
         ++removed;
         EXPECT_TRUE(card->Visible());
@@ -41,7 +41,7 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
         EXPECT_FLOAT_EQ(card->ActiveObject->GetComponent<platform::SpriteRenderer>()->color.r, 1);
     }
     EXPECT_EQ(removed, 13);
-    EXPECT_EQ(General::Board[0]->next, nullptr);
+    EXPECT_EQ(General::Board()[0]->next, nullptr);
 }
 
 TEST_F(GatherTest, aBrokenRun_isNotRemoved) {
@@ -64,7 +64,7 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
         ArrangeTable({kKingToTwo, "AS"});
         PlayingCard::GatherCounter = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
-        for (PlayingCard* card : General::Cards) {
+        for (PlayingCard* card : General::Cards()) {
             if (!card->IsGather || card->Value() != 13) continue;
             EXPECT_NEAR(card->CardPosition().x, xs[n], 1e-5f) << n;
             EXPECT_NEAR(card->CardPosition().y, 2.66f, 1e-5f);
@@ -81,11 +81,11 @@ TEST_F(GatherTest, eighthRemoval_winsExactlyOnce) {
     const int wonBefore = Statistics::OneSuit()->GamesWon;
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore);  // the seventh removal
-    EXPECT_EQ(General::ChosenGame, 1);
+    EXPECT_EQ(General::ChosenGame(), 1);
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(2)));
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
     EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore + 1);
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
     // The results include the winning move itself.
     EXPECT_EQ(Statistics::OneSuit()->FewestMoves, MovesMenager::Value());
     EXPECT_EQ(Statistics::OneSuit()->HighScore, PointsMenager::Value());
@@ -95,11 +95,11 @@ TEST_F(GatherTest, unGather_bringsTheThirteenBackOntoTheColumnsTop) {
     ArrangeTable({std::string("#9D ") + kKingToTwo, "AS"});
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     PlayingCard* king = nullptr;
-    for (PlayingCard* card : General::Cards)
+    for (PlayingCard* card : General::Cards())
         if (card->IsGather && card->Value() == 13) king = card;
     ASSERT_NE(king, nullptr);
     PlayingCard::UnGather(king);
     EXPECT_EQ(PlayingCard::GatherCounter, 0);
     EXPECT_EQ(ColumnText(0), std::string("9D ") + kKingToTwo + " AS");
-    for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->IsGather);
+    for (PlayingCard* card : General::Cards()) EXPECT_FALSE(card->IsGather);
 }

@@ -64,7 +64,7 @@ TEST_F(MovesTest, emptiedColumn_leavesThePlaceholderUntouched_andTakesAnyRunAfte
     ArrangeTable({"5S", "6H", "QC JC"});
     PlayingCard* placeholder = CardAt(0)->before;
     ASSERT_TRUE(Move(0, 1));
-    EXPECT_EQ(General::Board[0], placeholder);
+    EXPECT_EQ(General::Board()[0], placeholder);
     EXPECT_FALSE(placeholder->Visible());
     EXPECT_EQ(placeholder->next, nullptr);
     ASSERT_TRUE(Move(2, 0));

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::headless::HeadlessBackend backend;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         backend.Step();
-        if (General::ChosenGame > 0) {
+        if (General::ChosenGame() > 0) {
             if (const std::string wrong = table_invariants::Check(); !wrong.empty())
                 Inconsistent(wrong);
             // Every undo step that was accepted plays back on the real table, consistently.

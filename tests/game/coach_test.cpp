@@ -212,7 +212,7 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     ASSERT_TRUE(backend->ClickButton("DailyDeal2"));
     backend->Settle();
     const int day = DailyDeal::DayNumber(2026, 12, 24);
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day, 2));
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
 
@@ -268,7 +268,7 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         Preferences::DailyGameDay() = s.day;
         Preferences::DailyGameSuits() = 4;
         Preferences::DailyGameNumber() = 4242;
-        General::ChosenGame = 4;
+        General::ChosenGame() = 4;
         DealNumber::Current() = 4242;
         DailyDeal::GameWon(4, 4242, s.byDemo);
         const platform::LocalDateTime now{2026, 12, 1 + (s.day - d)};
@@ -428,8 +428,8 @@ TEST_F(CoachTest, bestMove_isOutlinedAsAHint_aDealPointsAtTheStock_thenTheListGo
     EXPECT_TRUE(Hint::SomeElementActive());
     const HintElement* shown = Hint::GetElement(Hint::index());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->What(), General::Board[0]);
-    EXPECT_EQ(shown->Where(), General::Board[1]);
+    EXPECT_EQ(shown->What(), General::Board()[0]);
+    EXPECT_EQ(shown->Where(), General::Board()[1]);
     // The next Hint goes on through the list.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
     EXPECT_TRUE(Hint::SomeElementActive());
@@ -454,7 +454,7 @@ TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     EXPECT_EQ(Label("CoachNotice"), BestMove::StillThinking);
     // The next action ends the advice.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
-    General::Board[0]->TryMove(General::Board[2]);
+    General::Board()[0]->TryMove(General::Board()[2]);
     backend->Settle();
     EXPECT_EQ(Coach::Notice, "");
     // Without a win known, "Hints know the way" leaves Hint as it was.
@@ -480,7 +480,7 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
     auto meets = [&](platform::Vector3 c, float w, float h) {
         return std::abs(c.x - at.x) < (w + size.x) / 2 && std::abs(c.y - at.y) < (h + size.y) / 2;
     };
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (card->TableNumber() < 0 || card->TableNumber() >= 10) continue;
         EXPECT_FALSE(meets(card->CardPosition(), 1.0f, 1.4f)) << "column " << card->TableNumber();
     }

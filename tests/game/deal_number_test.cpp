@@ -42,8 +42,8 @@ class DealNumberTest : public GameTest {
                                       "7", "8", "9", "10", "J", "Q", "K"};
         static const char suits[] = {'?', 'C', 'D', 'H', 'S'};
         for (size_t i = 94; i < 104; ++i)
-            out += std::string(" ") + ranks[General::Cards[i]->Value()] +
-                   suits[General::Cards[i]->Color()];
+            out += std::string(" ") + ranks[General::Cards()[i]->Value()] +
+                   suits[General::Cards()[i]->Color()];
         return out;
     }
     void Deal(std::uint32_t number, int suits) {
@@ -52,8 +52,8 @@ class DealNumberTest : public GameTest {
     }
     std::string SavedText() {
         General::SaveGame();
-        std::string text = ReadWrittenFile(General::SavedGamePath);
-        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath;
+        std::string text = ReadWrittenFile(General::SavedGamePath());
+        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath();
         return text;
     }
 };
@@ -203,26 +203,26 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
 
     std::string error;
     data_file::WaitUntilWritten();
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, withNumber, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), withNumber, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_EQ(DealNumber::Current(), 31337u);
     EXPECT_FALSE(DemoRecord::UsedThisGame());
 
     data_file::WaitUntilWritten();
 
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, without, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), without, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_FALSE(DealNumber::Current().has_value());
 
     // The demo's mark travels too, with or without a number; junk reads as unknown.
     std::string marked = without;
     marked.insert(marked.rfind("</game>"), "<Deal Demo=\"True\">12x</Deal>");
     data_file::WaitUntilWritten();
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, marked, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), marked, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_FALSE(DealNumber::Current().has_value());
     EXPECT_TRUE(DemoRecord::UsedThisGame());
     EXPECT_NE(SavedText().find("<Deal Demo=\"True\" />"), std::string::npos);
@@ -241,7 +241,7 @@ TEST_F(DealNumberTest, windowTitle_namesTheDealAndTheVariant) {
     Deal(5, 4);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
     // The win window shows the game just won: its deal stays in the title.
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     WindowsMenager::OpenWinGameWindow();
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
     WindowsMenager::OpenStartWindow();
@@ -275,7 +275,7 @@ TEST_F(DealEntryTest, typedDigits_dealThatNumberInTheChosenVariant) {
     EXPECT_EQ(Shown(), "124");  // no leading zero
     ASSERT_TRUE(backend->ClickButton("TwoSuitsButton"));
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(DealNumber::Current(), 124u);
 
     // Return presses the variant played last; digits past the largest number are not taken.
@@ -289,7 +289,7 @@ TEST_F(DealEntryTest, typedDigits_dealThatNumberInTheChosenVariant) {
     OpenVariantChoice();
     Keys({K::Digit7, K::Return});
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_EQ(DealNumber::Current(), 7u);
 }
 

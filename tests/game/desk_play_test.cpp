@@ -88,7 +88,7 @@ TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
     backend->Release();
     EXPECT_EQ(ColumnText(2), "7S 6S 5S");
     EXPECT_EQ(MovesMenager::Value(), 1);
-    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
     backend->Settle();
 
     PlayingCard* nine = CardAt(0);  // 9D, turned up: nothing takes it
@@ -109,7 +109,7 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     ArrangeTable(Full({"KS QS JS 10S 9S 8S 7S 6S 5S 4S", "#5H 3S", "#8D 2S AS"}), 1);
     PlayingCard::GatherCounter = 7;  // seven suits are already off the table
     Keys({"2", "space"});            // take 3S
-    EXPECT_EQ(General::ChosenCard, CardAt(1));
+    EXPECT_EQ(General::ChosenCard(), CardAt(1));
     EXPECT_EQ(KeyboardPlay::Focus(), 1);
     Keys({"left", "return"});  // onto 4S
     EXPECT_EQ(ColumnText(0), "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S");
@@ -125,7 +125,7 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     backend->Settle();
     backend->RunSeconds(3);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
 }
 
 TEST_F(DeskPlayTest, tabFocusesTheStock_spaceThereDeals_andAPointerMoveHidesTheFocus) {

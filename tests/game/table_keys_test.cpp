@@ -33,9 +33,9 @@ class TableKeysTest : public GameTest {
         backend->Steps(12);
     }
     static bool AnyCardChosen() {
-        for (PlayingCard* card : General::Cards)
+        for (PlayingCard* card : General::Cards())
             if (card->selected()) return true;
-        return General::ChosenCard != nullptr;
+        return General::ChosenCard() != nullptr;
     }
 };
 

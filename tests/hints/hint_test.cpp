@@ -109,7 +109,7 @@ TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Arrange(c.table, c.deals);
-        General::ChosenGame = c.chosenGame;
+        General::ChosenGame() = c.chosenGame;
         backend->audio().Forget();
         Hint::Refresh();
         EXPECT_TRUE(Hint::AllElements().empty());
@@ -185,7 +185,7 @@ TEST_F(HintTest, anEmptyTarget_showsItsPlaceholderPulsing_andDeselectHidesItAgai
     Arrange({"#3D 8S 7S", ""});
     Hint::Refresh();
     Hint::Show();
-    PlayingCard* placeholder = General::Board[1];
+    PlayingCard* placeholder = General::Board()[1];
     auto* sprite = placeholder->ActiveObject->GetComponent<platform::SpriteRenderer>();
     EXPECT_TRUE(sprite->enabled);
     EXPECT_TRUE(placeholder->selected());
@@ -199,7 +199,7 @@ TEST_F(HintTest, theMoveThatTakesTheLastOneBack_isNotSuggested) {
     ArrangeTable({"#3D KH QS", "", "AD", "AD", "AD", "AD", "AD", "AD", "AD", "AD"});
     Hint::Refresh();
     ASSERT_EQ(Suggestions(), std::vector<std::string>{"0>1"});  // QS into the empty column
-    ASSERT_TRUE(CardAt(0)->TryMove(General::Board[1]));
+    ASSERT_TRUE(CardAt(0)->TryMove(General::Board()[1]));
     EXPECT_EQ(Suggestions(), std::vector<std::string>{});  // not QS back onto KH
     EXPECT_TRUE(CardAt(1)->TryMove(CardAt(0)));            // which stays a legal move
 }
@@ -249,8 +249,8 @@ TEST_F(HintTest, theMoveTheKnownWinMakes_isSuggested_evenWhenItLeadsBack) {
     for (int i = 0; i < 6; ++i) {  // the removed suits: their Kings on the piles
         auto* king = General::Own(new PlayingCard(4, 13, "PikK"));
         king->IsGather = true;
-        General::Cards.pop_back();
-        General::Cards.insert(General::Cards.end() - 10, king);
+        General::Cards().pop_back();
+        General::Cards().insert(General::Cards().end() - 10, king);
     }
     PlayingCard::GatherCounter = 6;
     Hint::ForgetTables();
@@ -276,7 +276,7 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
             NewGame(suits);
             std::map<std::string, int> seen;
             int worst = 0;
-            for (int move = 0; move < 2000 && General::ChosenGame > 0 &&
+            for (int move = 0; move < 2000 && General::ChosenGame() > 0 &&
                                WindowsMenager::ActiveWindowName().empty();
                  ++move) {
                 std::string table = std::to_string(AddCards::licz());

@@ -52,7 +52,7 @@ TEST_F(HistoryTest, undoOfMoves_table) {
         SCOPED_TRACE(c.name);
         ArrangeTable(c.table);
         const auto before = TableSnapshot();
-        PlayingCard* placeholder = General::Board[0]->BottomCard()->before;
+        PlayingCard* placeholder = General::Board()[0]->BottomCard()->before;
         ASSERT_TRUE(Move(0, 1));
         backend->Settle();
         History::Back();
@@ -104,12 +104,12 @@ TEST_F(HistoryTest, undoOfADeal_returnsTheTenCardsFaceDown_andTheStockDealsThemA
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
     EXPECT_EQ(AddCards::licz(), 4);
     for (int k = 0; k < 10; ++k) {
-        PlayingCard* card = General::Cards[static_cast<size_t>(94 + k)];
+        PlayingCard* card = General::Cards()[static_cast<size_t>(94 + k)];
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
         EXPECT_FALSE(card->Visible());
     }
     AddCards::MoveAdditionalCards();
-    EXPECT_EQ(General::Board[0], General::Cards[94]);
+    EXPECT_EQ(General::Board()[0], General::Cards()[94]);
 }
 
 TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
@@ -155,7 +155,7 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
         const auto fresh = TableSnapshot();
         std::mt19937 choose(static_cast<std::uint32_t>(seed));
         int moves = 0, steps = 0, removedPoints = 0;
-        for (int action = 0; action < 300 && General::ChosenGame > 0; ++action) {
+        for (int action = 0; action < 300 && General::ChosenGame() > 0; ++action) {
             const int kind = static_cast<int>(choose() % 10);
             if (kind == 0 && AddCards::AvailableCards()) {
                 const int removedBefore = PlayingCard::GatherCounter;
@@ -167,9 +167,9 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
             std::vector<std::pair<int, int>> legal;
             for (int i = 0; i < 10; ++i)
                 for (int j = 0; j < 10; ++j)
-                    if (i != j && General::Board[static_cast<size_t>(i)]->Value() > 0 &&
-                        General::Board[static_cast<size_t>(i)]->FindMovable(
-                            General::Board[static_cast<size_t>(j)]))
+                    if (i != j && General::Board()[static_cast<size_t>(i)]->Value() > 0 &&
+                        General::Board()[static_cast<size_t>(i)]->FindMovable(
+                            General::Board()[static_cast<size_t>(j)]))
                         legal.emplace_back(i, j);
             std::pair<int, int> pick;
             if (kind < 5 && !Hint::AllElements().empty()) {
@@ -185,15 +185,15 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
                 break;
             }
             const int removedBefore = PlayingCard::GatherCounter;
-            ASSERT_TRUE(General::Board[static_cast<size_t>(pick.first)]->TryMove(
-                General::Board[static_cast<size_t>(pick.second)]))
+            ASSERT_TRUE(General::Board()[static_cast<size_t>(pick.first)]->TryMove(
+                General::Board()[static_cast<size_t>(pick.second)]))
                 << "seed " << seed;
             removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
             ++moves;
             ++steps;
             platform::Runtime::Get().animations().StopAll();
         }
-        if (General::ChosenGame <= 0) continue;  // won: the statistics already took it
+        if (General::ChosenGame() <= 0) continue;  // won: the statistics already took it
         ASSERT_EQ(static_cast<int>(History::StepsHistory().size()), steps) << "seed " << seed;
         EXPECT_EQ(PointsMenager::Value(), 1000 - moves + removedPoints) << "seed " << seed;
         while (!History::StepsHistory().empty()) History::Back();

@@ -52,12 +52,12 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
     {
         SCOPED_TRACE("a move that turned a card up");
         ArrangeTable({"#9D 6S 5S", "7H"});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[0]->TryMove(General::Board[1])); });
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[0]->TryMove(General::Board()[1])); });
     }
     {
         SCOPED_TRACE("a move into an empty column");
         ArrangeTable({"#9D 6S 5S", ""});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[0]->TryMove(General::Board[1])); });
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[0]->TryMove(General::Board()[1])); });
     }
     {
         SCOPED_TRACE("a stock deal");
@@ -69,7 +69,7 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
     {
         SCOPED_TRACE("a move that completed a suit");
         ArrangeTable({kKingToTwo, "#5H AS", "9D"});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[1]->TryMove(General::Board[0])); });
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[1]->TryMove(General::Board()[0])); });
         EXPECT_EQ(PlayingCard::GatherCounter, 1);
         EXPECT_EQ(ColumnText(0), "");
     }

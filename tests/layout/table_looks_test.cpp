@@ -133,7 +133,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
         backend->Steps(2);
         const platform::GameObject* strip = BannerStrip::Strip();
         ASSERT_TRUE(strip && strip->activeInHierarchy())
-            << s.width << "x" << s.height << " banner " << (General::Banner != nullptr);
+            << s.width << "x" << s.height << " banner " << (General::Banner() != nullptr);
         const PixelRect banner = RectOf(*strip, BannerStrip::Size(), "banner");
         const platform::Camera* camera = platform::Runtime::Get().MainCamera();
         const float viewW = static_cast<float>(camera->pixelWidth()),
@@ -166,7 +166,7 @@ TEST_F(TableLooksTest, completedSuits_eachFillsOnePlace_unshaded_andComeBackWhol
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         backend->Settle();
         backend->Steps(2);
-        for (PlayingCard* card : General::Cards) {
+        for (PlayingCard* card : General::Cards()) {
             if (!card->IsGather) continue;
             EXPECT_EQ(TableLooks::PileOf(*card), n);
             EXPECT_EQ(card->ActiveObject->position(),
@@ -214,7 +214,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
     platform::Files::ReadAllText(Settings::SettingsPath(), settingsBefore, error);
     auto faceSprites = [] {
         std::vector<std::string> sprites;
-        for (PlayingCard* card : General::Cards)
+        for (PlayingCard* card : General::Cards())
             if (card->Value() >= 1 && card->Visible())
                 sprites.push_back(
                     card->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite);

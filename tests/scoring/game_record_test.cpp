@@ -71,12 +71,12 @@ class GameRecordTest : public GameTest {
             ASSERT_TRUE(solver_bridge::PlayMove(move));
             backend->Settle();
         }
-        ASSERT_EQ(General::ChosenGame, -1);
+        ASSERT_EQ(General::ChosenGame(), -1);
     }
     // Seeded play through the player's calls: hinted moves, deals, undos, a redo now and then.
     void PlayAround(unsigned seed, int actions) {
         std::mt19937 r(seed);
-        for (int i = 0; i < actions && General::ChosenGame > 0; ++i) {
+        for (int i = 0; i < actions && General::ChosenGame() > 0; ++i) {
             const unsigned kind = r() % 10;
             if (kind < 6 && !Hint::AllElements().empty()) {
                 const HintElement& e = Hint::AllElements()[r() % Hint::AllElements().size()];
@@ -150,7 +150,7 @@ TEST_P(GameRecordEndingTest, eachEnding_isOneRecordOfItsKind_withTheCountsOfTheG
         // Nothing was dealt over a won game: the counters still show it.
         EXPECT_EQ(g.moves, moves);
         EXPECT_EQ(g.score, points);
-        EXPECT_EQ(General::ChosenGame, -1);
+        EXPECT_EQ(General::ChosenGame(), -1);
     }
     EXPECT_EQ(GameRecorder::RecordCount(), 1);
 }
@@ -304,7 +304,7 @@ TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
     ButtonsActionMenager::Menu();
     Replay(games[0]);
     EXPECT_EQ(PlayingCard::GatherCounter, 8);
-    EXPECT_EQ(General::ChosenGame, -1);  // the replayed win ended the game as the first did
+    EXPECT_EQ(General::ChosenGame(), -1);  // the replayed win ended the game as the first did
 }
 
 TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsistent) {
@@ -337,7 +337,7 @@ TEST_F(GameRecordTest, continuedGame_keepsItsStartTimeAndActions) {
     DealNumber::Requested() = 5;
     NewGame(2);
     PlayAround(9, 30);
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     platform::Runtime::Get().ApplicationQuit();
     StartProgram([] {
         platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 1, 3, 10, 0, 0});
@@ -408,7 +408,7 @@ TEST_F(GameRecordTest, damagedRecordOfTheGameInProgress_isIgnored_theGameGoesOnR
         DealNumber::Requested() = 5;
         NewGame(2);
         PlayAround(3, 6);
-        ASSERT_GT(General::ChosenGame, 0);
+        ASSERT_GT(General::ChosenGame(), 0);
         platform::Runtime::Get().ApplicationQuit();
         std::ofstream(GameRecorder::ProgressPath(), std::ios::binary | std::ios::trunc) << text;
         StartProgram();

@@ -101,7 +101,7 @@ TEST_F(HistoryRecoveryTest, savedGameWithoutAnIdentity_stillLoads_andGetsOne) {
     text.erase(at, text.find("</GameId>") + 9 - at);  // as an older build wrote it
     WriteFile(GamePath(), text);
     StartProgram();
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     ASSERT_TRUE(backend->ClickButton("Continue"));
     backend->Settle();
     General::SaveGame();

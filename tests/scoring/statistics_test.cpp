@@ -45,9 +45,9 @@ TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsIts
     Statistics& four = *Statistics::FourSuits();
     one.LastGameWin = true;
     one.tmpStreak = 3;
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     four.NewGameStarted();  // no game in progress: nothing abandoned
-    General::ChosenGame = 4;
+    General::ChosenGame() = 4;
     Statistics::BreakGame();  // as the variant button does before the new game
     one.NewGameStarted();
     EXPECT_EQ(one.GamesPlayed, 1);
@@ -63,7 +63,7 @@ TEST_F(StatisticsTest, wins_streaksRecordsAndTies) {
                 Statistics::NewHighScoreMove());
     EXPECT_EQ(s.WinningStreak, 1);
     EXPECT_EQ(s.tmpStreak, 1);
-    General::ChosenGame = -1;  // a won game leaves nothing in progress: the streak stays open
+    General::ChosenGame() = -1;  // a won game leaves nothing in progress: the streak stays open
     s.NewGameStarted();
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);  // ties are not records
     EXPECT_FALSE(Statistics::NewHighScorePoint() || Statistics::NewHighScoreTime() ||
@@ -77,7 +77,7 @@ TEST_F(StatisticsTest, wins_streaksRecordsAndTies) {
     EXPECT_EQ(s.AllScores, 2750);
     EXPECT_EQ(s.AllTime, TimeSpan::FromParts(0, 0, 29, 0));
     EXPECT_EQ(s.AllMoves, 340);
-    General::ChosenGame = 2;  // a lost game abandoned by a restart
+    General::ChosenGame() = 2;  // a lost game abandoned by a restart
     s.NewGameStarted();
     EXPECT_EQ(s.tmpStreak, 0);
     EXPECT_EQ(s.WinningStreak, 3);

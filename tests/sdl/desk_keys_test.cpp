@@ -191,7 +191,7 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
     Key(SDLK_RETURN);
     Settle();
     EXPECT_EQ(Window(), "");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(MovesMenager::Value(), 0);
 }
 
@@ -244,7 +244,7 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
     // The focus covers the whole run; Down takes one card fewer (never none), Up one more
     // (never beyond the run).
     auto fromTop = [](int n) {
-        PlayingCard* card = General::Board[9];
+        PlayingCard* card = General::Board()[9];
         for (int i = 0; i < n; ++i) card = card->before;
         return card;
     };
@@ -255,11 +255,11 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
     Key(SDLK_UP);
     Key(SDLK_UP);
     EXPECT_EQ(KeyboardPlay::FocusedCard(), fromTop(run - 1));
-    while (KeyboardPlay::FocusedCard() != General::Board[9]) Key(SDLK_DOWN);
+    while (KeyboardPlay::FocusedCard() != General::Board()[9]) Key(SDLK_DOWN);
     Key(SDLK_SPACE);  // takes column 10's top card
-    EXPECT_EQ(General::ChosenCard, General::Board[9]);
+    EXPECT_EQ(General::ChosenCard(), General::Board()[9]);
     Key(SDLK_SPACE);  // again on the same column: put back, as a second tap does
-    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
 
     Key(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(backend->ScriptedFrame(1.f / 60));  // the run ends

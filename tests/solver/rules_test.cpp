@@ -179,5 +179,5 @@ TEST_F(SolverRulesTest, replayThroughGame_winsWithAWinAndNamesTheFirstBadMove) {
 
     const solver_bridge::ReplayResult good = solver_bridge::ReplayThroughGame({Move{1, 0}});
     EXPECT_TRUE(good.won) << good.error;
-    EXPECT_EQ(General::ChosenGame, -1);  // the game's own win handling ran
+    EXPECT_EQ(General::ChosenGame(), -1);  // the game's own win handling ran
 }

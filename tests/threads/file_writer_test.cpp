@@ -156,8 +156,8 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
     });
     NewGame(2);
     for (int action = 0; action < 10; ++action) {
-        PlayingCard* from = General::Board[static_cast<size_t>(action % 10)];
-        PlayingCard* to = General::Board[static_cast<size_t>((action * 7 + 3) % 10)];
+        PlayingCard* from = General::Board()[static_cast<size_t>(action % 10)];
+        PlayingCard* to = General::Board()[static_cast<size_t>((action * 7 + 3) % 10)];
         if (from && to) from->TryMove(to);
         if (action == 5) AddCards::MoveAdditionalCards();
         backend->Step();
@@ -175,7 +175,7 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
     const int moves = MovesMenager::Value();
     const size_t steps = History::StepsHistory().size();
     StartProgram();
-    ASSERT_EQ(General::ChosenGame, 2);
+    ASSERT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(History::StepsHistory().size(), steps);
 }
@@ -185,8 +185,8 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
 TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     NewGame(2);
     for (int action = 0; action < 60; ++action) {
-        PlayingCard* from = General::Board[static_cast<size_t>(action % 10)];
-        PlayingCard* to = General::Board[static_cast<size_t>((action * 7 + 3) % 10)];
+        PlayingCard* from = General::Board()[static_cast<size_t>(action % 10)];
+        PlayingCard* to = General::Board()[static_cast<size_t>((action * 7 + 3) % 10)];
         if (action % 9 == 8 && AddCards::licz() >= 0)
             AddCards::MoveAdditionalCards();
         else if (action % 5 == 4)
@@ -200,7 +200,7 @@ TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     const size_t steps = History::StepsHistory().size();
     data_file::WaitUntilWritten();
     StartProgram();
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(History::StepsHistory().size(), steps);
     EXPECT_EQ(table_invariants::Check(), "");

@@ -72,8 +72,8 @@ class WinBackTest : public GameTest {
             auto* king = General::Own(new PlayingCard(suit, 13, "PikK"));
             king->IsGather = true;
             // Before the placeholders, which stay the list's last ten entries.
-            General::Cards.pop_back();
-            General::Cards.insert(General::Cards.end() - 10, king);
+            General::Cards().pop_back();
+            General::Cards().insert(General::Cards().end() - 10, king);
         }
         PlayingCard::GatherCounter = count;
     }
@@ -345,11 +345,11 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
         EXPECT_TRUE(AddCards::NextStockCard()->selected());
     } else {
         ASSERT_TRUE(Hint::SomeElementActive());
-        EXPECT_EQ(Hint::GetElement(Hint::index())->What(), General::Board[best.from]);
-        EXPECT_EQ(Hint::GetElement(Hint::index())->Where(), General::Board[best.to]);
+        EXPECT_EQ(Hint::GetElement(Hint::index())->What(), General::Board()[best.from]);
+        EXPECT_EQ(Hint::GetElement(Hint::index())->Where(), General::Board()[best.to]);
     }
     // B shows it each time; playing what it shows wins.
-    for (int step = 0; step < 500 && General::ChosenGame > 0; ++step) {
+    for (int step = 0; step < 500 && General::ChosenGame() > 0; ++step) {
         ASSERT_TRUE(Think());
         ASSERT_TRUE(BestMove::Known().has_value()) << "step " << step;
         const solver::Move move = *BestMove::Known();

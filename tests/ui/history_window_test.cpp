@@ -194,7 +194,7 @@ TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
     Key("down");  // the older game, deal 4242
     ASSERT_TRUE(backend->ClickButton("PlayAgainButton"));
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_EQ(DealNumber::Current(), 4242u);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(Statistics::FourSuits()->GamesPlayed, 2);  // a game started, as any new game
@@ -215,7 +215,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     // The clock stands while a window is shown: the save as it is now is the one to keep.
     General::SaveGame();
     platform::FileWriter::WaitIdle();
-    const std::string saved = ReadFile(General::SavedGamePath);
+    const std::string saved = ReadFile(General::SavedGamePath());
     ASSERT_TRUE(Interactable("WatchButton"));
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     ASSERT_TRUE(GameWatch::Active());
@@ -225,7 +225,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
         for (const char* name : {"WatchFasterButton", "WatchStopButton"}) {
             const platform::GameObject* button = platform::Runtime::Get().scene().Find(name);
             ASSERT_NE(button, nullptr) << name;
-            for (const PlayingCard* card : General::Cards) {
+            for (const PlayingCard* card : General::Cards()) {
                 const platform::GameObject* o = platform::Runtime::Get().scene().Find(card->ID());
                 if (!o) continue;
                 ASSERT_GT(o->position().z, button->position().z) << name << " frame " << frame;
@@ -257,14 +257,14 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     EXPECT_FALSE(GameWatch::Active());
     backend->Settle();
     EXPECT_TRUE(HistoryWindow::IsOpen());
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(DealNumber::Current(), 9u);
     // Watching counted nothing and saved nothing over the game in progress.
     GameRecorder::Settle();
     platform::FileWriter::WaitIdle();
     EXPECT_TRUE(ReadFile(Statistics::StatisticsPath()) == statistics);
-    const std::string after = ReadFile(General::SavedGamePath);
+    const std::string after = ReadFile(General::SavedGamePath());
     EXPECT_TRUE(after == saved) << after.substr(0, 400) << "\n" << saved.substr(0, 400);
     ButtonsActionMenager::Menu();
     backend->Settle();

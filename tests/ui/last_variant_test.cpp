@@ -40,7 +40,7 @@ class LastVariantTest : public GameTest {
 
 TEST_F(LastVariantTest, theVariantPlayedLast_survivesARestartOfTheProgram) {
     ButtonsActionMenager::ChoseColors(4);
-    ASSERT_EQ(General::ChosenGame, 4);
+    ASSERT_EQ(General::ChosenGame(), 4);
     data_file::WaitUntilWritten();
     StartProgram();
     EXPECT_EQ(DealEntry::LastVariant, 4);
@@ -73,7 +73,7 @@ TEST_F(LastVariantTest, afterARestart_theFrameAndReturn_followTheVariantPlayedLa
     Key("5");
     Key("return");
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 1);
+    EXPECT_EQ(General::ChosenGame(), 1);
     EXPECT_EQ(DealNumber::Current(), 5u);
 }
 

@@ -181,7 +181,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     ASSERT_TRUE(Click("TwoSuitsButton"));
     EXPECT_FALSE(WindowsMenager::_ActiveWindow());
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
     EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 1);
@@ -221,10 +221,10 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("PauseButton"));
     ASSERT_TRUE(Click("GiveUpButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForGiveUpFromPause");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     ASSERT_TRUE(Click("YesButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
     EXPECT_FALSE(ButtonOf("Continue")->interactable);
     EXPECT_FALSE(BannerVisible());
     const auto heard = backend->audio().Heard();
@@ -268,7 +268,7 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     EXPECT_FALSE(interactive("BoardViolet"));
     EXPECT_TRUE(interactive("BoardGreen") && interactive("BoardBlue"));
     // Face-down cards keep the old back until the window closes.
-    PlayingCard* faceDown = General::Board[0]->before;
+    PlayingCard* faceDown = General::Board()[0]->before;
     EXPECT_EQ(faceDown->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, "Back1");
     ASSERT_TRUE(Click("MenuInSettingsButton"));
     EXPECT_EQ(faceDown->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, "Back3");
@@ -438,7 +438,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
         ASSERT_TRUE(Shown());
         const std::string first = Contents(WindowsMenager::_ActiveWindow().get());
-        const int game = General::ChosenGame;
+        const int game = General::ChosenGame();
         const auto played =
             Statistics::ForGame(1) ? Statistics::ForGame(1)->AllTime : platform::TimeSpan();
         // Twice: a way back must not lead into a loop between the steps.
@@ -448,7 +448,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
             EXPECT_TRUE(Shown());
             EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow().get()), first);
         }
-        EXPECT_EQ(General::ChosenGame, game);
+        EXPECT_EQ(General::ChosenGame(), game);
         EXPECT_EQ(Statistics::ForGame(1)->AllTime, played);
         EXPECT_EQ(rt().timeScale(), 0);
     }
