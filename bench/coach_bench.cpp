@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
                 ++played;
                 if (const auto end = solver_bridge::PositionFromTable())
                     turned += 44 - end->FaceDownCards();
-                removed += PlayingCard::GatherCounter;
-                won += PlayingCard::GatherCounter >= 8;
+                removed += PlayingCard::GatherCounter();
+                won += PlayingCard::GatherCounter() >= 8;
             }
             std::printf(
                 "grades %d suits %s: %d deals, hint policy wins %.1f%%, removes %.2f suits, "

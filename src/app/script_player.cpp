@@ -414,7 +414,7 @@ std::string DumpState() {
         Settings::_BackgroundObject()
             ? Settings::RemoveWord(Settings::_BackgroundObject()->name(), "(Clone)")
             : "";
-    j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter
+    j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter()
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
       << ", \"hints\": " << Hint::AllElements().size()

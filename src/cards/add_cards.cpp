@@ -67,7 +67,7 @@ void AddCards::MoveAdditionalCards() {
             General::ChosenCard()->Deselect();
             General::ChosenCard() = nullptr;
         }
-        PlayingCard::DelayON = true;
+        PlayingCard::DelayON() = true;
         for (int k = 0; k < 10; ++k) {
             PlayingCard* c = GroupCard(licz(), k);
             c->before = nullptr;
@@ -83,8 +83,8 @@ void AddCards::MoveAdditionalCards() {
         --licz();
         History::AddAdditionalCardsToStep();
     }
-    PlayingCard::DelayON = false;
-    PlayingCard::ValueForDelay = 0;
+    PlayingCard::DelayON() = false;
+    PlayingCard::ValueForDelay() = 0;
 }
 
 void AddCards::SelectForHint() {

@@ -59,13 +59,13 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     if (!m) return false;
     PlayingCard* t = where->TopCard();
     PlayingCard* u = m->before;
-    MoveInProgress = true;
+    MoveInProgress() = true;
     m->Move(t);
-    MoveInProgress = false;
+    MoveInProgress() = false;
     GameRecorder::Moved(m->CardNumberID, t->TableColumn());
     MovesMenager::set_add(1);
-    if (WinPending) {
-        WinPending = false;
+    if (WinPending()) {
+        WinPending() = false;
         General::WinGame();
     }
     if (!u->_visible && u->_Value >= 1) {

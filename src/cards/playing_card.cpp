@@ -4,46 +4,54 @@
 #include "cards/playing_card.h"
 
 #include "cards/suits.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/random.h"
 
-bool PlayingCard::anomalies = false;
-bool PlayingCard::DelayON = false;
-float PlayingCard::ValueForDelay = 0;
+bool& PlayingCard::anomalies() {
+    return Game::Current().playingCard.anomalies;
+}
+bool& PlayingCard::DelayON() {
+    return Game::Current().playingCard.DelayON;
+}
+float& PlayingCard::ValueForDelay() {
+    return Game::Current().playingCard.ValueForDelay;
+}
+int& PlayingCard::num() {
+    return Game::Current().playingCard.num;
+}
+std::string& PlayingCard::_back() {
+    return Game::Current().playingCard._back;
+}
+std::string& PlayingCard::Bottom() {
+    return Game::Current().playingCard.Bottom;
+}
+int& PlayingCard::GatherCounter() {
+    return Game::Current().playingCard.GatherCounter;
+}
+bool& PlayingCard::MoveInProgress() {
+    return Game::Current().playingCard.MoveInProgress;
+}
+bool& PlayingCard::WinPending() {
+    return Game::Current().playingCard.WinPending;
+}
+bool& PlayingCard::OpeningFlightsWatched() {
+    return Game::Current().playingCard.OpeningFlightsWatched;
+}
 const platform::Vector3 PlayingCard::StartPostitionForDeallingCards{4.2f, 2.66f, -1.7f};
 const platform::Vector3 PlayingCard::HighOnAnimationTime{0, 0, -5};
-int PlayingCard::num = 0;
-std::string PlayingCard::_back;
-std::string PlayingCard::Bottom;
-int PlayingCard::GatherCounter = 0;
-bool PlayingCard::MoveInProgress = false;
-bool PlayingCard::WinPending = false;
-bool PlayingCard::OpeningFlightsWatched = false;
-
-void PlayingCard::ResetState() {
-    anomalies = false;
-    DelayON = false;
-    ValueForDelay = 0;
-    num = 0;
-    _back.clear();
-    Bottom.clear();
-    GatherCounter = 0;
-    MoveInProgress = false;
-    WinPending = false;
-    OpeningFlightsWatched = false;
-}
 
 PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
-    ActiveObject = platform::Runtime::Get().scene().Instantiate(Bottom, DefaultPositon);
+    ActiveObject = platform::Runtime::Get().scene().Instantiate(Bottom(), DefaultPositon);
     _position = DefaultPositon;
     // Placeholders are numbered 104 + column whether or not the card counter was reset.
-    if (num <= 103) {
+    if (num() <= 103) {
         CardNumberID = TableColumn + 104;
     } else {
-        CardNumberID = num;
-        ++num;
+        CardNumberID = num();
+        ++num();
     }
     _SelectStatus = false;
     General::Cards().push_back(this);
@@ -54,8 +62,8 @@ PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
 }
 
 PlayingCard::PlayingCard(int CardColor, int Value, std::string ImageCard) {
-    CardNumberID = num;
-    ++num;
+    CardNumberID = num();
+    ++num();
     _visible = false;
     _Value = Value;
     _CardColor = CardColor;
@@ -89,13 +97,13 @@ PlayingCard* PlayingCard::BottomCard() {
         if (!card->before) {
             Debug::LogError("ERROR: the chain of " + card->ToString() +
                             " ends before its placeholder");
-            anomalies = true;
+            anomalies() = true;
             return card;
         }
         // Same identity: linked to itself, or to a second record with its number.
         if (card->CardNumberID == card->before->CardNumberID) {
             card->before = nullptr;
-            anomalies = true;
+            anomalies() = true;
             Debug::LogError("ID == before.ID " + card->ToString());
             return card;
         }
@@ -103,7 +111,7 @@ PlayingCard* PlayingCard::BottomCard() {
         card = card->before;
     }
     Debug::LogError("ERROR: the chain of " + ToString() + " does not reach its placeholder");
-    anomalies = true;
+    anomalies() = true;
     return card;
 }
 
@@ -170,5 +178,5 @@ void PlayingCard::Repairer() {
         RepaiPointerOfBefore(General::FindCard(std::to_string(i)));
         Debug::Log("Repairer of:" + std::to_string(i));
     }
-    anomalies = false;
+    anomalies() = false;
 }

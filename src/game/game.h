@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cards/add_cards_state.h"
+#include "cards/playing_card_state.h"
 #include "game/cards_move_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
@@ -59,6 +60,7 @@ class Game {
     StatisticsState statistics;      // Statistics
     WindowsMenagerState windows;     // WindowsMenager
     GeneralState general;            // General
+    PlayingCardState playingCard;    // PlayingCard
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

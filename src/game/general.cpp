@@ -232,7 +232,7 @@ void General::Deal() {
         }
     }
     AddCards::DealAdditionalCards();
-    PlayingCard::ValueForDelay = 0;
+    PlayingCard::ValueForDelay() = 0;
 }
 
 void General::DestroyAllCards() {

@@ -60,11 +60,11 @@ std::optional<solver::Position> PositionFromTable() {
     // The removed suits, from the Kings lying on the piles.
     int removed = 0;
     for (const PlayingCard* card : General::Cards())
-        if (card->IsGather && card->Value() == 13 && removed < PlayingCard::GatherCounter) {
+        if (card->IsGather && card->Value() == 13 && removed < PlayingCard::GatherCounter()) {
             p.AddRemovedSuit(card->Color());
             ++removed;
         }
-    if (removed != PlayingCard::GatherCounter) return std::nullopt;
+    if (removed != PlayingCard::GatherCounter()) return std::nullopt;
     return p;
 }
 
@@ -75,7 +75,7 @@ std::uint64_t TableSignature() {
         h ^= h >> 32;
     };
     eat(static_cast<std::uint64_t>(AddCards::licz()) << 8 |
-        static_cast<unsigned>(PlayingCard::GatherCounter));
+        static_cast<unsigned>(PlayingCard::GatherCounter()));
     if (General::Cards().empty()) return h;
     for (int c = 0; c < solver::Position::Columns; ++c) {
         eat(0xc0ffee + static_cast<std::uint64_t>(c));

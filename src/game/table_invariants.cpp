@@ -86,8 +86,8 @@ std::string Check() {
         }
         ++removedSuits;
     }
-    if (removedSuits != PlayingCard::GatherCounter)
-        return "the removed-suit counter is " + std::to_string(PlayingCard::GatherCounter) +
+    if (removedSuits != PlayingCard::GatherCounter())
+        return "the removed-suit counter is " + std::to_string(PlayingCard::GatherCounter()) +
                " for " + std::to_string(removedSuits) + " removed suits";
     if (placed.size() != 104) return std::to_string(104 - placed.size()) + " cards lie nowhere";
     return "";

@@ -84,7 +84,7 @@ struct Snapshot {
     }
     static std::uint64_t Key(const std::array<std::uint64_t, 10>& columns) {
         std::uint64_t h = Mix(Offset, static_cast<std::uint64_t>(AddCards::licz() + 2));
-        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
         for (std::uint64_t c : columns) h = Mix(h, c);
         return h;
     }

@@ -101,7 +101,7 @@ void TableLooks::Update() {
         seenNewest_ = newest;
         seenFourColours_ = Preferences::FourColourSuits();
     }
-    if (PlayingCard::GatherCounter > 0 || !placed_.empty()) UpdateCompletedSuits();
+    if (PlayingCard::GatherCounter() > 0 || !placed_.empty()) UpdateCompletedSuits();
 }
 
 void TableLooks::UpdateVeil() {

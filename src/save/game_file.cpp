@@ -35,7 +35,7 @@ void General::SaveGame() {
     if (ChosenGame() > 0) {
         writer.WriteElementString("AdditionalCardsCounter",
                                   FormatInt(AddCards::AdditionalCardsCounter()));
-        writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter));
+        writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter()));
         writer.WriteElementString("Moves", FormatInt(MovesMenager::Value()));
         writer.WriteElementString("GameTime", TimeMenager::GetTimer().ToFileText());
         writer.WriteElementString("Points", FormatInt(PointsMenager::Value()));
@@ -190,7 +190,7 @@ void General::LoadGame() {
         ShuffleCards();
         LoadBoardElements(Required(game, "BoardElements"));
         AddCards::licz() = Counter(game, "AdditionalCardsCounter");
-        PlayingCard::GatherCounter = Counter(game, "GatherCounter");
+        PlayingCard::GatherCounter() = Counter(game, "GatherCounter");
         PointsMenager::Load(Counter(game, "Points"));
         MovesMenager::Load(Counter(game, "Moves"));
         TimeMenager::Load(platform::TimeSpan::Parse(Required(game, "GameTime").text().get()));

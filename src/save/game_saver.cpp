@@ -34,7 +34,7 @@ std::uint64_t GameSaver::Fingerprint() {
     Mix(h, reinterpret_cast<std::uintptr_t>(
                History::StepsHistory().empty() ? nullptr : History::StepsHistory().back().get()));
     Mix(h, static_cast<std::uint64_t>(AddCards::licz()));
-    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
     Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));
     Mix(h, static_cast<std::uint64_t>(MovesMenager::Value()));
     return h;

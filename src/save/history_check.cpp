@@ -208,7 +208,7 @@ std::string PlayBack() {
         t.cards[i].next = indexOf(cards[i]->next);
     }
     t.stock = AddCards::licz();
-    t.removedSuits = PlayingCard::GatherCounter;
+    t.removedSuits = PlayingCard::GatherCounter();
     if (const std::string wrong = Check(t); !wrong.empty())
         return "the table before the undo steps: " + wrong;
 

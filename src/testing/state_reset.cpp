@@ -69,7 +69,6 @@ void ResetProcessState() {
     // The game's classes: the game object goes whole (the next one is made fresh); the classes
     // whose state it does not hold yet are reset one by one.
     Game::Destroy();
-    PlayingCard::ResetState();
     GameRecorder::ResetState();
     GameWatch::ResetState();
     HistoryWindow::ResetState();

@@ -115,7 +115,7 @@ void ButtonsActionMenager::Continue() {
         General::GameWasLoaded() = false;
         RefreshCardsPositions::AllBoard();
     }
-    if (PlayingCard::anomalies) PlayingCard::Repairer();
+    if (PlayingCard::anomalies()) PlayingCard::Repairer();
 }
 
 void ButtonsActionMenager::Pause() {

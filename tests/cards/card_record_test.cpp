@@ -38,7 +38,7 @@ TEST_F(CardRecordTest, cardText_ranksSuitsAndPlaceholders) {
     };
     const Case cases[] = {{1, 1, "AS Trefl"},  {2, 11, "Walet Karo"}, {3, 12, "Dama Kier"},
                           {4, 13, "Król Pik"}, {4, 7, "7 Pik"},       {9, 10, "10 Inny"}};
-    PlayingCard::num = 57;
+    PlayingCard::num() = 57;
     for (const Case& c : cases) {
         PlayingCard* card = General::Own(new PlayingCard(c.suit, c.value, "x"));
         EXPECT_EQ(card->ToString(), card->ID() + ": " + c.text + " Tab: -1");
@@ -90,7 +90,7 @@ TEST_F(CardRecordTest, bottomCard_selfLink_isCutAndReported) {
     king->before = king;
     EXPECT_EQ(CardAt(0)->BottomCard(), king);
     EXPECT_EQ(king->before, nullptr);
-    EXPECT_TRUE(PlayingCard::anomalies);
+    EXPECT_TRUE(PlayingCard::anomalies());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "ID == before.ID " + king->ToString());
 }
@@ -101,7 +101,7 @@ TEST_F(CardRecordTest, bottomCard_loopingChain_endsWithAnErrorInsteadOfHanging) 
     PlayingCard* five = CardAt(0, 2);
     five->before = CardAt(0);  // five -> queen -> king -> five ...
     CardAt(0)->BottomCard();
-    EXPECT_TRUE(PlayingCard::anomalies);
+    EXPECT_TRUE(PlayingCard::anomalies());
     (void)king;
 }
 
@@ -127,9 +127,9 @@ TEST_F(CardRecordTest, repairer_rebuildsBeforeColumnsAndBoardFromNextLinks) {
     king->_TableColumn = 7;
     General::Board()[0] = king;
     General::Board()[2] = General::Board()[2]->before->before;  // the placeholder
-    PlayingCard::anomalies = true;
+    PlayingCard::anomalies() = true;
     PlayingCard::Repairer();
-    EXPECT_FALSE(PlayingCard::anomalies);
+    EXPECT_FALSE(PlayingCard::anomalies());
     EXPECT_EQ(queen->before, king);
     EXPECT_EQ(king->TableColumn(), 0);
     EXPECT_EQ(General::Board()[0], queen);

@@ -22,7 +22,7 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     backend->Settle();
     EXPECT_EQ(PointsMenager::Value(), points + 99);
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     EXPECT_EQ(ColumnText(0), "9D");  // the card under the King turned face up
     EXPECT_EQ(ColumnText(1), "");
     int removed = 0;
@@ -54,7 +54,7 @@ TEST_F(GatherTest, aBrokenRun_isNotRemoved) {
     for (const auto& table : columns) {
         ArrangeTable(table);
         CardAt(1)->TryMove(CardAt(0));
-        EXPECT_EQ(PlayingCard::GatherCounter, 0) << table[0];
+        EXPECT_EQ(PlayingCard::GatherCounter(), 0) << table[0];
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
     const float xs[] = {5.4f, 5.47f, 5.54f, 5.61f, 5.61f};
     for (int n = 0; n < 5; ++n) {
         ArrangeTable({kKingToTwo, "AS"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         for (PlayingCard* card : General::Cards()) {
             if (!card->IsGather || card->Value() != 13) continue;
@@ -77,13 +77,13 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
 
 TEST_F(GatherTest, eighthRemoval_winsExactlyOnce) {
     ArrangeTable({kKingToTwo, "AS", kKingToTwo, "AS"}, 1);
-    PlayingCard::GatherCounter = 6;
+    PlayingCard::GatherCounter() = 6;
     const int wonBefore = Statistics::OneSuit()->GamesWon;
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore);  // the seventh removal
     EXPECT_EQ(General::ChosenGame(), 1);
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(2)));
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore + 1);
     EXPECT_EQ(General::ChosenGame(), -1);
     // The results include the winning move itself.
@@ -99,7 +99,7 @@ TEST_F(GatherTest, unGather_bringsTheThirteenBackOntoTheColumnsTop) {
         if (card->IsGather && card->Value() == 13) king = card;
     ASSERT_NE(king, nullptr);
     PlayingCard::UnGather(king);
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(ColumnText(0), std::string("9D ") + kKingToTwo + " AS");
     for (PlayingCard* card : General::Cards()) EXPECT_FALSE(card->IsGather);
 }

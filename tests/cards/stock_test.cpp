@@ -60,8 +60,8 @@ TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
     EXPECT_NE(first->ActiveObject->position().y, 2.66f);
     EXPECT_NEAR(tenth->ActiveObject->position().y, 2.66f, 1e-4f);
     EXPECT_LT(tenth->ActiveObject->position().z, 0);  // lifted in front of the table
-    EXPECT_EQ(PlayingCard::DelayON, false);
-    EXPECT_EQ(PlayingCard::ValueForDelay, 0);
+    EXPECT_EQ(PlayingCard::DelayON(), false);
+    EXPECT_EQ(PlayingCard::ValueForDelay(), 0);
 }
 
 TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
@@ -70,7 +70,7 @@ TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
                  4, {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
     PressStock();
     backend->Settle();
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     EXPECT_EQ(ColumnText(0), "9D");
     EXPECT_EQ(ColumnText(1), "4H");  // dealt onto the empty column's placeholder
     EXPECT_EQ(General::Board()[1]->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));

@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, openingDeal_timingAndRestingOffsets) {
         EXPECT_NEAR(card->CardPosition().y, y, 1e-5f);
         EXPECT_NEAR(card->CardPosition().z, z, 1e-5f);
     }
-    EXPECT_EQ(PlayingCard::ValueForDelay, 0);
+    EXPECT_EQ(PlayingCard::ValueForDelay(), 0);
 }
 
 TEST_F(LifecycleTest, faceUpOnFaceUp_lies043Below) {
@@ -155,7 +155,7 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     MovesMenager::set_add(1);
     PointsMenager::AddValue(100);
     General::Cards()[0]->IsGather = true;
-    PlayingCard::GatherCounter = 1;
+    PlayingCard::GatherCounter() = 1;
     ASSERT_FALSE(History::StepsHistory().empty());
     General::ChosenCard() = General::Board()[3];
 
@@ -169,7 +169,7 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     EXPECT_EQ(PointsMenager::Value(), 1000);
     EXPECT_EQ(MovesMenager::Value(), 0);
     EXPECT_EQ(AddCards::licz(), 4);
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(General::ChosenCard(), nullptr);
     for (const PlayingCard* card : General::Cards()) EXPECT_FALSE(card->IsGather);
     EXPECT_EQ(General::Cards().size(), 114u);

@@ -107,8 +107,8 @@ TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
 
 TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     ArrangeTable(Full({"KS QS JS 10S 9S 8S 7S 6S 5S 4S", "#5H 3S", "#8D 2S AS"}), 1);
-    PlayingCard::GatherCounter = 7;  // seven suits are already off the table
-    Keys({"2", "space"});            // take 3S
+    PlayingCard::GatherCounter() = 7;  // seven suits are already off the table
+    Keys({"2", "space"});              // take 3S
     EXPECT_EQ(General::ChosenCard(), CardAt(1));
     EXPECT_EQ(KeyboardPlay::Focus(), 1);
     Keys({"left", "return"});  // onto 4S
@@ -121,7 +121,7 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     Keys({"up"});
     EXPECT_EQ(KeyboardPlay::FocusedCard(), CardAt(2, 1));
     Keys({"space", "1", "space"});
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     backend->Settle();
     backend->RunSeconds(3);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");

@@ -171,7 +171,7 @@ TEST_F(InputTest, aWholeGameIsWonByDragsAlone_andTheWinIsDeclaredOnce) {
         PlayingCard* ace = CardAt(c < 4 ? 8 : 9);
         Drag(ace, TopOf(c).x, TopOf(c).y);
         backend->Settle();
-        EXPECT_EQ(PlayingCard::GatherCounter, c + 1);
+        EXPECT_EQ(PlayingCard::GatherCounter(), c + 1);
     }
     EXPECT_EQ(General::ChosenGame(), -1);
     EXPECT_EQ(Statistics::OneSuit()->GamesWon, 1);
@@ -183,7 +183,7 @@ TEST_F(InputTest, aWholeGameIsWonByDragsAlone_andTheWinIsDeclaredOnce) {
 TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShowsItsResults) {
     const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
     ArrangeTable({kingToTwo, "AS", "5S", "6S"}, 1, {"9S 9S 9S 9S 9S 9S 9S 9S 9S 9S"});
-    PlayingCard::GatherCounter = 7;
+    PlayingCard::GatherCounter() = 7;
     Drag(CardAt(1), TopOf(0).x, TopOf(0).y);  // the winning move
     ASSERT_EQ(General::ChosenGame(), -1);
     ASSERT_EQ(Statistics::OneSuit()->GamesWon, 1);
@@ -208,7 +208,7 @@ TEST_F(InputTest, wonGame_takesNoPressWhileItsLastSuitFlies_andTheWinWindowShows
     std::vector<std::string> after;
     for (int c = 0; c < 10; ++c) after.push_back(ColumnText(c));
     EXPECT_EQ(after, table);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(AddCards::licz(), 0);
     EXPECT_EQ(General::ChosenCard(), nullptr);
     EXPECT_FALSE(Hint::SomeElementActive());

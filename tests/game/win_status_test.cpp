@@ -203,7 +203,7 @@ TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
 
     PlayDemo(600);
     EXPECT_FALSE(Demo::Playing);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
     EXPECT_EQ(Label("Title"), "Solved by the demo");
     EXPECT_EQ(one->GamesWon, 0);

@@ -252,7 +252,7 @@ TEST_F(HintTest, theMoveTheKnownWinMakes_isSuggested_evenWhenItLeadsBack) {
         General::Cards().pop_back();
         General::Cards().insert(General::Cards().end() - 10, king);
     }
-    PlayingCard::GatherCounter = 6;
+    PlayingCard::GatherCounter() = 6;
     Hint::ForgetTables();
     Hint::Refresh();
     ASSERT_TRUE(CardAt(2, 4)->TryMove(CardAt(3)));

@@ -71,11 +71,11 @@ TEST_F(HistoryTest, undoOfAMoveThatCompletedASuit_bringsTheSuitBack_scoreFallsBy
     ArrangeTable({std::string("9D ") + kKingToTwo, "AS"});
     const auto before = TableSnapshot();
     ASSERT_TRUE(Move(1, 0));
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
     History::Back();
     backend->Settle();
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(ColumnText(0), std::string("9D ") + kKingToTwo);
     EXPECT_EQ(ColumnText(1), "AS");
     EXPECT_EQ(PointsMenager::Value(), points - 101);
@@ -119,7 +119,7 @@ TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value();
     AddCards::MoveAdditionalCards();
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
     ASSERT_EQ(ColumnText(0), "9D");
     History::Back();
     backend->Settle();
@@ -158,9 +158,9 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
         for (int action = 0; action < 300 && General::ChosenGame() > 0; ++action) {
             const int kind = static_cast<int>(choose() % 10);
             if (kind == 0 && AddCards::AvailableCards()) {
-                const int removedBefore = PlayingCard::GatherCounter;
+                const int removedBefore = PlayingCard::GatherCounter();
                 AddCards::MoveAdditionalCards();
-                removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
+                removedPoints += 100 * (PlayingCard::GatherCounter() - removedBefore);
                 ++steps;
                 continue;
             }
@@ -184,11 +184,11 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
             } else {
                 break;
             }
-            const int removedBefore = PlayingCard::GatherCounter;
+            const int removedBefore = PlayingCard::GatherCounter();
             ASSERT_TRUE(General::Board()[static_cast<size_t>(pick.first)]->TryMove(
                 General::Board()[static_cast<size_t>(pick.second)]))
                 << "seed " << seed;
-            removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
+            removedPoints += 100 * (PlayingCard::GatherCounter() - removedBefore);
             ++moves;
             ++steps;
             platform::Runtime::Get().animations().StopAll();

@@ -70,7 +70,7 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
         SCOPED_TRACE("a move that completed a suit");
         ArrangeTable({kKingToTwo, "#5H AS", "9D"});
         StepUndoRedo([] { EXPECT_TRUE(General::Board()[1]->TryMove(General::Board()[0])); });
-        EXPECT_EQ(PlayingCard::GatherCounter, 1);
+        EXPECT_EQ(PlayingCard::GatherCounter(), 1);
         EXPECT_EQ(ColumnText(0), "");
     }
 }

@@ -124,7 +124,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
     for (int n = 0; n < 2; ++n) {
         ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS"}, 4,
                      {"KH QH JH 10H 9H 8H 7H 6H 5H 4H"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         backend->Settle();
     }
@@ -162,7 +162,7 @@ TEST_F(TableLooksTest, completedSuits_eachFillsOnePlace_unshaded_andComeBackWhol
     }
     for (int n = 0; n < TableLooks::SuitPlaces; ++n) {
         ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         backend->Settle();
         backend->Steps(2);

@@ -55,7 +55,7 @@ class DiskFaultsTest : public GameTest {
                  card; card = card->next)
                 out << card->ID() << (card->Visible() ? "+ " : "- ");
         }
-        out << "| stock " << AddCards::licz() << " removed " << PlayingCard::GatherCounter
+        out << "| stock " << AddCards::licz() << " removed " << PlayingCard::GatherCounter()
             << " moves " << MovesMenager::Value() << " points " << PointsMenager::Value()
             << " steps " << History::StepsHistory().size();
         return out.str();

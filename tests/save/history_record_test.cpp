@@ -63,9 +63,9 @@ TEST_F(HistoryRecordTest,
     ASSERT_TRUE(start);
     const solver::SearchResult win = solver::FindWin(*start, solver::Budget{});
     ASSERT_EQ(win.verdict, solver::Verdict::Won);
-    for (size_t i = 0; i < win.moves.size() && PlayingCard::GatherCounter == 0; ++i)
+    for (size_t i = 0; i < win.moves.size() && PlayingCard::GatherCounter() == 0; ++i)
         ASSERT_TRUE(solver_bridge::PlayMove(win.moves[i]));
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
     ASSERT_FALSE(History::StepsHistory().back()->PickedCardsAreAdditional());  // a move removed it
     backend->Settle();
     General::SaveGame();
@@ -81,8 +81,8 @@ TEST_F(HistoryRecordTest,
     Restart();
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
     ASSERT_EQ(History::StepsHistory().size(), steps);
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     History::Back();
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(table_invariants::Check(), "");
 }

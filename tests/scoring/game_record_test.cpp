@@ -303,7 +303,7 @@ TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
     ASSERT_EQ(games.size(), 1u);
     ButtonsActionMenager::Menu();
     Replay(games[0]);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(General::ChosenGame(), -1);  // the replayed win ended the game as the first did
 }
 

@@ -145,7 +145,7 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
     }
     // The placeholders go behind the cards, as in a dealt game.
     std::rotate(General::Cards().begin(), General::Cards().begin() + 10, General::Cards().end());
-    PlayingCard::ValueForDelay = 0;
+    PlayingCard::ValueForDelay() = 0;
     AddCards::licz() = deals - 1;
     for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board()[static_cast<size_t>(c)]};
     TimeMenager::ResumeTimer();

@@ -44,7 +44,7 @@ std::vector<std::string> TableSnapshot() {
     for (const PlayingCard* top : General::Board()) tops += " " + id(top);
     lines.push_back(tops);
     lines.push_back("licz " + std::to_string(AddCards::licz()) + " removed " +
-                    std::to_string(PlayingCard::GatherCounter));
+                    std::to_string(PlayingCard::GatherCounter()));
     return lines;
 }
 

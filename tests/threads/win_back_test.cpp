@@ -75,7 +75,7 @@ class WinBackTest : public GameTest {
             General::Cards().pop_back();
             General::Cards().insert(General::Cards().end() - 10, king);
         }
-        PlayingCard::GatherCounter = count;
+        PlayingCard::GatherCounter() = count;
     }
     void Arrange(const std::vector<std::string>& columns,
                  const std::vector<std::string>& stock = {}) {
@@ -364,7 +364,7 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
         }
         backend->Settle();
     }
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
 }
 

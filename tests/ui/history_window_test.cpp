@@ -295,7 +295,7 @@ TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin)
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i)
         backend->RunSeconds(1);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_NE(WindowsMenager::ActiveWindowName(), "WinGame");
     backend->RunSeconds(GameWatch::EndPause + 1);
     EXPECT_FALSE(GameWatch::Active());

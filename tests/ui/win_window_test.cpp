@@ -24,7 +24,7 @@ class WinWindowTest : public GameTest {
         ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS", "QC", "QC", "QC", "QC", "QC",
                       "QC", "QC", "QC"},
                      1);
-        PlayingCard::GatherCounter = 7;
+        PlayingCard::GatherCounter() = 7;
         DemoRecord::UsedThisGame() = byDemo;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         Shown();

@@ -317,7 +317,7 @@ TEST_F(WindowsTest, aWholeProgramRun_throughAWonAndALostGame_opensTheWindowsInOr
     // Arrange the last moves of a won game and play them by dragging.
     const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
     ArrangeTable({kingToTwo, "AS"}, 1);
-    PlayingCard::GatherCounter = 7;
+    PlayingCard::GatherCounter() = 7;
     Drag(CardAt(1), CardAt(0)->CardPosition().x, CardAt(0)->CardPosition().y);
     backend->Settle();
     backend->RunSeconds(0.5f);
@@ -405,7 +405,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
         {"WinGame",
          [this, kingToTwo] {
              ArrangeTable({kingToTwo, "AS"}, 1);
-             PlayingCard::GatherCounter = 7;
+             PlayingCard::GatherCounter() = 7;
              Drag(CardAt(1), CardAt(0)->CardPosition().x, CardAt(0)->CardPosition().y);
              backend->Settle();
              backend->RunSeconds(0.5f);
