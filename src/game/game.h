@@ -24,6 +24,7 @@
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "scoring/statistics_state.h"
+#include "ui/audio_menager_state.h"
 #include "ui/settings_state.h"
 #include "ui/windows_menager_state.h"
 
@@ -61,6 +62,7 @@ class Game {
     WindowsMenagerState windows;     // WindowsMenager
     GeneralState general;            // General
     PlayingCardState playingCard;    // PlayingCard
+    AudioMenagerState audio;         // AudioMenager
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

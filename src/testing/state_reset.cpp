@@ -74,7 +74,6 @@ void ResetProcessState() {
     HistoryWindow::ResetState();
     ResizeScreen::ResetState();
     test::ResetState();
-    AudioMenager::ResetState();
     TableLooks::ResetState();
     BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread

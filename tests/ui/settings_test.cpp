@@ -46,7 +46,7 @@ TEST_F(SettingsTest, firstStart_appliesAndWritesTheDefaults) {
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardGreen");
     EXPECT_TRUE(Settings::Volume());
-    EXPECT_EQ(AudioMenager::CardPickSound->volume(), 1.f);
+    EXPECT_EQ(AudioMenager::CardPickSound()->volume(), 1.f);
     EXPECT_TRUE(Settings::BackOfCardsWasChanged());
     EXPECT_EQ(Backgrounds(), 1);
 }
@@ -62,7 +62,7 @@ TEST_F(SettingsTest, volume_anyLetterCaseAndUnparsable) {
         LoadFrom(std::string("<Settings><Volume>") + c.text +
                  "</Volume><CardBackName>Back3</CardBackName></Settings>");
         EXPECT_EQ(Settings::Volume(), c.volume) << "\"" << c.text << "\"";
-        EXPECT_EQ(AudioMenager::CardPickSound->volume(), c.volume ? 1.f : 0.f);
+        EXPECT_EQ(AudioMenager::CardPickSound()->volume(), c.volume ? 1.f : 0.f);
         EXPECT_EQ(PlayingCard::CardBackName(), "Back3");
     }
 }
@@ -114,9 +114,9 @@ TEST_F(SettingsTest, changeVolume_togglesTheSourcesWithoutWriting) {
     const std::string before = Read(Settings::SettingsPath());
     Settings::ChangeVolume();
     EXPECT_FALSE(Settings::Volume());
-    EXPECT_EQ(AudioMenager::WinGameSound->volume(), 0.f);
+    EXPECT_EQ(AudioMenager::WinGameSound()->volume(), 0.f);
     Settings::ChangeVolume();
-    EXPECT_EQ(AudioMenager::WinGameSound->volume(), 1.f);
+    EXPECT_EQ(AudioMenager::WinGameSound()->volume(), 1.f);
     EXPECT_EQ(Read(Settings::SettingsPath()), before);
 }
 

@@ -26,10 +26,10 @@ TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
     const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
                            "nohint",   "click",   "game-over",    "winfanfare"};
     platform::AudioSource* sources[] = {
-        AudioMenager::CardPickSound,  AudioMenager::CardPutSound,
-        AudioMenager::CardsDealSound, AudioMenager::CardsGatherSound,
-        AudioMenager::NoHintSound,    AudioMenager::ButtonPressedSound,
-        AudioMenager::GameOverSound,  AudioMenager::WinGameSound};
+        AudioMenager::CardPickSound(),  AudioMenager::CardPutSound(),
+        AudioMenager::CardsDealSound(), AudioMenager::CardsGatherSound(),
+        AudioMenager::NoHintSound(),    AudioMenager::ButtonPressedSound(),
+        AudioMenager::GameOverSound(),  AudioMenager::WinGameSound()};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(sources[i], nullptr);
         EXPECT_EQ(sources[i]->clipName(), clips[i]);
