@@ -21,6 +21,7 @@
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
+#include "layout/resize_screen_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "scoring/statistics_state.h"
@@ -63,6 +64,7 @@ class Game {
     GeneralState general;            // General
     PlayingCardState playingCard;    // PlayingCard
     AudioMenagerState audio;         // AudioMenager
+    ResizeScreenState resizeScreen;  // ResizeScreen
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

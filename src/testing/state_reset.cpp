@@ -72,7 +72,6 @@ void ResetProcessState() {
     GameRecorder::ResetState();
     GameWatch::ResetState();
     HistoryWindow::ResetState();
-    ResizeScreen::ResetState();
     test::ResetState();
     TableLooks::ResetState();
     BannerStrip::ResetState();
