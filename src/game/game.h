@@ -21,6 +21,7 @@
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
+#include "layout/display_size_label_state.h"
 #include "layout/resize_screen_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
@@ -49,22 +50,23 @@ class Game {
     PointsState points;
     MovesState moves;
     TimeState time;
-    KeyboardPlayState keyboardPlay;  // KeyboardPlay
-    CardsMoveState cardsMove;        // CardsMove
-    DealNumberState dealNumber;      // DealNumber
-    DemoRecordState demoRecord;      // DemoRecord
-    GameIdentityState gameIdentity;  // GameIdentity
-    AddCardsState addCards;          // AddCards
-    HintState hint;                  // Hint
-    HistoryState history;            // History
-    SettingsState settings;          // Settings
-    PreferencesState preferences;    // Preferences
-    StatisticsState statistics;      // Statistics
-    WindowsMenagerState windows;     // WindowsMenager
-    GeneralState general;            // General
-    PlayingCardState playingCard;    // PlayingCard
-    AudioMenagerState audio;         // AudioMenager
-    ResizeScreenState resizeScreen;  // ResizeScreen
+    KeyboardPlayState keyboardPlay;          // KeyboardPlay
+    CardsMoveState cardsMove;                // CardsMove
+    DealNumberState dealNumber;              // DealNumber
+    DemoRecordState demoRecord;              // DemoRecord
+    GameIdentityState gameIdentity;          // GameIdentity
+    AddCardsState addCards;                  // AddCards
+    HintState hint;                          // Hint
+    HistoryState history;                    // History
+    SettingsState settings;                  // Settings
+    PreferencesState preferences;            // Preferences
+    StatisticsState statistics;              // Statistics
+    WindowsMenagerState windows;             // WindowsMenager
+    GeneralState general;                    // General
+    PlayingCardState playingCard;            // PlayingCard
+    AudioMenagerState audio;                 // AudioMenager
+    ResizeScreenState resizeScreen;          // ResizeScreen
+    DisplaySizeLabelState displaySizeLabel;  // test
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.
