@@ -23,6 +23,7 @@
 #include "history/history_state.h"
 #include "layout/display_size_label_state.h"
 #include "layout/resize_screen_state.h"
+#include "layout/table_looks_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "scoring/statistics_state.h"
@@ -67,6 +68,7 @@ class Game {
     AudioMenagerState audio;                 // AudioMenager
     ResizeScreenState resizeScreen;          // ResizeScreen
     DisplaySizeLabelState displaySizeLabel;  // test
+    TableLooksState tableLooks;              // TableLooks
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

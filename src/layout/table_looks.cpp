@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/animations.h"
 #include "platform/controls.h"
@@ -19,7 +20,9 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-platform::ObjectHandle TableLooks::veil_;
+platform::ObjectHandle& TableLooks::veil_() {
+    return Game::Current().tableLooks.veil_;
+}
 
 namespace {
 
@@ -52,12 +55,8 @@ int TableLooks::PileOf(const PlayingCard& card) {
     return std::clamp(static_cast<int>(std::lround((1.18f - z) / 0.28f)), 0, SuitPlaces - 1);
 }
 
-void TableLooks::ResetState() {
-    veil_ = nullptr;
-}
-
 platform::GameObject* TableLooks::Veil() {
-    return veil_.get();
+    return veil_().get();
 }
 
 void TableLooks::ToggleFourColourSuits() {
@@ -78,7 +77,7 @@ void TableLooks::Start() {
     sprite->size = {13.0f, 7.4f};
     veil->SetPosition({0, 0, 5});
     veil->SetActive(false);
-    veil_ = veil;
+    veil_() = veil;
     for (int n = 0; n < SuitPlaces; ++n) {
         platform::GameObject* place = Scene().CreateObject("SuitPlace" + std::to_string(n));
         auto* outline = place->AddComponent<platform::SpriteRenderer>();
@@ -105,7 +104,7 @@ void TableLooks::Update() {
 }
 
 void TableLooks::UpdateVeil() {
-    platform::GameObject* veil = veil_.get();
+    platform::GameObject* veil = veil_().get();
     if (!veil) return;
     // Just behind the farthest window shown, so that it dims the table and the banner strip
     // but none of the windows.
