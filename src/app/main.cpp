@@ -111,7 +111,7 @@ int Parse(int argc, char** argv, Options& o) {
                 return Fail("--deal needs a number from 0 to 4294967295");
             o.deal = number;
         } else if (arg == "--banner-placeholder") {
-            BannerStrip::DrawPlaceholder = true;
+            BannerStrip::DrawPlaceholder() = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {

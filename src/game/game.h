@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "ads/banner_strip_state.h"
 #include "cards/add_cards_state.h"
 #include "cards/playing_card_state.h"
 #include "game/cards_move_state.h"
@@ -69,6 +70,7 @@ class Game {
     ResizeScreenState resizeScreen;          // ResizeScreen
     DisplaySizeLabelState displaySizeLabel;  // test
     TableLooksState tableLooks;              // TableLooks
+    BannerStripState bannerStrip;            // BannerStrip
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -72,7 +72,6 @@ void ResetProcessState() {
     GameRecorder::ResetState();
     GameWatch::ResetState();
     HistoryWindow::ResetState();
-    BannerStrip::ResetState();
     SolverLink::ResetState();  // stops the solver thread
     WinnableDeals::ResetState();
     Demo::ResetState();

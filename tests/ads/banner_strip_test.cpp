@@ -24,7 +24,7 @@ class BannerStripTest : public GameTest {
 TEST_F(BannerStripTest, withoutABannerService_nothingIsDrawn_butTheBannerStillShowsAndHides) {
     for (const bool placeholder : {false, true}) {
         SCOPED_TRACE(placeholder ? "--banner-placeholder" : "plain");
-        BannerStrip::DrawPlaceholder = placeholder;
+        BannerStrip::DrawPlaceholder() = placeholder;
         NewGame(2);
         General::ShowBanner();  // as the variant buttons do
         backend->Step();

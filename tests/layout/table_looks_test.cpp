@@ -113,7 +113,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
         int width, height;
         float dpi;
     };
-    BannerStrip::DrawPlaceholder = true;  // the place is measured on its placeholder
+    BannerStrip::DrawPlaceholder() = true;  // the place is measured on its placeholder
     const Size sizes[] = {{640, 360, 96},    {640, 480, 96},   {800, 600, 160},   {1024, 768, 96},
                           {1280, 720, 96},   {1366, 768, 96},  {1280, 1024, 96},  {1920, 1080, 480},
                           {1920, 1200, 96},  {2560, 1080, 96}, {2560, 1440, 220}, {3440, 1440, 110},
