@@ -135,7 +135,7 @@ void DealNew(int suits) {
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
-    DealEntry::LastVariant = suits;
+    DealEntry::LastVariant() = suits;
     General::InitGame(suits);
     General::ShowBanner();
 }

@@ -29,6 +29,7 @@
 #include "scoring/counter_states.h"
 #include "scoring/statistics_state.h"
 #include "ui/audio_menager_state.h"
+#include "ui/deal_entry_state.h"
 #include "ui/settings_state.h"
 #include "ui/windows_menager_state.h"
 
@@ -71,6 +72,7 @@ class Game {
     DisplaySizeLabelState displaySizeLabel;  // test
     TableLooksState tableLooks;              // TableLooks
     BannerStripState bannerStrip;            // BannerStrip
+    DealEntryState dealEntry;                // DealEntry
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

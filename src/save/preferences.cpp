@@ -145,9 +145,9 @@ void Preferences::Load() {
     }
     ReadInt(root, "DemoPace", DemoPace(), 0, 2);
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
-    int variant = DealEntry::LastVariant;
+    int variant = DealEntry::LastVariant();
     ReadInt(root, "LastVariant", variant, 1, 4);
-    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant = variant;
+    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant() = variant;
 }
 
 std::string Preferences::Serialise() {
@@ -173,7 +173,7 @@ std::string Preferences::Serialise() {
                               DailyGameDay() ? platform::IsoDate(DailyGameDay()) : "");
     writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits()));
     writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber()));
-    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
+    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant()));
     writer.WriteElementString("DemoPace", std::to_string(DemoPace()));
     writer.EndElement();
     writer.EndDocument();

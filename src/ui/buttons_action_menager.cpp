@@ -91,8 +91,8 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
-        DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant()) {
+        DealEntry::LastVariant() = Game;
         Preferences::Save();  // kept for the next run (preferences.xml)
     }
     General::InitGame(Game);

@@ -43,11 +43,11 @@ TEST_F(LastVariantTest, theVariantPlayedLast_survivesARestartOfTheProgram) {
     ASSERT_EQ(General::ChosenGame(), 4);
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(DealEntry::LastVariant, 4);
+    EXPECT_EQ(DealEntry::LastVariant(), 4);
     ButtonsActionMenager::ChoseColors(1);
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(DealEntry::LastVariant, 1);
+    EXPECT_EQ(DealEntry::LastVariant(), 1);
 }
 
 TEST_F(LastVariantTest, afterARestart_theFrameAndReturn_followTheVariantPlayedLast) {
@@ -87,7 +87,7 @@ TEST_F(LastVariantTest, aStoredVariantThatIsNoVariant_readsAsTwoSuits) {
             std::string("<Preferences><LastVariant>") + value + "</LastVariant></Preferences>",
             error));
         StartProgram();
-        EXPECT_EQ(DealEntry::LastVariant, 2);
+        EXPECT_EQ(DealEntry::LastVariant(), 2);
     }
 }
 
