@@ -31,6 +31,7 @@
 #include "ui/audio_menager_state.h"
 #include "ui/deal_entry_state.h"
 #include "ui/settings_state.h"
+#include "ui/window_focus_state.h"
 #include "ui/windows_menager_state.h"
 
 class Game {
@@ -73,6 +74,7 @@ class Game {
     TableLooksState tableLooks;              // TableLooks
     BannerStripState bannerStrip;            // BannerStrip
     DealEntryState dealEntry;                // DealEntry
+    FocusState windowFocus;                  // WindowFocus
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -76,7 +76,6 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     Demo::ResetState();
     GameHooks::ResetState();
-    WindowFocus::ResetState();
     Coach::ResetState();  // stops the way-back search's thread
     DealGrades::ResetState();
 }
