@@ -18,6 +18,7 @@
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
 #include "game/game_identity_state.h"
+#include "game/game_watch_state.h"
 #include "game/general_state.h"
 #include "game/keyboard_play_state.h"
 #include "hints/hint_state.h"
@@ -30,6 +31,7 @@
 #include "scoring/statistics_state.h"
 #include "ui/audio_menager_state.h"
 #include "ui/deal_entry_state.h"
+#include "ui/history_window_state.h"
 #include "ui/settings_state.h"
 #include "ui/window_focus_state.h"
 #include "ui/windows_menager_state.h"
@@ -75,6 +77,8 @@ class Game {
     BannerStripState bannerStrip;            // BannerStrip
     DealEntryState dealEntry;                // DealEntry
     FocusState windowFocus;                  // WindowFocus
+    WindowState historyWindow;               // HistoryWindow
+    WatchState gameWatch;                    // GameWatch
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

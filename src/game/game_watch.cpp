@@ -7,6 +7,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/game.h"
 #include "game/game_replay.h"
 #include "game/general.h"
 #include "hints/hint.h"
@@ -24,23 +25,8 @@
 
 namespace {
 
-struct WatchState {
-    bool active = false;
-    std::vector<RecordedAction> actions;
-    size_t next = 0;
-    int pace = GameWatch::DefaultPace;
-    bool paused = false;
-    double sinceStep = 0;
-    double sinceEnd = -1;  // counting once the last action is played (or one was refused)
-    std::uint64_t startFrame = 0;
-    std::optional<std::uint32_t> dealBefore;  // the deal number of the table before
-    platform::ObjectHandle strip;
-    std::string caption;
-};
-
 WatchState& State() {
-    static WatchState state;
-    return state;
+    return Game::Current().gameWatch;
 }
 
 // The deal of the game, as a new game deals it, but counted nowhere.
@@ -228,8 +214,4 @@ void GameWatch::Update() {
     // The next action waits for the cards of the last one to land, as a player would.
     if (s.sinceStep < Paces[s.pace] || rt.animations().CountMoving() > 0) return;
     PlayNext();
-}
-
-void GameWatch::ResetState() {
-    State() = WatchState{};
 }

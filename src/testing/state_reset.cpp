@@ -70,8 +70,6 @@ void ResetProcessState() {
     // whose state it does not hold yet are reset one by one.
     Game::Destroy();
     GameRecorder::ResetState();
-    GameWatch::ResetState();
-    HistoryWindow::ResetState();
     SolverLink::ResetState();  // stops the solver thread
     WinnableDeals::ResetState();
     Demo::ResetState();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "log/debug.h"
@@ -31,20 +32,8 @@ constexpr std::array<std::optional<GameResult>, 7> kResults = {
 constexpr std::array<const char*, 3> kGraphNames = {"Graph: win rate", "Graph: time of wins",
                                                     "Graph: moves of wins"};
 
-struct WindowState {
-    GameRecordStore store;  // read only, open while the window is
-    GameRecordStore::Filter filter;
-    int offset = 0;
-    int chosen = 0;  // the row on the page, -1: none
-    GraphKind graph = GraphKind::WinRate;
-    HistoryView view;
-    std::string status;
-    std::string shownExport;  // the export outcome already shown
-};
-
 WindowState& State() {
-    static WindowState state;
-    return state;
+    return Game::Current().historyWindow;
 }
 
 platform::Scene& Scene() {
@@ -342,16 +331,4 @@ const GameRecordStore::Filter& HistoryWindow::Filter() {
 }
 int HistoryWindow::Chosen() {
     return State().chosen;
-}
-
-void HistoryWindow::ResetState() {
-    WindowState& s = State();
-    s.store.Close();
-    s.filter = {};
-    s.offset = 0;
-    s.chosen = 0;
-    s.graph = GraphKind::WinRate;
-    s.view = {};
-    s.status.clear();
-    s.shownExport.clear();
 }
