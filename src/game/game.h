@@ -28,6 +28,7 @@
 #include "layout/table_looks_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
+#include "scoring/game_recorder_state.h"
 #include "scoring/statistics_state.h"
 #include "ui/audio_menager_state.h"
 #include "ui/deal_entry_state.h"
@@ -79,6 +80,7 @@ class Game {
     FocusState windowFocus;                  // WindowFocus
     WindowState historyWindow;               // HistoryWindow
     WatchState gameWatch;                    // GameWatch
+    RecorderState recorder;                  // GameRecorder
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

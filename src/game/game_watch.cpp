@@ -92,7 +92,7 @@ bool GameWatch::Start(const GameRecord& game) {
     // The game in progress is on disk as it stands; it comes back from there.
     General::SaveGame();
     data_file::WaitUntilWritten();
-    GameRecorder::Suspended = true;
+    GameRecorder::Suspended() = true;
     s = WatchState{};
     s.active = true;
     s.actions = std::move(actions);
@@ -123,7 +123,7 @@ void GameWatch::Stop() {
     General::ChosenGame() = -1;
     DealNumber::Current() = dealBefore;
     General::LoadGame();
-    GameRecorder::Suspended = false;
+    GameRecorder::Suspended() = false;
     Debug::Log("Watching stopped");
     if (!WindowsMenager::_ActiveWindow()) HistoryWindow::Open();
 }

@@ -10,6 +10,7 @@
 
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_identity.h"
 #include "game/general.h"
 #include "log/debug.h"
@@ -26,7 +27,9 @@
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 
-bool GameRecorder::Suspended = false;
+bool& GameRecorder::Suspended() {
+    return Game::Current().recorder.Suspended;
+}
 
 namespace {
 
@@ -37,28 +40,8 @@ constexpr auto kRetryAfter = std::chrono::seconds(10);
 // A list of actions longer than this is no game a player made; the file is not read.
 constexpr size_t kLongestActions = 2'000'000;
 
-struct RecorderState {
-    bool active = false;   // a game is being recorded
-    GameRecord game;       // its record so far
-    int movesCounted = 0;  // moves and undos in game.actions (the move counter's share)
-    bool gameOverShown = false;
-    int stored = 0;       // games in the database, as the writer last said
-    int queued = 0;       // games handed over and not yet answered
-    bool opened = false;  // the writer answered the opening
-    std::string notice;
-    std::string exportOutcome;
-    // Games that ended and are not yet in the database, oldest first: kept in memory and in a
-    // file beside the saved game until the writer says each is stored, handed over again after
-    // a failed write and at the next start. Their keys make a second storing harmless.
-    std::vector<GameRecord> unrecorded;
-    std::deque<std::string> inFlight;  // the keys handed over and not yet answered, in order
-    bool retryDue = false;             // a write failed: the unrecorded games go again later
-    std::chrono::steady_clock::time_point retryAt;
-};
-
 RecorderState& State() {
-    static RecorderState state;
-    return state;
+    return Game::Current().recorder;
 }
 
 std::string Now() {
@@ -311,7 +294,7 @@ GameRecord Finished(GameResult result) {
 
 void End(GameResult result) {
     RecorderState& s = State();
-    if (!s.active || GameRecorder::Suspended) return;
+    if (!s.active || GameRecorder::Suspended()) return;
     if (s.gameOverShown && result != GameResult::Won && result != GameResult::Demo)
         result = GameResult::Lost;
     s.unrecorded.push_back(Finished(result));
@@ -326,7 +309,7 @@ void End(GameResult result) {
 
 void Append(const RecordedAction& action) {
     RecorderState& s = State();
-    if (!s.active || GameRecorder::Suspended) return;
+    if (!s.active || GameRecorder::Suspended()) return;
     AppendAction(s.game.actions, action);
     if (action.kind != RecordedAction::Kind::Deal) ++s.movesCounted;
     s.gameOverShown = false;  // the player plays on (an undo from the game-over window)
@@ -375,13 +358,13 @@ void GameRecorder::GameStarting(GameResult how) {
 }
 
 void GameRecorder::GameStarted() {
-    if (Suspended) return;
+    if (Suspended()) return;
     Begin(Now(), "", true);
     WriteProgress();
 }
 
 void GameRecorder::GameContinued() {
-    if (Suspended || General::ChosenGame() <= 0) return;
+    if (Suspended() || General::ChosenGame() <= 0) return;
     GameRecord saved;
     std::string why;
     if (ReadProgress(saved, why)) {
@@ -421,7 +404,7 @@ void GameRecorder::GameWon(bool byDemo) {
 }
 
 void GameRecorder::GameOverShown() {
-    if (!Suspended) State().gameOverShown = true;
+    if (!Suspended()) State().gameOverShown = true;
 }
 
 void GameRecorder::Moved(int cardId, int column) {
@@ -434,21 +417,21 @@ void GameRecorder::Dealt() {
 
 void GameRecorder::Undone() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.undos;
     Append({RecordedAction::Kind::Undo});
 }
 
 void GameRecorder::Redone() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.redos;
     WriteProgress();
 }
 
 void GameRecorder::HintShown() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.hints;
     WriteProgress();
 }
@@ -590,10 +573,4 @@ void GameRecorder::Update() {
             platform::Runtime::Get().scene().MarkChanged();
         }
     }
-}
-
-void GameRecorder::ResetState() {
-    GameRecordWriter::Reset();
-    State() = RecorderState{};
-    Suspended = false;
 }

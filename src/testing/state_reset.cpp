@@ -33,6 +33,7 @@
 #include "platform/scene_data.h"
 #include "save/data_file.h"
 #include "save/preferences.h"
+#include "scoring/game_record_writer.h"
 #include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
@@ -69,8 +70,8 @@ void ResetProcessState() {
     // The game's classes: the game object goes whole (the next one is made fresh); the classes
     // whose state it does not hold yet are reset one by one.
     Game::Destroy();
-    GameRecorder::ResetState();
-    SolverLink::ResetState();  // stops the solver thread
+    GameRecordWriter::Reset();  // the history writer's thread is the process's
+    SolverLink::ResetState();   // stops the solver thread
     WinnableDeals::ResetState();
     Demo::ResetState();
     GameHooks::ResetState();

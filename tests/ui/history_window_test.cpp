@@ -28,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "scoring/game_record_csv.h"
+#include "scoring/game_record_writer.h"
 #include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
@@ -355,7 +356,7 @@ TEST(HistoryCsvTest, fields_areQuoted_andFormulasStayText) {
 
 TEST_F(HistoryWindowTest, damagedHistory_isSetAside_withANotice_andTheGamePlaysOn) {
     // Written while no program has it open (the fixture's start opened a new history).
-    GameRecorder::ResetState();
+    GameRecordWriter::Reset();  // the history closed, as after a quit
     std::filesystem::remove(GameRecorder::DatabasePath() + "-wal");
     std::filesystem::remove(GameRecorder::DatabasePath() + "-shm");
     std::ofstream(GameRecorder::DatabasePath(), std::ios::binary | std::ios::trunc)
