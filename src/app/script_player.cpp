@@ -434,7 +434,7 @@ std::string DumpState() {
               : "null");
     const std::string status = WinStatus::Text();
     j << ", \"status\": " << (status.empty() ? "null" : Quote(status))
-      << ", \"demo\": " << (Demo::Playing ? "true" : "false");
+      << ", \"demo\": " << (Demo::Playing() ? "true" : "false");
     // The coach: the step that lost the game (after going back), the next move of a found
     // win, the deal's grade, the deal of the day, the way back's search and the unseen cards.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();

@@ -17,6 +17,7 @@
 #include "game/cards_move_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
+#include "game/demo_state.h"
 #include "game/game_identity_state.h"
 #include "game/game_watch_state.h"
 #include "game/general_state.h"
@@ -81,6 +82,7 @@ class Game {
     WindowState historyWindow;               // HistoryWindow
     WatchState gameWatch;                    // GameWatch
     RecorderState recorder;                  // GameRecorder
+    DemoState demo;                          // Demo
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

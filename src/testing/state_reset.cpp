@@ -73,7 +73,6 @@ void ResetProcessState() {
     GameRecordWriter::Reset();  // the history writer's thread is the process's
     SolverLink::ResetState();   // stops the solver thread
     WinnableDeals::ResetState();
-    Demo::ResetState();
     GameHooks::ResetState();
     Coach::ResetState();  // stops the way-back search's thread
     DealGrades::ResetState();

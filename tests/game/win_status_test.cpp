@@ -83,7 +83,7 @@ class WinStatusTest : public GameTest {
     }
     // Frames until the demo has stopped (the win ends it), at most `seconds` of game time.
     void PlayDemo(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing(); ++i) backend->Step();
     }
 };
 
@@ -197,12 +197,12 @@ TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
     ButtonsPause();
     EXPECT_EQ(Label("ShowSolutionButton"), "Show how to win");
     ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(one->AllMoves, movesBefore + MovesMenager::Value());
 
     PlayDemo(600);
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
     EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
     EXPECT_EQ(Label("Title"), "Solved by the demo");
@@ -218,14 +218,14 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     Statistics* one = Statistics::OneSuit().get();
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     const int movesAfterBreak = one->AllMoves;
     for (int i = 0; i < 60 * 3; ++i) backend->Step();  // a few steps
     const int demoMoves = MovesMenager::Value();
     EXPECT_GT(demoMoves, 2);
 
     TapAt(6.2f, -3.2f);  // a press on the empty table
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
     backend->Settle();
     EXPECT_EQ(MovesMenager::Value(), demoMoves);
     History::Back();  // the player takes a step back and plays on
@@ -234,14 +234,14 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     Think();
-    if (!Demo::Playing) {
+    if (!Demo::Playing()) {
         platform::Runtime::Get().QueueKeyDown({platform::Key::D});
         backend->Step();
     }
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     platform::Runtime::Get().QueueKeyDown({platform::Key::Digit1});  // any key
     backend->Step();
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
 
     // Leaving the game adds nothing more: the demo counted it already.
     Statistics::BreakGame();
@@ -256,7 +256,7 @@ TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
     Preferences::DemoPace() = 1;
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     const struct {
         platform::Key key;
         const char* said;
@@ -269,7 +269,7 @@ TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
         platform::Runtime::Get().QueueKeyDown({press.key});
         backend->Step();
         backend->Step();
-        EXPECT_TRUE(Demo::Playing) << press.said;
+        EXPECT_TRUE(Demo::Playing()) << press.said;
         EXPECT_EQ(Demo::PaceNotice(), press.said);
         EXPECT_EQ(Label("CoachNotice"), press.said);
     }
@@ -291,7 +291,7 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
         ASSERT_TRUE(Demo::Play());
         ASSERT_TRUE(DemoRecord::UsedThisGame());
         deal();
-        EXPECT_FALSE(Demo::Playing);
+        EXPECT_FALSE(Demo::Playing());
         EXPECT_FALSE(DemoRecord::UsedThisGame());
     }
 }
@@ -453,7 +453,7 @@ TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
              ButtonsPause();
              ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
              backend->Step();
-             ASSERT_TRUE(Demo::Playing);
+             ASSERT_TRUE(Demo::Playing());
              Demo::Stop();
          }},
     };

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      t.NewGame(1);
                                      t.Think();
                                      ASSERT_TRUE(Demo::Play());
-                                     for (int i = 0; i < 60 * 600 && Demo::Playing; ++i)
+                                     for (int i = 0; i < 60 * 600 && Demo::Playing(); ++i)
                                          t.backend->Step();
                                  },
                                  GameResult::Demo, true}),

@@ -41,7 +41,7 @@ class DemoPaceTest : public GameTest {
     // The actions the demo plays in `seconds` of game time.
     int ActionsIn(float seconds) {
         const int before = MovesMenager::Value();
-        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing(); ++i) backend->Step();
         return MovesMenager::Value() - before;
     }
 };
@@ -57,16 +57,16 @@ TEST_F(DemoPaceTest, plusAndMinus_changeThePaceWhileItPlays_otherKeysStopIt) {
     EXPECT_GE(normal, 8);
     EXPECT_LE(normal, 11);
     Key("+");
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_GT(ActionsIn(4), normal + 5);  // fast
     Key("-");
     Key("minus");
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_LT(ActionsIn(4), normal - 2);  // slow
     Key("-");                             // no slower than slow
     EXPECT_EQ(Preferences::DemoPace(), 0);
     Key("h");
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
 
     data_file::WaitUntilWritten();
     StartProgram();
