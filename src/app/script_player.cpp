@@ -446,7 +446,7 @@ std::string DumpState() {
     j << ", \"bestMove\": " << (best ? Quote(solver::MoveText(*best)) : "null");
     const std::optional<Grade> grade = GameFacts::CurrentGrade();
     j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
-      << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
+      << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen()));
     j << ", \"daily\": "
       << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay()))
                                       : "null")

@@ -287,7 +287,7 @@ void Coach::SureForDailyDeal() {
 void Coach::ChooseGrade(int grade) {
     if (grade < 0 || grade > 3) return;
     AudioMenager::Buttons();
-    DealGrades::Chosen = static_cast<Grade>(grade);
+    DealGrades::Chosen() = static_cast<Grade>(grade);
 }
 
 void Coach::ToggleHintsKnowTheWay() {
@@ -356,7 +356,7 @@ void Coach::FillWindow() {
         for (int g = 0; g < 4; ++g) {
             platform::GameObject* o = InActiveWindow(GradeButtons[g]);
             if (!o) continue;
-            const bool chosen = static_cast<int>(DealGrades::Chosen) == g;
+            const bool chosen = static_cast<int>(DealGrades::Chosen()) == g;
             auto* image = o->GetComponent<platform::Image>();
             auto* label = o->GetComponent<platform::TextLabel>();
             const char* sprite = chosen ? "button" : "choice";

@@ -15,6 +15,7 @@
 #include "cards/add_cards_state.h"
 #include "cards/playing_card_state.h"
 #include "game/cards_move_state.h"
+#include "game/deal_grades_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
 #include "game/demo_state.h"
@@ -83,6 +84,7 @@ class Game {
     WatchState gameWatch;                    // GameWatch
     RecorderState recorder;                  // GameRecorder
     DemoState demo;                          // Demo
+    DealGradesState dealGrades;              // DealGrades
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

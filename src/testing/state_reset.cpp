@@ -75,7 +75,6 @@ void ResetProcessState() {
     WinnableDeals::ResetState();
     GameHooks::ResetState();
     Coach::ResetState();  // stops the way-back search's thread
-    DealGrades::ResetState();
 }
 
 }  // namespace testing_support

@@ -108,7 +108,7 @@ TEST_F(CoachTest, gradeLetters_onlyEMH) {
 TEST_F(CoachTest, aChosenGrade_dealsOnlyDealsOfThatGrade_andShowsInThePauseWindow) {
     StartProgram();  // unseeded: a seeded run deals from its seed, whatever the grade
     for (Grade g : {Grade::Easy, Grade::Hard}) {
-        DealGrades::Chosen = g;
+        DealGrades::Chosen() = g;
         std::set<std::uint32_t> dealt;
         for (int i = 0; i < 4; ++i) {
             NewGame(2);
@@ -126,7 +126,7 @@ TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
     backend->Settle();
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     ASSERT_TRUE(backend->ClickButton("GradeMedium"));
-    EXPECT_EQ(DealGrades::Chosen, Grade::Medium);
+    EXPECT_EQ(DealGrades::Chosen(), Grade::Medium);
     backend->Step();
     platform::GameObject* medium = nullptr;
     for (platform::GameObject* o : WindowsMenager::_ActiveWindow().get()->Hierarchy())
