@@ -23,6 +23,7 @@
 #include "game/game_watch_state.h"
 #include "game/general_state.h"
 #include "game/keyboard_play_state.h"
+#include "game/winnable_deals_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
 #include "layout/display_size_label_state.h"
@@ -85,6 +86,7 @@ class Game {
     RecorderState recorder;                  // GameRecorder
     DemoState demo;                          // Demo
     DealGradesState dealGrades;              // DealGrades
+    WinnableDealsState winnableDeals;        // WinnableDeals
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -72,7 +72,6 @@ void ResetProcessState() {
     Game::Destroy();
     GameRecordWriter::Reset();  // the history writer's thread is the process's
     SolverLink::ResetState();   // stops the solver thread
-    WinnableDeals::ResetState();
     GameHooks::ResetState();
     Coach::ResetState();  // stops the way-back search's thread
 }

@@ -14,6 +14,7 @@
 #include "cards/playing_card.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/window_title.h"
@@ -137,7 +138,7 @@ TEST_F(DealNumberTest, unseededRun_takesAWinnableDealUnlessTheSettingIsOff) {
     EXPECT_EQ(DealNumber::Current(), 4242u);
 
     // Meanwhile the solver thread may have found deals of its own; they queue behind 4343.
-    WinnableDeals::ResetState();
+    Game::Current().winnableDeals = {};  // none found yet, as in a fresh game
     WinnableDeals::Offer(1, 4343);
     Preferences::OnlyWinnableDeals() = false;
     NewGame(1);
