@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
             Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
-            if (perPosition > 0) WinBack::Limits.perPositionSeconds = perPosition;
-            if (perPosition > 0) WinBack::Limits.fourSuitPerPositionSeconds = perPosition;
+            if (perPosition > 0) WinBack::Limits().perPositionSeconds = perPosition;
+            if (perPosition > 0) WinBack::Limits().fourSuitPerPositionSeconds = perPosition;
             for (int step = 0; General::ChosenGame() > 0 && step < 600; ++step) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();

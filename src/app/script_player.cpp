@@ -476,8 +476,8 @@ std::string DumpState() {
     }
     j << "}, \"wayBackOffered\": " << (WinBack::Offered() ? "true" : "false")
       << ", \"wayBack\": " << Quote(back)
-      << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
-      << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
+      << ", \"notice\": " << (Coach::Notice().empty() ? "null" : Quote(Coach::Notice()))
+      << ", \"unseenPanel\": " << (UnseenCards::Open() ? "true" : "false")
       << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());
     // The games in the history, once the writer has stored what it was handed.
     GameRecorder::Settle();

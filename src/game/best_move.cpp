@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/win_status.h"
@@ -13,8 +14,11 @@
 
 namespace {
 
-// The stock was outlined as the best move while the hint list waits at its start.
-bool stockShown = false;
+// This file's part of the game object (stockShown: the stock was outlined as the best move
+// while the hint list waits at its start).
+CoachState& Mine() {
+    return Game::Current().coach;
+}
 
 bool NoHintShownSinceChange() {
     return !Hint::SomeElementActive() &&
@@ -22,10 +26,6 @@ bool NoHintShownSinceChange() {
 }
 
 }  // namespace
-
-void BestMove::ResetState() {
-    stockShown = false;
-}
 
 std::optional<solver::Move> BestMove::Known() {
     if (General::ChosenGame() <= 0) return std::nullopt;
@@ -38,17 +38,17 @@ void BestMove::Show(const solver::Move& move) {
     // The best move is help as any hint is: it counts in the game's hints used.
     GameRecorder::HintShown();
     Hint::Deselect();
-    if (stockShown) AddCards::DeselectForHint();
+    if (Mine().stockShown) AddCards::DeselectForHint();
     General::ChosenCard_Deselect();
     AudioMenager::Pick();
     if (move.IsDeal()) {
         AddCards::SelectForHint();
-        stockShown = true;
+        Mine().stockShown = true;
         // The next Hint starts the list from its first move.
         Hint::index() = Hint::AllElements().empty() ? 0 : -1;
         return;
     }
-    stockShown = false;
+    Mine().stockShown = false;
     if (move.from >= 10 || move.to >= 10) return;
     PlayingCard* what = General::Board()[move.from];
     PlayingCard* where = General::Board()[move.to];
@@ -66,9 +66,9 @@ void BestMove::Show(const solver::Move& move) {
 }
 
 bool BestMove::OnHintPress() {
-    if (stockShown && !NoHintShownSinceChange()) {
+    if (Mine().stockShown && !NoHintShownSinceChange()) {
         AddCards::DeselectForHint();
-        stockShown = false;
+        Mine().stockShown = false;
         return false;
     }
     if (!Preferences::HintsKnowTheWay() || !NoHintShownSinceChange()) return false;

@@ -15,6 +15,7 @@
 #include "cards/add_cards_state.h"
 #include "cards/playing_card_state.h"
 #include "game/cards_move_state.h"
+#include "game/coach_state.h"
 #include "game/deal_grades_state.h"
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
@@ -87,6 +88,7 @@ class Game {
     DemoState demo;                          // Demo
     DealGradesState dealGrades;              // DealGrades
     WinnableDealsState winnableDeals;        // WinnableDeals
+    CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -5,13 +5,16 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-bool UnseenCards::Open = false;
+bool& UnseenCards::Open() {
+    return Game::Current().coach.Open;
+}
 
 namespace {
 
@@ -59,10 +62,6 @@ platform::GameObject* Child(platform::GameObject* root, const std::string& name)
 
 }  // namespace
 
-void UnseenCards::ResetState() {
-    Open = false;
-}
-
 UnseenCards::Counts UnseenCards::Count() {
     Counts counts{};
     if (General::ChosenGame() <= 0) return counts;
@@ -96,7 +95,7 @@ int UnseenCards::Total(const Counts& counts) {
 }
 
 void UnseenCards::Toggle() {
-    Open = !Open;
+    Open() = !Open();
     platform::Runtime::Get().scene().MarkChanged();
 }
 
@@ -138,8 +137,8 @@ void UnseenCards::Update() {
     // the table in play, and the player opens it again there.
     if (WindowsMenager::_ActiveWindow() || WindowsMenager::_ActivePopUp() ||
         Settings::OpenedWindow())
-        Open = false;
-    const bool show = Open && General::ChosenGame() > 0 && rt.timeScale() > 0;
+        Open() = false;
+    const bool show = Open() && General::ChosenGame() > 0 && rt.timeScale() > 0;
     if (show != shown_) {
         root->SetActive(show);
         shown_ = show;

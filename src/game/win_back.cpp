@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -17,10 +18,14 @@
 #include "solver/worker.h"
 #include "ui/windows_menager.h"
 
-WinBack::Budget WinBack::Limits;
-int WinBack::AskAbove = 10;
+WinBack::Budget& WinBack::Limits() {
+    return Game::Current().coach.Limits;
+}
+int& WinBack::AskAbove() {
+    return Game::Current().coach.AskAbove;
+}
 
-namespace {
+namespace win_back_search {
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,9 +59,22 @@ struct Back {
     double passSeconds = 0;    // the per-position budget of this pass over the trail
 };
 
+void BackDeleter::operator()(Back* back) const {
+    delete back;
+}
+
+}  // namespace win_back_search
+
+namespace {
+
+using win_back_search::Back;
+using win_back_search::Clock;
+using win_back_search::Entry;
+
 Back& B() {
-    static Back back;
-    return back;
+    auto& back = Game::Current().coach.back;
+    if (!back) back.reset(new Back);
+    return *back;
 }
 
 int EndDepth() {
@@ -191,7 +209,7 @@ void GoBackOrAsk() {
     Back& b = B();
     b.pending = false;
     const int steps = EndDepth() - b.found;
-    if (steps <= WinBack::AskAbove) {
+    if (steps <= WinBack::AskAbove()) {
         GoBack();
         return;
     }
@@ -254,7 +272,7 @@ void Learn(int depth, bool won) {
 // One step of the search: collects the thread's answer and hands it the next position.
 void Search() {
     Back& b = B();
-    if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits.totalSeconds)) {
+    if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits().totalSeconds)) {
         if (b.worker && b.submitted >= 0) b.worker->Cancel();
         Conclude();
         return;
@@ -282,7 +300,7 @@ void Search() {
     }
     for (int probe;;) {
         probe = NextProbe();
-        if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits.totalSeconds) {
+        if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits().totalSeconds) {
             // Back to the oldest position without a win found: the positions that were not
             // settled are tried again, each with twice the time.
             b.passSeconds *= 2;
@@ -330,12 +348,6 @@ void NoteStatus(Entry& end) {
 }
 
 }  // namespace
-
-void WinBack::ResetState() {
-    B() = Back();
-    Limits = Budget();
-    AskAbove = 10;
-}
 
 WinBack::State WinBack::Status() {
     return B().state;
@@ -453,8 +465,8 @@ void WinBack::Update() {
         b.stride = 1;
         b.submitted = -1;
         b.settledSeconds = -1;
-        b.passSeconds = General::ChosenGame() == 4 ? Limits.fourSuitPerPositionSeconds
-                                                   : Limits.perPositionSeconds;
+        b.passSeconds = General::ChosenGame() == 4 ? Limits().fourSuitPerPositionSeconds
+                                                   : Limits().perPositionSeconds;
         if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
     if (b.state == State::Searching || b.refining) Search();

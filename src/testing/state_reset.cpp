@@ -73,7 +73,6 @@ void ResetProcessState() {
     GameRecordWriter::Reset();  // the history writer's thread is the process's
     SolverLink::ResetState();   // stops the solver thread
     GameHooks::ResetState();
-    Coach::ResetState();  // stops the way-back search's thread
 }
 
 }  // namespace testing_support

@@ -338,10 +338,10 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     EXPECT_EQ(UnseenCards::Total(counts), 6 + 10);
 
     // The U key opens the panel over the table; it lists counts, never places.
-    EXPECT_FALSE(UnseenCards::Open);
+    EXPECT_FALSE(UnseenCards::Open());
     Key(platform::Key::U);
     backend->Step();
-    EXPECT_TRUE(UnseenCards::Open);
+    EXPECT_TRUE(UnseenCards::Open());
     platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
@@ -352,14 +352,14 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     // A press on it closes it.
     ASSERT_TRUE(backend->ClickButton("UnseenPanel"));
     backend->Step();
-    EXPECT_FALSE(UnseenCards::Open);
+    EXPECT_FALSE(UnseenCards::Open());
     EXPECT_FALSE(panel->activeSelf());
     // The pause window's button opens it.
     ASSERT_TRUE(backend->ClickButton("PauseButton"));
     backend->Settle();
     ASSERT_TRUE(backend->ClickButton("UnseenCardsButton"));
     backend->Step();
-    EXPECT_TRUE(UnseenCards::Open);
+    EXPECT_TRUE(UnseenCards::Open());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
 }
 
@@ -367,7 +367,7 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
 // never shows over the start window. Back from the pause window returns to the table.
 TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheTable) {
     ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
-    UnseenCards::Open = true;
+    UnseenCards::Open() = true;
     backend->Step();
     platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
     ASSERT_NE(panel, nullptr);
@@ -382,13 +382,13 @@ TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheT
         {"Settings", [] { WindowsMenager::OpenSettingsWindow(); }},
     };
     for (const Case& c : cases) {
-        UnseenCards::Open = true;
+        UnseenCards::Open() = true;
         backend->Step();
         ASSERT_TRUE(panel->activeSelf()) << c.name;
         c.open();
         backend->Settle();
         backend->Step();
-        EXPECT_FALSE(UnseenCards::Open) << c.name;
+        EXPECT_FALSE(UnseenCards::Open()) << c.name;
         EXPECT_FALSE(panel->activeSelf()) << c.name;
         Settings::CloseWindow();
         ButtonsActionMenager::Continue();
@@ -408,7 +408,7 @@ TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheT
 
 TEST_F(CoachTest, unseenCards_aOneSuitTable_showsOneRowOnly) {
     ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
-    UnseenCards::Open = true;
+    UnseenCards::Open() = true;
     backend->Step();
     EXPECT_EQ(Label("UnseenSuit4"), "♠");
     EXPECT_EQ(Label("UnseenSuit3"), "");
@@ -449,14 +449,14 @@ TEST_F(CoachTest, bestMove_isOutlinedAsAHint_aDealPointsAtTheStock_thenTheListGo
 TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     ArrangeTable({"8S", "9H", "9S", "KD", "KD", "QC", "JC", "10C", "5D", "4D"}, 4);
     Key(platform::Key::B);
-    EXPECT_EQ(Coach::Notice, BestMove::StillThinking);
+    EXPECT_EQ(Coach::Notice(), BestMove::StillThinking);
     backend->Step();
     EXPECT_EQ(Label("CoachNotice"), BestMove::StillThinking);
     // The next action ends the advice.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
     General::Board()[0]->TryMove(General::Board()[2]);
     backend->Settle();
-    EXPECT_EQ(Coach::Notice, "");
+    EXPECT_EQ(Coach::Notice(), "");
     // Without a win known, "Hints know the way" leaves Hint as it was.
     Preferences::HintsKnowTheWay() = true;
     EXPECT_FALSE(BestMove::OnHintPress());
@@ -474,7 +474,7 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
     backend->Settle();
     platform::GameObject* notice = platform::Runtime::Get().scene().Find("CoachNotice");
     ASSERT_NE(notice, nullptr);
-    ASSERT_FALSE(Coach::Notice.empty());
+    ASSERT_FALSE(Coach::Notice().empty());
     const platform::Vector3 at = notice->position();
     const platform::Vector2 size = notice->GetComponent<platform::TextLabel>()->size;
     auto meets = [&](platform::Vector3 c, float w, float h) {

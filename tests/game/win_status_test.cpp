@@ -141,11 +141,11 @@ TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt)
     Hint::Deselect();
     platform::Runtime::Get().QueueKeyDown({platform::Key::B});
     backend->Step();
-    EXPECT_EQ(Coach::Notice, BestMove::MoveComing);
+    EXPECT_EQ(Coach::Notice(), BestMove::MoveComing);
     Think();
     ASSERT_EQ(WinStatus::Text(), "Can be won");
     backend->Step();
-    EXPECT_EQ(Coach::Notice, "");
+    EXPECT_EQ(Coach::Notice(), "");
     EXPECT_TRUE(Hint::SomeElementActive());
 }
 

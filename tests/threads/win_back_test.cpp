@@ -176,7 +176,7 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
     EXPECT_TRUE(FindAny("BackToWinnableTableButton")->activeSelf());
     Key(platform::Key::W);
     if (!WinBack::Lost()) {
-        EXPECT_EQ(Coach::Notice, WinBack::SearchingText);
+        EXPECT_EQ(Coach::Notice(), WinBack::SearchingText);
     }
     ASSERT_TRUE(StepUntil([] { return WinBack::Lost().has_value() || Answered(); }));
     backend->Settle();
@@ -243,7 +243,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
     ASSERT_FALSE(legal.empty());
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Settle();
-    WinBack::Limits.totalSeconds = 0;
+    WinBack::Limits().totalSeconds = 0;
     SolverLink::Enabled = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
@@ -262,7 +262,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
 }
 
 TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
-    WinBack::AskAbove = 0;  // so that the one step of the crafted table is "far"
+    WinBack::AskAbove() = 0;  // so that the one step of the crafted table is "far"
     Arrange(MoveLoses);
     ASSERT_TRUE(Think());
     backend->Step();
@@ -297,7 +297,7 @@ TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    WinBack::Limits.totalSeconds = 0;  // no time at all for the earlier positions
+    WinBack::Limits().totalSeconds = 0;  // no time at all for the earlier positions
     SolverLink::Enabled = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
