@@ -60,7 +60,7 @@ struct Game {
               ("spider-coach-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         testing_support::ResetProcessState();
-        SolverLink::Enabled = solver;
+        SolverLink::Enabled() = solver;
         platform::Files::SetPersistentDataPath(dir.string());
         platform::Files::SetFlushToDisk(false);
         backend = std::make_unique<platform::headless::HeadlessBackend>();

@@ -104,7 +104,7 @@ void PlayerRun(const char* name, double seconds, const std::function<void()>& st
     testing_support::ResetProcessState();
     // On a machine shared with other work the idle class would measure the others' load; the
     // player's machine is otherwise idle, where the idle class gets the core.
-    SolverLink::IdlePriority = idlePriority;
+    SolverLink::IdlePriority() = idlePriority;
     platform::Files::SetPersistentDataPath(dir.string());
     auto backend = std::make_unique<platform::headless::HeadlessBackend>();
     platform::Runtime::Get().LoadScene(table_scene::Build);

@@ -24,6 +24,7 @@
 #include "game/game_watch_state.h"
 #include "game/general_state.h"
 #include "game/keyboard_play_state.h"
+#include "game/solver_link_state.h"
 #include "game/winnable_deals_state.h"
 #include "hints/hint_state.h"
 #include "history/history_state.h"
@@ -89,6 +90,7 @@ class Game {
     DealGradesState dealGrades;              // DealGrades
     WinnableDealsState winnableDeals;        // WinnableDeals
     CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
+    SolverLinkState solverLink;              // SolverLink
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -71,7 +71,6 @@ void ResetProcessState() {
     // whose state it does not hold yet are reset one by one.
     Game::Destroy();
     GameRecordWriter::Reset();  // the history writer's thread is the process's
-    SolverLink::ResetState();   // stops the solver thread
     GameHooks::ResetState();
 }
 

@@ -298,8 +298,8 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
 
 TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCantTell) {
     // Budgets far below what the hard deal needs, so that every search ends undecided.
-    SolverLink::FirstSeconds = 0.1;
-    SolverLink::ExtraSeconds = 0.3;
+    SolverLink::FirstSeconds() = 0.1;
+    SolverLink::ExtraSeconds() = 0.3;
     Deal(1, 1);
     ASSERT_EQ(WinStatus::Text(), "Can be won");
     auto* label = platform::Runtime::Get()
@@ -339,8 +339,8 @@ TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCant
 }
 
 TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
-    SolverLink::FirstSeconds = 0.3;
-    SolverLink::ExtraSeconds = 0.3;
+    SolverLink::FirstSeconds() = 0.3;
+    SolverLink::ExtraSeconds() = 0.3;
     Deal(1, 1);
     const solver::Position easy = *solver_bridge::PositionFromTable();
     const solver::Position hard = solver::DealPosition(3, 4);
@@ -370,8 +370,8 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
 
 TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     // A table the solver cannot tell: every move from it needs a search of its own.
-    SolverLink::FirstSeconds = 0.1;
-    SolverLink::ExtraSeconds = 0;
+    SolverLink::FirstSeconds() = 0.1;
+    SolverLink::ExtraSeconds() = 0;
     Deal(1, 1);
     LayOut(solver::DealPosition(3, 4), 4);
     Think();

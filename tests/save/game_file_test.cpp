@@ -576,7 +576,7 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         backend.reset();
         testing_support::ResetProcessState();
-        SolverLink::Enabled = false;
+        SolverLink::Enabled() = false;
         platform::Files::SetPersistentDataPath(dataDir.str());
         backend = std::make_unique<platform::headless::HeadlessBackend>(width, height);
         platform::Runtime::Get().LoadScene(table_scene::Build);

@@ -71,8 +71,8 @@ void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     backend.reset();
     testing_support::ResetProcessState();
     Game::Create();  // a fresh game: nothing of the last test's game is left
-    SolverLink::Enabled = withSolver;
-    SolverLink::IdlePriority = false;  // a loaded machine must not starve the searches waited for
+    SolverLink::Enabled() = withSolver;
+    SolverLink::IdlePriority() = false;  // a loaded machine must not starve the searches waited for
     platform::Files::SetPersistentDataPath(dataDir.str());
     // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes
     // one.

@@ -152,7 +152,7 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
     withSolver = true;
     StartProgram([] {
         FileWriter::SimulateNoThreads(true);
-        SolverLink::SimulateNoThread = true;
+        SolverLink::SimulateNoThread() = true;
     });
     NewGame(2);
     for (int action = 0; action < 10; ++action) {

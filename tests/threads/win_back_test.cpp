@@ -190,12 +190,12 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
 }
 
 TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsThread) {
-    SolverLink::Enabled = false;  // nothing is known of the table before the losing move
+    SolverLink::Enabled() = false;  // nothing is known of the table before the losing move
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -205,12 +205,12 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
 }
 
 TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
-    SolverLink::Enabled = false;  // the status never answered for the table gone back to
+    SolverLink::Enabled() = false;  // the status never answered for the table gone back to
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(WinStatus::Text(), "Cannot be won");
     ASSERT_TRUE(StepUntil(Answered));
@@ -235,7 +235,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
     backend->Step();  // the coach notes the answer for this table
     const solver::Position known = *solver_bridge::PositionFromTable();
-    SolverLink::Enabled = false;
+    SolverLink::Enabled() = false;
     ASSERT_TRUE(solver_bridge::PlayMove(solver::Move::Deal()));
     backend->Settle();
     std::vector<solver::Move> legal;
@@ -244,7 +244,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Settle();
     WinBack::Limits().totalSeconds = 0;
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -292,13 +292,13 @@ TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
 }
 
 TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
-    SolverLink::Enabled = false;
+    SolverLink::Enabled() = false;
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
     WinBack::Limits().totalSeconds = 0;  // no time at all for the earlier positions
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
