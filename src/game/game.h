@@ -20,6 +20,7 @@
 #include "game/deal_number_state.h"
 #include "game/demo_record_state.h"
 #include "game/demo_state.h"
+#include "game/game_changes.h"
 #include "game/game_identity_state.h"
 #include "game/game_watch_state.h"
 #include "game/general_state.h"
@@ -91,6 +92,7 @@ class Game {
     WinnableDealsState winnableDeals;        // WinnableDeals
     CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
     SolverLinkState solverLink;              // SolverLink
+    GameChanges changes;                     // who listens to which change of the game (GameHooks)
 
   private:
     // The one pointer to the game: the transition for the call sites not yet handed it.

@@ -1,28 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/state_reset.h"
 
-#include "ads/banner_strip.h"
-#include "cards/add_cards.h"
-#include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/coach.h"
-#include "game/deal_grades.h"
-#include "game/deal_number.h"
-#include "game/demo.h"
-#include "game/demo_record.h"
 #include "game/game.h"
-#include "game/game_hooks.h"
-#include "game/game_identity.h"
-#include "game/game_watch.h"
-#include "game/general.h"
-#include "game/keyboard_play.h"
-#include "game/solver_link.h"
-#include "game/winnable_deals.h"
-#include "hints/hint.h"
-#include "history/history.h"
-#include "layout/display_size_label.h"
-#include "layout/resize_screen.h"
-#include "layout/table_looks.h"
 #include "log/debug.h"
 #include "platform/console.h"
 #include "platform/date_time.h"
@@ -32,19 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_data.h"
 #include "save/data_file.h"
-#include "save/preferences.h"
 #include "scoring/game_record_writer.h"
-#include "scoring/game_recorder.h"
-#include "scoring/moves_menager.h"
-#include "scoring/points_menager.h"
-#include "scoring/statistics.h"
-#include "scoring/time_menager.h"
-#include "ui/audio_menager.h"
-#include "ui/deal_entry.h"
-#include "ui/history_window.h"
-#include "ui/settings.h"
-#include "ui/window_focus.h"
-#include "ui/windows_menager.h"
 
 namespace testing_support {
 
@@ -67,11 +34,9 @@ void ResetProcessState() {
     platform::Files::ReleaseDataDirectoryLock();
     data_file::ResetState();
     Debug::ResetState();
-    // The game's classes: the game object goes whole (the next one is made fresh); the classes
-    // whose state it does not hold yet are reset one by one.
+    // The game: its object goes whole (the next one is made fresh), with the threads it owns.
     Game::Destroy();
     GameRecordWriter::Reset();  // the history writer's thread is the process's
-    GameHooks::ResetState();
 }
 
 }  // namespace testing_support
