@@ -171,7 +171,7 @@ void Coach::Awake() {
     plain("ToggleHintsKnowTheWay", ToggleHintsKnowTheWay);
     // The coach's say in the parts that know nothing of it.
     WindowsMenager::AddWindowMade(FillWindow);
-    ButtonsActionMenager::HintFirst = BestMove::OnHintPress;
+    ButtonsActionMenager::HintFirst() = BestMove::OnHintPress;
     GameHooks::AddWin(GameWon);
     SetDailyDealCheck(DailyDeal::InPlay);
 }

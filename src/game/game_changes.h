@@ -10,8 +10,9 @@
 #include <vector>
 
 enum class GameChange : std::size_t {
-    Dealt,  // the cards of a new game or a restart are being dealt
-    Won,    // the win window is open
+    Dealt,       // the cards of a new game or a restart are being dealt
+    Won,         // the win window is open
+    WindowMade,  // a window was made (before it is shown): parts write their values into it
 };
 
 class GameChanges {
@@ -23,7 +24,12 @@ class GameChanges {
     // Calls the listeners of the change; a listener may add listeners, who hear the next one.
     void Tell(GameChange change) const;
 
+    // The one part that may take a press of Hint first (the coach, when hints know the way):
+    // true when it did. None: Hint shows the useful moves.
+    using Answer = bool (*)();
+    Answer hintFirst = nullptr;
+
   private:
-    static constexpr std::size_t Kinds = 2;
+    static constexpr std::size_t Kinds = 3;
     std::array<std::vector<Call>, Kinds> listeners_;
 };

@@ -3,6 +3,7 @@
 
 #include "cards/playing_card.h"
 #include "game/demo.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "hints/hint.h"
@@ -20,7 +21,9 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-bool (*ButtonsActionMenager::HintFirst)() = nullptr;
+GameChanges::Answer& ButtonsActionMenager::HintFirst() {
+    return Game::Current().changes.hintFirst;
+}
 
 void ButtonsActionMenager::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
@@ -240,7 +243,7 @@ void ButtonsActionMenager::UndoFromGameOver() {
 
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
-    if (HintFirst && HintFirst()) return;  // "Hints know the way": the found win's next move
+    if (HintFirst() && HintFirst()()) return;  // "Hints know the way": the found win's next move
     Hint::Show();
 }
 

@@ -81,11 +81,8 @@ std::string WindowsMenager::ActivePopUpName() {
     return TemplateName(_ActivePopUp().get());
 }
 
-std::vector<WindowsMenager::WindowMade> WindowsMenager::windowMade_;
-
 void WindowsMenager::AddWindowMade(WindowMade call) {
-    if (std::find(windowMade_.begin(), windowMade_.end(), call) == windowMade_.end())
-        windowMade_.push_back(call);
+    Game::Current().changes.Listen(GameChange::WindowMade, call);
 }
 
 bool WindowsMenager::Create(const std::string& T) {
@@ -96,7 +93,7 @@ bool WindowsMenager::Create(const std::string& T) {
     }
     _ActiveWindow() = Scene().Instantiate(T, HidenPosition);
     if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow().get());
-    for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
+    Game::Current().changes.Tell(GameChange::WindowMade);  // parts that fill it from the start
     return true;
 }
 

@@ -90,7 +90,6 @@ class WindowsMenager : public platform::Component {
     static void AddWindowMade(WindowMade call);
 
   private:
-    static std::vector<WindowMade> windowMade_;
     // Closes the active window and creates template T hidden; false when T does not exist.
     static bool Create(const std::string& T);
     static void Open(const std::string& T);
