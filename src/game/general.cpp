@@ -83,6 +83,7 @@ General& Controller() {
 }  // namespace
 
 PlayingCard* General::Own(PlayingCard* card) {
+    ++Game::Current().general.recordsMade;
     OwnedRecords().emplace_back(card);
     return card;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,4 +36,5 @@ struct GeneralState {
     // The records of the running game and of the game before it (General::Own): they stay
     // alive until the game after next is built, so nothing still pointing at one can dangle.
     std::vector<std::unique_ptr<PlayingCard, PlayingCardDeleter>> OwnedRecords, RetiredRecords;
+    std::uint64_t recordsMade = 0;  // card records made so far: a new game or restart adds some
 };

@@ -36,6 +36,7 @@ bool StepPartHistory::PickedCardsWasGather() const {
 void History::AddCardToStep(PlayingCard* PickedCard, PlayingCard* From) {
     RedoSteps().clear();  // a new move: what was undone can no longer be played again
     StepsHistory().push_back(std::make_unique<StepPartHistory>(PickedCard, From));
+    ++Game::Current().history.stepsMade;
     EndStep();
 }
 
@@ -44,6 +45,7 @@ void History::AddAdditionalCardsToStep() {
     auto step = std::make_unique<StepPartHistory>();
     step->_Gathered.swap(pendingGathers());
     StepsHistory().push_back(std::move(step));
+    ++Game::Current().history.stepsMade;
     EndStep();
 }
 

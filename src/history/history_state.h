@@ -4,6 +4,7 @@
 // Includes no game class.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -60,4 +61,5 @@ struct HistoryState {
     std::vector<std::unique_ptr<StepPartHistory>> StepsHistory;  // back() is the top
     std::vector<HistoryRedoStep> RedoSteps;  // back() is the most recently undone
     std::vector<StepPartHistory::GatherRecord> pendingGathers;
+    std::uint64_t stepsMade = 0;  // steps put on the stack so far (made, dealt or read)
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -173,6 +174,8 @@ void History::Load(const pugi::xml_node& HistoryElements) {
     for (const pugi::xml_node& e : HistoryElements.children("StepPartHistory"))
         elements.push_back(e);
     // The first element of the file is the most recent step: it ends on top of the stack.
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         StepsHistory().push_back(StepPartHistory::Load(*it));
+        ++Game::Current().history.stepsMade;
+    }
 }

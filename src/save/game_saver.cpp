@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "history/history.h"
@@ -24,15 +25,15 @@ void Mix(std::uint64_t& h, std::uint64_t value) {
 }  // namespace
 
 std::uint64_t GameSaver::Fingerprint() {
+    const Game& game = Game::Current();
     std::uint64_t h = 0;
     Mix(h, static_cast<std::uint64_t>(General::ChosenGame()));
     Mix(h, General::Cards().size());
-    // A new game or a restart builds new records: the last one (a placeholder) tells them apart.
-    Mix(h, reinterpret_cast<std::uintptr_t>(General::Cards().empty() ? nullptr
-                                                                     : General::Cards().back()));
+    // A new game or a restart makes new card records; a step undone and another made in its
+    // place leaves as many steps as before, but one more made.
+    Mix(h, game.general.recordsMade);
     Mix(h, History::StepsHistory().size());
-    Mix(h, reinterpret_cast<std::uintptr_t>(
-               History::StepsHistory().empty() ? nullptr : History::StepsHistory().back().get()));
+    Mix(h, game.history.stepsMade);
     Mix(h, static_cast<std::uint64_t>(AddCards::licz()));
     Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
     Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));
