@@ -30,6 +30,7 @@
 #include "game/best_move.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -51,15 +52,16 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-struct Game {
+struct BenchGame {
     std::unique_ptr<platform::headless::HeadlessBackend> backend;
     std::filesystem::path dir;
 
-    Game(int suits, std::uint32_t number, bool solver = true) {
+    BenchGame(int suits, std::uint32_t number, bool solver = true) {
         dir = std::filesystem::temp_directory_path() /
               ("spider-coach-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         testing_support::ResetProcessState();
+        Game::Create();  // a fresh game for each run
         SolverLink::Enabled() = solver;
         platform::Files::SetPersistentDataPath(dir.string());
         platform::Files::SetFlushToDisk(false);
@@ -72,7 +74,7 @@ struct Game {
         self_play::LandTheDeal();
         backend->Step();
     }
-    ~Game() {
+    ~BenchGame() {
         backend.reset();
         testing_support::ResetProcessState();
         std::filesystem::remove_all(dir);
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
             const std::vector<std::uint32_t> deals = DealGrades::With(suits, grade);
             int played = 0, won = 0, removed = 0, turned = 0;
             for (int g = 0; g < graded && g < static_cast<int>(deals.size()); ++g) {
-                Game game(suits, deals[static_cast<std::size_t>(g)], false);
+                BenchGame game(suits, deals[static_cast<std::size_t>(g)], false);
                 for (int step = 0; General::ChosenGame() > 0 && step < 1500; ++step) {
                     if (!self_play::PolicyStep()) break;
                     platform::Runtime::Get().animations().StopAll();
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
         std::vector<double> settled;  // seconds to the end of the search
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
-            Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
+            BenchGame game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
             if (perPosition > 0) WinBack::Limits().perPositionSeconds = perPosition;
             if (perPosition > 0) WinBack::Limits().fourSuitPerPositionSeconds = perPosition;
             for (int step = 0; General::ChosenGame() > 0 && step < 600; ++step) {
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(2);
         std::vector<solver::Position> seen;
         for (int g = 0; g < bestGames && !shipped.empty(); ++g) {
-            Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
+            BenchGame game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
             for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
                 const bool measure = step % 2 == 0;
                 const Clock::time_point moved = Clock::now();

@@ -12,10 +12,6 @@
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
-int& AddCards::licz() {
-    return Game::Current().addCards.licz;
-}
-
 namespace {
 
 // The k-th card of deal group g, or null when the list is shorter than a dealt game's.

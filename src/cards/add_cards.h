@@ -4,6 +4,7 @@
 // As a component it sits on every card object and deals when a stock card is pressed.
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -11,7 +12,7 @@ class PlayingCard;
 
 class AddCards : public platform::Component {
   public:
-    static int& licz();
+    static int& licz() { return Game::Current().addCards.licz; }
 
     // Lays the 50 stock cards face down on their five stacks.
     static void DealAdditionalCards();

@@ -10,36 +10,6 @@
 #include "log/debug.h"
 #include "platform/random.h"
 
-bool& PlayingCard::anomalies() {
-    return Game::Current().playingCard.anomalies;
-}
-bool& PlayingCard::DelayON() {
-    return Game::Current().playingCard.DelayON;
-}
-float& PlayingCard::ValueForDelay() {
-    return Game::Current().playingCard.ValueForDelay;
-}
-int& PlayingCard::num() {
-    return Game::Current().playingCard.num;
-}
-std::string& PlayingCard::_back() {
-    return Game::Current().playingCard._back;
-}
-std::string& PlayingCard::Bottom() {
-    return Game::Current().playingCard.Bottom;
-}
-int& PlayingCard::GatherCounter() {
-    return Game::Current().playingCard.GatherCounter;
-}
-bool& PlayingCard::MoveInProgress() {
-    return Game::Current().playingCard.MoveInProgress;
-}
-bool& PlayingCard::WinPending() {
-    return Game::Current().playingCard.WinPending;
-}
-bool& PlayingCard::OpeningFlightsWatched() {
-    return Game::Current().playingCard.OpeningFlightsWatched;
-}
 const platform::Vector3 PlayingCard::StartPostitionForDeallingCards{4.2f, 2.66f, -1.7f};
 const platform::Vector3 PlayingCard::HighOnAnimationTime{0, 0, -5};
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "game/timings.h"
 #include "platform/math.h"
 #include "platform/object_handle.h"
@@ -138,19 +139,21 @@ class PlayingCard {
     bool OpeningFlight = false;
 
     // --- class-wide state -----------------------------------------------------------------
-    static bool& anomalies();
-    static bool& DelayON();
-    static float& ValueForDelay();
+    static bool& anomalies() { return Game::Current().playingCard.anomalies; }
+    static bool& DelayON() { return Game::Current().playingCard.DelayON; }
+    static float& ValueForDelay() { return Game::Current().playingCard.ValueForDelay; }
     static const Vector3 StartPostitionForDeallingCards;
     static const Vector3 HighOnAnimationTime;
-    static int& num();
-    static std::string& _back();
-    static std::string& Bottom();
-    static int& GatherCounter();
+    static int& num() { return Game::Current().playingCard.num; }
+    static std::string& _back() { return Game::Current().playingCard._back; }
+    static std::string& Bottom() { return Game::Current().playingCard.Bottom; }
+    static int& GatherCounter() { return Game::Current().playingCard.GatherCounter; }
     // A player's move is being carried out; a win it causes waits until the move is counted.
-    static bool& MoveInProgress();
-    static bool& WinPending();
-    static bool& OpeningFlightsWatched();
+    static bool& MoveInProgress() { return Game::Current().playingCard.MoveInProgress; }
+    static bool& WinPending() { return Game::Current().playingCard.WinPending; }
+    static bool& OpeningFlightsWatched() {
+        return Game::Current().playingCard.OpeningFlightsWatched;
+    }
 
   private:
     platform::GameObject* Object() const { return ActiveObject.get(); }

@@ -28,36 +28,6 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-PlayingCard*& General::ChosenCard() {
-    return Game::Current().general.ChosenCard;
-}
-int& General::ChosenGame() {
-    return Game::Current().general.ChosenGame;
-}
-platform::BannerView*& General::Banner() {
-    return Game::Current().general.Banner;
-}
-std::string& General::SavedGamePath() {
-    return Game::Current().general.SavedGamePath;
-}
-std::array<PlayingCard*, 10>& General::Board() {
-    return Game::Current().general.Board;
-}
-std::vector<PlayingCard*>& General::Cards() {
-    return Game::Current().general.Cards;
-}
-bool& General::GameWasLoaded() {
-    return Game::Current().general.GameWasLoaded;
-}
-General*& General::Me() {
-    return Game::Current().general.Me;
-}
-bool& General::TestMode() {
-    return Game::Current().general.TestMode;
-}
-int& General::TableSuits() {
-    return Game::Current().general.TableSuits;
-}
 const platform::Vector3 General::chosenScale{1.08f, 1.08f, 1};
 const platform::Vector3 General::normalScale{1, 1, 1};
 const platform::Vector3 General::CardShift{0, -0.43f, -0.01f};

@@ -152,19 +152,6 @@ std::vector<std::pair<size_t, size_t>> Suggestions() {
 
 }  // namespace
 
-std::vector<HintElement>& Hint::AllElements() {
-    return Game::Current().hint.AllElements;
-}
-int& Hint::index() {
-    return Game::Current().hint.index;
-}
-bool& Hint::SomeElementActive() {
-    return Game::Current().hint.SomeElementActive;
-}
-bool& Hint::NoUsefulMoveShown() {
-    return Game::Current().hint.NoUsefulMoveShown;
-}
-
 void Hint::ForgetTables() {
     SeenTables().clear();
 }

@@ -6,18 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
 #include "hints/hint_state.h"
 
 class PlayingCard;
 
 class Hint {
   public:
-    static std::vector<HintElement>& AllElements();
-    static int& index();
-    static bool& SomeElementActive();
+    static std::vector<HintElement>& AllElements() { return Game::Current().hint.AllElements; }
+    static int& index() { return Game::Current().hint.index; }
+    static bool& SomeElementActive() { return Game::Current().hint.SomeElementActive; }
     // Hint was pressed with no suggestion and no stock deal: the table says so in a short
     // line until the next change of the table.
-    static bool& NoUsefulMoveShown();
+    static bool& NoUsefulMoveShown() { return Game::Current().hint.NoUsefulMoveShown; }
     static constexpr const char* NoUsefulMoveText = "No useful move found";
 
     static void Refresh();

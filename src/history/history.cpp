@@ -13,16 +13,6 @@
 #include "scoring/points_menager.h"
 #include "ui/audio_menager.h"
 
-std::vector<std::unique_ptr<StepPartHistory>>& History::StepsHistory() {
-    return Game::Current().history.StepsHistory;
-}
-std::vector<History::RedoStep>& History::RedoSteps() {
-    return Game::Current().history.RedoSteps;
-}
-std::vector<StepPartHistory::GatherRecord>& History::pendingGathers() {
-    return Game::Current().history.pendingGathers;
-}
-
 StepPartHistory::StepPartHistory(PlayingCard* PickedCard, PlayingCard* From)
     : _PickedCard(PickedCard),
       _From(From),

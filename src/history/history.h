@@ -7,14 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
 #include "history/history_state.h"
 
 class History {
   public:
-    static std::vector<std::unique_ptr<StepPartHistory>>& StepsHistory();  // back() is the top
+    static std::vector<std::unique_ptr<StepPartHistory>>& StepsHistory() {
+        return Game::Current().history.StepsHistory;
+    }  // back() is the top
 
     using RedoStep = HistoryRedoStep;
-    static std::vector<RedoStep>& RedoSteps();  // back() is the most recently undone
+    static std::vector<RedoStep>& RedoSteps() {
+        return Game::Current().history.RedoSteps;
+    }  // back() is the most recently undone
 
     static void AddCardToStep(PlayingCard* PickedCard, PlayingCard* From);
     static void AddAdditionalCardsToStep();
@@ -39,5 +44,7 @@ class History {
     static void AttachPendingGathers();
 
   private:
-    static std::vector<StepPartHistory::GatherRecord>& pendingGathers();
+    static std::vector<StepPartHistory::GatherRecord>& pendingGathers() {
+        return Game::Current().history.pendingGathers;
+    }
 };

@@ -34,12 +34,6 @@ std::string Counted(int n, const char* one, const char* many) {
 }  // namespace
 
 // --- points ---------------------------------------------------------------------------------
-int& PointsMenager::Points() {
-    return Game::Current().points.Points;
-}
-platform::ObjectHandle& PointsMenager::text() {
-    return Game::Current().points.text;
-}
 void PointsMenager::AddValue(int Value) {
     Points() = counter_limits::Add(Points(), Value);
     RefreshDisplayedValue();
@@ -61,12 +55,6 @@ void PointsMenager::Start() {
 }
 
 // --- moves ----------------------------------------------------------------------------------
-int& MovesMenager::Moves() {
-    return Game::Current().moves.Moves;
-}
-platform::ObjectHandle& MovesMenager::text() {
-    return Game::Current().moves.text;
-}
 void MovesMenager::set_add(int n) {
     Moves() = counter_limits::Add(Moves(), n);
     RefreshDisplayedValue();

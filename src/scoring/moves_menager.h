@@ -3,12 +3,13 @@
 // takes one point off the score, whatever the number added.
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/object_handle.h"
 
 class MovesMenager : public platform::Component {
   public:
-    static int& Moves();
+    static int& Moves() { return Game::Current().moves.Moves; }
 
     static int Value() { return Moves(); }
     static int add() { return Moves(); }
@@ -19,5 +20,5 @@ class MovesMenager : public platform::Component {
     void Start() override;
 
   private:
-    static platform::ObjectHandle& text();
+    static platform::ObjectHandle& text() { return Game::Current().moves.text; }
 };

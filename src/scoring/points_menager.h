@@ -3,12 +3,13 @@
 // PointsMenager: the score, 1000 at the start of a game, shown as "<n> points".
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/object_handle.h"
 
 class PointsMenager : public platform::Component {
   public:
-    static int& Points();
+    static int& Points() { return Game::Current().points.Points; }
 
     static int Value() { return Points(); }
     static void AddValue(int Value);
@@ -19,5 +20,5 @@ class PointsMenager : public platform::Component {
     void Start() override;
 
   private:
-    static platform::ObjectHandle& text();
+    static platform::ObjectHandle& text() { return Game::Current().points.text; }
 };
