@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints how long it took until its first top-level window was mapped
-// on the X server ("map-ms N pid P"); the program is left running for the caller to end.
+// on the X server ("map-ms N pid P"); the program is left running for the caller to end, in a
+// process group of its own (P), so that what it starts ends with it.
 // The same yardstick for every program measured, whatever toolkit it draws with.
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(ConnectionNumber(display));
+        setsid();
         execvp(argv[1], argv + 1);
         _exit(127);
     }

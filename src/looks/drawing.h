@@ -50,6 +50,10 @@ void CardFace(cairo_t* cr, double w, double h, int suit, int rank, bool fourColo
 // Backs, tables and the table's pieces (backs_tables.cpp).
 void CardBack(cairo_t* cr, double w, double h, Rgb base);
 void Board(cairo_t* cr, double w, double h, Rgb centre, Rgb edge);
+// The part (x, y, partW x partH) of the table Board draws at w x h, into pixels of rows of
+// pitch bytes: the same pixels the whole picture has there.
+void BoardPart(std::uint32_t* pixels, int pitch, int x, int y, int partW, int partH, double w,
+               double h, Rgb centre, Rgb edge);
 void Placeholder(cairo_t* cr, double w, double h);
 void PlaceholderOutline(cairo_t* cr, double w, double h);
 void Highlight(cairo_t* cr, double w, double h);

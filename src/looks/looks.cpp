@@ -168,6 +168,20 @@ bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_
     return true;
 }
 
+bool DrawSpritePart(const std::string& name, int width, int height, int x, int y, int partW,
+                    int partH, std::uint32_t* pixels, int pitch) {
+    if (!pixels || partW < 1 || partH < 1 || x < 0 || y < 0 || x + partW > width ||
+        y + partH > height || pitch != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, partW))
+        return false;
+    for (const detail::TableLook& table : detail::kTables) {
+        if (name != table.name) continue;
+        detail::BoardPart(pixels, pitch, x, y, partW, partH, width, height, table.centre,
+                          table.edge);
+        return true;
+    }
+    return false;
+}
+
 bool UniformSprite(const std::string& name) {
     return name == "veil";  // one paint of one colour, see Veil
 }

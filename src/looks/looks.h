@@ -41,6 +41,14 @@ bool OpaqueSprite(const std::string& name);
 bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_t* pixels,
                     int pitch);
 
+// Draws the part (x, y, partW x partH) of an opaque sprite (OpaqueSprite) drawn at width x
+// height into pixels the caller holds, as DrawSpriteInto does: the same pixels the whole picture
+// has there, so that a table is kept as a few tiles instead of one picture of the window's size.
+// False, and nothing drawn, for any other name, a part outside the picture or a pitch cairo
+// cannot draw rows of.
+bool DrawSpritePart(const std::string& name, int width, int height, int x, int y, int partW,
+                    int partH, std::uint32_t* pixels, int pitch);
+
 // True for a sprite of one colour all over (the veil): drawn at any size its pixels are all
 // alike, so that a small tile of it stands for the whole.
 bool UniformSprite(const std::string& name);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -226,6 +227,38 @@ TEST(TableBackgrounds, opaqueAllOver_andDrawnIntoGivenMemoryAsIntoAPicture) {
     EXPECT_FALSE(looks::DrawSpriteInto("no such picture", 100, 10, memory.data(), 100 * 4));
     EXPECT_FALSE(looks::OpaqueSprite("panel"));
     EXPECT_TRUE(looks::UniformSprite("veil"));
+}
+
+// A part of a table drawn alone has exactly the pixels the whole picture has there, wherever it
+// lies (edges, odd offsets, the corner, parts cut across grain dots and the shading's steps);
+// a part outside the picture, a wrong pitch or a picture that is no table draws nothing.
+TEST(TableBackgrounds, aPartDrawnAlone_isThatPartOfTheWhole) {
+    for (const auto& [name, w, h] :
+         {std::tuple{"BoardGreen", 1001, 563}, std::tuple{"BoardViolet", 1920, 1080}}) {
+        looks::Bitmap whole;
+        ASSERT_TRUE(looks::DrawSprite(name, w, h, whole));
+        for (const auto& [x, y, pw, ph] :
+             {std::tuple{0, 0, 256, 256}, std::tuple{w - 57, h - 3, 57, 3},
+              std::tuple{255, 129, 256, 256}, std::tuple{1, 1, 1, 1},
+              std::tuple{w / 2 - 3, h / 2 - 5, 7, 11}, std::tuple{0, 0, w, h}}) {
+            SCOPED_TRACE(std::string(name) + " part " + std::to_string(x) + "," +
+                         std::to_string(y) + " " + std::to_string(pw) + "x" + std::to_string(ph));
+            std::vector<std::uint32_t> part(static_cast<size_t>(pw) * static_cast<size_t>(ph),
+                                            0xDEADBEEFu);
+            ASSERT_TRUE(looks::DrawSpritePart(name, w, h, x, y, pw, ph, part.data(), pw * 4));
+            size_t differing = 0;
+            for (int row = 0; row < ph; ++row)
+                for (int col = 0; col < pw; ++col)
+                    differing += part[static_cast<size_t>(row * pw + col)] !=
+                                 whole.pixels[static_cast<size_t>((y + row) * w + x + col)];
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+    std::vector<std::uint32_t> memory(64 * 64);
+    EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, 50, 50, 64, 64, memory.data(), 256));
+    EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, -1, 0, 64, 64, memory.data(), 256));
+    EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, 0, 0, 64, 64, memory.data(), 255));
+    EXPECT_FALSE(looks::DrawSpritePart("panel", 100, 100, 0, 0, 64, 64, memory.data(), 256));
 }
 
 // Every name the looks list draws a picture of its size with something in it, on a bitmap and

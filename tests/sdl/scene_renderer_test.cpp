@@ -119,13 +119,41 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     }
     Mouse(SDL_MOUSEBUTTONUP, {from.x + 4.8f, from.y - 1.2f, 0});
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
+    // The table is kept as tiles, none of them near the window's size.
+    EXPECT_LE(tracked->scene->largestTexturePixels(), 256L * 256);
     // A stock deal, the clock's seconds, a window shown and closed.
     AddCards::MoveAdditionalCards();
     for (int i = 0; i < 200 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
     const size_t textOnlyBefore = tracked->scene->textOnlyDrawings();
-    const long clockDrawn = Frames(3, 1.f);
+    long clockDrawn = Frames(1, 1.f);  // may make the label's picture; the next ones reuse it
+    for (int second = 0; second < 3; ++second) {
+        const size_t texturesBefore = tracked->scene->texturesMade();
+        const size_t textOnly = tracked->scene->textOnlyDrawings();
+        clockDrawn += Frames(1, 1.f);
+        // A second that only the clock's label changed draws it into the texture it has (the
+        // solver's status, answering meanwhile, may change more).
+        if (tracked->scene->textOnlyDrawings() > textOnly) {
+            EXPECT_EQ(tracked->scene->texturesMade(), texturesBefore) << "second " << second;
+        }
+    }
     // The clock's seconds redraw its label alone, without building the display list again.
     EXPECT_GE(tracked->scene->textOnlyDrawings(), textOnlyBefore + 2);
+    // A counter that goes back to a text it showed a move ago (an undo) copies the picture it
+    // had instead of laying the text out again.
+    auto setMoves = [&](const char* text) {
+        platform::GameObject* label = platform::Runtime::Get().scene().Find("MovesLabel");
+        ASSERT_NE(label, nullptr);
+        label->GetComponent<platform::TextLabel>()->text = text;
+        platform::Runtime::Get().scene().MarkTextChanged(*label);
+    };
+    setMoves("41 moves");
+    Frames(1, 0);
+    setMoves("42 moves");
+    Frames(1, 0);
+    const size_t beforeUndo = tracked->scene->texturesMade();
+    setMoves("41 moves");
+    Frames(1, 0);
+    EXPECT_EQ(tracked->scene->texturesMade(), beforeUndo);
     WindowsMenager::OpenPauseWindow();
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
     WindowsMenager::CloseActiveWindow();
@@ -135,7 +163,7 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     EXPECT_GT(dealDrawn, 0);
     EXPECT_LT(dragDrawn, full * 12 / 4);
     EXPECT_GT(clockDrawn, 0);
-    EXPECT_LT(clockDrawn, full * 3 / 50);  // the clock label, once a second
+    EXPECT_LT(clockDrawn, full * 4 / 50);  // the clock label, once a second
 }
 
 TEST_F(SceneRendererTest, anUnchangedScene_drawsNothing_andInvalidateDrawsItAll) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -45,11 +46,10 @@ void Tint(looks::Bitmap& bitmap, Uint8 r, Uint8 g, Uint8 b) {
 // The opaque rectangle around the picture's centre: the widest run of opaque pixels through
 // the middle row, grown up and down while every pixel of it stays opaque. Empty when the
 // centre is not opaque (a text, a shadow).
-SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
-    const int w = bitmap.width, h = bitmap.height;
+SDL_Rect OpaqueBody(const std::uint32_t* pixels, int w, int h, int pitch) {
     auto opaque = [&](int x, int y) {
-        return (bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(w) +
-                              static_cast<size_t>(x)] >>
+        return (pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch / 4) +
+                       static_cast<size_t>(x)] >>
                 24) == 0xFF;
     };
     const int cy = h / 2;
@@ -67,9 +67,23 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     while (y1 < h && rowOpaque(y1)) ++y1;
     return {x0, y0, x1 - x0, y1 - y0};
 }
+SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
+    return OpaqueBody(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4);
+}
 
 // The side of the tile kept for a picture of one colour.
 constexpr int kTileSize = 128;
+
+// A table is kept as squares of this side, at most kKeptTiles of them (4 MiB): what a drag
+// or the clock paints again comes from them, and a whole redraw draws the rest anew. A tile
+// of 256 x 256 pixels is large enough to be mapped memory of its own, which goes back to the
+// system when the tile goes.
+constexpr int kBoardTile = 256;
+constexpr size_t kKeptTiles = 16;
+
+// Texts no longer shown are kept up to this many pixels in all (1 MiB), for this many frames.
+constexpr long kKeptTextPixels = 256L * 1024;
+constexpr std::uint64_t kKeptTextFrames = 3600;
 
 // Pictures of at least this many pixels (a quarter of a 1280x720 window) are not kept unseen.
 constexpr long kLargePicture = 1280L * 720 / 4;
@@ -141,6 +155,23 @@ void SceneRenderer::DestroyTextures(Entry& entry) {
     for (SDL_Texture*& rim : entry.rims) SDL_DestroyTexture(rim);
     entry.texture = entry.bodyTexture = nullptr;
     for (SDL_Texture*& rim : entry.rims) rim = nullptr;
+    for (Tile& tile : entry.tiles) SDL_DestroyTexture(tile.texture);
+    entry.tiles.clear();
+}
+
+long SceneRenderer::largestTexturePixels() const {
+    long largest = 0;
+    auto size = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return static_cast<long>(w) * h;
+    };
+    for (const auto& [key, entry] : cache_) {
+        largest = std::max({largest, size(entry.texture), size(entry.bodyTexture)});
+        for (SDL_Texture* rim : entry.rims) largest = std::max(largest, size(rim));
+        for (const Tile& tile : entry.tiles) largest = std::max(largest, size(tile.texture));
+    }
+    return largest;
 }
 
 namespace {
@@ -177,6 +208,41 @@ const void* PixelsAt(const looks::Bitmap& bitmap, int x, int y) {
 }
 }  // namespace
 
+SDL_Texture* SceneRenderer::NewTexture(std::uint32_t format, int w, int h) {
+    ++texturesMade_;
+    return StreamingTexture(renderer_, format, w, h);
+}
+
+bool SceneRenderer::RedrawTextInPlace(const std::string& before, const DisplayItem& d,
+                                      const Item& shown) {
+    auto old = cache_.find(before);
+    if (old == cache_.end() || cache_.count(d.cacheKey) != 0) return false;
+    Entry& entry = old->second;
+    // A picture copied whole, of the same size, that no other item shows.
+    if (!entry.text || !entry.texture || entry.bodyTexture || entry.width != d.rect.w ||
+        entry.height != d.rect.h || shown.texture != entry.texture ||
+        std::any_of(drawn_.begin(), drawn_.end(), [&](const Item& item) {
+            return item.key != shown.key && item.texture == entry.texture;
+        }))
+        return false;
+    looks::Bitmap bitmap = looks::DrawText(d.name, TextStyleOf(d));
+    if (bitmap.width != entry.width || bitmap.height != entry.height) return false;
+    Unpremultiply(bitmap, {0, 0, bitmap.width, bitmap.height});
+    if (SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), bitmap.width * 4) != 0)
+        return false;
+    // The entry is the same (its address too); only its key says what it holds now.
+    auto node = cache_.extract(old);
+    node.key() = d.cacheKey;
+    Entry& renamed = cache_.insert(std::move(node)).position->second;
+    renamed.usedInFrame = frame_;
+    ++generation_;  // items that knew it by its old key look it up anew
+    Known& known = known_[d.key];
+    known.entry = &renamed;
+    known.cacheKey = d.cacheKey;
+    known.generation = generation_;
+    return true;
+}
+
 void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole) {
     const int w = bitmap.width, h = bitmap.height;
     const int pitch = w * 4;
@@ -188,7 +254,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     if (split) {
         // Opaque pixels of the looks are already ARGB8888 or RGB888 (the only opaque formats
         // taken), so the rows are copied as they are.
-        entry.bodyTexture = StreamingTexture(renderer_, opaqueFormat_, b.w, b.h);
+        entry.bodyTexture = NewTexture(opaqueFormat_, b.w, b.h);
         if (entry.bodyTexture) {
             SDL_UpdateTexture(entry.bodyTexture, nullptr, PixelsAt(bitmap, b.x, b.y), pitch);
             SDL_SetTextureBlendMode(entry.bodyTexture, SDL_BLENDMODE_NONE);
@@ -201,7 +267,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
     const bool all = whole || !split;
     if (all) Unpremultiply(bitmap, {0, 0, w, h});
     if (all && !entry.texture) {
-        entry.texture = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, w, h);
+        entry.texture = NewTexture(SDL_PIXELFORMAT_ARGB8888, w, h);
         if (entry.texture) {
             SDL_UpdateTexture(entry.texture, nullptr, bitmap.pixels.data(), pitch);
             SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -216,7 +282,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
         const SDL_Rect& r = entry.rimRects[i];
         if (r.w <= 0 || r.h <= 0) continue;
         if (!all) Unpremultiply(bitmap, r);
-        entry.rims[i] = StreamingTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
         if (!entry.rims[i]) continue;
         SDL_UpdateTexture(entry.rims[i], nullptr, PixelsAt(bitmap, r.x, r.y), pitch);
         SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
@@ -246,21 +312,49 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 }
 
 void SceneRenderer::Sweep() {
+    SweepTexts();
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
         std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
     for (auto it = cache_.begin(); it != cache_.end();) {
-        // Sprites are few and come back; texts change (the clock) and are dropped when unseen.
-        // Window-sized pictures (a window's veil and panel) are dropped too: they hold megabytes
-        // each and take a few milliseconds to draw again when their window next opens.
+        // Sprites are few and come back. Window-sized pictures (a window's veil and panel) are
+        // dropped when unseen: they hold megabytes each and take a few milliseconds to draw
+        // again when their window next opens. Texts are swept below.
         const bool large = static_cast<long>(it->second.width) * it->second.height >= kLargePicture;
-        if ((it->second.text || large) && it->second.usedInFrame + 2 < frame_) {
+        if (large && it->second.usedInFrame + 2 < frame_) {
             DestroyTextures(it->second);
             it = cache_.erase(it);
             ++generation_;
         } else {
             ++it;
         }
+    }
+}
+
+void SceneRenderer::SweepTexts() {
+    // Texts no longer shown are kept, the last shown first, while they hold few pixels: an undo
+    // shows the counters' texts of a move ago again, and they are copied instead of laid out.
+    // (The clock's seconds are drawn in place and leave none behind.)
+    std::vector<std::pair<std::uint64_t, decltype(cache_)::iterator>> unseen;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        const Entry& entry = it->second;
+        if (!entry.text || entry.usedInFrame + 2 >= frame_) continue;
+        const SDL_Texture* shown = entry.identity();
+        // The labels drawn anew alone do not mark what they show: the items on the screen do.
+        if (shown && std::any_of(drawn_.begin(), drawn_.end(),
+                                 [&](const Item& item) { return item.texture == shown; }))
+            continue;
+        unseen.emplace_back(entry.usedInFrame, it);
+    }
+    std::sort(unseen.begin(), unseen.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    long pixels = 0;
+    for (auto& [used, it] : unseen) {
+        pixels += static_cast<long>(it->second.width) * it->second.height;
+        if (pixels <= kKeptTextPixels && used + kKeptTextFrames >= frame_) continue;
+        DestroyTextures(it->second);
+        cache_.erase(it);
+        ++generation_;
     }
 }
 
@@ -345,7 +439,10 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
             !Uncovered(dst, nearCovers_))
             return;
         const SDL_Rect src{dst.x - rect.x - origin.x, dst.y - rect.y - origin.y, dst.w, dst.h};
-        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile};
+        Entry* board = entry->tileColumns > 0 && texture == entry->bodyTexture
+                           ? const_cast<Entry*>(entry)  // an entry of cache_, which is ours
+                           : nullptr;
+        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile, board};
     };
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {
@@ -357,7 +454,9 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         const SDL_Rect* rims = entry->rimRects;
         add(0, 0, rect.w, b.y, true, entry->rims[0], rims[0]);
         add(0, b.y, b.x, b.h, true, entry->rims[1], rims[1]);
-        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture, b);
+        // The body texture holds the body alone, or the whole picture (a large one).
+        add(b.x, b.y, b.w, b.h, false, entry->bodyTexture,
+            entry->bodyIsWhole ? SDL_Rect{0, 0, 0, 0} : b);
         add(b.x + b.w, b.y, rect.w - b.x - b.w, b.h, true, entry->rims[2], rims[2]);
         add(0, b.y + b.h, rect.w, rect.h - b.y - b.h, true, entry->rims[3], rims[3]);
     }
@@ -414,42 +513,184 @@ void SceneRenderer::Build(const Runtime& runtime) {
     }
 }
 
-const SceneRenderer::Entry* SceneRenderer::CachedOpaque(const DisplayItem& d) {
+const SceneRenderer::Entry* SceneRenderer::CachedBoard(const DisplayItem& d) {
     auto it = cache_.find(d.cacheKey);
     if (it != cache_.end()) {
         it->second.usedInFrame = frame_;
         return &it->second;
     }
     const int w = d.rect.w, h = d.rect.h;
-    SDL_Texture* texture = StreamingTexture(renderer_, opaqueFormat_, w, h);
-    if (!texture) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool drawn = false;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        drawn = looks::DrawSpriteInto(d.name, w, h, static_cast<std::uint32_t*>(pixels), pitch);
-        SDL_UnlockTexture(texture);
-    }
-    if (!drawn) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (w < 1 || h < 1) return nullptr;
+    // The stand-in texture is never drawn; it makes the table an item like any other.
+    SDL_Texture* standIn = NewTexture(opaqueFormat_, 1, 1);
+    if (!standIn) return nullptr;
+    SDL_SetTextureBlendMode(standIn, SDL_BLENDMODE_NONE);
     Entry& entry = cache_[d.cacheKey];
-    entry.bodyTexture = texture;
+    entry.bodyTexture = standIn;
     entry.width = w;
     entry.height = h;
     entry.body = {0, 0, w, h};
     entry.usedInFrame = frame_;
+    entry.sprite = d.name;
+    entry.tileColumns = (w + kBoardTile - 1) / kBoardTile;
+    entry.tiles.assign(static_cast<size_t>(entry.tileColumns) *
+                           static_cast<size_t>((h + kBoardTile - 1) / kBoardTile),
+                       Tile{});
+    return &entry;
+}
+
+void SceneRenderer::PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst) {
+    const int rows = static_cast<int>(board.tiles.size()) / board.tileColumns;
+    const int c0 = src.x / kBoardTile,
+              c1 = std::min(board.tileColumns - 1, (src.x + src.w - 1) / kBoardTile);
+    const int r0 = src.y / kBoardTile, r1 = std::min(rows - 1, (src.y + src.h - 1) / kBoardTile);
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+            Tile& tile = board.tiles[static_cast<size_t>(row * board.tileColumns + col)];
+            const SDL_Rect at{col * kBoardTile, row * kBoardTile,
+                              std::min(kBoardTile, board.width - col * kBoardTile),
+                              std::min(kBoardTile, board.height - row * kBoardTile)};
+            if (!tile.texture) {
+                // A whole redraw paints every tile once: those painted already make room, so
+                // that no more than a few are held at any moment.
+                DropOldestTile(board, &tile);
+                tile.texture = NewTexture(opaqueFormat_, at.w, at.h);
+                if (!tile.texture) continue;
+                void* pixels = nullptr;
+                int pitch = 0;
+                bool drawn = false;
+                if (SDL_LockTexture(tile.texture, nullptr, &pixels, &pitch) == 0) {
+                    drawn = looks::DrawSpritePart(board.sprite, board.width, board.height, at.x,
+                                                  at.y, at.w, at.h,
+                                                  static_cast<std::uint32_t*>(pixels), pitch);
+                    SDL_UnlockTexture(tile.texture);
+                }
+                if (!drawn) {
+                    SDL_DestroyTexture(tile.texture);
+                    tile.texture = nullptr;
+                    continue;
+                }
+                SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_NONE);
+            }
+            tile.usedInFrame = frame_;
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&at, &src, &part)) continue;
+            const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
+            const SDL_Rect to{dst.x + part.x - src.x, dst.y + part.y - src.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, tile.texture, &from, &to);
+        }
+    }
+}
+
+void SceneRenderer::DropOldestTile(Entry& board, const Tile* keep) {
+    size_t kept = 0;
+    for (const Tile& tile : board.tiles) kept += tile.texture != nullptr;
+    while (kept >= kKeptTiles) {
+        // The tile painted longest ago goes (in a whole redraw, one painted earlier in it).
+        Tile* oldest = nullptr;
+        for (Tile& tile : board.tiles)
+            if (tile.texture && &tile != keep &&
+                (!oldest || tile.usedInFrame < oldest->usedInFrame))
+                oldest = &tile;
+        if (!oldest) break;
+        SDL_DestroyTexture(oldest->texture);
+        oldest->texture = nullptr;
+        --kept;
+    }
+}
+
+void SceneRenderer::DropUnlistedLarge() {
+    auto listed = [&](const std::string& key) {
+        return std::any_of(list_.items.begin(), list_.items.end(),
+                           [&](const DisplayItem& d) { return d.cacheKey == key; });
+    };
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        Entry& entry = it->second;
+        if (static_cast<long>(entry.width) * entry.height < kLargePicture || listed(it->first)) {
+            ++it;
+            continue;
+        }
+        // The last frame's items that showed it must not match a new texture made at the same
+        // address: they are drawn again.
+        for (Item& item : drawn_)
+            if (item.texture && item.texture == entry.identity()) item.texture = nullptr;
+        DestroyTextures(entry);
+        it = cache_.erase(it);
+        ++generation_;
+    }
+}
+
+const SceneRenderer::Entry* SceneRenderer::CachedLarge(const DisplayItem& d) {
+    const int w = d.rect.w, h = d.rect.h;
+    SDL_Texture* texture = NewTexture(opaqueFormat_, w, h);
+    if (!texture) return nullptr;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    auto* pixels = static_cast<std::uint32_t*>(memory);
+    const bool drawn = looks::DrawSpriteInto(d.name, w, h, pixels, pitch);
+    const SDL_Rect b = drawn ? OpaqueBody(pixels, w, h, pitch) : SDL_Rect{0, 0, 0, 0};
+    if (b.w <= 0 || b.h <= 0) {
+        // Nothing opaque to copy: the picture is made the usual way.
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    Entry& entry = cache_[d.cacheKey];
+    entry.width = w;
+    entry.height = h;
+    entry.body = b;
+    entry.bodyIsWhole = true;
+    entry.usedInFrame = frame_;
+    entry.rimRects[0] = {0, 0, w, b.y};
+    entry.rimRects[1] = {0, b.y, b.x, b.h};
+    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
+    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    // The strips around the body, divided back to straight alpha, each a texture of its own.
+    looks::Bitmap strip;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        strip.width = r.w;
+        strip.height = r.h;
+        strip.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(strip.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w),
+                        pixels + static_cast<size_t>(r.y + y) * static_cast<size_t>(pitch / 4) +
+                            static_cast<size_t>(r.x),
+                        static_cast<size_t>(r.w) * 4);
+        Unpremultiply(strip, {0, 0, r.w, r.h});
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, strip.pixels.data(), r.w * 4);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    entry.bodyTexture = texture;
     return &entry;
 }
 
 const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool whole) {
-    // A table is drawn straight into its texture in the window's format: no picture of the
-    // window's size to clear, fill and copy.
+    // Before a large picture is made, the large ones this frame no longer shows go (the start
+    // window's when the next window opens), so that both are never held at once.
+    if (static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
+        cache_.find(d.cacheKey) == cache_.end())
+        DropUnlistedLarge();
+    // A table is kept as tiles drawn straight into their textures in the window's format: no
+    // picture of the window's size to keep, clear, fill and copy.
     if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
         d.b == 255 && looks::OpaqueSprite(d.name))
-        if (const Entry* entry = CachedOpaque(d)) return *entry;
+        if (const Entry* entry = CachedBoard(d)) return *entry;
+    // A large picture with an opaque body (a window's panel) is drawn straight into a texture
+    // of its own, which its body is copied from: no picture of its size made first and copied.
+    if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
+        d.b == 255 && static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
+        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end())
+        if (const Entry* entry = CachedLarge(d)) return *entry;
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));
@@ -477,6 +718,12 @@ void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items
             const Piece& p = item.pieces[i];
             SDL_Rect dst;
             if (!SDL_IntersectRect(&p.dst, &area, &dst)) continue;
+            if (p.board) {
+                const SDL_Rect src{p.src.x + dst.x - p.dst.x, p.src.y + dst.y - p.dst.y, dst.w,
+                                   dst.h};
+                PaintBoard(*p.board, src, dst);
+                continue;
+            }
             if (!item.texture) {
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, 255);
@@ -542,6 +789,11 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
             auto drawn = std::find_if(drawn_.begin(), drawn_.end(),
                                       [&](const Item& item) { return item.key == d.key; });
             if (drawn == drawn_.end()) continue;  // wholly covered: nothing of it shows
+            // The clock's next second: the same texture, its pixels drawn anew.
+            if (RedrawTextInPlace(before, d, *drawn)) {
+                changed_.push_back(drawn->bounds);
+                continue;
+            }
             const Entry& entry = CachedFor(d, true);
             if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
                 return rebuild();
@@ -560,19 +812,9 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
     textsSeen_ = changes.size();
     ++textOnlyDrawings_;
     Merge(changed_);
+    ++frame_;
     for (const SDL_Rect& r : changed_) Paint(r, drawn_);
-    // The pictures of the old texts go at once, as a sweep would drop them.
-    for (const std::string& key : replaced) {
-        auto it = cache_.find(key);
-        if (it == cache_.end() || !it->second.text) continue;
-        const SDL_Texture* old = it->second.identity();
-        if (std::any_of(drawn_.begin(), drawn_.end(),
-                        [&](const Item& item) { return item.texture == old; }))
-            continue;
-        DestroyTextures(it->second);
-        cache_.erase(it);
-        ++generation_;
-    }
+    SweepTexts();
     return true;
 }
 

@@ -54,6 +54,10 @@ class SceneRenderer {
     void SetCheapSprites(bool on) { cheapSprites_ = on; }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
+    // The pixels of the largest texture kept, tables' tiles counted one by one.
+    long largestTexturePixels() const;
+    // Textures made so far.
+    size_t texturesMade() const { return texturesMade_; }
     // Drawings so far that redrew only labels whose text changed, without building the list.
     size_t textOnlyDrawings() const { return textOnlyDrawings_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
@@ -64,6 +68,11 @@ class SceneRenderer {
     }
 
   private:
+    // A square of a table, in the window's format, drawn when first painted.
+    struct Tile {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t usedInFrame = 0;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;      // the whole picture, straight alpha; made when needed
         SDL_Texture* bodyTexture = nullptr;  // the body, in the window's format
@@ -76,6 +85,12 @@ class SceneRenderer {
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
+        // A table: kept as tiles of the picture (row by row), its bodyTexture a 1 x 1 stand-in
+        // that only tells it apart in comparisons; the sprite's name draws the tiles.
+        bool bodyIsWhole = false;  // bodyTexture holds the whole picture, not the body alone
+        std::vector<Tile> tiles;
+        int tileColumns = 0;
+        std::string sprite;
         // A texture that stands for the picture in the display list.
         SDL_Texture* identity() const { return bodyTexture ? bodyTexture : texture; }
     };
@@ -85,7 +100,8 @@ class SceneRenderer {
         SDL_Rect src, dst;
         bool blend;
         SDL_Texture* texture = nullptr;
-        bool tile = false;  // the texture is a tile: copied side by side over dst
+        bool tile = false;       // the texture is a tile: copied side by side over dst
+        Entry* board = nullptr;  // a table drawn from its tiles (src in the whole table)
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -112,9 +128,25 @@ class SceneRenderer {
                         const std::function<bool(looks::Bitmap&, bool& tile)>& draw);
     // The textures of the item's picture, drawn by the looks the first time.
     const Entry& CachedFor(const DisplayItem& item, bool whole);
-    // A picture opaque all over drawn by the looks straight into its texture; null when that
-    // cannot be done (the picture is then made the usual way).
-    const Entry* CachedOpaque(const DisplayItem& item);
+    // A picture opaque all over (a table), kept as tiles drawn by the looks straight into their
+    // textures when first painted; null when that cannot be done (the picture is then made the
+    // usual way).
+    const Entry* CachedBoard(const DisplayItem& item);
+    // A large picture with an opaque body drawn by the looks straight into a texture, whose
+    // body part is copied, with its strips around it; null when it has no opaque body.
+    const Entry* CachedLarge(const DisplayItem& item);
+    // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
+    void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
+    // Makes room for a new tile of the table: while it holds its most, the one painted longest
+    // ago (but keep) goes.
+    void DropOldestTile(Entry& board, const Tile* keep);
+    // A new streaming texture, counted.
+    SDL_Texture* NewTexture(std::uint32_t format, int w, int h);
+    // Draws the label's new text into the texture its old text (cache key before) had, when
+    // that is a whole picture of the same size shown by no other item; false otherwise.
+    bool RedrawTextInPlace(const std::string& before, const DisplayItem& item, const Item& shown);
+    // Drops the large pictures (a window's panel, a table) that this frame's list does not show.
+    void DropUnlistedLarge();
     // Makes the entry's textures from the drawn picture.
     void MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole);
     static void DestroyTextures(Entry& entry);
@@ -135,8 +167,10 @@ class SceneRenderer {
     // draws just those labels anew into changed_ and returns true; false when the frame needs
     // the whole list built again.
     bool DrawTextChanges(const Runtime& runtime);
-    // Drops text textures no longer shown, so a running clock does not pile them up.
+    // Drops pictures no longer shown: large ones at once, tiles beyond a few, texts beyond a few.
     void Sweep();
+    // Keeps the texts no longer shown that were shown last, up to a few pixels' worth.
+    void SweepTexts();
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> cache_;
@@ -166,6 +200,7 @@ class SceneRenderer {
     std::uint64_t builtLayout_ = ~0ull;  // the scene's layout changes at the last full drawing
     size_t textsSeen_ = 0;               // and how many of its text changes are drawn
     size_t textOnlyDrawings_ = 0;
+    size_t texturesMade_ = 0;
 };
 
 }  // namespace platform::sdl

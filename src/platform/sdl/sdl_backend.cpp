@@ -21,6 +21,7 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x11_present.h"
 
 namespace platform::sdl {
 namespace {
@@ -75,6 +76,7 @@ SdlBackend::~SdlBackend() {
     sceneRenderer_.reset();
     Runtime::Get().SetAudio(nullptr);  // closes the audio device before SDL goes
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    present_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -150,17 +152,12 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     if (options.accelerated)
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (renderer_)
+        AdoptRenderer();
+    else if (!MakeSoftwareRenderer()) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
-    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // A GPU's back buffer is not kept after presenting: there every change redraws it all.
-    sceneRenderer_->SetKeepsPixels(software_);
-    sceneRenderer_->SetOpaqueFormat(SDL_GetWindowPixelFormat(window_));
     // Nothing in the program sets the environment, so reading it is safe on any thread.
     if (const char* path = std::getenv("SPIDER_FRAME_LOG"))  // NOLINT(concurrency-mt-unsafe)
         frameLog_ = std::fopen(path, "w");
@@ -171,7 +168,53 @@ bool SdlBackend::Open(const WindowOptions& given, std::string& error) {
     return true;
 }
 
+bool SdlBackend::MakeSoftwareRenderer() {
+    sceneRenderer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    present_.reset();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    // On a local X server the window's pixels are shared with it and put without waiting
+    // (SPIDER_SDL_SURFACE=1: through SDL's own surface, for comparison).
+    if (!std::getenv("SPIDER_SDL_SURFACE"))  // NOLINT(concurrency-mt-unsafe): see Open
+        present_ = X11Present::For(window_, w, h);
+    if (present_) renderer_ = SDL_CreateSoftwareRenderer(present_->surface());
+    if (!renderer_) {
+        present_.reset();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) return false;
+    AdoptRenderer();
+    return true;
+}
+
+void SdlBackend::AdoptRenderer() {
+    sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A GPU's back buffer is not kept after presenting: there every change redraws it all.
+    sceneRenderer_->SetKeepsPixels(software_);
+    sceneRenderer_->SetOpaqueFormat(present_ ? present_->surface()->format->format
+                                             : SDL_GetWindowPixelFormat(window_));
+}
+
+void SdlBackend::PresentWhole() {
+    if (!present_) return;
+    const SDL_Rect whole{0, 0, present_->surface()->w, present_->surface()->h};
+    present_->Put(&whole, 1);
+}
+
 void SdlBackend::UpdateScreenSize() {
+    if (present_) {
+        // The shared pixels are of the window's size: a new size takes new ones.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != present_->surface()->w || h != present_->surface()->h) {
+            present_->WaitUntilRead();
+            MakeSoftwareRenderer();
+        }
+    }
     int outW = 0, outH = 0, winW = 0, winH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_GetWindowSize(window_, &winW, &winH);
@@ -351,25 +394,34 @@ void SdlBackend::Render() {
     Runtime& rt = Runtime::Get();
     drawnChanges_ = rt.scene().changeCount();
     const Uint64 before = SDL_GetPerformanceCounter();
+    // The last frame's pixels are read before these are drawn (SDL's own surface waited for
+    // the server at the end of every update).
+    const bool roundTrip = present_ ? present_->WaitUntilRead() : software_;
     const std::vector<SDL_Rect>& rects = sceneRenderer_->DrawChanges(rt);
     if (rects.empty()) return;  // nothing changed: nothing is presented
+    for (const SDL_Rect& r : rects) drawnSinceTrim_ += static_cast<long>(r.w) * r.h;
     if (software_) {
         // The renderer draws into the window's surface: hand over the changed rectangles only.
         SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (present_)
+            present_->Put(rects.data(), static_cast<int>(rects.size()));
+        else
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     } else {
         SDL_RenderPresent(renderer_);
     }
     if (frameLog_) {
-        // For the measurements: when, how long the drawing took, and how many pixels it drew.
+        // For the measurements: when, how long the drawing took, how many pixels it drew and
+        // whether it waited for the X server (1) or not (0).
         long pixels = 0;
         for (const SDL_Rect& r : rects) pixels += static_cast<long>(r.w) * r.h;
         const double us = static_cast<double>(SDL_GetPerformanceCounter() - before) * 1e6 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(frameLog_, "%lld %.1f %ld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels);
+        std::fprintf(frameLog_, "%lld %.1f %ld %d\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels,
+                     roundTrip ? 1 : 0);
         std::fflush(frameLog_);
     }
     if (!firstFrameReported_ &&
@@ -441,6 +493,13 @@ void SdlBackend::Run() {
                 timeout = timeout < 0 ? untilClose : std::min(timeout, untilClose);
             }
             fromHidden = hidden_;
+            // Drawing leaves freed pictures in the heaps (the solver's threads' too); before a
+            // sleep after drawing a quarter of the window's worth they are handed back, so that
+            // an idle table holds only what it shows (the clock's seconds alone seldom trim).
+            if (drawnSinceTrim_ * 4 >= static_cast<long>(rt.screenWidth()) * rt.screenHeight()) {
+                malloc_trim(0);
+                drawnSinceTrim_ = 0;
+            }
             SDL_Event event;
             const bool woken = timeout < 0
                                    ? SDL_WaitEvent(&event) != 0
@@ -495,18 +554,21 @@ bool SdlBackend::ScriptedFrame(float dt) {
 }
 
 std::uint32_t SdlBackend::PixelAt(int x, int y) {
+    if (present_) present_->WaitUntilRead();
     sceneRenderer_->Draw(Runtime::Get());
     SDL_RenderFlush(renderer_);
     Uint32 pixel = 0;
     const SDL_Rect r{x, y, 1, 1};
     SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SDL_RenderPresent(renderer_);
+    PresentWhole();
     return pixel;
 }
 
 bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (present_) present_->WaitUntilRead();
     sceneRenderer_->Draw(Runtime::Get());
     SDL_RenderFlush(renderer_);
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -516,6 +578,7 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
         return false;
     }
     SDL_RenderPresent(renderer_);
+    PresentWhole();
     for (Uint32& p : pixels) p |= 0xFF000000u;  // the screen is opaque
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);

@@ -27,6 +27,7 @@ class Scene;
 namespace platform::sdl {
 
 class SceneRenderer;
+class X11Present;
 
 struct WindowOptions {
     int width = 1280;  // window size in screen points
@@ -83,6 +84,13 @@ class SdlBackend {
   private:
     bool HandleEvent(const SDL_Event& event);  // false: the application ends
     void UpdateScreenSize();
+    // The software renderer: into pixels shared with a local X server where it can, else
+    // into SDL's window surface; false when neither can be made.
+    bool MakeSoftwareRenderer();
+    // A scene renderer for the renderer made.
+    void AdoptRenderer();
+    // Puts the whole of the shared pixels on the screen (after a drawing of everything).
+    void PresentWhole();
     // Draws what changed and puts just those rectangles on the screen.
     void Render();
     // Waits, handling the events that come, until the next display refresh may be drawn.
@@ -94,9 +102,11 @@ class SdlBackend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
-    float pointScale_ = 1;  // output pixels per window point (high-density displays)
+    std::unique_ptr<X11Present> present_;  // null: SDL's window surface (or a GPU) shows it
+    float pointScale_ = 1;                 // output pixels per window point (high-density displays)
     std::uint64_t drawnChanges_ = ~0ull;
     bool quitDelivered_ = false;
+    long drawnSinceTrim_ = 0;  // pixels drawn since the heaps were last trimmed
     bool firstFrameReported_ = false;
     bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
     bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
