@@ -7,7 +7,6 @@
 #include "game/game.h"
 #include "game/winnable_deals.h"
 #include "platform/random.h"
-#include "save/preferences.h"
 
 std::optional<std::uint32_t>& DealNumber::Current() {
     return Game::Current().dealNumber.Current;
@@ -29,7 +28,7 @@ std::uint32_t DealNumber::Prepare(int suits) {
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
     } else if (!platform::Random::Seeded() && (graded = DealGrades::Take(suits))) {
         number = *graded;  // a grade was chosen in the variant choice
-    } else if (!platform::Random::Seeded() && Preferences::OnlyWinnableDeals() &&
+    } else if (!platform::Random::Seeded() && Game::Current().preferences.OnlyWinnableDeals &&
                (winnable = WinnableDeals::Take(suits))) {
         // A seeded run deals from its generator only, so that it replays.
         number = *winnable;

@@ -7,7 +7,6 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/demo.h"
 #include "game/demo_record.h"
 #include "game/game.h"
 #include "game/game_hooks.h"

@@ -9,7 +9,6 @@
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/data_file.h"
-#include "ui/deal_entry.h"
 
 bool& Preferences::OnlyWinnableDeals() {
     return Game::Current().preferences.OnlyWinnableDeals;
@@ -145,9 +144,10 @@ void Preferences::Load() {
     }
     ReadInt(root, "DemoPace", DemoPace(), 0, 2);
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
-    int variant = DealEntry::LastVariant();
+    int variant = Game::Current().dealEntry.LastVariant;
     ReadInt(root, "LastVariant", variant, 1, 4);
-    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant() = variant;
+    if (variant == 1 || variant == 2 || variant == 4)
+        Game::Current().dealEntry.LastVariant = variant;
 }
 
 std::string Preferences::Serialise() {
@@ -173,7 +173,7 @@ std::string Preferences::Serialise() {
                               DailyGameDay() ? platform::IsoDate(DailyGameDay()) : "");
     writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits()));
     writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber()));
-    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant()));
+    writer.WriteElementString("LastVariant", std::to_string(Game::Current().dealEntry.LastVariant));
     writer.WriteElementString("DemoPace", std::to_string(DemoPace()));
     writer.EndElement();
     writer.EndDocument();

@@ -12,7 +12,6 @@
 #include "game/demo_record.h"
 #include "game/game.h"
 #include "game/game_identity.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/date_time.h"
@@ -268,7 +267,7 @@ void Begin(std::string started, std::string actions, bool complete) {
     s.gameOverShown = false;
     s.game = GameRecord{};
     s.game.started = std::move(started);
-    s.game.variant = General::ChosenGame();
+    s.game.variant = Game::Current().general.ChosenGame;
     s.game.deal = DealNumber::Current();
     const DealFacts facts = FactsOfDeal(s.game.variant, s.game.deal);
     s.game.grade = facts.grade;
@@ -364,7 +363,7 @@ void GameRecorder::GameStarted() {
 }
 
 void GameRecorder::GameContinued() {
-    if (Suspended() || General::ChosenGame() <= 0) return;
+    if (Suspended() || Game::Current().general.ChosenGame <= 0) return;
     GameRecord saved;
     std::string why;
     if (ReadProgress(saved, why)) {
@@ -372,7 +371,7 @@ void GameRecorder::GameContinued() {
         // The same game: the same identity when both files have one, else the same deal.
         const bool sameKey = saved.key.empty() || GameIdentity::Current().empty() ||
                              saved.key == GameIdentity::Current();
-        if (sameKey && saved.variant == General::ChosenGame() &&
+        if (sameKey && saved.variant == Game::Current().general.ChosenGame &&
             saved.deal == DealNumber::Current()) {
             // The same game: it keeps its start time and counts. Its actions are whole only
             // when they account for the move counter of the saved table.

@@ -5,7 +5,6 @@
 
 #include "game/demo_record.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -197,7 +196,7 @@ void Statistics::ResetStatistics() {
 
 void Statistics::NewGameStarted() {
     GamesPlayed = counter_limits::ClampCount(GamesPlayed + 1LL);
-    if (General::ChosenGame() > 0) {
+    if (Game::Current().general.ChosenGame > 0) {
         LastGameWin = false;
         tmpStreak = 0;
     }
@@ -217,7 +216,7 @@ void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
     if (DemoRecord::UsedThisGame()) return;
     // Written at once, so that giving up and then closing the program loses nothing.
-    if (Statistics* record = ForGame(General::ChosenGame())) {
+    if (Statistics* record = ForGame(Game::Current().general.ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
         Save();
     }

@@ -2,8 +2,6 @@
 // The game object: a fresh one holds nothing of the game before it (what the hand-kept reset
 // list used to promise, unchecked), its change list starts without listeners, and code run with
 // none made gets one.
-#include "game/game.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +13,7 @@
 #include "game/coach.h"
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/game_identity.h"
 #include "game/general.h"
