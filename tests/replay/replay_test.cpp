@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,19 +178,24 @@ class StepRecorder : public std::stringbuf {
 
     // Each game's identity is random: the files name it by its order of appearance instead
     // ("game-1", "game-2"), which still shows which game a file speaks of.
-    std::string NameIdentities(std::string text) {
-        static const std::regex identity("[0-9a-f]{32}");
+    std::string NameIdentities(const std::string& text) {
+        auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
         std::string out;
-        auto begin = std::sregex_iterator(text.begin(), text.end(), identity);
-        size_t last = 0;
-        for (auto m = begin; m != std::sregex_iterator(); ++m) {
-            const std::string id = m->str();
-            if (!identities_.count(id))
-                identities_[id] = "game-" + std::to_string(identities_.size() + 1);
-            out += text.substr(last, static_cast<size_t>(m->position()) - last) + identities_[id];
-            last = static_cast<size_t>(m->position() + m->length());
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t end = i;
+            while (end < text.size() && hex(text[end])) ++end;
+            if (end - i == 32) {
+                const std::string id = text.substr(i, 32);
+                if (!identities_.count(id))
+                    identities_[id] = "game-" + std::to_string(identities_.size() + 1);
+                out += identities_[id];
+            } else {
+                out.append(text, i, std::max(end, i + 1) - i);
+            }
+            i = std::max(end, i + 1);
         }
-        return out + text.substr(last);
+        return out;
     }
 
     fs::path dataDir_;
