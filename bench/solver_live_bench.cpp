@@ -11,6 +11,12 @@
 //                                        and redo of one move once a second; the process's
 //                                        processor time, how soon the status settles after an
 //                                        action and how many actions stay unanswered
+//   solver_live_bench --play GAMES [--seconds S]   four-suit games played by the same policy at
+//                                        a player's pace, the solver alone on this thread:
+//                                        after each action a verdict, from the win known before
+//                                        it mended (solver/repair), from a lost table before it,
+//                                        else a new search of up to S seconds (10); how soon
+//                                        each came and how often the mend served
 // Prints one line per figure; scripts/bench-solver puts them into bench/results.md.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +49,7 @@
 #include "self_play.h"
 #include "solver/deal.h"
 #include "solver/finder.h"
+#include "solver/repair.h"
 #include "solver/worker.h"
 #include "testing/state_reset.h"
 #include "ui/windows_menager.h"
@@ -179,9 +187,112 @@ void PlayerBench(double seconds) {
         });
 }
 
+// The positions of `games` four-suit games played by the policy, each game's from its deal.
+std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("spider-play-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    testing_support::ResetProcessState();
+    platform::Files::SetPersistentDataPath(dir.string());
+    auto backend = std::make_unique<platform::headless::HeadlessBackend>();
+    platform::Runtime::Get().LoadScene(table_scene::Build);
+    backend->Step();
+    WindowsMenager::CloseActiveWindow();
+    std::vector<std::vector<solver::Position>> played;
+    for (int g = 0; g < games; ++g) {
+        platform::Random::Seed(static_cast<std::uint64_t>(1 + g));
+        General::InitGame(suits);
+        self_play::LandTheDeal();
+        played.emplace_back();
+        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+            if (auto p = solver_bridge::PositionFromTable()) played.back().push_back(*p);
+            if (!self_play::PolicyStep()) break;
+            platform::Runtime::Get().animations().StopAll();
+        }
+        platform::Runtime::Get().animations().StopAll();
+    }
+    backend.reset();
+    testing_support::ResetProcessState();
+    std::filesystem::remove_all(dir);
+    return played;
+}
+
+// The one move or deal that took `before` to `now`, if one did.
+std::optional<solver::Move> MoveBetween(const solver::Position& before,
+                                        const solver::Position& now) {
+    std::vector<solver::Move> legal;
+    before.LegalMoves(legal);
+    for (const solver::Move& m : legal) {
+        solver::Position q = before;
+        if (q.Apply(m) && q == now) return m;
+    }
+    return std::nullopt;
+}
+
+void PlayBench(int games, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    solver::WorkerSettings settings;
+    settings.seconds = seconds;
+    settings.idlePriority = false;
+    std::vector<double> times;
+    int narrow = 0, wide = 0, carriedLost = 0, searched = 0;
+    for (const std::vector<solver::Position>& game : PlayedGames(4, games)) {
+        solver::Verdict verdict = solver::Verdict::Unknown;
+        std::vector<solver::Move> win;
+        for (std::size_t i = 0; i < game.size(); ++i) {
+            const solver::Position& p = game[i];
+            const auto t0 = Clock::now();
+            std::optional<solver::Move> move;
+            if (i > 0) move = MoveBetween(game[i - 1], p);
+            std::optional<std::vector<solver::Move>> mended;
+            if (i > 0 && verdict == solver::Verdict::Won) {
+                // Depth 1: the game's own mend (as it is, without the move, the move taken back)
+                // and little more; depth 2 is the widened one.
+                mended = solver::RepairWin(game[i - 1], win, p, move, 1);
+                if (mended) {
+                    ++narrow;
+                } else if ((mended = solver::RepairWin(game[i - 1], win, p, move, 2))) {
+                    ++wide;
+                }
+            }
+            if (mended) {
+                win = std::move(*mended);
+            } else if (i > 0 && verdict == solver::Verdict::Lost && move) {
+                ++carriedLost;  // a table one action after a lost one is lost
+            } else {
+                const solver::Answer a = solver::SolvePosition(p, settings);
+                ++searched;
+                verdict = a.verdict;
+                win = a.solution;
+            }
+            const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (i == 0) continue;  // the deal itself: not after an action
+            times.push_back(verdict != solver::Verdict::Unknown ? took : 1e9);
+        }
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(1, times.size()));
+    auto within = [&](double limit) {
+        return 100.0 *
+               static_cast<double>(std::count_if(times.begin(), times.end(),
+                                                 [&](double t) { return t <= limit; })) /
+               n;
+    };
+    std::printf(
+        "play games %d actions %zu within 1 s %.1f%% within 10 s %.1f%% mended %.1f%% "
+        "(the game's mend %.1f%%, widened %.1f%%) lost carried %d searched %d budget %.0f s\n",
+        games, times.size(), within(1), within(10), 100.0 * (narrow + wide) / n, 100.0 * narrow / n,
+        100.0 * wide / n, carriedLost, searched, seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--play") {
+        const double seconds =
+            argc >= 5 && std::string(argv[3]) == "--seconds" ? std::atof(argv[4]) : 10.0;
+        PlayBench(std::atoi(argv[2]), seconds);
+        return 0;
+    }
     if (argc >= 3 && std::string(argv[1]) == "--player") {
         idlePriority = argc == 4 && std::string(argv[3]) == "--idle";
         PlayerBench(std::atof(argv[2]));

@@ -4,7 +4,7 @@
 // it must keep for offline play.
 //   node web/make_site.mjs WEB_DIR SITE_DIR
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, extname, join, relative } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -12,7 +12,7 @@ const [webDir, site] = process.argv.slice(2);
 mkdirSync(join(site, "fonts"), { recursive: true });
 
 const pageFiles = ["index.html", "page.js", "audio.js", "storage.js", "solver_client.js", "solver_worker.js",
-                   "manifest.webmanifest"];
+                   "sqlite_client.js", "manifest.webmanifest"];
 for (const name of pageFiles) copyFileSync(join(webDir, name), join(site, name));
 
 // The four faces the looks use, cut to the characters the game can show (printable ASCII and
@@ -45,6 +45,29 @@ for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "Dej
   }
   if (subsetFont) writeFileSync(join(site, "fonts", face + ".woff2"), await subsetFont(readFileSync(from), characters, { targetFormat: "woff2" }));
   else copyFileSync(from, join(site, "fonts", face + ".woff2"));
+}
+
+// The page's own scripts go into index.html itself, and the game's module is asked for at
+// once (a preload beside them): the first frame then waits for three requests, not eight, and
+// on a slow network the module's download starts with the page's. The scripts stay files of
+// their own in web/.
+{
+  let html = readFileSync(join(webDir, "index.html"), "utf8");
+  const inlined = [];
+  html = html.replace(/<script src="([a-z_]+\.js)"><\/script>/g, (tag, name) => {
+    const path = join(webDir, name);
+    if (!existsSync(path)) return tag;  // a built module, not one of the page's scripts
+    // Without its comment lines and indentation (no script of the page has a string that spans
+    // lines), keeping its licence line.
+    const code = readFileSync(path, "utf8").split("\n").filter((l) => !/^\s*\/\//.test(l) || /SPDX/.test(l))
+      .map((l) => l.replace(/^\s+/, "")).join("\n");
+    if (code.includes("</script")) throw new Error(`make_site: ${name} cannot be put into the page`);
+    inlined.push(name);
+    return `<script>\n${code}</script>`;
+  });
+  html = html.replace("</title>", '</title>\n<link rel="preload" href="spider-patience.wasm" as="fetch" type="application/wasm" crossorigin>');
+  writeFileSync(join(site, "index.html"), html);
+  for (const name of inlined) rmSync(join(site, name), { force: true });
 }
 
 // Every file of the site but the service worker itself, and a version made of their bytes:

@@ -462,14 +462,18 @@
 
   async function start() {
     fit();
-    await fonts();
+    // The fonts load while the module downloads and compiles; its main waits for both.
+    const fontsLoaded = fonts().catch(() => {});  // without them the page draws in the fallback face
     const config = {
       canvas,
       spiderPage: page,
       spiderAudio: audio,
       spiderSolver: solver,
       spiderFilesChanged: () => storage.sync(),
-      preRun: [(m) => storage.mount(m)],
+      preRun: [(m) => storage.mount(m), (m) => {
+        m.addRunDependency("spider-fonts");
+        fontsLoaded.then(() => m.removeRunDependency("spider-fonts"));
+      }],
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
     };
@@ -490,6 +494,11 @@
     fit();
     frameNow(true);
     holdChanged();  // opened upright: the game waits from the start
+    // The game history's SQLite is loaded after the first frame (web/sqlite_client.js).
+    const sqliteClient = document.createElement("script");
+    sqliteClient.src = "sqlite_client.js";
+    sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request());
+    document.head.appendChild(sqliteClient);
   }
 
   function failed(error) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/daily_deal.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
 #include "game/general.h"
@@ -10,6 +13,9 @@
 #include "save/preferences.h"
 
 namespace {
+
+// No deal of the day comes back within this many consecutive days of its variant.
+constexpr std::size_t DaysWithoutRepeat = 366;
 
 int VariantIndex(int suits) {
     return suits == 1 ? 0 : suits == 2 ? 1 : 2;
@@ -53,14 +59,23 @@ bool DailyDeal::ParseDate(const std::string& text, int& day) {
 
 std::optional<std::uint32_t> DailyDeal::Number(int day, int suits) {
     std::vector<std::uint32_t> deals = DealGrades::With(suits, Grade::Medium);
-    if (deals.empty()) {
-        const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
+    // Fewer Medium deals than days in a year would have to repeat within one: then any solved
+    // deal of the variant.
+    const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
+    if (deals.size() < DaysWithoutRepeat && shipped.size() > deals.size())
         deals.assign(shipped.begin(), shipped.end());
-    }
     if (deals.empty()) return std::nullopt;
-    const std::uint64_t mixed = Mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(day)) * 8 +
-                                    static_cast<std::uint64_t>(suits));
-    return deals[static_cast<std::size_t>(mixed % deals.size())];
+    // The day walks the list with a fixed stride prime to its length, from a place fixed per
+    // variant: any run of as many consecutive days as the list is long gets as many different
+    // deals, and neighbouring days land far apart.
+    const std::uint64_t n = deals.size();
+    const std::uint64_t start = Mix(static_cast<std::uint64_t>(suits)) % n;
+    std::uint64_t stride = Mix(static_cast<std::uint64_t>(suits) * 8 + 1) % n;
+    stride = std::max<std::uint64_t>(stride, 1);
+    while (std::gcd(stride, n) != 1) stride = stride % n + 1;
+    const std::int64_t length = static_cast<std::int64_t>(n);
+    const std::uint64_t d = static_cast<std::uint64_t>((day % length + length) % length);
+    return deals[static_cast<std::size_t>((start + d * stride) % n)];
 }
 
 bool DailyDeal::Start(int suits) {

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// scoring/game_record_store_web: the game history in the browser build. The desktop keeps it in
-// SQLite on a writer thread; the page has no threads to spare and no SQLite (its source built
-// for the browser would add about as much to the first download as the whole game), so this
-// store keeps the games in a list, gives the history window, the records and the CSV export
-// the same answers from it, and keeps the list in history.xml beside the database's path,
-// written whole after every game through the file writer (and so to IndexedDB). The writer
-// does each job at once in the foreground. Stores opened on the same path share one list.
-// A history.xml that does not read is set aside, as the other data files, and a new one begun.
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <sstream>
+// scoring/game_record_store_web: the game history's writer in the browser build. The store is
+// the desktop's (scoring/game_record_store: SQLite, the same layout and checks); the page has no
+// threads to spare, so this writer does each job in the foreground, in order. In the page,
+// SQLite arrives after the first frame (platform/web/sqlite_bridge): until sqlite3_initialize
+// succeeds the jobs wait in their queue, and each call to TakeResults or WaitIdle tries again.
+// A committed transaction reaches IndexedDB with the other data files.
+// Earlier versions kept the history in history.xml beside the database, written whole after
+// every game; the first opening without a database carries its games over once, then keeps
+// the file as history.xml.carried-over.
+#include <sqlite3.h>
 
-#include "platform/file_writer.h"
+#include <deque>
+#include <filesystem>
+#include <optional>
+
 #include "platform/files.h"
-#include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "scoring/game_record_csv.h"
 #include "scoring/game_record_store.h"
@@ -22,64 +22,26 @@
 
 namespace {
 
-// The games of each history, by its path, oldest first.
-std::map<std::string, std::vector<GameRecord>>& Histories() {
-    static auto* histories = new std::map<std::string, std::vector<GameRecord>>;
-    return *histories;
-}
-
 // history.xml in the folder of the database's path.
-std::string FileOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "history.xml";
+std::string OldFileOf(const std::string& path) {
+    return (std::filesystem::path(path).parent_path() / "history.xml").string();
 }
 
-void Save(const std::string& path) {
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child("History");
-    for (const GameRecord& g : Histories()[path]) {
-        pugi::xml_node n = root.append_child("Game");
-        n.append_attribute("id") = static_cast<long long>(g.id);
-        n.append_attribute("started") = g.started.c_str();
-        n.append_attribute("ended") = g.ended.c_str();
-        n.append_attribute("variant") = g.variant;
-        if (g.deal) n.append_attribute("deal") = static_cast<unsigned long long>(*g.deal);
-        n.append_attribute("grade") = g.grade.c_str();
-        n.append_attribute("daily") = g.daily;
-        n.append_attribute("result") = static_cast<int>(g.result);
-        n.append_attribute("score") = g.score;
-        n.append_attribute("timeMs") = static_cast<long long>(g.timeMs);
-        n.append_attribute("moves") = g.moves;
-        n.append_attribute("undos") = g.undos;
-        n.append_attribute("hints") = g.hints;
-        n.append_attribute("redos") = g.redos;
-        n.append_attribute("demo") = g.demo;
-        n.append_attribute("complete") = g.complete;
-        n.text() = g.actions.c_str();
-    }
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    platform::FileWriter::Submit(FileOf(path), out.str());
-}
-
-// Reads the list kept for the path the first time it is opened; true when the file was there
-// and read, or is not there yet.
-bool Load(const std::string& path, std::string& setAsideAs, std::string& message) {
-    if (Histories().count(path)) return true;
-    std::vector<GameRecord>& games = Histories()[path];
-    const std::string file = FileOf(path);
-    if (!platform::Files::FileExists(file)) return true;
-    std::string text, error;
+// The games of an earlier version's history.xml, oldest first. False (with the error) when the
+// file does not read; games that no version wrote are left out.
+bool ReadOldHistory(const std::string& file, std::vector<GameRecord>& games, std::string& error) {
+    std::string text;
     pugi::xml_document document;
     if (!platform::Files::ReadAllText(file, text, error) ||
-        !platform::ParseXml(text, document, error)) {
-        message = "the game history cannot be read (" + error + "); a new one is begun";
-        setAsideAs = platform::Files::SetAside(file, error);
+        !platform::ParseXml(text, document, error))
         return false;
-    }
+    std::int64_t lastId = 0;
     for (pugi::xml_node n : document.child("History").children("Game")) {
         GameRecord g;
         g.id = n.attribute("id").as_llong();
+        const int result = n.attribute("result").as_int();
+        if (result < 0 || result > static_cast<int>(GameResult::Demo) || g.id <= lastId) continue;
+        lastId = g.id;
         g.started = n.attribute("started").as_string();
         g.ended = n.attribute("ended").as_string();
         g.variant = n.attribute("variant").as_int();
@@ -87,10 +49,6 @@ bool Load(const std::string& path, std::string& setAsideAs, std::string& message
             g.deal = static_cast<std::uint32_t>(n.attribute("deal").as_ullong());
         g.grade = n.attribute("grade").as_string();
         g.daily = n.attribute("daily").as_bool();
-        const int result = n.attribute("result").as_int();
-        if (result < 0 || result > static_cast<int>(GameResult::Demo) || g.id <= 0 ||
-            (!games.empty() && g.id <= games.back().id))
-            continue;  // not a game this program wrote: left out
         g.result = static_cast<GameResult>(result);
         g.score = n.attribute("score").as_int();
         g.timeMs = n.attribute("timeMs").as_llong();
@@ -106,135 +64,70 @@ bool Load(const std::string& path, std::string& setAsideAs, std::string& message
     return true;
 }
 
-// A store's handle: any address that is not null says "open" (the store holds no database).
-sqlite3* OpenHandle() {
-    static char handle;
-    return reinterpret_cast<sqlite3*>(&handle);
+void RemoveQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
 }
 
-bool Matches(const GameRecord& g, const GameRecordStore::Filter& filter) {
-    return (!filter.variant || g.variant == filter.variant) &&
-           (!filter.result || g.result == *filter.result);
-}
+// What carrying history.xml over did: ok false when its games could not be stored (both files
+// are then left as they were, and the next start tries again); message "" or a line for the log.
+struct CarriedOver {
+    bool ok = true;
+    std::string message;
+};
 
-}  // namespace
-
-GameRecordStore::~GameRecordStore() {
-    Close();
-}
-
-GameRecordStore::OpenResult GameRecordStore::Open(const std::string& path, bool readOnly) {
-    Close();
-    path_ = path;
-    db_ = OpenHandle();
-    OpenResult result;
-    Load(path, result.setAsideAs, result.message);
-    result.ok = true;
-    result.writable = !readOnly;
-    result.foundVersion = Histories()[path].empty() ? 0 : SchemaVersion;
-    return result;
-}
-
-void GameRecordStore::Close() {
-    db_ = nullptr;
-}
-
-bool GameRecordStore::Insert(GameRecord& record, std::string& error) {
-    if (!db_) {
-        error = "the game history is not open";
-        return false;
+// Carries an earlier version's history.xml into a new database at `path`, once: the games go
+// into path + ".part" (a part that a closed page left is begun anew), which takes the
+// database's name when every game is in; the XML is then kept aside under a name of its own.
+// A history.xml that does not read is set aside as the other data files are, and the history
+// starts empty.
+CarriedOver CarryOver(const std::string& path) {
+    const std::string old = OldFileOf(path);
+    if (platform::Files::FileExists(path) || !platform::Files::FileExists(old)) return {};
+    std::vector<GameRecord> games;
+    std::string error;
+    if (!ReadOldHistory(old, games, error)) {
+        const std::string keptAs = platform::Files::SetAside(old, error);
+        return {true, "the old game history (history.xml) cannot be read; it was kept as " +
+                          keptAs + " and a new history was started"};
     }
-    std::vector<GameRecord>& games = Histories()[path_];
-    record.id = games.empty() ? 1 : games.back().id + 1;
-    games.push_back(record);
-    Save(path_);
-    lastError_.clear();
-    return true;
-}
-
-std::vector<GameRecord> GameRecordStore::Page(const Filter& filter, int offset, int limit) {
-    std::vector<GameRecord> page;
-    if (!db_) return page;
-    const std::vector<GameRecord>& games = Histories()[path_];
-    int skipped = 0;
-    for (auto it = games.rbegin(); it != games.rend() && static_cast<int>(page.size()) < limit;
-         ++it) {
-        if (!Matches(*it, filter)) continue;
-        if (skipped++ < offset) continue;
-        GameRecord listed = *it;
-        listed.actions.clear();  // a page is listed without the lists of actions
-        page.push_back(std::move(listed));
-    }
-    return page;
-}
-
-int GameRecordStore::Count(const Filter& filter) {
-    if (!db_) return 0;
-    const std::vector<GameRecord>& games = Histories()[path_];
-    return static_cast<int>(std::count_if(games.begin(), games.end(),
-                                          [&](const GameRecord& g) { return Matches(g, filter); }));
-}
-
-std::optional<GameRecord> GameRecordStore::Find(std::int64_t id) {
-    if (!db_) return std::nullopt;
-    for (const GameRecord& g : Histories()[path_])
-        if (g.id == id) return g;
-    return std::nullopt;
-}
-
-GameRecordStore::Summary GameRecordStore::SummaryOf(int variant) {
-    Summary sum;
-    if (!db_) return sum;
-    for (const GameRecord& g : Histories()[path_]) {
-        if (g.variant != variant) continue;
-        sum.games += 1;
-        const bool won = g.result == GameResult::Won;
-        if (won) sum.won += 1;
-        if (won && g.undos == 0) {
-            sum.wonWithoutUndo += 1;
-            sum.bestScoreWithoutUndo =
-                sum.wonWithoutUndo == 1 ? g.score : std::max(sum.bestScoreWithoutUndo, g.score);
-            sum.bestTimeWithoutUndoMs =
-                sum.wonWithoutUndo == 1 ? g.timeMs : std::min(sum.bestTimeWithoutUndoMs, g.timeMs);
+    const std::string part = path + ".part";
+    const std::string failed = "the old game history (history.xml) could not be carried over: ";
+    for (const std::string& stale : {part, part + "-journal"}) RemoveQuietly(stale);
+    {
+        GameRecordStore store;
+        const GameRecordStore::OpenResult opened = store.Open(part);
+        if (!opened.ok || !opened.writable) return {false, failed + opened.message};
+        for (GameRecord& g : games) {
+            if (!store.Insert(g, error)) {
+                store.Close();
+                for (const std::string& stale : {part, part + "-journal"}) RemoveQuietly(stale);
+                return {false, failed + error};
+            }
         }
-        if (won && g.hints == 0) {
-            sum.wonWithoutHints += 1;
-            sum.bestScoreWithoutHints =
-                sum.wonWithoutHints == 1 ? g.score : std::max(sum.bestScoreWithoutHints, g.score);
-            sum.bestTimeWithoutHintsMs = sum.wonWithoutHints == 1
-                                             ? g.timeMs
-                                             : std::min(sum.bestTimeWithoutHintsMs, g.timeMs);
-        }
-        if (g.result == GameResult::NewGame) sum.leftByNewGame += 1;
-        if (g.result == GameResult::Restarted) sum.leftByRestart += 1;
     }
-    return sum;
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) return {false, failed + ec.message()};
+    std::filesystem::rename(old, old + ".carried-over", ec);
+    return {true, "the old game history (" + std::to_string(games.size()) +
+                      " games) was carried over into " +
+                      std::filesystem::path(path).filename().string() +
+                      (ec ? "; history.xml could not be renamed (" + ec.message() + ")" : "")};
 }
 
-std::vector<GameRecordStore::SeriesPoint> GameRecordStore::Series(int variant) {
-    std::vector<SeriesPoint> series;
-    if (!db_) return series;
-    for (const GameRecord& g : Histories()[path_])
-        if (g.variant == variant)
-            series.push_back({g.result == GameResult::Won, g.timeMs, g.moves});
-    return series;
-}
-
-bool GameRecordStore::ForEach(const std::function<bool(const GameRecord&)>& each) {
-    if (!db_) return false;
-    for (const GameRecord& g : Histories()[path_])
-        if (!each(g)) break;
-    return true;
-}
-
-// --- the writer, in the foreground ----------------------------------------------------------
-
-namespace {
+struct Job {
+    std::optional<std::string> openPath;    // an opening
+    std::optional<std::string> exportPath;  // an export; with neither, a game to store
+    GameRecord record;
+};
 
 struct WriterState {
     GameRecordStore store;
+    std::deque<Job> queue;  // waiting for SQLite, in order
     std::vector<GameRecordWriter::Result> results;
-    std::vector<GameRecord> early;  // games that came before the opening
+    std::string openedPath;  // the last database opened: a store closed by Stop reopens it
+    bool openAsked = false;  // games handed over before the first opening wait for it
 };
 
 WriterState& Writer() {
@@ -242,82 +135,131 @@ WriterState& Writer() {
     return *state;
 }
 
-}  // namespace
-
-void GameRecordWriter::Open(const std::string& path) {
-    WriterState& w = Writer();
-    const GameRecordStore::OpenResult opened = w.store.Open(path);
-    Result result;
-    result.kind = Result::Kind::Opened;
-    result.message = opened.message;
-    result.setAsideAs = opened.setAsideAs;
-    result.count = w.store.Count({});
-    w.results.push_back(result);
-    std::vector<GameRecord> early;
-    early.swap(w.early);
-    for (GameRecord& g : early) Submit(std::move(g));
-}
-
-void GameRecordWriter::Submit(GameRecord record) {
-    WriterState& w = Writer();
-    if (!w.store.IsOpen()) {
-        w.early.push_back(std::move(record));
-        return;
-    }
-    Result result;
-    std::string error;
-    if (w.store.Insert(record, error)) {
-        result.kind = Result::Kind::Stored;
-        result.id = record.id;
-    } else {
-        result.kind = Result::Kind::StoreFailed;
-        result.message = error;
-    }
-    w.results.push_back(result);
-}
-
-void GameRecordWriter::Export(const std::string& path) {
-    WriterState& w = Writer();
-    Result result;
-    result.kind = Result::Kind::ExportFailed;
-    if (!w.store.IsOpen()) {
+GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& path) {
+    GameRecordWriter::Result result;
+    result.kind = GameRecordWriter::Result::Kind::ExportFailed;
+    if (!store.IsOpen()) {
         result.message = "the game history is not open";
-        w.results.push_back(result);
-        return;
+        return result;
     }
     std::string csv = CsvHeader();
     int games = 0;
-    w.store.ForEach([&](const GameRecord& g) {
+    const bool read = store.ForEach([&](const GameRecord& g) {
         AppendCsvRow(csv, g);
         ++games;
         return true;
     });
     std::string error;
-    if (platform::Files::WriteAtomically(path, csv, error)) {
-        result.kind = Result::Kind::Exported;
+    if (!read) {
+        result.message = "the history could not be read: " + store.LastError();
+    } else if (platform::Files::WriteAtomically(path, csv, error)) {
+        result.kind = GameRecordWriter::Result::Kind::Exported;
         result.message = path;
         result.count = games;
     } else {
         result.message = error;
     }
-    w.results.push_back(result);
+    return result;
 }
 
-void GameRecordWriter::WaitIdle() {}
+GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string& reopen) {
+    if (!store.IsOpen() && !reopen.empty() && !job.openPath) store.Open(reopen);
+    using Kind = GameRecordWriter::Result::Kind;
+    GameRecordWriter::Result result;
+    if (job.exportPath) return ExportCsv(store, *job.exportPath);
+    if (job.openPath) {
+        const CarriedOver carried = CarryOver(*job.openPath);
+        if (!carried.ok) {
+            // No database of its own yet: this run records nothing rather than start one that
+            // would leave the old games out for good.
+            result.kind = Kind::OpenFailed;
+            result.message = carried.message;
+            return result;
+        }
+        const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
+        result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
+        result.message = opened.message;
+        if (!carried.message.empty())
+            result.message =
+                carried.message + (opened.message.empty() ? "" : "; ") + opened.message;
+        result.setAsideAs = opened.setAsideAs;
+        result.copyKeptAs = opened.copyKeptAs;
+        if (result.kind == Kind::Opened) result.count = store.Count({});
+        return result;
+    }
+    std::string error;
+    if (store.IsOpen() && store.Insert(job.record, error)) {
+        result.kind = Kind::Stored;
+        result.id = job.record.id;
+        result.known = store.LastInsertWasKnown();
+    } else {
+        result.kind = Kind::StoreFailed;
+        result.message = store.IsOpen() ? error : "the game history is not open";
+    }
+    return result;
+}
+
+// Does the queued jobs once SQLite is there.
+void Pump() {
+    WriterState& w = Writer();
+    if (!w.openAsked || w.queue.empty() || sqlite3_initialize() != SQLITE_OK) return;
+    while (!w.queue.empty()) {
+        Job job = std::move(w.queue.front());
+        w.queue.pop_front();
+        GameRecordWriter::Result result = Do(w.store, job, w.openedPath);
+        if (result.kind == GameRecordWriter::Result::Kind::Opened) w.openedPath = *job.openPath;
+        if (result.kind == GameRecordWriter::Result::Kind::OpenFailed) w.openedPath.clear();
+        w.results.push_back(std::move(result));
+    }
+}
+
+void Queue(Job job) {
+    Writer().queue.push_back(std::move(job));
+    Pump();
+}
+
+}  // namespace
+
+// Games handed over before the first opening are stored after it, in their order.
+void GameRecordWriter::Open(const std::string& path) {
+    WriterState& w = Writer();
+    if (!w.openAsked) {
+        w.openAsked = true;
+        w.queue.push_front({path, std::nullopt, {}});
+        Pump();
+    } else {
+        Queue({path, std::nullopt, {}});
+    }
+}
+
+void GameRecordWriter::Submit(GameRecord record) {
+    Queue({std::nullopt, std::nullopt, std::move(record)});
+}
+
+void GameRecordWriter::Export(const std::string& path) {
+    Queue({std::nullopt, path, {}});
+}
+
+void GameRecordWriter::WaitIdle() {
+    Pump();
+}
 
 std::vector<GameRecordWriter::Result> GameRecordWriter::TakeResults() {
+    Pump();
     std::vector<Result> taken;
     taken.swap(Writer().results);
     return taken;
 }
 
 void GameRecordWriter::Stop() {
+    Pump();
     Writer().store.Close();
 }
 
 void GameRecordWriter::Reset() {
     Stop();
+    Writer().queue.clear();
     Writer().results.clear();
-    Writer().early.clear();
-    Histories().clear();
+    Writer().openedPath.clear();
+    Writer().openAsked = false;
 }

@@ -277,7 +277,10 @@ class StageSearch {
 
     // Keeps p if it is among the best `wanted_` positions of the stage so far.
     void Consider(const Position& p, int distance, int depth, std::uint32_t record) {
-        auto better = [](int d1, int n1, const Kept& k) {
+        const int w = options_.dealChoiceWeight;
+        auto better = [w](int d1, int n1, const Kept& k) {
+            if (w > 0 && w * d1 + n1 != w * k.distance + k.depth)
+                return w * d1 + n1 < w * k.distance + k.depth;
             return d1 < k.distance || (d1 == k.distance && n1 < k.depth);
         };
         if (best_.size() >= wanted_ && !better(distance, depth, best_.back())) return;

@@ -21,6 +21,10 @@ struct FinderOptions {
     std::size_t finalFactor = 5;     // the last stage (stock empty) may take this many times more
     std::size_t stageCapFactor = 1;  // a stage that keeps improving may go on to this many times
     int maxDiscrepancies = 3;        // then the rounds start again with twice the expansions
+    // How the positions a stage deals from are chosen: 0, the nearest a win (the fewest moves
+    // among equals); otherwise the lowest weight * distance + moves made, which deals sooner and
+    // so makes shorter wins.
+    int dealChoiceWeight = 0;
 };
 
 // Verdict Won with the moves of a win from `start`, or Unknown when the budget ran out or the

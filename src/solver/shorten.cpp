@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/shorten.h"
 
+#include <optional>
 #include <unordered_map>
+
+#include "solver/line_links.h"
 
 namespace solver {
 
@@ -83,6 +86,35 @@ std::vector<Move> Shorten(const Position& start, std::vector<Move> moves) {
         if (!changed) break;
     }
     return moves;
+}
+
+std::vector<Move> ShortenBySearch(const Position& start, std::vector<Move> moves, int depth) {
+    if (!ReplayWins(start, moves)) return moves;
+    std::vector<Position> positions = Along(start, moves);
+    std::optional<LineLinks> links;
+    links.emplace(positions, depth);
+    for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+        const std::optional<Link> link = links->From(positions[i], static_cast<long>(i));
+        if (!link) continue;
+        const std::vector<Move> tail = links->Joined(positions[i], *link, moves);
+        if (tail.empty()) continue;
+        std::vector<Move> trial(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(i));
+        trial.insert(trial.end(), tail.begin(), tail.end());
+        if (!ReplayWins(start, trial)) continue;  // a key that matched another table
+        moves = std::move(trial);
+        positions = Along(start, moves);
+        links.emplace(positions, depth);
+        --i;  // this position may have a further cut
+    }
+    return moves;
+}
+
+std::vector<Move> ShortenThoroughly(const Position& start, std::vector<Move> moves, int depth) {
+    for (;;) {
+        const std::size_t before = moves.size();
+        moves = ShortenBySearch(start, Shorten(start, std::move(moves)), depth);
+        if (moves.size() >= before) return moves;
+    }
 }
 
 }  // namespace solver

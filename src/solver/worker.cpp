@@ -7,6 +7,7 @@
 #include "solver/finder.h"
 #include "solver/prover.h"
 #include "solver/shorten.h"
+#include "solver/turns.h"
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -74,7 +75,7 @@ Answer SolvePosition(const Position& position, const WorkerSettings& settings,
     bool done = accept(Prove(position, budget));
     if (!done && !cancelled()) {
         budget.seconds = (settings.seconds - elapsed()) * settings.finderShare;
-        if (budget.seconds > 0) done = accept(FindWin(position, budget));
+        if (budget.seconds > 0) done = accept(FindWinInTurns(position, budget));
     }
     if (!done && !cancelled()) {
         budget.seconds = settings.seconds - elapsed();

@@ -89,8 +89,9 @@ bool LowerThisThreadsPriority();
 bool ThisThreadRunsAtIdlePriority();
 
 // What the worker does with one position, on the calling thread: a short proof attempt, the
-// finder, then the prover with the rest of the budget; a win is shortened and replayed on the
-// solver's rules (which the tests hold to the game's own) before it is handed on.
+// finder (in turns of its settings), then the prover with the rest of the budget; a win is
+// shortened and replayed on the solver's rules (which the tests hold to the game's own) before it
+// is handed on.
 Answer SolvePosition(const Position& position, const WorkerSettings& settings,
                      const std::atomic<bool>* cancel = nullptr);
 

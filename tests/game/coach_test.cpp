@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "cards/add_cards.h"
@@ -79,7 +80,7 @@ TEST_F(CoachTest, grades_arePinnedOnKnownDeals_andAnUngradedDealHasNone) {
         {4, 2, Grade::Hard},
         // Not in the lists of solved deals: no grade.
         {2, 4000000000u, std::nullopt},
-        {4, 1, std::nullopt},
+        {4, 28, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DealGrades::Of(c.suits, c.number), c.grade)
@@ -187,6 +188,25 @@ TEST_F(CoachTest, dailyNumber_followsTheDateAlone_aMediumDealOfEachVariant) {
     EXPECT_GE(numbers.size(), 28u);  // a month of different deals
 }
 
+TEST_F(CoachTest, dailyNumber_neverRepeatsWithinAYear_ofEachVariant) {
+    // Two years and a bit from a date of the past: no number comes back within 366 days.
+    const int first = DailyDeal::DayNumber(2027, 1, 1);
+    for (int suits : {1, 2, 4}) {
+        std::map<std::uint32_t, int> lastSeen;
+        for (int day = first; day < first + 800; ++day) {
+            const std::optional<std::uint32_t> n = DailyDeal::Number(day, suits);
+            ASSERT_TRUE(n.has_value());
+            const auto seen = lastSeen.find(*n);
+            if (seen != lastSeen.end()) {
+                EXPECT_GE(day - seen->second, 366)
+                    << "deal " << *n << " of " << suits << " suits on " << DailyDeal::IsoDate(day)
+                    << " and " << DailyDeal::IsoDate(seen->second);
+            }
+            lastSeen[*n] = day;
+        }
+    }
+}
+
 TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
     struct Case {
         int y, m, d, suits;
@@ -194,9 +214,9 @@ TEST_F(CoachTest, dailyNumber_isPinnedForFixedDates) {
     } cases[] = {
         // Pinned on the shipped lists of solved deals and their grades: a change of either
         // changes the deal of the day of a date (pin them anew after scripts/grade-deals).
-        {2026, 12, 24, 1, 1843},
-        {2026, 12, 24, 2, 3346},
-        {2026, 12, 24, 4, 2272},
+        {2026, 12, 24, 1, 8920},
+        {2026, 12, 24, 2, 1426},
+        {2026, 12, 24, 4, 3743},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DailyDeal::Number(DailyDeal::DayNumber(c.y, c.m, c.d), c.suits), c.number)

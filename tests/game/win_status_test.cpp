@@ -479,7 +479,7 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
         {4, 3810, "Can be won"},
         {1, 3, "Can be won"},
         {2, 2, "Can be won"},
-        {4, 1, "Thinking…"},  // not on the list: the search decides
+        {4, 28, "Thinking…"},  // not on the list: the search decides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.suits) + " suits, deal " + std::to_string(c.number));

@@ -7,7 +7,9 @@
 #include "platform/random.h"
 #include "solver/deal.h"
 #include "solver/finder.h"
+#include "solver/repair.h"
 #include "solver/shorten.h"
+#include "solver/shorter_win.h"
 #include "support/game_fixture.h"
 
 using solver::Move;
@@ -65,6 +67,71 @@ TEST(ShortenTest, cutsAMoveAndItsWayBack_andKeepsTheWin) {
     start.LegalMoves(legal);
     const std::vector<Move> notAWin = {legal.front()};
     EXPECT_EQ(solver::Shorten(start, notAWin), notAWin);
+}
+
+TEST(ShortenTest, searchFindsAShorterWayToALaterTable_withItsColumnsInAnotherOrder) {
+    // Two suits left, each a run above its Ace; the stock is empty.
+    Position start = Position::FromText({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS", "",
+                                         "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H", "AH"});
+    for (int suit : {1, 1, 2, 2, 3, 4}) ASSERT_TRUE(start.AddRemovedSuit(suit));
+    // The spades' run goes to another column first: a detour that no single move's removal
+    // mends, and whose later table has the spades in column 2 rather than column 0.
+    const std::vector<Move> detour = {{0, 2}, {3, 5}, {4, 5}, {1, 2}};
+    ASSERT_TRUE(solver::ReplayWins(start, detour));
+    EXPECT_EQ(solver::Shorten(start, detour).size(), detour.size());
+    // One move (hearts home) reaches the table before the last move, its columns reordered:
+    // the last move then names the column where the spades lie now.
+    const std::vector<Move> cut = solver::ShortenBySearch(start, detour, 1);
+    EXPECT_EQ(cut, (std::vector<Move>{{4, 3}, {1, 0}}));
+    EXPECT_TRUE(solver::ReplayWins(start, cut));
+    // Not a win: handed back as it is.
+    const std::vector<Move> notAWin = {{1, 2}};
+    EXPECT_EQ(solver::ShortenBySearch(start, notAWin, 2), notAWin);
+    EXPECT_EQ(solver::ShorterWin(start, notAWin), notAWin);
+}
+
+TEST(ShorterWinTest, searchingAgainFromTheDeals_keepsAWinNoLongerThanTheShortening) {
+    for (const int suits : {1, 2, 4}) {
+        const Position start = solver::DealPosition(5, suits);
+        const solver::SearchResult found = solver::FindWin(start, {});
+        ASSERT_EQ(found.verdict, Verdict::Won) << suits;
+        const std::vector<Move> shortened = solver::Shorten(start, found.moves);
+        const std::vector<Move> shorter = solver::ShorterWin(start, found.moves);
+        EXPECT_TRUE(solver::ReplayWins(start, shorter)) << suits;
+        EXPECT_LE(shorter.size(), shortened.size()) << suits;
+    }
+}
+
+TEST(RepairTest, aMoveOffTheKnownWin_isMendedWhereItCanBeTakenBack_andEveryMendReplays) {
+    for (const int suits : {1, 4}) {
+        const Position before = solver::DealPosition(2, suits);
+        const solver::SearchResult found = solver::FindWin(before, {});
+        ASSERT_EQ(found.verdict, Verdict::Won);
+        const std::vector<Move> win = solver::Shorten(before, found.moves);
+        std::vector<Move> legal;
+        before.LegalMoves(legal);
+        int mended = 0;
+        for (const Move& m : legal) {
+            Position now = before;
+            now.Apply(m);
+            const std::optional<std::vector<Move>> repaired =
+                solver::RepairWin(before, win, now, m);
+            if (repaired) {
+                ++mended;
+                EXPECT_TRUE(solver::ReplayWins(now, *repaired)) << solver::MoveText(m);
+            }
+            // A move the table allows back is always mended (back, then the known win).
+            Position back = now;
+            if (!m.IsDeal() && back.Apply({m.to, m.from}) && back == before) {
+                EXPECT_TRUE(repaired.has_value()) << suits << " " << solver::MoveText(m);
+            }
+        }
+        EXPECT_GT(mended, 0);
+        // A line that is not a win mends nothing.
+        Position now = before;
+        now.Apply(legal.front());
+        EXPECT_FALSE(solver::RepairWin(before, {legal.front()}, now, legal.front()).has_value());
+    }
 }
 
 TEST(PositionKeyTest, columnsAreInterchangeableOnlyOnceTheStockIsEmpty) {

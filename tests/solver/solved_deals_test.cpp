@@ -35,7 +35,7 @@ TEST_F(SolvedDealsTest, shippedSolutionsWin_onTheSolversRules_andASampleThroughT
         const std::vector<solver::SolvedDeal> deals =
             solver::ParseSolvedDeals(ReadList(suits), &skipped);
         EXPECT_EQ(skipped, 0u);
-        ASSERT_GE(deals.size(), 1000u);
+        ASSERT_GE(deals.size(), 10000u);
         std::set<std::uint32_t> numbers;
         for (const solver::SolvedDeal& d : deals) {
             EXPECT_TRUE(numbers.insert(d.number).second) << "deal " << d.number << " twice";

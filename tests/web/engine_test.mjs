@@ -42,8 +42,8 @@ const cases = [
              "action GiveUp", "settle", "dump", "quit"],
     again: ["click NewGameButton", "click OneSuitButton", "settle", "autoplay 20", "click PauseButton", "settle",
             "action GiveUpWindowFromPause", "settle", "action GiveUp", "settle", "dump", "quit"],
-    // The browser's game history (history.xml) holds the given-up game, and after a second run
-    // the one before too: it was read back.
+    // The browser's game history (SQLite, as the desktop's) holds the given-up game, and after
+    // a second run the one before too: it was read back.
     history: [1, 2],
   },
   {
@@ -95,7 +95,7 @@ function run(program, args, script) {
 }
 
 // Every data file of a folder, by name: the diagnostic log folder, the lock and the game
-// history aside (the desktop keeps it in SQLite, the browser build in history.xml).
+// history (SQLite's files, which hold the times of day) aside.
 function files(folder) {
   const out = {};
   for (const name of readdirSync(folder)) {
@@ -103,6 +103,11 @@ function files(folder) {
     if (statSync(path).isFile() && !name.endsWith(".lock") && !name.startsWith("history.")) out[name] = readFileSync(path);
   }
   return out;
+}
+
+// Whether the file is an SQLite database.
+function isDatabase(path) {
+  return existsSync(path) && readFileSync(path).subarray(0, 16).toString("latin1") === "SQLite format 3\0";
 }
 
 let failures = 0;
@@ -137,10 +142,10 @@ for (const c of cases) {
       check(Object.keys(nativeFiles).sort().join() === Object.keys(webFiles).sort().join(),
             `${c.name}, ${step}: files ${Object.keys(nativeFiles).sort()} against ${Object.keys(webFiles).sort()}`);
       if (c.history) {
-        const path = join(folders.web, "history.xml");
-        const kept = existsSync(path) ? (readFileSync(path, "utf8").match(/<Game /g) || []).length : 0;
+        const kept = JSON.parse(webDumps[webDumps.length - 1]).history;
         const wanted = c.history[step === "first run" ? 0 : 1];
         check(kept === wanted, `${c.name}, ${step}: the browser's history holds ${kept} games, not ${wanted}`);
+        check(isDatabase(join(folders.web, "history.sqlite")), `${c.name}, ${step}: no history.sqlite`);
       }
       // Each program gives its game an identity of its own at random: the rest must agree.
       const withoutIdentity = (bytes) => bytes && bytes.toString("utf8").replace(/<GameId>[^<]*<\/GameId>/, "");
@@ -155,6 +160,29 @@ for (const c of cases) {
   } finally {
     rmSync(folders.native, { recursive: true, force: true });
     rmSync(folders.web, { recursive: true, force: true });
+  }
+}
+
+// An earlier browser build kept the history in history.xml: it is carried over into SQLite
+// once (a game it did not write left out), kept aside, and games are recorded after it.
+{
+  const folder = mkdtempSync(join(tmpdir(), "spider-web-"));
+  try {
+    const game = (id, result) => `<Game id="${id}" started="2026-12-0${id} 10:00:00" ended="2026-12-0${id} 10:05:00" variant="1" deal="${id}" grade="" daily="false" result="${result}" score="990" timeMs="300000" moves="10" undos="0" hints="0" redos="0" demo="false" complete="true">d</Game>`;
+    writeFileSync(join(folder, "history.xml"), `<History>${game(1, 0)}${game(2, 2)}<Game result="0"/>${game(3, 3)}</History>`);
+    const args = ["--headless", "--seed", "4", "--data-dir", folder];
+    const giveUp = ["click NewGameButton", "click OneSuitButton", "settle", "click PauseButton", "settle",
+                    "action GiveUpWindowFromPause", "settle", "action GiveUp", "settle", "dump", "quit"];
+    const first = run(nodeProgram, args, ["frames 2", "dump", ...giveUp]).map((d) => JSON.parse(d).history);
+    check(first.join() === "3,4", `history.xml carried over: the history held ${first.join(" then ")} games, not 3 then 4`);
+    check(isDatabase(join(folder, "history.sqlite")) && !existsSync(join(folder, "history.xml")) &&
+          existsSync(join(folder, "history.xml.carried-over")),
+          `history.xml carried over: the folder holds ${readdirSync(folder).sort().join(", ")}`);
+    const again = run(nodeProgram, args, ["frames 2", "dump", "quit"]).map((d) => JSON.parse(d).history);
+    check(again.join() === "4", `history.xml carried over, then reopened: ${again.join()} games, not 4`);
+    console.log("history.xml carried over into SQLite: checked");
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 }
 

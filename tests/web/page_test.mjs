@@ -398,11 +398,12 @@ test("a new version runs after a reload behind a server that lets files be kept 
   const versions = mkdtempSync(join(tmpdir(), "spider-versions-"));
   const browser = await launch();
   try {
-    // Version B: the same site with a page.js that says so and a service worker of its own.
+    // Version B: the same site with a script that says so (the game module's: the page's own
+    // scripts are inside index.html) and a service worker of its own.
     const a = join(versions, "a"), b = join(versions, "b");
     cpSync(siteDir, a, { recursive: true });
     cpSync(siteDir, b, { recursive: true });
-    appendFileSync(join(b, "page.js"), '\nwindow.spiderSiteVersion = "B";\n');
+    appendFileSync(join(b, "spider-patience.js"), '\nwindow.spiderSiteVersion = "B";\n');
     const worker = readFileSync(join(b, "sw.js"), "utf8");
     const versionB = worker.match(/const VERSION = "([^"]*)"/)[1] + "b";
     writeFileSync(join(b, "sw.js"), worker.replace(/const VERSION = "[^"]*"/, `const VERSION = "${versionB}"`));
@@ -422,7 +423,7 @@ test("a new version runs after a reload behind a server that lets files be kept 
       for (let i = 1; i <= 2; ++i) {
         await page.reload();
         await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
-        check(await page.evaluate(() => window.spiderSiteVersion === "B"), `reload ${i} after the update still runs the old page.js`);
+        check(await page.evaluate(() => window.spiderSiteVersion === "B"), `reload ${i} after the update still runs the old scripts`);
       }
     } finally {
       await new Promise((done) => server.close(done));

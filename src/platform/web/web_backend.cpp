@@ -45,28 +45,46 @@ EM_JS(void, sp_audio_stop, (int channel), {
 });
 
 // The synthesised clips played through Web Audio (web/audio.js): one voice per channel, so
-// that a sound cuts off its own last start and different ones mix, as on the desktop.
+// that a sound cuts off its own last start and different ones mix, as on the desktop. A clip is
+// synthesised when it is first played, not when the game asks for it at the start: the eight
+// clips would cost the first frame a tenth of its time.
 class WebAudioOutput : public AudioOutput {
   public:
     int LoadClip(const std::string& name) override {
-        const auto known = clips_.find(name);
-        if (known != clips_.end()) return known->second;
-        const std::vector<std::int16_t> samples = sound_clips::Synthesize(name);
-        if (samples.empty()) return -1;
-        const int id = sp_audio_load(name.c_str(), samples.data(), static_cast<int>(samples.size()),
-                                     sound_clips::SampleRate, sound_clips::Channels);
-        clips_[name] = id;
+        const auto known = ids_.find(name);
+        if (known != ids_.end()) return known->second;
+        const std::vector<std::string>& names = sound_clips::Names();
+        if (std::find(names.begin(), names.end(), name) == names.end()) return -1;
+        const int id = static_cast<int>(clips_.size());
+        clips_.push_back({name, NotMade});
+        ids_[name] = id;
         return id;
     }
     void Play(int channel, int clip, float volume, bool loop) override {
-        if (clip >= 0) sp_audio_play(channel, clip, volume, loop);
+        if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
+        Clip& c = clips_[clip];
+        if (c.page == NotMade) {
+            const std::vector<std::int16_t> samples = sound_clips::Synthesize(c.name);
+            c.page = samples.empty()
+                         ? -1
+                         : sp_audio_load(c.name.c_str(), samples.data(),
+                                         static_cast<int>(samples.size()), sound_clips::SampleRate,
+                                         sound_clips::Channels);
+        }
+        if (c.page >= 0) sp_audio_play(channel, c.page, volume, loop);
     }
     void SetVolume(int channel, float volume) override { sp_audio_volume(channel, volume); }
     bool IsPlaying(int channel) const override { return sp_audio_playing(channel) != 0; }
     void Stop(int channel) override { sp_audio_stop(channel); }
 
   private:
-    std::map<std::string, int> clips_;
+    static constexpr int NotMade = -2;
+    struct Clip {
+        std::string name;
+        int page = NotMade;  // the page's clip, -1 when it could not be made
+    };
+    std::vector<Clip> clips_;
+    std::map<std::string, int> ids_;
 };
 
 // --- pictures ---------------------------------------------------------------------------

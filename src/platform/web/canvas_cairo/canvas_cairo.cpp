@@ -131,8 +131,10 @@ void cairo_surface_destroy(cairo_surface_t* s) {
 void cairo_surface_flush(cairo_surface_t* s) {
     if (!s) return;
     if (!s->data) {
+        // Not cleared: the canvas's pixels are read into every byte at once (a full-screen
+        // picture at a phone's density is 12 MB).
         s->data =
-            static_cast<unsigned char*>(std::calloc(static_cast<size_t>(s->width) * s->height, 4));
+            static_cast<unsigned char*>(std::malloc(static_cast<size_t>(s->width) * s->height * 4));
         s->ownsData = true;
     }
     if (s->data) cc_read_pixels(s->id, s->data, s->format == CAIRO_FORMAT_RGB24);
