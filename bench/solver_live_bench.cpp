@@ -204,7 +204,7 @@ std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
         General::InitGame(suits);
         self_play::LandTheDeal();
         played.emplace_back();
-        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+        for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
             if (auto p = solver_bridge::PositionFromTable()) played.back().push_back(*p);
             if (!self_play::PolicyStep()) break;
             platform::Runtime::Get().animations().StopAll();
