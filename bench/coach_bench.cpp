@@ -30,6 +30,7 @@
 #include "game/best_move.h"
 #include "game/deal_grades.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -51,28 +52,29 @@ double Since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-struct Game {
+struct BenchGame {
     std::unique_ptr<platform::headless::HeadlessBackend> backend;
     std::filesystem::path dir;
 
-    Game(int suits, std::uint32_t number, bool solver = true) {
+    BenchGame(int suits, std::uint32_t number, bool solver = true) {
         dir = std::filesystem::temp_directory_path() /
               ("spider-coach-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         testing_support::ResetProcessState();
-        SolverLink::Enabled = solver;
+        Game::Create();  // a fresh game for each run
+        SolverLink::Enabled() = solver;
         platform::Files::SetPersistentDataPath(dir.string());
         platform::Files::SetFlushToDisk(false);
         backend = std::make_unique<platform::headless::HeadlessBackend>();
         platform::Runtime::Get().LoadScene(table_scene::Build);
         backend->Step();
         WindowsMenager::CloseActiveWindow();
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         General::InitGame(suits);
         self_play::LandTheDeal();
         backend->Step();
     }
-    ~Game() {
+    ~BenchGame() {
         backend.reset();
         testing_support::ResetProcessState();
         std::filesystem::remove_all(dir);
@@ -130,16 +132,16 @@ int main(int argc, char** argv) {
             const std::vector<std::uint32_t> deals = DealGrades::With(suits, grade);
             int played = 0, won = 0, removed = 0, turned = 0;
             for (int g = 0; g < graded && g < static_cast<int>(deals.size()); ++g) {
-                Game game(suits, deals[static_cast<std::size_t>(g)], false);
-                for (int step = 0; General::ChosenGame > 0 && step < 1500; ++step) {
+                BenchGame game(suits, deals[static_cast<std::size_t>(g)], false);
+                for (int step = 0; General::ChosenGame() > 0 && step < 1500; ++step) {
                     if (!self_play::PolicyStep()) break;
                     platform::Runtime::Get().animations().StopAll();
                 }
                 ++played;
                 if (const auto end = solver_bridge::PositionFromTable())
                     turned += 44 - end->FaceDownCards();
-                removed += PlayingCard::GatherCounter;
-                won += PlayingCard::GatherCounter >= 8;
+                removed += PlayingCard::GatherCounter();
+                won += PlayingCard::GatherCounter() >= 8;
             }
             std::printf(
                 "grades %d suits %s: %d deals, hint policy wins %.1f%%, removes %.2f suits, "
@@ -160,10 +162,10 @@ int main(int argc, char** argv) {
         std::vector<double> settled;  // seconds to the end of the search
         int lostEnds = 0, found = 0, notProved = 0;
         for (int g = 0; g < games && !shipped.empty(); ++g) {
-            Game game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
-            if (perPosition > 0) WinBack::Limits.perPositionSeconds = perPosition;
-            if (perPosition > 0) WinBack::Limits.fourSuitPerPositionSeconds = perPosition;
-            for (int step = 0; General::ChosenGame > 0 && step < 600; ++step) {
+            BenchGame game(suits, shipped[static_cast<std::size_t>(g * 37) % shipped.size()]);
+            if (perPosition > 0) WinBack::Limits().perPositionSeconds = perPosition;
+            if (perPosition > 0) WinBack::Limits().fourSuitPerPositionSeconds = perPosition;
+            for (int step = 0; General::ChosenGame() > 0 && step < 600; ++step) {
                 if (!self_play::PolicyStep()) break;
                 platform::Runtime::Get().animations().StopAll();
                 game.backend->Step();
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
                     game.backend->Step();
                 }
             }
-            if (General::ChosenGame <= 0) continue;  // the policy won
+            if (General::ChosenGame() <= 0) continue;  // the policy won
             game.StepUntil([] { return !SolverLink::Waiting(); }, 30);
             if (SolverLink::Status() != SolverLink::State::Lost) {
                 ++notProved;
@@ -205,8 +207,8 @@ int main(int argc, char** argv) {
         const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(2);
         std::vector<solver::Position> seen;
         for (int g = 0; g < bestGames && !shipped.empty(); ++g) {
-            Game game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
-            for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+            BenchGame game(2, shipped[static_cast<std::size_t>(g * 53 + 11) % shipped.size()]);
+            for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
                 const bool measure = step % 2 == 0;
                 const Clock::time_point moved = Clock::now();
                 if (!self_play::PolicyStep()) break;

@@ -77,11 +77,11 @@ void BM_MoveWithRespacingAndHints(benchmark::State& state) {
     Table table;
     table.MidGame(4, 12);
     for (auto _ : state) {
-        if (Hint::AllElements.empty()) {
+        if (Hint::AllElements().empty()) {
             state.SkipWithError("no move on the table");
             break;
         }
-        const HintElement e = Hint::AllElements.front();
+        const HintElement e = Hint::AllElements().front();
         benchmark::DoNotOptimize(e.What()->TryMove(e.Where()));
         state.PauseTiming();
         History::Back();
@@ -97,8 +97,8 @@ BENCHMARK(BM_MoveWithRespacingAndHints);
 // Lays the cards of every other column onto column 0: one column of about fifty cards.
 void OneLongColumn() {
     for (int c = 1; c < 10; ++c) {
-        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
-        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+        PlayingCard* bottom = General::Board()[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board()[0]);
     }
 }
 
@@ -108,7 +108,7 @@ void BM_HintRefresh(benchmark::State& state) {
     table.MidGame(4, kind == 1 ? 12 : 0);
     if (kind == 2) OneLongColumn();
     Hint::Refresh();
-    const size_t hints = Hint::AllElements.size();
+    const size_t hints = Hint::AllElements().size();
     for (auto _ : state) Hint::Refresh();
     state.SetLabel(std::string(kind == 0   ? "opening"
                                : kind == 1 ? "mid-game"
@@ -133,13 +133,13 @@ void BM_SpacingOf30CardColumn(benchmark::State& state) {
     table.MidGame(1, 0);
     // Thirty cards on column 0: those of columns 1 to 4 laid onto it.
     for (int c = 1; c <= 4; ++c) {
-        PlayingCard* bottom = General::Board[static_cast<size_t>(c)]->BottomCard();
-        if (bottom) bottom->MoveWithoutHistory(General::Board[0]);
+        PlayingCard* bottom = General::Board()[static_cast<size_t>(c)]->BottomCard();
+        if (bottom) bottom->MoveWithoutHistory(General::Board()[0]);
     }
     for (auto _ : state) {
         // Alternate the recorded positions so that every pass places cards.
-        General::Board[0]->_position.y += 0.5f;
-        RefreshCardsPositions{General::Board[0]};
+        General::Board()[0]->_position.y += 0.5f;
+        RefreshCardsPositions{General::Board()[0]};
         platform::Runtime::Get().animations().StopAll();
     }
 }
@@ -163,7 +163,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 void BM_SaveFullGame(benchmark::State& state) {
     Table table;
     table.MidGame(4, 300);
-    while (History::StepsHistory.size() < 300) {
+    while (History::StepsHistory().size() < 300) {
         History::AddAdditionalCardsToStep();  // padding: the file size of a long game
     }
     std::vector<double> samples;
@@ -176,7 +176,7 @@ void BM_SaveFullGame(benchmark::State& state) {
     data_file::WaitUntilWritten();
     state.counters["p50_ms"] = PercentileMs(samples, 0.5);
     state.counters["p99_ms"] = PercentileMs(samples, 0.99);
-    state.SetLabel(std::to_string(History::StepsHistory.size()) + " undo steps");
+    state.SetLabel(std::to_string(History::StepsHistory().size()) + " undo steps");
 }
 BENCHMARK(BM_SaveFullGame);
 
@@ -205,13 +205,13 @@ void BM_LoadFullGame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         General::ClearGame();
-        General::Cards.clear();
-        General::ChosenGame = -1;
+        General::Cards().clear();
+        General::ChosenGame() = -1;
         state.ResumeTiming();
         General::LoadGame();
     }
-    state.SetLabel((General::ChosenGame > 0 ? "accepted, " : "REJECTED, ") +
-                   std::to_string(History::StepsHistory.size()) + " undo steps played back");
+    state.SetLabel((General::ChosenGame() > 0 ? "accepted, " : "REJECTED, ") +
+                   std::to_string(History::StepsHistory().size()) + " undo steps played back");
 }
 BENCHMARK(BM_LoadFullGame);
 
@@ -287,9 +287,9 @@ BENCHMARK(BM_OpeningDealToRest)->Unit(benchmark::kMillisecond);
 void BM_VariantButtonToDealtTable(benchmark::State& state) {
     Table table;
     platform::Random::Reset();
-    Preferences::OnlyWinnableDeals = state.range(0) != 0;
+    Preferences::OnlyWinnableDeals() = state.range(0) != 0;
     for (auto _ : state) ButtonsActionMenager::ChoseColors(2);
-    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals);
+    state.counters["winnable"] = static_cast<double>(Preferences::OnlyWinnableDeals());
 }
 BENCHMARK(BM_VariantButtonToDealtTable)->Arg(0)->Arg(1);
 
@@ -303,10 +303,10 @@ void BM_SelfPlay(benchmark::State& state) {
         General::InitGame(suits);
         self_play::LandTheDeal();
         int steps = 0;
-        while (General::ChosenGame > 0 && steps < 2000 && self_play::PolicyStep()) ++steps;
+        while (General::ChosenGame() > 0 && steps < 2000 && self_play::PolicyStep()) ++steps;
         platform::Runtime::Get().animations().StopAll();
         moves += steps;
-        won += General::ChosenGame < 0 ? 1 : 0;
+        won += General::ChosenGame() < 0 ? 1 : 0;
         ++games;
     }
     state.counters["games/s"] =

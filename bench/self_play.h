@@ -17,8 +17,8 @@ inline void LandTheDeal() {
 
 // The first hint, else a deal; false when neither is left.
 inline bool PolicyStep() {
-    if (!Hint::AllElements.empty()) {
-        const HintElement e = Hint::AllElements.front();
+    if (!Hint::AllElements().empty()) {
+        const HintElement e = Hint::AllElements().front();
         return e.What()->TryMove(e.Where());
     }
     if (!AddCards::AvailableCards()) return false;

@@ -72,7 +72,7 @@ std::vector<solver::Position> MidGamePositions(int suits, int games) {
         platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
         General::InitGame(suits);
         self_play::LandTheDeal();
-        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+        for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
             if (step % 8 == 0)
                 if (auto p = solver_bridge::PositionFromTable()) positions.push_back(*p);
             if (!self_play::PolicyStep()) break;
@@ -112,7 +112,7 @@ void PlayerRun(const char* name, double seconds, const std::function<void()>& st
     testing_support::ResetProcessState();
     // On a machine shared with other work the idle class would measure the others' load; the
     // player's machine is otherwise idle, where the idle class gets the core.
-    SolverLink::IdlePriority = idlePriority;
+    SolverLink::IdlePriority() = idlePriority;
     platform::Files::SetPersistentDataPath(dir.string());
     auto backend = std::make_unique<platform::headless::HeadlessBackend>();
     platform::Runtime::Get().LoadScene(table_scene::Build);
@@ -165,7 +165,7 @@ void PlayerBench(double seconds) {
         self_play::LandTheDeal();
     };
     PlayerRun("acting", seconds, newDeal, [&] {
-        if (General::ChosenGame <= 0 || !self_play::PolicyStep()) newDeal();
+        if (General::ChosenGame() <= 0 || !self_play::PolicyStep()) newDeal();
     });
     // Undo and redo of one move, once a second, on deal 1 after its first ten moves.
     bool back = true;
@@ -204,7 +204,7 @@ std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
         General::InitGame(suits);
         self_play::LandTheDeal();
         played.emplace_back();
-        for (int step = 0; General::ChosenGame > 0 && step < 400; ++step) {
+        for (int step = 0; General::ChosenGame() > 0 && step < 400; ++step) {
             if (auto p = solver_bridge::PositionFromTable()) played.back().push_back(*p);
             if (!self_play::PolicyStep()) break;
             platform::Runtime::Get().animations().StopAll();

@@ -37,13 +37,12 @@ BOTTOM = {
 # when they do); none may join it.
 CIRCLE_TODAY = {
     "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
-    "layout/refresh_cards_positions", "scoring/statistics", "ui/settings", "ui/windows_menager",
+    "layout/refresh_cards_positions", "ui/settings", "ui/windows_menager",
     "game/highlights", "game/table_scene",
     # Joined with the game history, the window focus and the play mends, built beside the
     # layering work; to be taken out through the game hooks as the demo was.
-    "game/deal_number", "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge",
-    "game/solver_link", "save/preferences", "scoring/game_recorder", "ui/buttons_action_menager",
-    "ui/deal_entry", "ui/history_window", "ui/preference_toggles",
+    "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge", "game/solver_link",
+    "ui/buttons_action_menager", "ui/deal_entry", "ui/history_window", "ui/preference_toggles",
 }
 
 SYSTEM_HEADERS = {

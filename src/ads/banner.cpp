@@ -18,7 +18,7 @@ constexpr const char* TestBannerUnitId = "test-banner-unit";
 }  // namespace
 
 std::string General::BannerUnitId() {
-    return TestMode ? TestBannerUnitId : SPIDER_BANNER_UNIT_ID;
+    return TestMode() ? TestBannerUnitId : SPIDER_BANNER_UNIT_ID;
 }
 
 platform::AdSize General::GetBannerSizeNewCalculationAlgorithm(float screenWidth,
@@ -38,10 +38,10 @@ void General::RequestBanner() {
     const platform::AdSize size = GetBannerSizeNewCalculationAlgorithm(
         static_cast<float>(ResizeScreen::Width()), static_cast<float>(ResizeScreen::Height()));
     try {
-        Banner = platform::Runtime::Get().banner().CreateBannerView(unitId, size,
-                                                                    platform::AdPosition::Top);
+        Banner() = platform::Runtime::Get().banner().CreateBannerView(unitId, size,
+                                                                      platform::AdPosition::Top);
         const platform::AdRequest request = platform::AdRequest::Builder().Build();
-        if (Banner) Banner->LoadAd(request);
+        if (Banner()) Banner()->LoadAd(request);
     } catch (const std::exception& failure) {
         Debug::LogError(failure.what());
     }
@@ -49,9 +49,9 @@ void General::RequestBanner() {
 }
 
 void General::ShowBanner() {
-    if (Banner) Banner->Show();
+    if (Banner()) Banner()->Show();
 }
 
 void General::HideBanner() {
-    if (Banner) Banner->Hide();
+    if (Banner()) Banner()->Hide();
 }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ads/banner_strip.h"
 
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/banner.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
 
-platform::ObjectHandle BannerStrip::strip_;
-bool BannerStrip::DrawPlaceholder = false;
+platform::ObjectHandle& BannerStrip::strip_() {
+    return Game::Current().bannerStrip.strip_;
+}
+bool& BannerStrip::DrawPlaceholder() {
+    return Game::Current().bannerStrip.DrawPlaceholder;
+}
 
 namespace {
 constexpr float TableWidth = 12.8f, TableHeight = 7.2f;
@@ -24,12 +29,7 @@ platform::Vector3 BannerStrip::Centre() {
 }
 
 platform::GameObject* BannerStrip::Strip() {
-    return strip_.get();
-}
-
-void BannerStrip::ResetState() {
-    strip_ = nullptr;
-    DrawPlaceholder = false;
+    return strip_().get();
 }
 
 void BannerStrip::Start() {
@@ -39,15 +39,15 @@ void BannerStrip::Start() {
     sprite->size = Size();
     strip->SetPosition(Centre());
     strip->SetActive(false);
-    strip_ = strip;
+    strip_() = strip;
 }
 
 void BannerStrip::Update() {
-    platform::GameObject* strip = strip_.get();
+    platform::GameObject* strip = strip_().get();
     if (!strip) return;
     // Only the local service needs it; a real one draws its own banner over the window.
     const auto* local =
-        dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
-    const bool visible = DrawPlaceholder && local && local->visible;
+        dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner());
+    const bool visible = DrawPlaceholder() && local && local->visible;
     if (strip->activeSelf() != visible) strip->SetActive(visible);
 }

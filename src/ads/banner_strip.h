@@ -27,9 +27,8 @@ class BannerStrip : public platform::Component {
     static platform::GameObject* Strip();
     // Draws the placeholder in the banner's place (--banner-placeholder, for tests and
     // pictures); off, the place stays empty.
-    static bool DrawPlaceholder;
-    static void ResetState();
+    static bool& DrawPlaceholder();
 
   private:
-    static platform::ObjectHandle strip_;
+    static platform::ObjectHandle& strip_();
 };

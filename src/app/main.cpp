@@ -15,6 +15,7 @@
 #include "ads/banner_strip.h"
 #include "app/script_player.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/table_scene.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
@@ -110,7 +111,7 @@ int Parse(int argc, char** argv, Options& o) {
                 return Fail("--deal needs a number from 0 to 4294967295");
             o.deal = number;
         } else if (arg == "--banner-placeholder") {
-            BannerStrip::DrawPlaceholder = true;
+            BannerStrip::DrawPlaceholder() = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
@@ -196,30 +197,33 @@ struct WriterStop {
 // The window opens where it was left (preferences.xml), unless the command line sets it.
 void KeptWindowPlace(const Options& options, platform::sdl::WindowOptions& window) {
     Preferences::Load();
-    if (!options.sizeGiven && Preferences::WindowWidth >= 320 && Preferences::WindowHeight >= 180) {
-        window.width = Preferences::WindowWidth;
-        window.height = Preferences::WindowHeight;
+    if (!options.sizeGiven && Preferences::WindowWidth() >= 320 &&
+        Preferences::WindowHeight() >= 180) {
+        window.width = Preferences::WindowWidth();
+        window.height = Preferences::WindowHeight();
         window.placed = true;
-        window.x = Preferences::WindowX;
-        window.y = Preferences::WindowY;
+        window.x = Preferences::WindowX();
+        window.y = Preferences::WindowY();
     }
-    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen;
+    if (!options.fullscreen) window.fullscreen = Preferences::WindowFullScreen();
 }
 
 // Keeps the window's size, place and full-screen state for the next run.
 void KeepWindowPlace(platform::sdl::SdlBackend& backend) {
     const platform::sdl::WindowPlace place = backend.windowPlace();
-    Preferences::WindowX = place.x;
-    Preferences::WindowY = place.y;
-    Preferences::WindowWidth = place.width;
-    Preferences::WindowHeight = place.height;
-    Preferences::WindowFullScreen = place.fullscreen;
+    Preferences::WindowX() = place.x;
+    Preferences::WindowY() = place.y;
+    Preferences::WindowWidth() = place.width;
+    Preferences::WindowHeight() = place.height;
+    Preferences::WindowFullScreen() = place.fullscreen;
     Preferences::Save();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game first: the command line already sets some of its state (the banner's place).
+    Game::Create();
     Options options;
     if (const int code = Parse(argc, argv, options); code >= 0) return code;
     if (!options.dataDir.empty()) platform::Files::SetPersistentDataPath(options.dataDir);
@@ -229,7 +233,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         platform::headless::HeadlessBackend backend(options.width, options.height, 160);
-        DealNumber::Requested = options.deal;
+        DealNumber::Requested() = options.deal;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         app::HeadlessDriver driver;
         if (!options.script.empty()) return RunScript(options.script, driver);
@@ -256,7 +260,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.seeded) platform::Random::Seed(options.seed);  // the runtime was reset
-    DealNumber::Requested = options.deal;
+    DealNumber::Requested() = options.deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     if (!options.script.empty()) {
         WindowDriver driver(backend);

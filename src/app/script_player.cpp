@@ -212,9 +212,9 @@ bool TimeFrames(Player& p, const Line& line) {
 // A fixed policy for N actions: the first hint, else a deal; each action then settles.
 bool Autoplay(Player& p, const Line& line) {
     const int actions = line.Whole(line.Number(1));
-    for (int i = 0; i < actions && General::ChosenGame > 0 && Rt().timeScale() > 0; ++i) {
-        if (!Hint::AllElements.empty()) {
-            const HintElement& e = Hint::AllElements.front();
+    for (int i = 0; i < actions && General::ChosenGame() > 0 && Rt().timeScale() > 0; ++i) {
+        if (!Hint::AllElements().empty()) {
+            const HintElement& e = Hint::AllElements().front();
             e.What()->TryMove(e.Where());
         } else if (AddCards::AvailableCards()) {
             AddCards::MoveAdditionalCards();
@@ -375,12 +375,12 @@ std::string DumpState() {
       << ", \"popup\": " << (popup.empty() ? "null" : Quote(popup))
       << ", \"settings\": " << (Settings::OpenedWindow() ? "true" : "false")
       << ", \"timeScale\": " << platform::FormatFloat4(rt.timeScale())
-      << ", \"chosenGame\": " << General::ChosenGame << ", \"columns\": [";
+      << ", \"chosenGame\": " << General::ChosenGame() << ", \"columns\": [";
     for (size_t c = 0; c < 10; ++c) {
         if (c) j << ", ";
         std::vector<PlayingCard*> cards;
-        for (PlayingCard* card = General::Board[c]; card && card->Value() > 0 && cards.size() < 120;
-             card = card->before)
+        for (PlayingCard* card = General::Board()[c];
+             card && card->Value() > 0 && cards.size() < 120; card = card->before)
             cards.insert(cards.begin(), card);
         j << "[";
         for (size_t i = 0; i < cards.size(); ++i) {
@@ -397,43 +397,44 @@ std::string DumpState() {
     }
     j << "], \"stock\": [";
     bool firstGroup = true;
-    for (int g = AddCards::licz; g >= 0; --g) {
+    for (int g = AddCards::licz(); g >= 0; --g) {
         j << (firstGroup ? "" : ", ") << "[";
         firstGroup = false;
         for (int k = 0; k < 10; ++k) {
             const size_t index = static_cast<size_t>(54 + 10 * g + k);
             j << (k ? ", " : "")
-              << (index < General::Cards.size() ? Quote(General::Cards[index]->ID()) : "null");
+              << (index < General::Cards().size() ? Quote(General::Cards()[index]->ID()) : "null");
         }
         j << "]";
     }
     const auto* banner = dynamic_cast<const platform::LocalBannerService*>(&rt.banner());
     const bool bannerShown =
-        General::Banner && banner && !banner->views().empty() && banner->views()[0]->visible;
+        General::Banner() && banner && !banner->views().empty() && banner->views()[0]->visible;
     const std::string background =
-        Settings::_BackgroundObject
-            ? Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)")
+        Settings::_BackgroundObject()
+            ? Settings::RemoveWord(Settings::_BackgroundObject()->name(), "(Clone)")
             : "";
-    j << "], \"licz\": " << AddCards::licz << ", \"removed\": " << PlayingCard::GatherCounter
+    j << "], \"licz\": " << AddCards::licz() << ", \"removed\": " << PlayingCard::GatherCounter()
       << ", \"points\": " << PointsMenager::Value() << ", \"moves\": " << MovesMenager::Value()
       << ", \"clock\": " << Quote(TimeMenager::GetGameTime())
-      << ", \"hints\": " << Hint::AllElements.size()
+      << ", \"hints\": " << Hint::AllElements().size()
       << ", \"banner\": " << (bannerShown ? "true" : "false")
-      << ", \"volume\": " << (Settings::Volume ? "true" : "false")
+      << ", \"volume\": " << (Settings::Volume() ? "true" : "false")
       << ", \"back\": " << Quote(PlayingCard::CardBackName())
       << ", \"background\": " << Quote(background)
-      << ", \"chosen\": " << (General::ChosenCard ? Quote(General::ChosenCard->ID()) : "null")
+      << ", \"chosen\": " << (General::ChosenCard() ? Quote(General::ChosenCard()->ID()) : "null")
       << ", \"animations\": " << rt.animations().Count()
-      << ", \"redo\": " << History::RedoSteps.size() << ", \"focus\": "
-      << (KeyboardPlay::Focus == KeyboardPlay::Stock ? std::string("\"stock\"")
-          : KeyboardPlay::Focus >= 0                 ? std::to_string(KeyboardPlay::Focus)
-                                                     : std::string("null"))
+      << ", \"redo\": " << History::RedoSteps().size() << ", \"focus\": "
+      << (KeyboardPlay::Focus() == KeyboardPlay::Stock ? std::string("\"stock\"")
+          : KeyboardPlay::Focus() >= 0                 ? std::to_string(KeyboardPlay::Focus())
+                                                       : std::string("null"))
       << ", \"deal\": "
-      << (DealNumber::Current && General::ChosenGame > 0 ? std::to_string(*DealNumber::Current)
-                                                         : "null");
+      << (DealNumber::Current() && General::ChosenGame() > 0
+              ? std::to_string(*DealNumber::Current())
+              : "null");
     const std::string status = WinStatus::Text();
     j << ", \"status\": " << (status.empty() ? "null" : Quote(status))
-      << ", \"demo\": " << (Demo::Playing ? "true" : "false");
+      << ", \"demo\": " << (Demo::Playing() ? "true" : "false");
     // The coach: the step that lost the game (after going back), the next move of a found
     // win, the deal's grade, the deal of the day, the way back's search and the unseen cards.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
@@ -445,9 +446,9 @@ std::string DumpState() {
     j << ", \"bestMove\": " << (best ? Quote(solver::MoveText(*best)) : "null");
     const std::optional<Grade> grade = GameFacts::CurrentGrade();
     j << ", \"grade\": " << (grade ? Quote(DealGrades::Name(*grade)) : "null")
-      << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen));
+      << ", \"gradeChoice\": " << Quote(DealGrades::Name(DealGrades::Chosen()));
     j << ", \"daily\": "
-      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay))
+      << (DailyDeal::CurrentIsDaily() ? Quote(DailyDeal::IsoDate(Preferences::DailyGameDay()))
                                       : "null")
       << ", \"dailyToday\": {";
     const int today = DailyDeal::Today();
@@ -475,8 +476,8 @@ std::string DumpState() {
     }
     j << "}, \"wayBackOffered\": " << (WinBack::Offered() ? "true" : "false")
       << ", \"wayBack\": " << Quote(back)
-      << ", \"notice\": " << (Coach::Notice.empty() ? "null" : Quote(Coach::Notice))
-      << ", \"unseenPanel\": " << (UnseenCards::Open ? "true" : "false")
+      << ", \"notice\": " << (Coach::Notice().empty() ? "null" : Quote(Coach::Notice()))
+      << ", \"unseenPanel\": " << (UnseenCards::Open() ? "true" : "false")
       << ", \"unseen\": " << UnseenCards::Total(UnseenCards::Count());
     // The games in the history, once the writer has stored what it was handed.
     GameRecorder::Settle();

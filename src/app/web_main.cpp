@@ -14,6 +14,7 @@
 
 #include "app/script_player.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/table_scene.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
@@ -76,7 +77,7 @@ int RunHeadless(int argc, char** argv) {
         return Fail(error);
     if (seed) platform::Random::Seed(*seed);
     platform::headless::HeadlessBackend backend(width, height, 160);
-    DealNumber::Requested = deal;
+    DealNumber::Requested() = deal;
     platform::Runtime::Get().LoadScene(table_scene::Build);
     app::HeadlessDriver driver;
     if (script.empty() || script == "-")
@@ -145,13 +146,15 @@ EMSCRIPTEN_KEEPALIVE const char* spider_text_of(const char* name) {
 EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
     std::uint32_t number = 0;
     if (!DealNumber::Parse(text, number)) return 0;
-    DealNumber::Requested = number;
+    DealNumber::Requested() = number;
     return 1;
 }
 
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    // The game lives on after main returns: the page's frames run it.
+    Game::Create();
     const bool inPage = InPage() != 0;
     if (!inPage) return RunHeadless(argc, argv);
     platform::web::StartPage(table_scene::Build);

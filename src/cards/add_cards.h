@@ -4,6 +4,7 @@
 // As a component it sits on every card object and deals when a stock card is pressed.
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -11,22 +12,22 @@ class PlayingCard;
 
 class AddCards : public platform::Component {
   public:
-    static int licz;
+    static int& licz() { return Game::Current().addCards.licz; }
 
     // Lays the 50 stock cards face down on their five stacks.
     static void DealAdditionalCards();
     // Deals the next group, one card onto each column.
     static void MoveAdditionalCards();
-    static bool AvailableCards() { return licz >= 0; }
+    static bool AvailableCards() { return licz() >= 0; }
     static void SelectForHint();
     static void DeselectForHint();
-    static void ResetCounter() { licz = 4; }
+    static void ResetCounter() { licz() = 4; }
     // Takes the most recent deal back onto the stock (undo).
     static void Return_additionalCards();
-    static int AdditionalCardsCounter() { return licz; }
+    static int AdditionalCardsCounter() { return licz(); }
     // A counter outside -1 to 4 can only come from a damaged file; it is clamped.
     static void LoadAdditionalCardsCounter(int counter) {
-        licz = counter < -1 ? -1 : counter > 4 ? 4 : counter;
+        licz() = counter < -1 ? -1 : counter > 4 ? 4 : counter;
     }
     // Where the k-th card (0 to 9) of group g lies.
     static platform::Vector3 StockPlace(int group, int k);
@@ -35,6 +36,4 @@ class AddCards : public platform::Component {
 
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown() override;
-
-    static void ResetState() { licz = 4; }
 };

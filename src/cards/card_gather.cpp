@@ -34,7 +34,7 @@ void PlayingCard::Gather() {
     PointsMenager::AddValue(100);
 
     // Pile n lies 0.07 further right for the first three, then they share x and step in depth.
-    const int n = GatherCounter;
+    const int n = GatherCounter();
     const float x = 5.4f + 0.07f * static_cast<float>(std::min(n, 3));
     PlayingCard* card = this;
     for (int j = 13; j >= 1; --j) {
@@ -56,11 +56,11 @@ void PlayingCard::Gather() {
     }
     // The undo needs to know what this removal did, also when a stock deal caused it.
     History::NoteGather(this, turnsUp);
-    ++GatherCounter;
+    ++GatherCounter();
     if (!AllCardsGather()) return;
     // The winning move is counted before the results are taken (see TryMove).
-    if (MoveInProgress)
-        WinPending = true;
+    if (MoveInProgress())
+        WinPending() = true;
     else
         General::WinGame();
 }
@@ -80,11 +80,11 @@ void PlayingCard::UnGather(PlayingCard* Card) {
         Debug::LogError("ERROR: UnGather of " + Card->ToString() + " without a column");
         return;
     }
-    Card->MoveWithoutHistory(General::Board[static_cast<size_t>(Card->_TableColumn)]);
-    --GatherCounter;
+    Card->MoveWithoutHistory(General::Board()[static_cast<size_t>(Card->_TableColumn)]);
+    --GatherCounter();
 }
 
 void PlayingCard::CountersReset() {
-    GatherCounter = 0;
-    num = 0;
+    GatherCounter() = 0;
+    num() = 0;
 }

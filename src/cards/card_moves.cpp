@@ -59,13 +59,13 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     if (!m) return false;
     PlayingCard* t = where->TopCard();
     PlayingCard* u = m->before;
-    MoveInProgress = true;
+    MoveInProgress() = true;
     m->Move(t);
-    MoveInProgress = false;
+    MoveInProgress() = false;
     GameRecorder::Moved(m->CardNumberID, t->TableColumn());
     MovesMenager::set_add(1);
-    if (WinPending) {
-        WinPending = false;
+    if (WinPending()) {
+        WinPending() = false;
         General::WinGame();
     }
     if (!u->_visible && u->_Value >= 1) {
@@ -82,12 +82,12 @@ void PlayingCard::Move(PlayingCard* where) {
     Debug::Log("Move: " + ToString() + " na: " + where->ToString());
     History::AddCardToStep(this, before);
     if (_TableColumn >= 0 && _TableColumn < 10)
-        General::Board[static_cast<size_t>(_TableColumn)] = before;
+        General::Board()[static_cast<size_t>(_TableColumn)] = before;
     if (PlayingCard* sourceTop = TopCard()) sourceTop->Deselect();
     where->TopCard()->Deselect();
     MoveWithoutHistory(where);
     if (where->_TableColumn >= 0 && where->_TableColumn < 10)
-        General::Board[static_cast<size_t>(where->_TableColumn)]->GatherIfCompleateColor();
+        General::Board()[static_cast<size_t>(where->_TableColumn)]->GatherIfCompleateColor();
     History::AttachPendingGathers();
 }
 
@@ -122,7 +122,7 @@ PlayingCard* PlayingCard::BoundedCard() {
     float chosenDistance = 0;
     for (int i = 0; i < 10; ++i) {
         if (i == _TableColumn) continue;
-        PlayingCard* t = General::Board[static_cast<size_t>(i)];
+        PlayingCard* t = General::Board()[static_cast<size_t>(i)];
         if (!t) continue;
         if (std::fabs(t->_position.x - dragged.x) > 0.9f) continue;
         Debug::Log("BoundedCard: " + t->ToString());

@@ -34,7 +34,7 @@ void SetSpriteDrawing(platform::GameObject* object, bool on) {
 void PlayingCard::Instantiate() {
     Debug::Log("Instantiate: " + ToString());
     if (auto* old = Object()) Scene().Destroy(old);
-    platform::GameObject* object = Scene().Instantiate(_visible ? _ImageCard : _back, _position);
+    platform::GameObject* object = Scene().Instantiate(_visible ? _ImageCard : _back(), _position);
     object->SetName(ID());
     ActiveObject = object;
 }
@@ -44,16 +44,16 @@ void PlayingCard::Instantiate(const Vector3& Position) {
     Instantiate();
     _position = Position;
     if (auto* object = Object()) object->SetPosition(Position);
-    ValueForDelay += timings::DealStagger;
+    ValueForDelay() += timings::DealStagger;
 }
 
 void PlayingCard::Instantiate(int TableColumn) {
-    if (TableColumn < 0 || TableColumn > 9 || !General::Board[static_cast<size_t>(TableColumn)]) {
+    if (TableColumn < 0 || TableColumn > 9 || !General::Board()[static_cast<size_t>(TableColumn)]) {
         Debug::LogError("ERROR: no column " + std::to_string(TableColumn) + " to deal " +
                         ToString() + " onto");
         return;
     }
-    PlayingCard* b = General::Board[static_cast<size_t>(TableColumn)];
+    PlayingCard* b = General::Board()[static_cast<size_t>(TableColumn)];
     before = b;
     b->next = this;
     next = nullptr;
@@ -61,7 +61,7 @@ void PlayingCard::Instantiate(int TableColumn) {
         b->_position + (_visible && b->_visible ? General::CardShift : General::HideCardShift);
     if (auto* old = Object()) Scene().Destroy(old);
     // Every card flies face down; one dealt face up turns when it lands (OnOpeningFlight).
-    platform::GameObject* object = Scene().Instantiate(_back, StartPostitionForDeallingCards);
+    platform::GameObject* object = Scene().Instantiate(_back(), StartPostitionForDeallingCards);
     ActiveObject = object;
     OpeningFlight = true;
     WatchOpeningFlights();
@@ -69,8 +69,8 @@ void PlayingCard::Instantiate(int TableColumn) {
     object->SetName(ID());
     SetTableColumn(TableColumn);
     object->SetPosition(object->position() + HighOnAnimationTime);
-    Animations().MoveTo(object, _position, AnimationSpeedForDealling, ValueForDelay);
-    ValueForDelay += timings::DealStagger;
+    Animations().MoveTo(object, _position, AnimationSpeedForDealling, ValueForDelay());
+    ValueForDelay() += timings::DealStagger;
 }
 
 bool PlayingCard::OnOpeningFlight() {
@@ -90,17 +90,17 @@ bool PlayingCard::OnOpeningFlight() {
 
 bool PlayingCard::LandOpeningFlights() {
     bool flying = false;
-    for (PlayingCard* card : General::Cards) flying = card->OnOpeningFlight() || flying;
+    for (PlayingCard* card : General::Cards()) flying = card->OnOpeningFlight() || flying;
     return flying;
 }
 
 void PlayingCard::WatchOpeningFlights() {
-    if (OpeningFlightsWatched) return;
-    General* controller = General::Me;
+    if (OpeningFlightsWatched()) return;
+    General* controller = General::Me();
     if (!controller || !controller->gameObject()) return;  // no frame loop: cards land when asked
-    OpeningFlightsWatched = true;
+    OpeningFlightsWatched() = true;
     controller->StartRoutine(nullptr, [] {
-        OpeningFlightsWatched = false;
+        OpeningFlightsWatched() = false;
         if (LandOpeningFlights()) WatchOpeningFlights();
     });
 }
@@ -110,15 +110,15 @@ void PlayingCard::SetCardPosition(const Vector3& position) {
     platform::GameObject* object = Object();
     if (!object) return;
     bool lift;
-    if (DelayON) {
-        ValueForDelay += timings::StockDealStagger;
+    if (DelayON()) {
+        ValueForDelay() += timings::StockDealStagger;
         lift = next == nullptr;
     } else {
-        ValueForDelay = 0;
+        ValueForDelay() = 0;
         lift = !_shadow;
     }
     if (lift) object->SetPosition(object->position() + HighOnAnimationTime);
-    Animations().MoveTo(object, position, AnimationSpeed, ValueForDelay);
+    Animations().MoveTo(object, position, AnimationSpeed, ValueForDelay());
 }
 
 void PlayingCard::SetSelectStatus(bool selected) {

@@ -4,49 +4,27 @@
 #include "cards/playing_card.h"
 
 #include "cards/suits.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/random.h"
 
-bool PlayingCard::anomalies = false;
-bool PlayingCard::DelayON = false;
-float PlayingCard::ValueForDelay = 0;
 const platform::Vector3 PlayingCard::StartPostitionForDeallingCards{4.2f, 2.66f, -1.7f};
 const platform::Vector3 PlayingCard::HighOnAnimationTime{0, 0, -5};
-int PlayingCard::num = 0;
-std::string PlayingCard::_back;
-std::string PlayingCard::Bottom;
-int PlayingCard::GatherCounter = 0;
-bool PlayingCard::MoveInProgress = false;
-bool PlayingCard::WinPending = false;
-bool PlayingCard::OpeningFlightsWatched = false;
-
-void PlayingCard::ResetState() {
-    anomalies = false;
-    DelayON = false;
-    ValueForDelay = 0;
-    num = 0;
-    _back.clear();
-    Bottom.clear();
-    GatherCounter = 0;
-    MoveInProgress = false;
-    WinPending = false;
-    OpeningFlightsWatched = false;
-}
 
 PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
-    ActiveObject = platform::Runtime::Get().scene().Instantiate(Bottom, DefaultPositon);
+    ActiveObject = platform::Runtime::Get().scene().Instantiate(Bottom(), DefaultPositon);
     _position = DefaultPositon;
     // Placeholders are numbered 104 + column whether or not the card counter was reset.
-    if (num <= 103) {
+    if (num() <= 103) {
         CardNumberID = TableColumn + 104;
     } else {
-        CardNumberID = num;
-        ++num;
+        CardNumberID = num();
+        ++num();
     }
     _SelectStatus = false;
-    General::Cards.push_back(this);
+    General::Cards().push_back(this);
     ShuffleID = CardNumberID + 999;
     _Value = -10;
     if (auto* o = Object()) o->SetName(ID());
@@ -54,21 +32,21 @@ PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
 }
 
 PlayingCard::PlayingCard(int CardColor, int Value, std::string ImageCard) {
-    CardNumberID = num;
-    ++num;
+    CardNumberID = num();
+    ++num();
     _visible = false;
     _Value = Value;
     _CardColor = CardColor;
     _ImageCard = std::move(ImageCard);
     _SelectStatus = false;
-    General::Cards.push_back(this);
+    General::Cards().push_back(this);
     ShuffleID = platform::Random::Range(0, 200);
 }
 
 void PlayingCard::SetTableColumn(int column) {
     _TableColumn = column;
     if (column >= 0 && column < 10) {
-        General::Board[static_cast<size_t>(column)] = this;
+        General::Board()[static_cast<size_t>(column)] = this;
     } else {
         Debug::LogError("ERROR: column " + std::to_string(column) + " out of range for " +
                         ToString());
@@ -78,7 +56,7 @@ void PlayingCard::SetTableColumn(int column) {
 PlayingCard* PlayingCard::TopCard() {
     if (IsAdditionalCard) return this;
     if (_TableColumn < 0 || _TableColumn > 9) return this;  // never placed on a column
-    PlayingCard* top = General::Board[static_cast<size_t>(_TableColumn)];
+    PlayingCard* top = General::Board()[static_cast<size_t>(_TableColumn)];
     return top ? top : this;
 }
 
@@ -89,13 +67,13 @@ PlayingCard* PlayingCard::BottomCard() {
         if (!card->before) {
             Debug::LogError("ERROR: the chain of " + card->ToString() +
                             " ends before its placeholder");
-            anomalies = true;
+            anomalies() = true;
             return card;
         }
         // Same identity: linked to itself, or to a second record with its number.
         if (card->CardNumberID == card->before->CardNumberID) {
             card->before = nullptr;
-            anomalies = true;
+            anomalies() = true;
             Debug::LogError("ID == before.ID " + card->ToString());
             return card;
         }
@@ -103,7 +81,7 @@ PlayingCard* PlayingCard::BottomCard() {
         card = card->before;
     }
     Debug::LogError("ERROR: the chain of " + ToString() + " does not reach its placeholder");
-    anomalies = true;
+    anomalies() = true;
     return card;
 }
 
@@ -170,5 +148,5 @@ void PlayingCard::Repairer() {
         RepaiPointerOfBefore(General::FindCard(std::to_string(i)));
         Debug::Log("Repairer of:" + std::to_string(i));
     }
-    anomalies = false;
+    anomalies() = false;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "game/timings.h"
 #include "platform/math.h"
 #include "platform/object_handle.h"
@@ -81,16 +82,16 @@ class PlayingCard {
     void GatherIfCompleateColor();
     void Gather();
     static void UnGather(PlayingCard* Card);
-    static bool AllCardsGather() { return GatherCounter == 8; }
+    static bool AllCardsGather() { return GatherCounter() == 8; }
     static void CountersReset();
 
     // --- presentation (card_presentation.cpp) ---------------------------------------------
     void Instantiate();
     void Instantiate(const Vector3& Position);
     void Instantiate(int TableColumn);
-    static void ChangeBack(const std::string& back) { _back = back; }
-    static const std::string& CardBackName() { return _back; }
-    static void ChangeBottom(const std::string& bottom) { Bottom = bottom; }
+    static void ChangeBack(const std::string& back) { _back() = back; }
+    static const std::string& CardBackName() { return _back(); }
+    static void ChangeBottom(const std::string& bottom) { Bottom() = bottom; }
     bool SelectStatus() const { return _SelectStatus; }
     bool selected() const { return _SelectStatus; }
     void SetSelectStatus(bool selected);
@@ -138,22 +139,21 @@ class PlayingCard {
     bool OpeningFlight = false;
 
     // --- class-wide state -----------------------------------------------------------------
-    static bool anomalies;
-    static bool DelayON;
-    static float ValueForDelay;
+    static bool& anomalies() { return Game::Current().playingCard.anomalies; }
+    static bool& DelayON() { return Game::Current().playingCard.DelayON; }
+    static float& ValueForDelay() { return Game::Current().playingCard.ValueForDelay; }
     static const Vector3 StartPostitionForDeallingCards;
     static const Vector3 HighOnAnimationTime;
-    static int num;
-    static std::string _back;
-    static std::string Bottom;
-    static int GatherCounter;
+    static int& num() { return Game::Current().playingCard.num; }
+    static std::string& _back() { return Game::Current().playingCard._back; }
+    static std::string& Bottom() { return Game::Current().playingCard.Bottom; }
+    static int& GatherCounter() { return Game::Current().playingCard.GatherCounter; }
     // A player's move is being carried out; a win it causes waits until the move is counted.
-    static bool MoveInProgress;
-    static bool WinPending;
-    static bool OpeningFlightsWatched;
-
-    // Back to the values at process start (test support).
-    static void ResetState();
+    static bool& MoveInProgress() { return Game::Current().playingCard.MoveInProgress; }
+    static bool& WinPending() { return Game::Current().playingCard.WinPending; }
+    static bool& OpeningFlightsWatched() {
+        return Game::Current().playingCard.OpeningFlightsWatched;
+    }
 
   private:
     platform::GameObject* Object() const { return ActiveObject.get(); }

@@ -32,8 +32,8 @@ void Shake(PlayingCard* card) {
                                ShakeSpeed, 0);
         cards.emplace_back(c, object);
     }
-    if (!General::Me || !General::Me->gameObject()) return;
-    General::Me->StartRoutine(std::make_unique<WaitForSecondsRealTime>(ShakeLeg), [cards] {
+    if (!General::Me() || !General::Me()->gameObject()) return;
+    General::Me()->StartRoutine(std::make_unique<WaitForSecondsRealTime>(ShakeLeg), [cards] {
         for (const auto& [c, handle] : cards)
             if (platform::GameObject* object = handle.get(); object && c->ActiveObject == handle)
                 platform::Runtime::Get().animations().MoveTo(object, c->CardPosition(), ShakeSpeed,
@@ -57,7 +57,7 @@ PlayingCard* BestPlace(PlayingCard* card) {
     PlayingCard* empty = nullptr;
     for (int column = 0; column < 10; ++column) {
         if (column == from) continue;
-        PlayingCard* top = General::Board[static_cast<size_t>(column)];
+        PlayingCard* top = General::Board()[static_cast<size_t>(column)];
         if (!top) continue;
         if (top->Value() < 1) {
             // Moving a whole column into an empty one changes nothing but costs a move.

@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/win_status.h"
@@ -13,21 +14,21 @@
 
 namespace {
 
-// The stock was outlined as the best move while the hint list waits at its start.
-bool stockShown = false;
+// This file's part of the game object (stockShown: the stock was outlined as the best move
+// while the hint list waits at its start).
+CoachState& Mine() {
+    return Game::Current().coach;
+}
 
 bool NoHintShownSinceChange() {
-    return !Hint::SomeElementActive && Hint::index == static_cast<int>(Hint::AllElements.size());
+    return !Hint::SomeElementActive() &&
+           Hint::index() == static_cast<int>(Hint::AllElements().size());
 }
 
 }  // namespace
 
-void BestMove::ResetState() {
-    stockShown = false;
-}
-
 std::optional<solver::Move> BestMove::Known() {
-    if (General::ChosenGame <= 0) return std::nullopt;
+    if (General::ChosenGame() <= 0) return std::nullopt;
     const std::vector<solver::Move>& solution = SolverLink::Solution();
     if (solution.empty()) return std::nullopt;
     return solution.front();
@@ -37,40 +38,40 @@ void BestMove::Show(const solver::Move& move) {
     // The best move is help as any hint is: it counts in the game's hints used.
     GameRecorder::HintShown();
     Hint::Deselect();
-    if (stockShown) AddCards::DeselectForHint();
+    if (Mine().stockShown) AddCards::DeselectForHint();
     General::ChosenCard_Deselect();
     AudioMenager::Pick();
     if (move.IsDeal()) {
         AddCards::SelectForHint();
-        stockShown = true;
+        Mine().stockShown = true;
         // The next Hint starts the list from its first move.
-        Hint::index = Hint::AllElements.empty() ? 0 : -1;
+        Hint::index() = Hint::AllElements().empty() ? 0 : -1;
         return;
     }
-    stockShown = false;
+    Mine().stockShown = false;
     if (move.from >= 10 || move.to >= 10) return;
-    PlayingCard* what = General::Board[move.from];
-    PlayingCard* where = General::Board[move.to];
+    PlayingCard* what = General::Board()[move.from];
+    PlayingCard* where = General::Board()[move.to];
     int at = -1;
-    for (std::size_t i = 0; i < Hint::AllElements.size(); ++i)
-        if (Hint::AllElements[i].What() == what && Hint::AllElements[i].Where() == where)
+    for (std::size_t i = 0; i < Hint::AllElements().size(); ++i)
+        if (Hint::AllElements()[i].What() == what && Hint::AllElements()[i].Where() == where)
             at = static_cast<int>(i);
     if (at < 0) {
         // A move of the win that the hint rules would not list: it leads the list from now on.
-        Hint::AllElements.insert(Hint::AllElements.begin(), HintElement(what, where));
+        Hint::AllElements().insert(Hint::AllElements().begin(), HintElement(what, where));
         at = 0;
     }
-    Hint::index = at;
+    Hint::index() = at;
     Hint::ActivateElement(Hint::GetElement(at));
 }
 
 bool BestMove::OnHintPress() {
-    if (stockShown && !NoHintShownSinceChange()) {
+    if (Mine().stockShown && !NoHintShownSinceChange()) {
         AddCards::DeselectForHint();
-        stockShown = false;
+        Mine().stockShown = false;
         return false;
     }
-    if (!Preferences::HintsKnowTheWay || !NoHintShownSinceChange()) return false;
+    if (!Preferences::HintsKnowTheWay() || !NoHintShownSinceChange()) return false;
     const std::optional<solver::Move> move = Known();
     if (!move) return false;
     Show(*move);

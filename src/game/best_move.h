@@ -31,6 +31,4 @@ class BestMove {
     // The B key: shows the best move and returns ""; or returns why not, in the words of the
     // status line (MoveComing, CannotBeWon, StillThinking).
     static std::string Press();
-
-    static void ResetState();
 };

@@ -4,12 +4,15 @@
 #include "game/auto_move.h"
 #include "game/board_menager.h"
 #include "game/cards_move.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
 
-bool CardsMove::SomeCardIsDraging = false;
+bool& CardsMove::SomeCardIsDraging() {
+    return Game::Current().cardsMove.SomeCardIsDraging;
+}
 
 void CardsMove::OnPointerDown() {
     if (!General::TableTakesPresses()) return;
@@ -19,28 +22,28 @@ void CardsMove::OnPointerDown() {
     // A card still flying to its place in the opening deal is neither chosen nor a target.
     if (pressed && pressed->OnOpeningFlight()) return;
     Hint::Deselect();
-    SomeCardIsDraging = true;
+    SomeCardIsDraging() = true;
     if (!pressed) {
         Debug::LogWarning("Cards.Find return null");
         return;
     }
-    if (!General::ChosenCard) {
+    if (!General::ChosenCard()) {
         if (pressed->Visible() && !pressed->shadow() && pressed->Value() > 0) {
-            General::ChosenCard = pressed;
+            General::ChosenCard() = pressed;
             pressed->Select();
         }
         return;
     }
-    PlayingCard* chosen = General::ChosenCard;
+    PlayingCard* chosen = General::ChosenCard();
     chosen->Deselect();
     if (chosen->TryMove(pressed)) {
-        General::ChosenCard = nullptr;
+        General::ChosenCard() = nullptr;
     } else if (pressed->TableNumber() != chosen->TableNumber() && !pressed->shadow()) {
-        General::ChosenCard = pressed;
+        General::ChosenCard() = pressed;
         pressed->Select();
         Debug::Log("Wybrano " + pressed->ToString());
     } else {
-        General::ChosenCard = nullptr;
+        General::ChosenCard() = nullptr;
         // The second press of a double-click on the chosen run sends it where it fits best.
         if (platform::Runtime::Get().pointerClicks() >= 2 && pressed == chosen)
             auto_move::MoveToBestPlace(pressed);

@@ -8,10 +8,8 @@
 class CardsMove : public platform::Component {
   public:
     // Set by every accepted press; cleared when the press ends (whether a card is chosen or not).
-    static bool SomeCardIsDraging;
+    static bool& SomeCardIsDraging();
 
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown() override;
-
-    static void ResetState() { SomeCardIsDraging = false; }
 };

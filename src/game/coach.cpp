@@ -12,6 +12,7 @@
 #include "game/demo.h"
 #include "game/demo_record.h"
 #include "game/desk_input.h"
+#include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/solver_link.h"
@@ -33,17 +34,19 @@
 #include "ui/preference_toggles.h"
 #include "ui/windows_menager.h"
 
-std::string Coach::Notice;
-int Coach::AskedDailySuits = 0;
+std::string& Coach::Notice() {
+    return Game::Current().coach.Notice;
+}
+int& Coach::AskedDailySuits() {
+    return Game::Current().coach.AskedDailySuits;
+}
 
 namespace {
 
-// A way back was asked for and its answer is awaited: the line of advice follows it.
-bool awaitingBack = false;
-// B was pressed while the status line said "Can be won" before the move was known.
-bool awaitingBest = false;
-// The history depth at which the line of advice was given; any step ends it.
-int noticeAt = -1;
+// This file's part of the game object.
+CoachState& Mine() {
+    return Game::Current().coach;
+}
 // How soon a sleeping frame loop looks again while the way back is searched.
 constexpr float PollSeconds = 0.03f;
 constexpr float OutlineMargin = 0.1f;
@@ -52,18 +55,15 @@ constexpr float CardWidth = 1.0f;
 constexpr float CardHeight = 1.4f;
 // In front of resting cards, just behind the hint's outlines, which may lie on the same cards.
 constexpr float OutlineDepth = -0.44f;
-// The game on the table, as the last Update saw it: a win is told after the variant is cleared.
-int playedSuits = 0;
-std::uint32_t playedNumber = 0;
 constexpr const char* GradeButtons[4] = {"GradeAny", "GradeEasy", "GradeMedium", "GradeHard"};
 
 int Depth() {
-    return static_cast<int>(History::StepsHistory.size());
+    return static_cast<int>(History::StepsHistory().size());
 }
 
 void Say(const std::string& text) {
-    Coach::Notice = text;
-    noticeAt = Depth();
+    Coach::Notice() = text;
+    Mine().noticeAt = Depth();
 }
 
 void SetText(platform::GameObject* object, const std::string& text) {
@@ -83,7 +83,7 @@ void SetInteractable(platform::GameObject* object, bool on) {
 }
 
 platform::GameObject* InActiveWindow(const std::string& name) {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window) return nullptr;
     for (platform::GameObject* o : window->Hierarchy())
         if (o->name() == name) return o;
@@ -135,7 +135,7 @@ void DealNew(int suits) {
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
-    DealEntry::LastVariant = suits;
+    DealEntry::LastVariant() = suits;
     General::InitGame(suits);
     General::ShowBanner();
 }
@@ -149,19 +149,6 @@ void BackToTable() {
 }
 
 }  // namespace
-
-void Coach::ResetState() {
-    Notice.clear();
-    AskedDailySuits = 0;
-    awaitingBack = false;
-    awaitingBest = false;
-    noticeAt = -1;
-    playedSuits = 0;
-    playedNumber = 0;
-    WinBack::ResetState();
-    BestMove::ResetState();
-    UnseenCards::ResetState();
-}
 
 void Coach::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
@@ -184,13 +171,13 @@ void Coach::Awake() {
     plain("ToggleHintsKnowTheWay", ToggleHintsKnowTheWay);
     // The coach's say in the parts that know nothing of it.
     WindowsMenager::AddWindowMade(FillWindow);
-    ButtonsActionMenager::HintFirst = BestMove::OnHintPress;
+    ButtonsActionMenager::HintFirst() = BestMove::OnHintPress;
     GameHooks::AddWin(GameWon);
     SetDailyDealCheck(DailyDeal::InPlay);
 }
 
 void Coach::GameWon() {
-    DailyDeal::GameWon(playedSuits, playedNumber, DemoRecord::UsedThisGame);
+    DailyDeal::GameWon(Mine().playedSuits, Mine().playedNumber, DemoRecord::UsedThisGame());
 }
 
 void Coach::Start() {
@@ -237,12 +224,12 @@ void Coach::Start() {
 void Coach::BackToWinnable() {
     if (!General::TableTakesPresses()) return;
     const std::string said = WinBack::Press();
-    awaitingBack = said == WinBack::SearchingText;
+    Mine().awaitingBack = said == WinBack::SearchingText;
     Say(said);
 }
 
 void Coach::BackToWinnableFromWindow() {
-    if (General::ChosenGame <= 0 || !WinBack::Offered() ||
+    if (General::ChosenGame() <= 0 || !WinBack::Offered() ||
         WinBack::Status() == WinBack::State::NoneInTime)
         return;
     BackToTable();
@@ -253,7 +240,7 @@ void Coach::ShowBestMove() {
     if (!General::TableTakesPresses()) return;
     const std::string said = BestMove::Press();
     Say(said);
-    awaitingBest = said == BestMove::MoveComing;
+    Mine().awaitingBest = said == BestMove::MoveComing;
 }
 
 void Coach::ToggleUnseenCards() {
@@ -261,17 +248,17 @@ void Coach::ToggleUnseenCards() {
 }
 
 void Coach::UnseenCardsFromPause() {
-    if (General::ChosenGame <= 0) return;
+    if (General::ChosenGame() <= 0) return;
     BackToTable();
-    UnseenCards::Open = true;
+    UnseenCards::Open() = true;
 }
 
 void Coach::PlayDailyDeal(int suits) {
     if (suits != 1 && suits != 2 && suits != 4) return;
-    if (General::ChosenGame > 0) {
+    if (General::ChosenGame() > 0) {
         // As New game asks: the game in progress would be given up.
         AudioMenager::Buttons();
-        AskedDailySuits = suits;
+        AskedDailySuits() = suits;
         WindowsMenager::OpenAreYouSureDailyDeal();
         return;
     }
@@ -279,15 +266,15 @@ void Coach::PlayDailyDeal(int suits) {
 }
 
 void Coach::SureForDailyDeal() {
-    const int suits = AskedDailySuits;
-    AskedDailySuits = 0;
+    const int suits = AskedDailySuits();
+    AskedDailySuits() = 0;
     if (suits && DailyDeal::Start(suits)) DealNew(suits);
 }
 
 void Coach::ChooseGrade(int grade) {
     if (grade < 0 || grade > 3) return;
     AudioMenager::Buttons();
-    DealGrades::Chosen = static_cast<Grade>(grade);
+    DealGrades::Chosen() = static_cast<Grade>(grade);
 }
 
 void Coach::ToggleHintsKnowTheWay() {
@@ -297,7 +284,7 @@ void Coach::ToggleHintsKnowTheWay() {
 
 void Coach::ShowTableMarks() {
     platform::Runtime& rt = platform::Runtime::Get();
-    const bool onTable = rt.timeScale() > 0 && General::ChosenGame > 0;
+    const bool onTable = rt.timeScale() > 0 && General::ChosenGame() > 0;
     if (platform::GameObject* b = button_.get()) {
         const bool show = onTable && WinBack::Offered();
         if (b->activeSelf() != show) {
@@ -307,7 +294,7 @@ void Coach::ShowTableMarks() {
     }
     // The lost move stays named while the table stands where it went back to.
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
-    std::string line = lost ? lost->text : Notice;
+    std::string line = lost ? lost->text : Notice();
     // The demo's pace, for a moment after + or −, goes over any other advice.
     if (const std::string pace = Demo::PaceNotice(); !pace.empty()) line = pace;
     if (!onTable) line.clear();
@@ -356,7 +343,7 @@ void Coach::FillWindow() {
         for (int g = 0; g < 4; ++g) {
             platform::GameObject* o = InActiveWindow(GradeButtons[g]);
             if (!o) continue;
-            const bool chosen = static_cast<int>(DealGrades::Chosen) == g;
+            const bool chosen = static_cast<int>(DealGrades::Chosen()) == g;
             auto* image = o->GetComponent<platform::Image>();
             auto* label = o->GetComponent<platform::TextLabel>();
             const char* sprite = chosen ? "button" : "choice";
@@ -376,41 +363,41 @@ void Coach::FillWindow() {
 
 void Coach::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
-    if (General::ChosenGame > 0 && DealNumber::Current) {
-        playedSuits = General::ChosenGame;
-        playedNumber = *DealNumber::Current;
+    if (General::ChosenGame() > 0 && DealNumber::Current()) {
+        Mine().playedSuits = General::ChosenGame();
+        Mine().playedNumber = *DealNumber::Current();
     }
     WinBack::Update();
     if (WinBack::Busy()) rt.RequestFrameWithin(PollSeconds);
-    if (noticeAt >= 0 && noticeAt != Depth()) {
-        Notice.clear();
-        noticeAt = -1;
-        awaitingBack = false;
-        awaitingBest = false;
+    if (Mine().noticeAt >= 0 && Mine().noticeAt != Depth()) {
+        Notice().clear();
+        Mine().noticeAt = -1;
+        Mine().awaitingBack = false;
+        Mine().awaitingBest = false;
     }
     // A B pressed while the move was on its way: shown once it is known for this table.
-    if (awaitingBest) {
+    if (Mine().awaitingBest) {
         if (BestMove::Known() && General::TableTakesPresses()) {
-            awaitingBest = false;
-            Notice.clear();
+            Mine().awaitingBest = false;
+            Notice().clear();
             BestMove::Show(*BestMove::Known());
         } else if (SolverLink::Status() == SolverLink::State::Lost) {
-            awaitingBest = false;
+            Mine().awaitingBest = false;
             Say(BestMove::CannotBeWon);
         }
     }
-    if (awaitingBack) {
+    if (Mine().awaitingBack) {
         if (WinBack::Lost()) {
-            awaitingBack = false;
-            Notice.clear();
+            Mine().awaitingBack = false;
+            Notice().clear();
         } else if (WinBack::Status() == WinBack::State::NoneInTime) {
-            awaitingBack = false;
+            Mine().awaitingBack = false;
             Say(WinBack::NoneInTimeText);
         }
     }
     // W also presses the way back of the pause and game-over windows.
     const std::string window = WindowsMenager::ActiveWindowName();
-    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp) {
+    if ((window == "Pause" || window == "GameOver") && !WindowsMenager::_ActivePopUp()) {
         for (const platform::KeyPress& press : rt.keysPressedThisFrame())
             if (press.key == platform::Key::W && !press.ctrl && !press.shift) {
                 BackToWinnableFromWindow();

@@ -17,9 +17,9 @@ class Coach : public platform::Component {
     static constexpr platform::Color LostColour{1, 0.35f, 0.3f, 1};  // the lost move's outline
 
     // The line of advice at the foot of the table ("" when none), shown until the next action.
-    static std::string Notice;
+    static std::string& Notice();
     // The variant the deal-of-the-day question is about (0: none asked).
-    static int AskedDailySuits;
+    static int& AskedDailySuits();
 
     void Awake() override;
     void Start() override;
@@ -41,8 +41,6 @@ class Coach : public platform::Component {
     // Writes the coach's values into the active window (the way back's button, the deal of the
     // day, the grade choice); the window manager calls it as it makes a window, Update after.
     static void FillWindow();
-
-    static void ResetState();
 
   private:
     void ShowTableMarks();

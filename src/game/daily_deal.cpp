@@ -85,37 +85,37 @@ bool DailyDeal::Start(int suits) {
         Debug::LogWarning("No deal of the day: the variant ships no solved deal");
         return false;
     }
-    Preferences::DailyGameDay = today;
-    Preferences::DailyGameSuits = suits;
-    Preferences::DailyGameNumber = *number;
+    Preferences::DailyGameDay() = today;
+    Preferences::DailyGameSuits() = suits;
+    Preferences::DailyGameNumber() = *number;
     Preferences::Save();
     Debug::Log("Deal of the day " + IsoDate(today) + ": " + std::to_string(*number));
-    DealNumber::Requested = *number;
+    DealNumber::Requested() = *number;
     return true;
 }
 
 bool DailyDeal::InPlay(int suits, std::uint32_t number) {
-    return Preferences::DailyGameDay != 0 && suits == Preferences::DailyGameSuits &&
-           number == Preferences::DailyGameNumber;
+    return Preferences::DailyGameDay() != 0 && suits == Preferences::DailyGameSuits() &&
+           number == Preferences::DailyGameNumber();
 }
 
 bool DailyDeal::CurrentIsDaily() {
-    return General::ChosenGame > 0 && DealNumber::Current &&
-           InPlay(General::ChosenGame, *DealNumber::Current);
+    return General::ChosenGame() > 0 && DealNumber::Current() &&
+           InPlay(General::ChosenGame(), *DealNumber::Current());
 }
 
 int DailyDeal::Streak(int suits) {
     const int v = VariantIndex(suits);
-    const int last = Preferences::DailyLastWon[v];
-    return last && last >= Today() - 1 ? Preferences::DailyStreak[v] : 0;
+    const int last = Preferences::DailyLastWon()[v];
+    return last && last >= Today() - 1 ? Preferences::DailyStreak()[v] : 0;
 }
 
 void DailyDeal::GameWon(int suits, std::uint32_t number, bool byDemo) {
     if (byDemo || !InPlay(suits, number)) return;
     const int v = VariantIndex(suits);
-    const int day = Preferences::DailyGameDay;
-    int& last = Preferences::DailyLastWon[v];
-    int& streak = Preferences::DailyStreak[v];
+    const int day = Preferences::DailyGameDay();
+    int& last = Preferences::DailyLastWon()[v];
+    int& streak = Preferences::DailyStreak()[v];
     if (last >= day) return;  // won already on that date (or a later one)
     streak = last && last == day - 1 ? streak + 1 : 1;
     last = day;

@@ -4,18 +4,27 @@
 #include <set>
 #include <unordered_map>
 
+#include "game/game.h"
 #include "log/debug.h"
 #include "platform/random.h"
 
-Grade DealGrades::Chosen = Grade::Any;
+Grade& DealGrades::Chosen() {
+    return Game::Current().dealGrades.Chosen;
+}
 
 namespace {
 
+// The grades of the shipped deals, read once from the compiled-in lists: a cache of data that
+// never changes, so it is not part of the game.
 struct Table {
     bool built = false;
     std::unordered_map<std::uint32_t, Grade> grades;
-    std::set<std::uint32_t> dealt;  // taken in this run
 };
+
+// The graded deals of the variant taken in this run.
+std::set<std::uint32_t>& DealtOf(int suits) {
+    return Game::Current().dealGrades.dealt[suits == 1 ? 0 : suits == 2 ? 1 : 2];
+}
 
 Table& TableOf(int suits) {
     static Table one, two, four;
@@ -36,11 +45,6 @@ Table& TableOf(int suits) {
 }
 
 }  // namespace
-
-void DealGrades::ResetState() {
-    Chosen = Grade::Any;
-    for (int suits : {1, 2, 4}) TableOf(suits).dealt.clear();
-}
 
 std::optional<Grade> DealGrades::FromLetter(char letter) {
     switch (letter) {
@@ -86,21 +90,20 @@ std::vector<std::uint32_t> DealGrades::With(int suits, Grade grade) {
 }
 
 std::optional<std::uint32_t> DealGrades::Take(int suits) {
-    if (Chosen == Grade::Any) return std::nullopt;
-    const std::vector<std::uint32_t> numbers = With(suits, Chosen);
+    if (Chosen() == Grade::Any) return std::nullopt;
+    const std::vector<std::uint32_t> numbers = With(suits, Chosen());
     if (numbers.empty()) {
-        Debug::LogWarning(std::string("Deal grades: no ") + Name(Chosen) + " deal of " +
+        Debug::LogWarning(std::string("Deal grades: no ") + Name(Chosen()) + " deal of " +
                           std::to_string(suits) + " suits is known; the game chooses the deal");
         return std::nullopt;
     }
-    Table& t = TableOf(suits);
     // A few random tries for one not dealt yet in this run; a repeat only when they all were.
     std::uint32_t number = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
         number = numbers[static_cast<std::size_t>(
             platform::Random::Range(0, static_cast<int>(numbers.size()) - 1))];
-        if (!t.dealt.count(number)) break;
+        if (!DealtOf(suits).count(number)) break;
     }
-    t.dealt.insert(number);
+    DealtOf(suits).insert(number);
     return number;
 }

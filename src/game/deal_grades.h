@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class Grade { Any = 0, Easy = 1, Medium = 2, Hard = 3 };
+#include "game/deal_grades_state.h"
 
 // One line of a grade file: the deal number and its letter, 'E', 'M' or 'H'.
 struct GradedDeal {
@@ -24,7 +24,7 @@ std::span<const GradedDeal> ShippedGrades(int suits);
 class DealGrades {
   public:
     // The grade chosen in the variant choice; Any (the default) leaves the choice to the game.
-    static Grade Chosen;
+    static Grade& Chosen();
 
     // The grade of deal `number` of `suits` suits; none when the grade file does not name it.
     static std::optional<Grade> Of(int suits, std::uint32_t number);
@@ -38,6 +38,4 @@ class DealGrades {
     static const char* Name(Grade grade);
     // A grade letter of the file ('E', 'M', 'H'); none for any other character.
     static std::optional<Grade> FromLetter(char letter);
-
-    static void ResetState();
 };

@@ -4,16 +4,15 @@
 #include <climits>
 
 #include "game/deal_grades.h"
+#include "game/game.h"
 #include "game/winnable_deals.h"
 #include "platform/random.h"
-#include "save/preferences.h"
 
-std::optional<std::uint32_t> DealNumber::Current;
-std::optional<std::uint32_t> DealNumber::Requested;
-
-void DealNumber::ResetState() {
-    Current.reset();
-    Requested.reset();
+std::optional<std::uint32_t>& DealNumber::Current() {
+    return Game::Current().dealNumber.Current;
+}
+std::optional<std::uint32_t>& DealNumber::Requested() {
+    return Game::Current().dealNumber.Requested;
 }
 
 std::uint32_t DealNumber::Prepare(int suits) {
@@ -21,15 +20,15 @@ std::uint32_t DealNumber::Prepare(int suits) {
     const std::optional<std::uint64_t> seed = platform::Random::UnusedSeed();
     if (!platform::Random::Seeded()) WinnableDeals::Want(suits);  // a player's run: keep some ready
     std::optional<std::uint32_t> winnable, graded;
-    if (Requested) {
-        number = *Requested;
-        Requested.reset();
+    if (Requested()) {
+        number = *Requested();
+        Requested().reset();
     } else if (seed) {
         // The generator folds a seed to 32 bits this way, so this number deals the same cards.
         number = static_cast<std::uint32_t>(*seed ^ (*seed >> 32));
     } else if (!platform::Random::Seeded() && (graded = DealGrades::Take(suits))) {
         number = *graded;  // a grade was chosen in the variant choice
-    } else if (!platform::Random::Seeded() && Preferences::OnlyWinnableDeals &&
+    } else if (!platform::Random::Seeded() && Game::Current().preferences.OnlyWinnableDeals &&
                (winnable = WinnableDeals::Take(suits))) {
         // A seeded run deals from its generator only, so that it replays.
         number = *winnable;
@@ -37,7 +36,7 @@ std::uint32_t DealNumber::Prepare(int suits) {
         number = static_cast<std::uint32_t>(platform::Random::Range(0, INT_MAX));
     }
     platform::Random::Reseed(number);
-    Current = number;
+    Current() = number;
     return number;
 }
 

@@ -16,9 +16,9 @@ class DealNumber {
     static constexpr std::uint32_t Largest = 4294967295u;
 
     // The deal on the table; none when unknown (a game saved before deals had numbers).
-    static std::optional<std::uint32_t> Current;
+    static std::optional<std::uint32_t>& Current();
     // The number the next new game deals, whatever the settings; none: the game chooses.
-    static std::optional<std::uint32_t> Requested;
+    static std::optional<std::uint32_t>& Requested();
 
     // Chooses the number of a new game of `suits` suits and seeds the shuffle with it, so
     // that the cards built next are that deal. In order: the requested number; the seed of
@@ -30,7 +30,4 @@ class DealNumber {
     // Reads a deal number written as 1 to 10 decimal digits, at most Largest; false (number
     // unchanged) for anything else.
     static bool Parse(std::string_view text, std::uint32_t& number);
-
-    // Back to the values at process start (test support).
-    static void ResetState();
 };

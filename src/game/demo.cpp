@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
@@ -20,17 +21,19 @@
 #include "ui/audio_menager.h"
 #include "ui/windows_menager.h"
 
-bool Demo::Playing = false;
+bool& Demo::Playing() {
+    return Game::Current().demo.Playing;
+}
 
 namespace {
 
-double sinceStep = 0;
-std::uint64_t startFrame = 0;
-std::string paceNotice;
-double paceNoticeUntil = -1;  // the runtime's real time the pace's line goes at
+// This file's part of the game object.
+DemoState& Mine() {
+    return Game::Current().demo;
+}
 
 bool OnTable() {
-    return General::ChosenGame > 0 && platform::Runtime::Get().timeScale() > 0;
+    return General::ChosenGame() > 0 && platform::Runtime::Get().timeScale() > 0;
 }
 
 // One action of the solution through the same calls as the player's press.
@@ -42,63 +45,56 @@ bool PlayStep(const solver::Move& step) {
 
 }  // namespace
 
-void Demo::ResetState() {
-    Playing = false;
-    sinceStep = 0;
-    startFrame = 0;
-    paceNotice.clear();
-    paceNoticeUntil = -1;
-}
-
 bool Demo::Play() {
-    if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
+    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
         return false;
-    if (!DemoRecord::UsedThisGame) {
+    if (!DemoRecord::UsedThisGame()) {
         Statistics::BreakGame();
         Statistics::Save();
-        DemoRecord::UsedThisGame = true;
+        DemoRecord::UsedThisGame() = true;
     }
     // Being shown how to win is help: each start counts as a hint used.
     GameRecorder::HintShown();
     General::ChosenCard_Deselect();
     Hint::Deselect();
-    Playing = true;
-    sinceStep = 0;
-    startFrame = platform::Runtime::Get().frameCount();
+    Playing() = true;
+    Mine().sinceStep = 0;
+    Mine().startFrame = platform::Runtime::Get().frameCount();
     Debug::Log("Demo started");
     return true;
 }
 
 void Demo::Stop() {
-    if (Playing) Debug::Log("Demo stopped");
-    Playing = false;
+    if (Playing()) Debug::Log("Demo stopped");
+    Playing() = false;
 }
 
 float Demo::StepSeconds() {
-    const int pace = Preferences::DemoPace < 0   ? 0
-                     : Preferences::DemoPace > 2 ? 2
-                                                 : Preferences::DemoPace;
+    const int pace = Preferences::DemoPace() < 0   ? 0
+                     : Preferences::DemoPace() > 2 ? 2
+                                                   : Preferences::DemoPace();
     return PaceSeconds[pace];
 }
 
 void Demo::ChangePace(int step) {
-    const int pace = std::clamp(Preferences::DemoPace + step, 0, 2);
+    const int pace = std::clamp(Preferences::DemoPace() + step, 0, 2);
     platform::Runtime& rt = platform::Runtime::Get();
-    paceNotice = std::string("Demo pace: ") + PaceNames[pace];
-    if (pace == Preferences::DemoPace) {
-        paceNotice += step > 0 ? " (the fastest)" : " (the slowest)";
+    Mine().paceNotice = std::string("Demo pace: ") + PaceNames[pace];
+    if (pace == Preferences::DemoPace()) {
+        Mine().paceNotice += step > 0 ? " (the fastest)" : " (the slowest)";
     } else {
-        Preferences::DemoPace = pace;
+        Preferences::DemoPace() = pace;
         Preferences::Save();
         Debug::Log(std::string("Demo pace: ") + PaceNames[pace]);
     }
-    paceNoticeUntil = rt.realTime() + PaceShownSeconds;
+    Mine().paceNoticeUntil = rt.realTime() + PaceShownSeconds;
     rt.RequestFrameWithin(static_cast<float>(PaceShownSeconds));
 }
 
 std::string Demo::PaceNotice() {
-    if (paceNotice.empty() || platform::Runtime::Get().realTime() >= paceNoticeUntil) return "";
-    return paceNotice;
+    if (Mine().paceNotice.empty() || platform::Runtime::Get().realTime() >= Mine().paceNoticeUntil)
+        return "";
+    return Mine().paceNotice;
 }
 
 void Demo::Awake() {
@@ -112,11 +108,11 @@ void Demo::NewGameDealt() {
 
 void Demo::GameWon() {
     Stop();
-    if (DemoRecord::UsedThisGame) LabelWinWindow();
+    if (DemoRecord::UsedThisGame()) LabelWinWindow();
 }
 
 void Demo::LabelWinWindow() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window) return;
     for (platform::GameObject* object : window->Hierarchy()) {
         if (object->name() != "Title") continue;
@@ -128,7 +124,7 @@ void Demo::LabelWinWindow() {
 
 void Demo::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
-    if (Playing) {
+    if (Playing()) {
         // "+" and "-" set the pace and leave it playing; any other key stops it.
         bool otherKey = false;
         for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
@@ -142,13 +138,13 @@ void Demo::Update() {
         const bool anyKey = otherKey || rt.keyReleasedThisFrame(platform::Key::Escape) ||
                             rt.keyReleasedThisFrame(platform::Key::F11);
         const bool interrupted =
-            rt.frameCount() != startFrame && (rt.pointerPressedThisFrame() || anyKey);
+            rt.frameCount() != Mine().startFrame && (rt.pointerPressedThisFrame() || anyKey);
         if (interrupted || !OnTable()) {
             Stop();
             return;
         }
-        sinceStep += rt.deltaTime();
-        if (sinceStep < StepSeconds()) return;
+        Mine().sinceStep += rt.deltaTime();
+        if (Mine().sinceStep < StepSeconds()) return;
         switch (SolverLink::Status()) {
             case SolverLink::State::Thinking:
                 return;  // the answer for this table is on its way
@@ -160,7 +156,7 @@ void Demo::Update() {
         }
         const std::vector<solver::Move>& solution = SolverLink::Solution();
         if (solution.empty()) return;
-        sinceStep = 0;
+        Mine().sinceStep = 0;
         const solver::Move step = solution.front();  // the move changes the solution
         if (!PlayStep(step)) {
             Debug::LogError("ERROR: the demo's next step was refused by the table");

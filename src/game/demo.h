@@ -28,7 +28,7 @@ class Demo : public platform::Component {
     // The pace's line while it is shown, else "".
     static std::string PaceNotice();
 
-    static bool Playing;  // the demo plays now
+    static bool& Playing();  // the demo plays now
 
     // Starts the demo when a solution from the present table is known; false otherwise.
     // The first start in a game counts the game as given up (Statistics::BreakGame).
@@ -46,6 +46,4 @@ class Demo : public platform::Component {
     void Awake() override;
     // Starts on the D key, stops on any press or key, and plays the next step when due.
     void Update() override;
-
-    static void ResetState();
 };

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/demo_record.h"
 
-bool DemoRecord::UsedThisGame = false;
+#include "game/game.h"
+
+bool& DemoRecord::UsedThisGame() {
+    return Game::Current().demoRecord.UsedThisGame;
+}

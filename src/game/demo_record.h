@@ -6,7 +6,5 @@
 
 class DemoRecord {
   public:
-    static bool UsedThisGame;  // false: the player alone played the game on the table
-
-    static void ResetState() { UsedThisGame = false; }
+    static bool& UsedThisGame();  // false: the player alone played the game on the table
 };

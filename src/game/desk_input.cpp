@@ -28,14 +28,14 @@ void DeskInput::Update() {
 }
 
 bool DeskInput::OnTable() {
-    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame > 0 &&
-           !WindowsMenager::_ActiveWindow && !WindowsMenager::_ActivePopUp &&
+    return platform::Runtime::Get().timeScale() > 0 && General::ChosenGame() > 0 &&
+           !WindowsMenager::_ActiveWindow() && !WindowsMenager::_ActivePopUp() &&
            !Settings::OpenedWindow();
 }
 
 void DeskInput::HandleKey(const KeyPress& press) {
     if (press.ctrl && press.key == Key::Q) {
-        if (General::Me) General::Me->CloseAplication();
+        if (General::Me()) General::Me()->CloseAplication();
         return;
     }
     if (OnTable())
@@ -80,14 +80,14 @@ void DeskInput::TableKey(const KeyPress& press) {
             // Through the pause window, which pauses the game as its button does; "No" to the
             // question leads back to the table the key was pressed on.
             if (PressTableButton("PauseButton")) {
-                PressIn(WindowsMenager::_ActiveWindow.get(), {"NewGame"});
-                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+                PressIn(WindowsMenager::_ActiveWindow().get(), {"NewGame"});
+                WindowsMenager::LastWindowName() = WindowsMenager::TableWayBack;
             }
             break;
         case Key::F5:
             if (PressTableButton("PauseButton")) {
-                PressIn(WindowsMenager::_ActiveWindow.get(), {"RestartWindowFromPause"});
-                WindowsMenager::LastWindowName = WindowsMenager::TableWayBack;
+                PressIn(WindowsMenager::_ActiveWindow().get(), {"RestartWindowFromPause"});
+                WindowsMenager::LastWindowName() = WindowsMenager::TableWayBack;
             }
             break;
         case Key::P:
@@ -169,9 +169,9 @@ void DeskInput::WindowKey(const KeyPress& press) {
 }
 
 platform::GameObject* DeskInput::FrontWindow() {
-    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp.get()) return popUp;
-    if (platform::GameObject* settings = Settings::_SettingsWindowObject.get()) return settings;
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp().get()) return popUp;
+    if (platform::GameObject* settings = Settings::_SettingsWindowObject().get()) return settings;
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     // A window waits behind the camera until the cards come to rest; then it is shown.
     if (!window || window->position().z != WindowsMenager::VisiblePosition.z) return nullptr;
     return window;

@@ -6,8 +6,8 @@
 #include "game/general.h"
 
 std::optional<Grade> GameFacts::CurrentGrade() {
-    if (General::ChosenGame <= 0 || !DealNumber::Current) return std::nullopt;
-    return DealGrades::Of(General::ChosenGame, *DealNumber::Current);
+    if (General::ChosenGame() <= 0 || !DealNumber::Current()) return std::nullopt;
+    return DealGrades::Of(General::ChosenGame(), *DealNumber::Current());
 }
 
 bool GameFacts::CurrentIsDaily() {

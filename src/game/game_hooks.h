@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/game_hooks: tells the parts the controller does not know of (the demo) that a game was
-// dealt (a new game or a restart) and that a game was won. A part adds its calls once, when it
-// is made; the controller calls them in the order they were added.
+// game/game_hooks: tells the parts the controller does not know of (the demo, the coach) that a
+// game was dealt (a new game or a restart) and that a game was won, through the game object's
+// change list (game/game_changes). A part adds its calls once, when it is made; the controller
+// calls them in the order they were added.
 #pragma once
 
-#include <vector>
+#include "game/game_changes.h"
 
 class GameHooks {
   public:
-    using Call = void (*)();
+    using Call = GameChanges::Call;
 
     // Adds a call; a call added before is not added twice.
     static void AddNewDeal(Call call);
@@ -18,9 +19,4 @@ class GameHooks {
     static void NewDeal();
     // Called by the controller once the win window is open.
     static void Won();
-
-    static void ResetState();
-
-  private:
-    static std::vector<Call> newDeal_, win_;
 };

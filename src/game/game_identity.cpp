@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <random>
 
-std::string GameIdentity::Current;
+#include "game/game.h"
+
+std::string& GameIdentity::Current() {
+    return Game::Current().gameIdentity.Current;
+}
 
 std::string GameIdentity::Make() {
     // The system's randomness, mixed with the clock in case it gives the same numbers twice.

@@ -9,12 +9,10 @@
 
 class GameIdentity {
   public:
-    static std::string Current;  // "" when the game has none (a save from an older build)
+    static std::string& Current();  // "" when the game has none (a save from an older build)
 
     // A new identity: 32 hexadecimal digits.
     static std::string Make();
     // Whether a text read from a file can be an identity (1 to 64 letters, digits or '-').
     static bool IsValid(const std::string& text);
-
-    static void ResetState() { Current.clear(); }
 };

@@ -19,18 +19,18 @@ bool Apply(const RecordedAction& action) {
         case RecordedAction::Kind::Deal: {
             if (!AddCards::AvailableCards() || !AddCards::NextStockCard()) return false;
             AudioMenager::Put();  // as the press on the stock sounds
-            const int before = AddCards::licz;
+            const int before = AddCards::licz();
             AddCards::MoveAdditionalCards();
-            return AddCards::licz == before - 1;
+            return AddCards::licz() == before - 1;
         }
         case RecordedAction::Kind::Undo:
-            if (History::StepsHistory.empty()) return false;
+            if (History::StepsHistory().empty()) return false;
             History::Back();
             return true;
         case RecordedAction::Kind::Move: {
             if (action.column < 0 || action.column > 9) return false;
             PlayingCard* card = General::FindCard(std::to_string(action.card));
-            PlayingCard* target = General::Board[static_cast<size_t>(action.column)];
+            PlayingCard* target = General::Board()[static_cast<size_t>(action.column)];
             if (!card || !target || card->IsAdditionalCard || card->TableColumn() < 0 ||
                 card->TableColumn() > 9 || card->TableColumn() == action.column)
                 return false;

@@ -7,6 +7,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo.h"
+#include "game/game.h"
 #include "game/game_replay.h"
 #include "game/general.h"
 #include "hints/hint.h"
@@ -24,34 +25,20 @@
 
 namespace {
 
-struct WatchState {
-    bool active = false;
-    std::vector<RecordedAction> actions;
-    size_t next = 0;
-    int pace = GameWatch::DefaultPace;
-    bool paused = false;
-    double sinceStep = 0;
-    double sinceEnd = -1;  // counting once the last action is played (or one was refused)
-    std::uint64_t startFrame = 0;
-    std::optional<std::uint32_t> dealBefore;  // the deal number of the table before
-    platform::ObjectHandle strip;
-    std::string caption;
-};
-
 WatchState& State() {
-    static WatchState state;
-    return state;
+    return Game::Current().gameWatch;
 }
 
 // The deal of the game, as a new game deals it, but counted nowhere.
 void DealWithoutCounting(int variant, std::uint32_t deal) {
-    General::ChosenCard = nullptr;
+    General::ChosenCard() = nullptr;
     General::ClearGame();
     Demo::NewGameDealt();
-    DealNumber::Requested = deal;
+    DealNumber::Requested() = deal;
     DealNumber::Prepare(variant);
-    General::ChosenGame = -1;  // no game in progress: the table takes no presses, nothing is saved
-    if (General::Me) General::Me->InitColors(variant);
+    General::ChosenGame() =
+        -1;  // no game in progress: the table takes no presses, nothing is saved
+    if (General::Me()) General::Me()->InitColors(variant);
     General::InitBoard();
     General::ShuffleCards();
     General::Deal();
@@ -105,11 +92,11 @@ bool GameWatch::Start(const GameRecord& game) {
     // The game in progress is on disk as it stands; it comes back from there.
     General::SaveGame();
     data_file::WaitUntilWritten();
-    GameRecorder::Suspended = true;
+    GameRecorder::Suspended() = true;
     s = WatchState{};
     s.active = true;
     s.actions = std::move(actions);
-    s.dealBefore = DealNumber::Current;
+    s.dealBefore = DealNumber::Current();
     s.startFrame = platform::Runtime::Get().frameCount();
     WindowsMenager::CloseActiveWindow();
     General::HideBanner();
@@ -129,16 +116,16 @@ void GameWatch::Stop() {
     const std::optional<std::uint32_t> dealBefore = s.dealBefore;
     s = WatchState{};
     // The table of the watch goes; the saved game (or none) comes back as it was written.
-    General::ChosenCard = nullptr;
+    General::ChosenCard() = nullptr;
     General::ClearGame();
-    General::Cards.clear();
-    General::Board.fill(nullptr);
-    General::ChosenGame = -1;
-    DealNumber::Current = dealBefore;
+    General::Cards().clear();
+    General::Board().fill(nullptr);
+    General::ChosenGame() = -1;
+    DealNumber::Current() = dealBefore;
     General::LoadGame();
-    GameRecorder::Suspended = false;
+    GameRecorder::Suspended() = false;
     Debug::Log("Watching stopped");
-    if (!WindowsMenager::_ActiveWindow) HistoryWindow::Open();
+    if (!WindowsMenager::_ActiveWindow()) HistoryWindow::Open();
 }
 
 bool GameWatch::Active() {
@@ -212,7 +199,7 @@ void GameWatch::Update() {
     const bool anyKey = !rt.keysPressedThisFrame().empty() ||
                         rt.keyReleasedThisFrame(platform::Key::Escape) ||
                         rt.keyReleasedThisFrame(platform::Key::F11);
-    if ((anyKey && rt.frameCount() != s.startFrame) || WindowsMenager::_ActiveWindow) {
+    if ((anyKey && rt.frameCount() != s.startFrame) || WindowsMenager::_ActiveWindow()) {
         Stop();
         return;
     }
@@ -227,8 +214,4 @@ void GameWatch::Update() {
     // The next action waits for the cards of the last one to land, as a player would.
     if (s.sinceStep < Paces[s.pace] || rt.animations().CountMoving() > 0) return;
     PlayNext();
-}
-
-void GameWatch::ResetState() {
-    State() = WatchState{};
 }

@@ -43,6 +43,4 @@ class GameWatch : public platform::Component {
 
     void Awake() override;
     void Update() override;
-
-    static void ResetState();
 };

@@ -7,8 +7,8 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/demo.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/game_watch.h"
 #include "hints/hint.h"
@@ -27,59 +27,38 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-PlayingCard* General::ChosenCard = nullptr;
-int General::ChosenGame = 0;
-int General::TableSuits = 0;
-platform::BannerView* General::Banner = nullptr;
 const platform::Vector3 General::chosenScale{1.08f, 1.08f, 1};
 const platform::Vector3 General::normalScale{1, 1, 1};
 const platform::Vector3 General::CardShift{0, -0.43f, -0.01f};
 const platform::Vector3 General::HideCardShift{0, -0.075f, -0.01f};
-std::string General::SavedGamePath;
-std::array<PlayingCard*, 10> General::Board{};
-std::vector<PlayingCard*> General::Cards;
-bool General::GameWasLoaded = false;
-General* General::Me = nullptr;
-bool General::TestMode = false;
 
 namespace {
 
 // Records of the running game, and of the game before it (see General::Own).
-std::vector<std::unique_ptr<PlayingCard>>& OwnedRecords() {
-    static std::vector<std::unique_ptr<PlayingCard>> records;
-    return records;
+std::vector<std::unique_ptr<PlayingCard, PlayingCardDeleter>>& OwnedRecords() {
+    return Game::Current().general.OwnedRecords;
 }
-std::vector<std::unique_ptr<PlayingCard>>& RetiredRecords() {
-    static std::vector<std::unique_ptr<PlayingCard>> records;
-    return records;
+std::vector<std::unique_ptr<PlayingCard, PlayingCardDeleter>>& RetiredRecords() {
+    return Game::Current().general.RetiredRecords;
 }
 
-// The face templates when no controller has started (tests that build cards directly).
+// The face templates when no controller has started (tests that build cards directly): the
+// default template names, which nothing changes.
 General& Controller() {
     static General fallback;
-    return General::Me ? *General::Me : fallback;
+    return General::Me() ? *General::Me() : fallback;
 }
 
 }  // namespace
 
-void General::ResetState() {
-    ChosenCard = nullptr;
-    ChosenGame = 0;
-    TableSuits = 0;
-    Banner = nullptr;
-    SavedGamePath.clear();
-    Board.fill(nullptr);
-    Cards.clear();
-    GameWasLoaded = false;
-    Me = nullptr;
-    TestMode = false;
-    OwnedRecords().clear();
-    RetiredRecords().clear();
-}
-
 PlayingCard* General::Own(PlayingCard* card) {
+    ++Game::Current().general.recordsMade;
     OwnedRecords().emplace_back(card);
     return card;
+}
+
+void PlayingCardDeleter::operator()(PlayingCard* card) const {
+    delete card;
 }
 
 void General::RetireRecords() {
@@ -88,15 +67,15 @@ void General::RetireRecords() {
 }
 
 PlayingCard* General::FindCard(const std::string& id) {
-    for (PlayingCard* card : Cards)
+    for (PlayingCard* card : Cards())
         if (card->ID() == id) return card;
     return nullptr;
 }
 
 void General::Start() {
-    SavedGamePath = data_file::PathOf("game.xml");
-    Me = this;
-    ChosenGame = -1;
+    SavedGamePath() = data_file::PathOf("game.xml");
+    Me() = this;
+    ChosenGame() = -1;
     PlayingCard::ChangeBottom(Bottom1);
     Settings::Load();
     Preferences::Load();
@@ -112,13 +91,13 @@ void General::Start() {
 void General::InitGame(int Game) {
     GameRecorder::GameStarting(GameResult::NewGame);
     if (Statistics* record = Statistics::ForGame(Game)) record->NewGameStarted();
-    ChosenGame = Game;
-    ChosenCard = nullptr;  // it would point at a card of the game being cleared
+    ChosenGame() = Game;
+    ChosenCard() = nullptr;  // it would point at a card of the game being cleared
     ClearGame();
-    DemoRecord::UsedThisGame = false;
+    DemoRecord::UsedThisGame() = false;
     GameHooks::NewDeal();
     DealNumber::Prepare(Game);  // seeds the shuffle of the cards built next
-    Controller().InitColors(ChosenGame);
+    Controller().InitColors(ChosenGame());
     InitBoard();
     ShuffleCards();
     Deal();
@@ -128,11 +107,11 @@ void General::InitGame(int Game) {
 }
 
 void General::ClearGame() {
-    if (Cards.empty()) return;
+    if (Cards().empty()) return;
     Hint::ForgetTables();
     History::ClearAll();
     DestroyAllCards();
-    Cards.clear();
+    Cards().clear();
     RetireRecords();
     PlayingCard::CountersReset();
     TimeMenager::Reset();
@@ -164,7 +143,7 @@ void General::init_Pik() {
 }
 
 void General::InitColors(int Colors) {
-    TableSuits = Colors;
+    TableSuits() = Colors;
     if (Colors == 1) {
         for (int i = 0; i < 8; ++i) init_Pik();
     } else if (Colors == 2) {
@@ -196,15 +175,15 @@ void General::InitBoard() {
 
 void General::ShuffleCards() {
     // Stable: equal keys keep their creation order, so a loaded game sorts the same way.
-    std::stable_sort(Cards.begin(), Cards.end(), [](const PlayingCard* a, const PlayingCard* b) {
-        return a->CompareTo(b) < 0;
-    });
+    std::stable_sort(
+        Cards().begin(), Cards().end(),
+        [](const PlayingCard* a, const PlayingCard* b) { return a->CompareTo(b) < 0; });
 }
 
 void General::Deal() {
     AudioMenager::Deal();
-    if (Cards.size() < 104) {
-        Debug::LogError("ERROR: only " + std::to_string(Cards.size()) + " cards to deal");
+    if (Cards().size() < 104) {
+        Debug::LogError("ERROR: only " + std::to_string(Cards().size()) + " cards to deal");
         return;
     }
     struct Group {
@@ -217,30 +196,30 @@ void General::Deal() {
                                        {50, 4, true, 0}};
     for (const Group& g : groups) {
         for (int k = 0; k < g.count; ++k) {
-            PlayingCard* card = Cards[static_cast<size_t>(g.first + k)];
+            PlayingCard* card = Cards()[static_cast<size_t>(g.first + k)];
             card->SetVisible(g.faceUp);
             card->Instantiate(g.firstColumn + k);
         }
     }
     AddCards::DealAdditionalCards();
-    PlayingCard::ValueForDelay = 0;
+    PlayingCard::ValueForDelay() = 0;
 }
 
 void General::DestroyAllCards() {
-    for (PlayingCard* card : Cards) card->Destroy();
+    for (PlayingCard* card : Cards()) card->Destroy();
 }
 
 void General::DestroyBoard() {
-    Cards.erase(std::remove_if(Cards.begin(), Cards.end(),
-                               [](const PlayingCard* c) { return c->CardNumberID > 103; }),
-                Cards.end());
+    Cards().erase(std::remove_if(Cards().begin(), Cards().end(),
+                                 [](const PlayingCard* c) { return c->CardNumberID > 103; }),
+                  Cards().end());
 }
 
 void General::Restart() {
     GameRecorder::GameStarting(GameResult::Restarted);
-    if (Statistics* record = Statistics::ForGame(ChosenGame)) record->NewGameStarted();
-    ChosenCard = nullptr;
-    DemoRecord::UsedThisGame = false;
+    if (Statistics* record = Statistics::ForGame(ChosenGame())) record->NewGameStarted();
+    ChosenCard() = nullptr;
+    DemoRecord::UsedThisGame() = false;
     GameHooks::NewDeal();
     DestroyAllCards();
     DestroyBoard();
@@ -251,7 +230,7 @@ void General::Restart() {
     MovesMenager::Reset();
     AddCards::ResetCounter();
     PlayingCard::CountersReset();
-    for (PlayingCard* card : Cards) {
+    for (PlayingCard* card : Cards()) {
         card->IsGather = false;
         card->_SelectStatus = false;  // the selection of the old table goes with it
         card->MovedCards = false;
@@ -276,41 +255,41 @@ void General::WinGame() {
         GameWatch::Won();
         return;
     }
-    const bool byDemo = DemoRecord::UsedThisGame;
+    const bool byDemo = DemoRecord::UsedThisGame();
     GameRecorder::GameWon(byDemo);
     if (byDemo) {
         // Counted as given up when the demo started; its win breaks no records.
-        Statistics::NewHighScorePoint = Statistics::NewHighScoreTime =
-            Statistics::NewHighScoreMove = false;
+        Statistics::NewHighScorePoint() = Statistics::NewHighScoreTime() =
+            Statistics::NewHighScoreMove() = false;
     } else {
         AddValuesToStatistics();
     }
-    ChosenGame = -1;
+    ChosenGame() = -1;
     AudioMenager::WinGame();
     WindowsMenager::OpenWinGameWindow();
     if (byDemo)
-        WindowsMenager::LastWinResults.byDemo = true;  // also when the window is shown again
+        WindowsMenager::LastWinResults().byDemo = true;  // also when the window is shown again
     GameHooks::Won();
 }
 
 void General::AddValuesToStatistics() {
-    if (Statistics* record = Statistics::ForGame(ChosenGame))
+    if (Statistics* record = Statistics::ForGame(ChosenGame()))
         record->Add(PointsMenager::Value(), MovesMenager::Value(), TimeMenager::GetTimer(), true);
 }
 
 void General::ChosenCard_Deselect() {
-    if (!ChosenCard) return;
-    ChosenCard->Deselect();
-    ChosenCard = nullptr;
+    if (!ChosenCard()) return;
+    ChosenCard()->Deselect();
+    ChosenCard() = nullptr;
 }
 
 bool General::TableTakesPresses() {
-    return ChosenGame >= 1 && platform::Runtime::Get().timeScale() > 0 &&
-           !WindowsMenager::_ActiveWindow;
+    return ChosenGame() >= 1 && platform::Runtime::Get().timeScale() > 0 &&
+           !WindowsMenager::_ActiveWindow();
 }
 
 void General::RefreshBackCardsGraphicsInDiesplayedCards() {
-    for (PlayingCard* card : Cards)
+    for (PlayingCard* card : Cards())
         if (card->Value() >= 1 && !card->Visible()) card->Instantiate();
 }
 

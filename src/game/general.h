@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/banner.h"
 #include "platform/component.h"
 #include "platform/math.h"
@@ -26,23 +27,25 @@ class General : public platform::Component {
     using Vector3 = platform::Vector3;
 
     // --- shared game state ----------------------------------------------------------------
-    static PlayingCard* ChosenCard;
-    static int ChosenGame;  // 1, 2 or 4 suits; 0 or below: no game in progress
+    static PlayingCard*& ChosenCard() { return Game::Current().general.ChosenCard; }
+    static int& ChosenGame() {
+        return Game::Current().general.ChosenGame;
+    }  // 1, 2 or 4 suits; 0 or below: no game in progress
     // The suits of the cards last laid out on the table (a game in progress, just won, or
     // watched again); 0 before any.
-    static int TableSuits;
-    static platform::BannerView* Banner;
+    static int& TableSuits() { return Game::Current().general.TableSuits; }
+    static platform::BannerView*& Banner() { return Game::Current().general.Banner; }
     static const Vector3 chosenScale;
     static const Vector3 normalScale;
     static const Vector3 CardShift;
     static const Vector3 HideCardShift;
-    static std::string SavedGamePath;
+    static std::string& SavedGamePath() { return Game::Current().general.SavedGamePath; }
     static constexpr float ShiftRight = 1.2f;
-    static std::array<PlayingCard*, 10> Board;
-    static std::vector<PlayingCard*> Cards;
-    static bool GameWasLoaded;
-    static General* Me;
-    static bool TestMode;
+    static std::array<PlayingCard*, 10>& Board() { return Game::Current().general.Board; }
+    static std::vector<PlayingCard*>& Cards() { return Game::Current().general.Cards; }
+    static bool& GameWasLoaded() { return Game::Current().general.GameWasLoaded; }
+    static General*& Me() { return Game::Current().general.Me; }
+    static bool& TestMode() { return Game::Current().general.TestMode; }
     static constexpr float BannerHeightInPercent = 0.15f;
     static constexpr float BannerWidthInPercent = 0.45f;
 
@@ -120,9 +123,6 @@ class General : public platform::Component {
     // pointing at a card of the cleared game can dangle.
     static PlayingCard* Own(PlayingCard* card);
     static void RetireRecords();
-
-    // Back to the values at process start (test support).
-    static void ResetState();
 
   private:
     void BuildSuit(int color, const std::array<const std::string*, 13>& faces);

@@ -22,7 +22,7 @@ void General::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
 #ifndef NDEBUG
     // Debug builds check the table after every action (actions happen before this step).
-    if (ChosenGame > 0 && Cards.size() == 114) {
+    if (ChosenGame() > 0 && Cards().size() == 114) {
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             platform::Console::Error("broken table: " + wrong);
             assert(!"the table is inconsistent");
@@ -32,7 +32,7 @@ void General::Update() {
     if (LossIsProved()) GameOver();
     if (rt.keyReleasedThisFrame(platform::Key::Escape)) {
         // A pop-up is modal: the back key only closes it, as its No does.
-        if (WindowsMenager::_ActivePopUp) {
+        if (WindowsMenager::_ActivePopUp()) {
             AudioMenager::Buttons();
             WindowsMenager::CloseActivePopUp();
             return;
@@ -43,7 +43,7 @@ void General::Update() {
             return;
         }
         // Back from the pause window returns to the table, as its Continue does.
-        if (WindowsMenager::IsThisActiveWindow("Pause") && ChosenGame > 0) {
+        if (WindowsMenager::IsThisActiveWindow("Pause") && ChosenGame() > 0) {
             ButtonsActionMenager::Continue();
             return;
         }
@@ -51,8 +51,8 @@ void General::Update() {
         Hint::Deselect();
         // The run being dragged goes back to its column and the chosen (or key-taken) run is
         // let go, so that nothing is still chosen when the game is continued.
-        if (ChosenCard && CardsMove::SomeCardIsDraging) ChosenCard->MoveSelectedReset();
-        CardsMove::SomeCardIsDraging = false;
+        if (ChosenCard() && CardsMove::SomeCardIsDraging()) ChosenCard()->MoveSelectedReset();
+        CardsMove::SomeCardIsDraging() = false;
         ChosenCard_Deselect();
         AudioMenager::Buttons();
         if (Settings::OpenedWindow()) Settings::CloseWindow();
@@ -60,27 +60,27 @@ void General::Update() {
         HideBanner();
         return;
     }
-    if (CardsMove::SomeCardIsDraging && rt.pointerHeld() && ChosenCard) {
+    if (CardsMove::SomeCardIsDraging() && rt.pointerHeld() && ChosenCard()) {
         if (const platform::Camera* camera = rt.MainCamera()) {
             const platform::Ray ray = camera->ScreenPointToRay(rt.pointerPosition());
-            ChosenCard->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
+            ChosenCard()->MoveSelected({ray.origin.x, ray.origin.y, PlayingCard::DragDepth});
         }
     }
     // A press that ended (a tap that chose a card or moved the chosen run, a press on a card
     // that took nothing) leaves no drag behind: the loss check and the highlights wait on it.
-    if (!ChosenCard && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
-        CardsMove::SomeCardIsDraging = false;
-    if (rt.pointerReleasedThisFrame() && ChosenCard) {
-        CardsMove::SomeCardIsDraging = false;
-        PlayingCard* where = ChosenCard->BoundedCard();
-        ChosenCard->MoveSelectedReset();
+    if (!ChosenCard() && (rt.pointerReleasedThisFrame() || !rt.pointerHeld()))
+        CardsMove::SomeCardIsDraging() = false;
+    if (rt.pointerReleasedThisFrame() && ChosenCard()) {
+        CardsMove::SomeCardIsDraging() = false;
+        PlayingCard* where = ChosenCard()->BoundedCard();
+        ChosenCard()->MoveSelectedReset();
         if (!where) return;
-        const int n = ChosenCard->TableNumber();
-        if (ChosenCard->TryMove(where)) {
+        const int n = ChosenCard()->TableNumber();
+        if (ChosenCard()->TryMove(where)) {
             where->Deselect();
-            ChosenCard = nullptr;
-            if (n >= 0 && n < 10 && Board[static_cast<size_t>(n)])
-                Board[static_cast<size_t>(n)]->Deselect();
+            ChosenCard() = nullptr;
+            if (n >= 0 && n < 10 && Board()[static_cast<size_t>(n)])
+                Board()[static_cast<size_t>(n)]->Deselect();
         }
     }
 }
@@ -90,10 +90,10 @@ bool General::LossIsProved() {
     // (its component updates first), so it is about the table as it stands.
     if (SolverLink::Status() != SolverLink::State::Lost) return false;
     // A question over the table (go back that far?) is answered first.
-    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging || WindowsMenager::_ActivePopUp)
+    if (!TableTakesPresses() || CardsMove::SomeCardIsDraging() || WindowsMenager::_ActivePopUp())
         return false;
     // A table reached by undo is the player's own way back: the loss was declared already
     // (or the player looks for another line); the next move or deal may declare it again.
-    if (!History::RedoSteps.empty()) return false;
+    if (!History::RedoSteps().empty()) return false;
     return !AddCards::AvailableCards() && !PlayingCard::AllCardsGather() && !Hint::AnySuggestion();
 }

@@ -88,10 +88,10 @@ void Highlights::Update() {
     platform::Runtime& rt = platform::Runtime::Get();
     Box chosen, hint, hintTarget, drop, focus;
     // Only on the table while a game runs; a window stops the game and hides them all.
-    if (rt.timeScale() > 0 && General::ChosenGame > 0) {
-        PlayingCard* picked = General::ChosenCard;
+    if (rt.timeScale() > 0 && General::ChosenGame() > 0) {
+        PlayingCard* picked = General::ChosenCard();
         const bool dragging =
-            picked && CardsMove::SomeCardIsDraging && rt.pointerHeld() && picked->MovedCards;
+            picked && CardsMove::SomeCardIsDraging() && rt.pointerHeld() && picked->MovedCards;
         if (picked && !dragging && picked->Value() >= 1)
             chosen = RunBox(picked->FindMovable(), OutlineMargin);
         if (dragging) {
@@ -100,14 +100,14 @@ void Highlights::Update() {
                 drop = CardBox(where->TopCard(), OutlineMargin);
         }
         if (const HintElement* e =
-                Hint::SomeElementActive ? Hint::GetElement(Hint::index) : nullptr) {
+                Hint::SomeElementActive() ? Hint::GetElement(Hint::index()) : nullptr) {
             if (PlayingCard* moving = e->What()->FindMovable(e->Where()))
                 hint = RunBox(moving, OutlineMargin);
             hintTarget = CardBox(e->Where(), OutlineMargin);
         } else if (PlayingCard* stock = AddCards::NextStockCard(); stock && stock->selected()) {
             hint = CardBox(stock, OutlineMargin);
         }
-        if (KeyboardPlay::Focus == KeyboardPlay::Stock) {
+        if (KeyboardPlay::Focus() == KeyboardPlay::Stock) {
             PlayingCard* stock = AddCards::NextStockCard();
             if (stock)
                 focus = CardBox(stock, FocusMargin);

@@ -6,27 +6,28 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/runtime.h"
 
-int KeyboardPlay::Focus = KeyboardPlay::NoFocus;
-int KeyboardPlay::LastColumn = 0;
-int KeyboardPlay::Depth = 0;
+int& KeyboardPlay::Focus() {
+    return Game::Current().keyboardPlay.Focus;
+}
+int& KeyboardPlay::LastColumn() {
+    return Game::Current().keyboardPlay.LastColumn;
+}
+int& KeyboardPlay::Depth() {
+    return Game::Current().keyboardPlay.Depth;
+}
 
 namespace {
 // More than any column holds: the whole run.
 constexpr int WholeRun = 1000;
 }  // namespace
 
-void KeyboardPlay::ResetState() {
-    Focus = NoFocus;
-    LastColumn = 0;
-    Depth = 0;
-}
-
 int KeyboardPlay::MovableCount(int column) {
     if (column < 0 || column > 9) return 0;
-    PlayingCard* top = General::Board[static_cast<size_t>(column)];
+    PlayingCard* top = General::Board()[static_cast<size_t>(column)];
     if (!top || top->Value() < 1 || !top->Visible()) return 0;
     int count = 1;
     for (PlayingCard* c = top;
@@ -37,44 +38,44 @@ int KeyboardPlay::MovableCount(int column) {
 }
 
 PlayingCard* KeyboardPlay::FocusedCard() {
-    if (Focus < 0 || Focus > 9) return nullptr;
-    PlayingCard* card = General::Board[static_cast<size_t>(Focus)];
-    const int below = std::clamp(Depth, 0, std::max(MovableCount(Focus) - 1, 0));
+    if (Focus() < 0 || Focus() > 9) return nullptr;
+    PlayingCard* card = General::Board()[static_cast<size_t>(Focus())];
+    const int below = std::clamp(Depth(), 0, std::max(MovableCount(Focus()) - 1, 0));
     for (int i = 0; i < below && card && card->before; ++i) card = card->before;
     return card;
 }
 
 void KeyboardPlay::FocusColumn(int column) {
     if (column < 0 || column > 9) return;
-    Focus = LastColumn = column;
-    Depth = WholeRun;
+    Focus() = LastColumn() = column;
+    Depth() = WholeRun;
     platform::Runtime::Get().scene().MarkChanged();
 }
 
 void KeyboardPlay::Step(int direction) {
-    if (Focus < 0 || Focus > 9) {
-        FocusColumn(LastColumn);
+    if (Focus() < 0 || Focus() > 9) {
+        FocusColumn(LastColumn());
         return;
     }
-    FocusColumn((Focus + direction + 10) % 10);
+    FocusColumn((Focus() + direction + 10) % 10);
 }
 
 void KeyboardPlay::ToggleStock() {
-    if (Focus == Stock) {
-        FocusColumn(LastColumn);
+    if (Focus() == Stock) {
+        FocusColumn(LastColumn());
         return;
     }
-    Focus = Stock;
+    Focus() = Stock;
     platform::Runtime::Get().scene().MarkChanged();
 }
 
 void KeyboardPlay::ChangeDepth(int delta) {
-    if (Focus < 0 || Focus > 9) {
-        FocusColumn(LastColumn);
+    if (Focus() < 0 || Focus() > 9) {
+        FocusColumn(LastColumn());
         return;
     }
-    const int most = std::max(MovableCount(Focus) - 1, 0);
-    Depth = std::clamp(std::clamp(Depth, 0, most) + delta, 0, most);
+    const int most = std::max(MovableCount(Focus()) - 1, 0);
+    Depth() = std::clamp(std::clamp(Depth(), 0, most) + delta, 0, most);
     platform::Runtime::Get().scene().MarkChanged();
 }
 
@@ -89,25 +90,25 @@ void KeyboardPlay::Press(PlayingCard* card) {
         if (!scene.FindById(id)) break;
     }
     // No pointer is held, so nothing is dragged; the next release must not drop anything.
-    CardsMove::SomeCardIsDraging = false;
+    CardsMove::SomeCardIsDraging() = false;
     scene.MarkChanged();
 }
 
 bool KeyboardPlay::Activate() {
-    if (Focus == Stock) {
+    if (Focus() == Stock) {
         Press(AddCards::NextStockCard());
         return true;
     }
-    if (Focus < 0 || Focus > 9) return false;
-    PlayingCard* chosen = General::ChosenCard;
-    Press(chosen ? General::Board[static_cast<size_t>(Focus)] : FocusedCard());
-    if (chosen && !General::ChosenCard) Depth = WholeRun;  // put: the focus covers the new run
+    if (Focus() < 0 || Focus() > 9) return false;
+    PlayingCard* chosen = General::ChosenCard();
+    Press(chosen ? General::Board()[static_cast<size_t>(Focus())] : FocusedCard());
+    if (chosen && !General::ChosenCard()) Depth() = WholeRun;  // put: the focus covers the new run
     return true;
 }
 
 void KeyboardPlay::Hide() {
-    if (Focus == NoFocus) return;
-    if (Focus >= 0 && Focus <= 9) LastColumn = Focus;
-    Focus = NoFocus;
+    if (Focus() == NoFocus) return;
+    if (Focus() >= 0 && Focus() <= 9) LastColumn() = Focus();
+    Focus() = NoFocus;
     platform::Runtime::Get().scene().MarkChanged();
 }

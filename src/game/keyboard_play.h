@@ -13,9 +13,9 @@ class KeyboardPlay {
     static constexpr int NoFocus = -1;
     static constexpr int Stock = 10;
 
-    static int Focus;       // NoFocus, a column 0 to 9, or Stock
-    static int LastColumn;  // the column the focus comes back to from the stock or from hiding
-    static int Depth;       // cards under the top card that the focus covers (clamped when read)
+    static int& Focus();       // NoFocus, a column 0 to 9, or Stock
+    static int& LastColumn();  // the column the focus comes back to from the stock or from hiding
+    static int& Depth();       // cards under the top card that the focus covers (clamped when read)
 
     // Focus on a column (0 to 9), covering its whole movable run.
     static void FocusColumn(int column);
@@ -36,6 +36,4 @@ class KeyboardPlay {
     static int MovableCount(int column);
     // Presses the card's object as a tap would, through its press handlers.
     static void Press(PlayingCard* card);
-
-    static void ResetState();
 };

@@ -16,7 +16,7 @@ namespace {
 // The k-th card of stock group g as the stock keeps it, or null.
 PlayingCard* StockCard(int g, int k) {
     const std::size_t index = static_cast<std::size_t>(54 + 10 * g + k);
-    return index < General::Cards.size() ? General::Cards[index] : nullptr;
+    return index < General::Cards().size() ? General::Cards()[index] : nullptr;
 }
 
 bool RealCard(const PlayingCard* card) {
@@ -27,13 +27,13 @@ bool RealCard(const PlayingCard* card) {
 }  // namespace
 
 std::optional<solver::Position> PositionFromTable() {
-    if (General::Cards.empty()) return std::nullopt;
+    if (General::Cards().empty()) return std::nullopt;
     solver::Position p;
     // A column is read from its top down, then pushed bottom first.
     std::array<const PlayingCard*, 104> column{};
     for (int c = 0; c < solver::Position::Columns; ++c) {
         std::size_t count = 0;
-        const PlayingCard* card = General::Board[static_cast<std::size_t>(c)];
+        const PlayingCard* card = General::Board()[static_cast<std::size_t>(c)];
         for (int steps = 0; card && card->Value() >= 1; ++steps) {
             if (steps > PlayingCard::MaxChainLength || count == column.size() || !RealCard(card) ||
                 card->IsGather || card->IsAdditionalCard)
@@ -48,7 +48,7 @@ std::optional<solver::Position> PositionFromTable() {
                 return std::nullopt;
         }
     }
-    for (int g = 0; g <= AddCards::licz && g < solver::Position::MaxStockGroups; ++g) {
+    for (int g = 0; g <= AddCards::licz() && g < solver::Position::MaxStockGroups; ++g) {
         std::array<solver::Card, solver::Position::StockGroupSize> group{};
         for (int k = 0; k < solver::Position::StockGroupSize; ++k) {
             const PlayingCard* card = StockCard(g, k);
@@ -59,27 +59,27 @@ std::optional<solver::Position> PositionFromTable() {
     }
     // The removed suits, from the Kings lying on the piles.
     int removed = 0;
-    for (const PlayingCard* card : General::Cards)
-        if (card->IsGather && card->Value() == 13 && removed < PlayingCard::GatherCounter) {
+    for (const PlayingCard* card : General::Cards())
+        if (card->IsGather && card->Value() == 13 && removed < PlayingCard::GatherCounter()) {
             p.AddRemovedSuit(card->Color());
             ++removed;
         }
-    if (removed != PlayingCard::GatherCounter) return std::nullopt;
+    if (removed != PlayingCard::GatherCounter()) return std::nullopt;
     return p;
 }
 
 std::uint64_t TableSignature() {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ General::Cards.size();
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ General::Cards().size();
     auto eat = [&h](std::uint64_t v) {
         h = (h ^ v) * 0xff51afd7ed558ccdULL;
         h ^= h >> 32;
     };
-    eat(static_cast<std::uint64_t>(AddCards::licz) << 8 |
-        static_cast<unsigned>(PlayingCard::GatherCounter));
-    if (General::Cards.empty()) return h;
+    eat(static_cast<std::uint64_t>(AddCards::licz()) << 8 |
+        static_cast<unsigned>(PlayingCard::GatherCounter()));
+    if (General::Cards().empty()) return h;
     for (int c = 0; c < solver::Position::Columns; ++c) {
         eat(0xc0ffee + static_cast<std::uint64_t>(c));
-        const PlayingCard* card = General::Board[static_cast<std::size_t>(c)];
+        const PlayingCard* card = General::Board()[static_cast<std::size_t>(c)];
         for (int steps = 0; card && steps <= PlayingCard::MaxChainLength; ++steps) {
             // The card's identity and its face: a new deal makes new cards under old numbers.
             eat(static_cast<std::uint64_t>(card->CardNumberID) << 16 |
@@ -99,13 +99,13 @@ bool PlayMove(const solver::Move& move) {
         // As a press on the stock does.
         General::ChosenCard_Deselect();
         Hint::Deselect();
-        const int before = AddCards::licz;
+        const int before = AddCards::licz();
         AddCards::MoveAdditionalCards();
-        return AddCards::licz == before - 1;
+        return AddCards::licz() == before - 1;
     }
     if (move.from >= 10 || move.to >= 10) return false;
-    PlayingCard* s = General::Board[move.from];
-    PlayingCard* t = General::Board[move.to];
+    PlayingCard* s = General::Board()[move.from];
+    PlayingCard* t = General::Board()[move.to];
     if (!s || !t || s->Value() < 1) return false;
     General::ChosenCard_Deselect();
     return s->TryMove(t);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/winnable_deals.h"
@@ -107,9 +108,23 @@ struct Link {
         std::chrono::steady_clock::now().time_since_epoch().count() ^ 0x5eed5eedu)};
 };
 
+}  // namespace
+
+namespace solver_link_state {
+struct Holder {
+    Link link;
+};
+void HolderDeleter::operator()(Holder* holder) const {
+    delete holder;
+}
+}  // namespace solver_link_state
+
+namespace {
+
 Link& L() {
-    static Link link;
-    return link;
+    auto& holder = Game::Current().solverLink.link;
+    if (!holder) holder.reset(new solver_link_state::Holder);
+    return holder->link;
 }
 
 // The worker, started on first use; null when the system gives no thread for it.
@@ -117,12 +132,12 @@ solver::SolverWorker* Worker() {
     Link& l = L();
     if (!l.worker && !l.unavailable) {
         try {
-            if (SolverLink::SimulateNoThread)
+            if (SolverLink::SimulateNoThread())
                 throw std::system_error(
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             solver::WorkerSettings settings;
-            settings.seconds = SolverLink::FirstSeconds;
-            settings.idlePriority = SolverLink::IdlePriority;
+            settings.seconds = SolverLink::FirstSeconds();
+            settings.idlePriority = SolverLink::IdlePriority();
             l.worker = std::make_unique<solver::SolverWorker>(settings);
         } catch (const std::system_error& failure) {
             l.unavailable = true;
@@ -153,9 +168,9 @@ void Submit(const solver::Position& position, Purpose purpose, double seconds) {
 // spent so far (each search starts afresh, so doubling wastes at most half), within the cap.
 double NextBudget() {
     const Link& l = L();
-    if (l.searched <= 0) return SolverLink::FirstSeconds;
-    const double left = SolverLink::FirstSeconds + SolverLink::ExtraSeconds - l.searched;
-    return std::min(left, std::max(l.searched, SolverLink::FirstSeconds));
+    if (l.searched <= 0) return SolverLink::FirstSeconds();
+    const double left = SolverLink::FirstSeconds() + SolverLink::ExtraSeconds() - l.searched;
+    return std::min(left, std::max(l.searched, SolverLink::FirstSeconds()));
 }
 
 // The one move or deal that took `before` to `now`, if one did.
@@ -201,12 +216,12 @@ void Answered(SolverLink::State state) {
 // `now` is the opening table of the deal being played, and that deal is on the variant's
 // shipped list of solved deals: it is known to be winnable before any search.
 bool IsShippedOpening(const solver::Position& now) {
-    const int suits = General::ChosenGame;
-    if (!DealNumber::Current || (suits != 1 && suits != 2 && suits != 4)) return false;
+    const int suits = General::ChosenGame();
+    if (!DealNumber::Current() || (suits != 1 && suits != 2 && suits != 4)) return false;
     const std::span<const std::uint32_t> shipped = WinnableDeals::Shipped(suits);
-    if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current) == shipped.end())
+    if (std::find(shipped.begin(), shipped.end(), *DealNumber::Current()) == shipped.end())
         return false;
-    return now == solver::DealPosition(*DealNumber::Current, suits);
+    return now == solver::DealPosition(*DealNumber::Current(), suits);
 }
 
 // The table changed to `now`: take what is known of it, or ask the thread (once it rests).
@@ -324,7 +339,7 @@ void Collect() {
         spent += l.searched;
     else if (const Known* known = l.memory.Find(searched))
         spent += known->searched;
-    const bool undecided = spent + 1e-3 >= SolverLink::FirstSeconds + SolverLink::ExtraSeconds;
+    const bool undecided = spent + 1e-3 >= SolverLink::FirstSeconds() + SolverLink::ExtraSeconds();
     l.memory.Keep({searched, SolverLink::State::Thinking, {}, spent, undecided});
     if (!current) return;
     l.searched = spent;
@@ -342,7 +357,7 @@ void Collect() {
 void LookForWinnableDeal() {
     Link& l = L();
     if (l.waiting || l.purpose != Purpose::None) return;
-    if (!Preferences::OnlyWinnableDeals || platform::Random::Seeded())
+    if (!Preferences::OnlyWinnableDeals() || platform::Random::Seeded())
         return;  // a seeded run deals from its seed
     int suits = 0;
     for (int s : {1, 2, 4})
@@ -353,21 +368,31 @@ void LookForWinnableDeal() {
     if (!suits) return;
     l.dealSuits = suits;
     l.dealNumber = static_cast<std::uint32_t>(l.dealRandom());
-    Submit(solver::DealPosition(l.dealNumber, suits), Purpose::Deal, SolverLink::FirstSeconds);
+    Submit(solver::DealPosition(l.dealNumber, suits), Purpose::Deal, SolverLink::FirstSeconds());
 }
 
 }  // namespace
 
-bool SolverLink::Enabled = true;
-bool SolverLink::SimulateNoThread = false;
+bool& SolverLink::Enabled() {
+    return Game::Current().solverLink.Enabled;
+}
+bool& SolverLink::SimulateNoThread() {
+    return Game::Current().solverLink.SimulateNoThread;
+}
 
 bool SolverLink::Unavailable() {
     return L().unavailable;
 }
 
-double SolverLink::FirstSeconds = 10;
-double SolverLink::ExtraSeconds = 30;
-bool SolverLink::IdlePriority = true;
+double& SolverLink::FirstSeconds() {
+    return Game::Current().solverLink.FirstSeconds;
+}
+double& SolverLink::ExtraSeconds() {
+    return Game::Current().solverLink.ExtraSeconds;
+}
+bool& SolverLink::IdlePriority() {
+    return Game::Current().solverLink.IdlePriority;
+}
 
 SolverLink::State SolverLink::Status() {
     return L().table ? L().state : State::Thinking;
@@ -424,13 +449,13 @@ std::optional<SolverLink::State> SolverLink::LastAnswer() {
 
 void SolverLink::Update() {
     Link& l = L();
-    if (!Enabled) {
+    if (!Enabled()) {
         if (l.worker) l = Link();  // stops the thread
         return;
     }
     Collect();
     std::optional<std::uint64_t> signature;
-    if (General::ChosenGame > 0) signature = solver_bridge::TableSignature();
+    if (General::ChosenGame() > 0) signature = solver_bridge::TableSignature();
     if (signature != l.signature) {
         l.signature = signature;
         std::optional<solver::Position> now;
@@ -477,14 +502,6 @@ void SolverLink::Learn(const solver::Position& position, State state,
         l.waiting = false;
         l.searched = 0;
     }
-}
-
-void SolverLink::ResetState() {
-    SimulateNoThread = false;
-    L() = Link();
-    FirstSeconds = 10;
-    ExtraSeconds = 30;
-    IdlePriority = true;
 }
 
 void SolverLinkStep::Update() {

@@ -28,17 +28,17 @@ class SolverLink {
     };
     // Off: no thread is started and the state stays Thinking (the tests of other parts of the
     // game turn it off, so that no search runs beside them).
-    static bool Enabled;
+    static bool& Enabled();
     // How many answered tables are remembered for undo, and the bytes they may hold together.
     static constexpr int Remembered = 4096;
     static constexpr std::size_t RememberedBytes = 4u << 20;
     // The solver time for a table's first search, and how much more it may get while the
     // player is idle before the link gives up on it.
-    static double FirstSeconds;
-    static double ExtraSeconds;
+    static double& FirstSeconds();
+    static double& ExtraSeconds();
     // The thread runs at idle priority (the tests of the game turn this off, so that a loaded
     // machine cannot starve the searches they wait for).
-    static bool IdlePriority;
+    static bool& IdlePriority();
 
     // The state for the table as it was at the last Update (Thinking with no game).
     static State Status();
@@ -56,7 +56,7 @@ class SolverLink {
     // Thinking) and the status line says so.
     static bool Unavailable();
     // Makes starting the solver thread fail as when the system has no thread to give (tests).
-    static bool SimulateNoThread;
+    static bool& SimulateNoThread();
     // The table is the opening of a deal from the shipped lists of solved deals, so it is
     // known to be winnable from the first frame; the search for the win to show still runs
     // (Status() stays Thinking until it answers).
@@ -80,9 +80,6 @@ class SolverLink {
     // once. A win is taken only when its moves replay to the win from that table.
     static void Learn(const solver::Position& position, State state,
                       const std::vector<solver::Move>& solution);
-
-    // Stops the thread and forgets everything (test support).
-    static void ResetState();
 };
 
 // Drives SolverLink from the frame loop, ahead of the components that read it.

@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 
 bool TableButtons::RedoAvailable() {
-    return General::ChosenGame > 0 && !History::RedoSteps.empty();
+    return General::ChosenGame() > 0 && !History::RedoSteps().empty();
 }
 
 void TableButtons::Update() {

@@ -10,7 +10,7 @@
 namespace table_invariants {
 
 std::string Check() {
-    const auto& cards = General::Cards;
+    const auto& cards = General::Cards();
     if (cards.size() != 114)
         return "the game has " + std::to_string(cards.size()) + " cards instead of 114";
     std::set<const PlayingCard*> placed;
@@ -44,7 +44,7 @@ std::string Check() {
             faceUpSeen = faceUpSeen || n->Visible();
             card = n;
         }
-        if (General::Board[static_cast<size_t>(column)] != card)
+        if (General::Board()[static_cast<size_t>(column)] != card)
             return "the top of column " + std::to_string(column) + " is not its last card";
         // A column's top is always face up: play turns it, and a face-down top could neither
         // be turned nor taken.
@@ -60,11 +60,11 @@ std::string Check() {
             if (!PlayingCard::CanPutWithColor(c, c->before)) inTopRun = false;
         }
     }
-    if (AddCards::licz < -1 || AddCards::licz > 4)
-        return "the stock counter is " + std::to_string(AddCards::licz);
+    if (AddCards::licz() < -1 || AddCards::licz() > 4)
+        return "the stock counter is " + std::to_string(AddCards::licz());
     for (int i = 54; i < 104; ++i) {
         const PlayingCard* c = cards[static_cast<size_t>(i)];
-        const bool inStock = (i - 54) / 10 <= AddCards::licz;
+        const bool inStock = (i - 54) / 10 <= AddCards::licz();
         if (c->IsAdditionalCard != inStock)
             return c->ToString() + (inStock ? " is missing from" : " lies in") + " the stock";
         if (inStock) {
@@ -86,8 +86,8 @@ std::string Check() {
         }
         ++removedSuits;
     }
-    if (removedSuits != PlayingCard::GatherCounter)
-        return "the removed-suit counter is " + std::to_string(PlayingCard::GatherCounter) +
+    if (removedSuits != PlayingCard::GatherCounter())
+        return "the removed-suit counter is " + std::to_string(PlayingCard::GatherCounter()) +
                " for " + std::to_string(removedSuits) + " removed suits";
     if (placed.size() != 104) return std::to_string(104 - placed.size()) + " cards lie nowhere";
     return "";

@@ -5,13 +5,16 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-bool UnseenCards::Open = false;
+bool& UnseenCards::Open() {
+    return Game::Current().coach.Open;
+}
 
 namespace {
 
@@ -59,19 +62,15 @@ platform::GameObject* Child(platform::GameObject* root, const std::string& name)
 
 }  // namespace
 
-void UnseenCards::ResetState() {
-    Open = false;
-}
-
 UnseenCards::Counts UnseenCards::Count() {
     Counts counts{};
-    if (General::ChosenGame <= 0) return counts;
+    if (General::ChosenGame() <= 0) return counts;
     auto add = [&counts](const PlayingCard* card) {
         const int suit = card->Color(), rank = card->Value();
         if (suit >= 1 && suit <= 4 && rank >= 1 && rank <= 13) ++counts[suit][rank];
     };
     // The face-down cards of each column, walked down from its top to its placeholder.
-    for (const PlayingCard* top : General::Board) {
+    for (const PlayingCard* top : General::Board()) {
         int steps = 0;
         for (const PlayingCard* card = top;
              card && card->Value() >= 1 && steps <= PlayingCard::MaxChainLength;
@@ -79,11 +78,11 @@ UnseenCards::Counts UnseenCards::Count() {
             if (!card->Visible()) add(card);
     }
     // The stock's groups still to deal: entries 54 on of the cards, ten a group.
-    for (int g = 0; g <= AddCards::licz; ++g)
+    for (int g = 0; g <= AddCards::licz(); ++g)
         for (int k = 0; k < 10; ++k) {
             const std::size_t index = static_cast<std::size_t>(54 + 10 * g + k);
-            if (index < General::Cards.size() && General::Cards[index]->IsAdditionalCard)
-                add(General::Cards[index]);
+            if (index < General::Cards().size() && General::Cards()[index]->IsAdditionalCard)
+                add(General::Cards()[index]);
         }
     return counts;
 }
@@ -96,7 +95,7 @@ int UnseenCards::Total(const Counts& counts) {
 }
 
 void UnseenCards::Toggle() {
-    Open = !Open;
+    Open() = !Open();
     platform::Runtime::Get().scene().MarkChanged();
 }
 
@@ -136,9 +135,10 @@ void UnseenCards::Update() {
     if (!root) return;
     // Any window (the start window, a question, the settings) closes the panel: it belongs to
     // the table in play, and the player opens it again there.
-    if (WindowsMenager::_ActiveWindow || WindowsMenager::_ActivePopUp || Settings::OpenedWindow())
-        Open = false;
-    const bool show = Open && General::ChosenGame > 0 && rt.timeScale() > 0;
+    if (WindowsMenager::_ActiveWindow() || WindowsMenager::_ActivePopUp() ||
+        Settings::OpenedWindow())
+        Open() = false;
+    const bool show = Open() && General::ChosenGame() > 0 && rt.timeScale() > 0;
     if (show != shown_) {
         root->SetActive(show);
         shown_ = show;
@@ -146,13 +146,13 @@ void UnseenCards::Update() {
     }
     if (!show) return;
     const Counts counts = Count();
-    if (counts == shownCounts_ && shownVariant_ == General::ChosenGame) return;
+    if (counts == shownCounts_ && shownVariant_ == General::ChosenGame()) return;
     shownCounts_ = counts;
-    shownVariant_ = General::ChosenGame;
+    shownVariant_ = General::ChosenGame();
     SetText(Child(root, "UnseenTitle"),
             "Cards not yet seen: " + std::to_string(Total(counts)) + "  (U closes)", Ink);
     // The rows of the suits in play, from the top; the others stay empty.
-    const int suitsInPlay = General::ChosenGame;
+    const int suitsInPlay = General::ChosenGame();
     for (int row = 0; row < 4; ++row) {
         const int suit = RowSuits[row];
         const bool inPlay = row < suitsInPlay;

@@ -16,7 +16,7 @@ class UnseenCards : public platform::Component {
     // Count[suit][rank]: suit 1 to 4 as the cards number them, rank 1 (Ace) to 13 (King).
     using Counts = std::array<std::array<int, 14>, 5>;
 
-    static bool Open;  // false: the panel is not on the table
+    static bool& Open();  // false: the panel is not on the table
 
     // The unseen cards of the game on the table (all zero with no game).
     static Counts Count();
@@ -28,8 +28,6 @@ class UnseenCards : public platform::Component {
     // Shows the panel while it is open and a game runs with no window in front, and keeps its
     // numbers up to date, touching the scene only on a change.
     void Update() override;
-
-    static void ResetState();
 
   private:
     platform::ObjectHandle panel_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -17,10 +18,14 @@
 #include "solver/worker.h"
 #include "ui/windows_menager.h"
 
-WinBack::Budget WinBack::Limits;
-int WinBack::AskAbove = 10;
+WinBack::Budget& WinBack::Limits() {
+    return Game::Current().coach.Limits;
+}
+int& WinBack::AskAbove() {
+    return Game::Current().coach.AskAbove;
+}
 
-namespace {
+namespace win_back_search {
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,9 +59,22 @@ struct Back {
     double passSeconds = 0;    // the per-position budget of this pass over the trail
 };
 
+void BackDeleter::operator()(Back* back) const {
+    delete back;
+}
+
+}  // namespace win_back_search
+
+namespace {
+
+using win_back_search::Back;
+using win_back_search::Clock;
+using win_back_search::Entry;
+
 Back& B() {
-    static Back back;
-    return back;
+    auto& back = Game::Current().coach.back;
+    if (!back) back.reset(new Back);
+    return *back;
 }
 
 int EndDepth() {
@@ -167,7 +185,7 @@ void GoBack() {
     const int target = b.found;
     const int steps = EndDepth() - target;
     if (target < b.base || steps <= 0 ||
-        static_cast<int>(History::StepsHistory.size()) != EndDepth())
+        static_cast<int>(History::StepsHistory().size()) != EndDepth())
         return;
     b.lost = NameStep(target);
     General::ChosenCard_Deselect();
@@ -191,7 +209,7 @@ void GoBackOrAsk() {
     Back& b = B();
     b.pending = false;
     const int steps = EndDepth() - b.found;
-    if (steps <= WinBack::AskAbove) {
+    if (steps <= WinBack::AskAbove()) {
         GoBack();
         return;
     }
@@ -254,7 +272,7 @@ void Learn(int depth, bool won) {
 // One step of the search: collects the thread's answer and hands it the next position.
 void Search() {
     Back& b = B();
-    if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits.totalSeconds)) {
+    if (Clock::now() - b.started > std::chrono::duration<double>(WinBack::Limits().totalSeconds)) {
         if (b.worker && b.submitted >= 0) b.worker->Cancel();
         Conclude();
         return;
@@ -282,7 +300,7 @@ void Search() {
     }
     for (int probe;;) {
         probe = NextProbe();
-        if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits.totalSeconds) {
+        if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits().totalSeconds) {
             // Back to the oldest position without a win found: the positions that were not
             // settled are tried again, each with twice the time.
             b.passSeconds *= 2;
@@ -331,12 +349,6 @@ void NoteStatus(Entry& end) {
 
 }  // namespace
 
-void WinBack::ResetState() {
-    B() = Back();
-    Limits = Budget();
-    AskAbove = 10;
-}
-
 WinBack::State WinBack::Status() {
     return B().state;
 }
@@ -363,7 +375,7 @@ double WinBack::SettledSeconds() {
 
 bool WinBack::Offered() {
     const Back& b = B();
-    return General::ChosenGame > 0 && !b.trail.empty() && b.base < EndDepth() &&
+    return General::ChosenGame() > 0 && !b.trail.empty() && b.base < EndDepth() &&
            b.trail.back().known == Entry::Known::Lost;
 }
 
@@ -386,9 +398,9 @@ std::pair<PlayingCard*, PlayingCard*> WinBack::LostMoveCards() {
     if (!lost || !lost->proved || lost->move.IsDeal() || lost->move.from >= 10 ||
         lost->move.to >= 10)
         return {nullptr, nullptr};
-    PlayingCard* foot = General::Board[lost->move.from];
+    PlayingCard* foot = General::Board()[lost->move.from];
     for (int i = 1; foot && i < lost->movedCards; ++i) foot = foot->before;
-    return {foot, General::Board[lost->move.to]};
+    return {foot, General::Board()[lost->move.to]};
 }
 
 std::string WinBack::Press() {
@@ -414,13 +426,13 @@ std::string WinBack::Press() {
 
 void WinBack::Update() {
     Back& b = B();
-    if (General::ChosenGame <= 0) {
+    if (General::ChosenGame() <= 0) {
         if (!b.trail.empty() || b.worker) b = Back();
         return;
     }
     const std::optional<solver::Position> now = solver_bridge::PositionFromTable();
     if (!now) return;
-    const int depth = static_cast<int>(History::StepsHistory.size());
+    const int depth = static_cast<int>(History::StepsHistory().size());
     bool same = false;
     const bool known = !b.trail.empty();
     if (known && depth == EndDepth() && b.trail.back().position == *now) {
@@ -453,8 +465,8 @@ void WinBack::Update() {
         b.stride = 1;
         b.submitted = -1;
         b.settledSeconds = -1;
-        b.passSeconds = General::ChosenGame == 4 ? Limits.fourSuitPerPositionSeconds
-                                                 : Limits.perPositionSeconds;
+        b.passSeconds = General::ChosenGame() == 4 ? Limits().fourSuitPerPositionSeconds
+                                                   : Limits().perPositionSeconds;
         if (const int known = NewestKnownWin(); known >= 0) Learn(known, true);
     }
     if (b.state == State::Searching || b.refining) Search();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "game/coach_state.h"
 #include "solver/position.h"
 
 class PlayingCard;
@@ -36,18 +37,8 @@ class WinBack {
     static constexpr const char* NoneInTimeText = "No earlier position could be won in time";
     static constexpr const char* NothingLostText = "This game can still be won";
 
-    struct Budget {
-        double perPositionSeconds = 0.15;  // one earlier position, all searches together, in
-                                           // the first pass; one not settled in it counts as
-                                           // not won, and each further pass (when a pass found
-                                           // no win) gives those twice the time
-        double fourSuitPerPositionSeconds = 0.4;  // the same for four suits, whose positions
-                                                  // take the solver longer
-        double totalSeconds = 10.0;  // the whole search, from the proof of the loss; when
-                                     // it runs out, the newest position already known to
-                                     // be won from is the answer, if there is one
-    };
-    static Budget Limits;
+    using Budget = WinBackBudget;
+    static Budget& Limits();
 
     // The step that lost the game, after going back: the first step from the position it
     // went back to.
@@ -64,7 +55,7 @@ class WinBack {
     };
     // Going back more steps than this asks first (the question "SureForBackToWinnable");
     // tests lower it.
-    static int AskAbove;
+    static int& AskAbove();
 
     // Once a frame, after the solver's status is up to date: follows the table, starts and
     // drives the search, and goes back when a press waits for the answer.
@@ -96,7 +87,4 @@ class WinBack {
     static double SettledSeconds();
     // The search runs on its thread.
     static bool Busy();
-
-    // Stops the thread and forgets everything (test support).
-    static void ResetState();
 };

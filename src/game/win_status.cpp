@@ -65,7 +65,7 @@ bool WinStatus::Dimmed() {
 }
 
 std::string WinStatus::Text() {
-    if (!Preferences::ShowWinStatus || General::ChosenGame <= 0) return "";
+    if (!Preferences::ShowWinStatus() || General::ChosenGame() <= 0) return "";
     if (SolverLink::Status() != SolverLink::State::Thinking)
         return AnswerText(SolverLink::Status());
     // A deal of the shipped lists was won before it shipped: no search is needed to say so.
@@ -89,12 +89,12 @@ std::string WinStatus::DemoButtonText() {
 }
 
 std::string WinStatus::DealText() {
-    if (!DealNumber::Current) return "Deal number unknown";
-    std::string text = "Deal " + std::to_string(*DealNumber::Current);
+    if (!DealNumber::Current()) return "Deal number unknown";
+    std::string text = "Deal " + std::to_string(*DealNumber::Current());
     if (const std::optional<Grade> grade = GameFacts::CurrentGrade())
         text += std::string(" · ") + DealGrades::Name(*grade);
     if (DailyDeal::CurrentIsDaily())
-        text += " · deal of the day, " + DailyDeal::DateText(Preferences::DailyGameDay);
+        text += " · deal of the day, " + DailyDeal::DateText(Preferences::DailyGameDay());
     return text;
 }
 

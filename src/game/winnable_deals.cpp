@@ -5,27 +5,16 @@
 #include <deque>
 #include <set>
 
+#include "game/game.h"
 #include "platform/random.h"
 
 namespace {
 
-struct Supply {
-    std::deque<std::uint32_t> ready;  // found in this run, not dealt yet
-    std::set<std::uint32_t> dealt;    // taken in this run
-    bool wanted = false;
-    int shippedDealt = 0;  // deals of the shipped list among them
-};
-
 Supply& Of(int suits) {
-    static Supply one, two, four;
-    return suits == 1 ? one : suits == 2 ? two : four;
+    return Game::Current().winnableDeals.supply[suits == 1 ? 0 : suits == 2 ? 1 : 2];
 }
 
 }  // namespace
-
-void WinnableDeals::ResetState() {
-    for (int suits : {1, 2, 4}) Of(suits) = Supply();
-}
 
 std::span<const std::uint32_t> WinnableDeals::Shipped(int suits) {
     return SolvedDealNumbers(suits);

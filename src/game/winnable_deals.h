@@ -32,7 +32,4 @@ class WinnableDeals {
     static int ShippedLeft(int suits);
     // The shipped list of solved deals of the variant (empty when none was shipped).
     static std::span<const std::uint32_t> Shipped(int suits);
-
-    // Back to the values at process start (test support).
-    static void ResetState();
 };

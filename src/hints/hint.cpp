@@ -10,6 +10,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -25,8 +26,7 @@ namespace {
 // and back, or one of two equal runs swapped with the other). A table that Undo left is no
 // longer on the line: playing the undone move again is no circle.
 std::vector<std::uint64_t>& SeenTables() {
-    static std::vector<std::uint64_t> seen;
-    return seen;
+    return Game::Current().hint.SeenTables;
 }
 
 // The table now is the one after `depth` steps: it replaces what the line held from there on.
@@ -69,8 +69,8 @@ struct Snapshot {
         for (size_t c = 0; c < 10; ++c) {
             std::array<std::uint16_t, MaxColumn> down{};
             int n = 0;
-            for (PlayingCard* card = General::Board[c]; card && card->Value() >= 1 && n < MaxColumn;
-                 card = card->before)
+            for (PlayingCard* card = General::Board()[c];
+                 card && card->Value() >= 1 && n < MaxColumn; card = card->before)
                 down[static_cast<size_t>(n++)] = Code(card);
             length[c] = n;
             state[c][0] = Offset;
@@ -83,8 +83,8 @@ struct Snapshot {
         }
     }
     static std::uint64_t Key(const std::array<std::uint64_t, 10>& columns) {
-        std::uint64_t h = Mix(Offset, static_cast<std::uint64_t>(AddCards::licz + 2));
-        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+        std::uint64_t h = Mix(Offset, static_cast<std::uint64_t>(AddCards::licz() + 2));
+        h = Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
         for (std::uint64_t c : columns) h = Mix(h, c);
         return h;
     }
@@ -106,7 +106,8 @@ struct Snapshot {
     }
 };
 
-// The table the present search is about (read at its start).
+// The table the present search is about (read at its start): a scratch copy, rewritten by
+// every search, that carries nothing from one search to the next.
 Snapshot& Current() {
     static Snapshot snapshot;
     return snapshot;
@@ -141,53 +142,41 @@ std::vector<std::pair<size_t, size_t>> Suggestions() {
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j) {
-            if (i == j || !Useful(General::Board[i], General::Board[j])) continue;
+            if (i == j || !Useful(General::Board()[i], General::Board()[j])) continue;
             const bool named = best && !best->IsDeal() && best->from == i && best->to == j;
-            if (named || !LeadsBack(General::Board[i], General::Board[j])) out.emplace_back(i, j);
+            if (named || !LeadsBack(General::Board()[i], General::Board()[j]))
+                out.emplace_back(i, j);
         }
     return out;
 }
 
 }  // namespace
 
-std::vector<HintElement> Hint::AllElements;
-int Hint::index = 0;
-bool Hint::SomeElementActive = false;
-bool Hint::NoUsefulMoveShown = false;
-
-void Hint::ResetState() {
-    AllElements.clear();
-    index = 0;
-    SomeElementActive = false;
-    NoUsefulMoveShown = false;
-    SeenTables().clear();
-}
-
 void Hint::ForgetTables() {
     SeenTables().clear();
 }
 
 void Hint::Refresh() {
-    NoUsefulMoveShown = false;
+    NoUsefulMoveShown() = false;
     Reset();
     CheckPosiblesMoves();
-    index = static_cast<int>(AllElements.size());
+    index() = static_cast<int>(AllElements().size());
 }
 
 void Hint::Reset() {
-    DeactivateElement(GetElement(index));
-    AllElements.clear();
+    DeactivateElement(GetElement(index()));
+    AllElements().clear();
 }
 
 void Hint::CheckPosiblesMoves() {
     Current().Read();
-    NoteTable(History::StepsHistory.size(), Current().Key());
+    NoteTable(History::StepsHistory().size(), Current().Key());
     for (const auto& [i, j] : Suggestions())
-        AllElements.emplace_back(General::Board[i], General::Board[j]);
+        AllElements().emplace_back(General::Board()[i], General::Board()[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
     // need (a run from one 7 onto another 7 to free what lay under it). The game ends here only
     // when no legal move is left at all; a loss the solver proves ends it from the frame loop.
-    if (General::ChosenGame >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() &&
+    if (General::ChosenGame() >= 1 && !SomeMoveIsPossible() && !PlayingCard::AllCardsGather() &&
         !AnyLegalMove())
         General::GameOver();
 }
@@ -200,8 +189,8 @@ bool Hint::AnySuggestion() {
 bool Hint::AnyLegalMove() {
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j) {
-            PlayingCard* s = General::Board[i];
-            PlayingCard* t = General::Board[j];
+            PlayingCard* s = General::Board()[i];
+            PlayingCard* t = General::Board()[j];
             if (i != j && s && t && s->FindMovable(t)) return true;
         }
     return false;
@@ -234,42 +223,42 @@ bool Hint::SmartMove_DifferentColor(PlayingCard* what, PlayingCard* where) {
 }
 
 bool Hint::SomeMoveIsPossible() {
-    return !AllElements.empty() || AddCards::AvailableCards();
+    return !AllElements().empty() || AddCards::AvailableCards();
 }
 
 void Hint::Show() {
     GameRecorder::HintShown();
-    if (!AllElements.empty()) {
-        DeactivateElement(GetElement(index));
+    if (!AllElements().empty()) {
+        DeactivateElement(GetElement(index()));
         AudioMenager::Pick();
         General::ChosenCard_Deselect();
-        ++index;
-        if (index >= static_cast<int>(AllElements.size())) index = 0;
-        ActivateElement(GetElement(index));
+        ++index();
+        if (index() >= static_cast<int>(AllElements().size())) index() = 0;
+        ActivateElement(GetElement(index()));
         return;
     }
     AudioMenager::NoHint();
     if (AddCards::AvailableCards())
         AddCards::SelectForHint();
     else
-        NoUsefulMoveShown = true;  // the game goes on: a move the rule passes over may still win
+        NoUsefulMoveShown() = true;  // the game goes on: a move the rule passes over may still win
 }
 
 void Hint::Deselect() {
-    if (!AllElements.empty())
-        DeactivateElement(GetElement(index));
+    if (!AllElements().empty())
+        DeactivateElement(GetElement(index()));
     else if (AddCards::AvailableCards())
         AddCards::DeselectForHint();
 }
 
 const HintElement* Hint::GetElement(int i) {
-    if (i < 0 || i >= static_cast<int>(AllElements.size())) return nullptr;
-    return &AllElements[static_cast<size_t>(i)];
+    if (i < 0 || i >= static_cast<int>(AllElements().size())) return nullptr;
+    return &AllElements()[static_cast<size_t>(i)];
 }
 
 void Hint::ActivateElement(const HintElement* element) {
     if (!element || element->What()->IsAdditionalCard || element->Where()->IsAdditionalCard) return;
-    SomeElementActive = true;
+    SomeElementActive() = true;
     PlayingCard* moving = element->What()->FindMovable(element->Where());
     if (moving) moving->SelectWithLoopedAnimation(moving);
     PlayingCard* target = element->Where()->FindMovable();
@@ -277,8 +266,8 @@ void Hint::ActivateElement(const HintElement* element) {
 }
 
 void Hint::DeactivateElement(const HintElement* element) {
-    if (!element || !SomeElementActive) return;
-    SomeElementActive = false;
+    if (!element || !SomeElementActive()) return;
+    SomeElementActive() = false;
     element->What()->Deselect();
     element->Where()->Deselect();
 }

@@ -6,28 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
+#include "hints/hint_state.h"
+
 class PlayingCard;
-
-class HintElement {
-  public:
-    HintElement(PlayingCard* what, PlayingCard* where) : what_(what), where_(where) {}
-    // The top card of the source column, and of the target column (or its placeholder).
-    PlayingCard* What() const { return what_; }
-    PlayingCard* Where() const { return where_; }
-
-  private:
-    PlayingCard* what_;
-    PlayingCard* where_;
-};
 
 class Hint {
   public:
-    static std::vector<HintElement> AllElements;
-    static int index;
-    static bool SomeElementActive;
+    static std::vector<HintElement>& AllElements() { return Game::Current().hint.AllElements; }
+    static int& index() { return Game::Current().hint.index; }
+    static bool& SomeElementActive() { return Game::Current().hint.SomeElementActive; }
     // Hint was pressed with no suggestion and no stock deal: the table says so in a short
     // line until the next change of the table.
-    static bool NoUsefulMoveShown;
+    static bool& NoUsefulMoveShown() { return Game::Current().hint.NoUsefulMoveShown; }
     static constexpr const char* NoUsefulMoveText = "No useful move found";
 
     static void Refresh();
@@ -53,6 +44,4 @@ class Hint {
     static const HintElement* GetElement(int index);
     static void ActivateElement(const HintElement* element);
     static void DeactivateElement(const HintElement* element);
-
-    static void ResetState();
 };

@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 
 const char* HintNotice::Text() {
-    return Hint::NoUsefulMoveShown && General::TableTakesPresses() ? Hint::NoUsefulMoveText : "";
+    return Hint::NoUsefulMoveShown() && General::TableTakesPresses() ? Hint::NoUsefulMoveText : "";
 }
 
 void HintNotice::Update() {

@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "layout/refresh_cards_positions.h"
@@ -11,10 +12,6 @@
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "ui/audio_menager.h"
-
-std::vector<std::unique_ptr<StepPartHistory>> History::StepsHistory;
-std::vector<StepPartHistory::GatherRecord> History::pendingGathers;
-std::vector<History::RedoStep> History::RedoSteps;
 
 StepPartHistory::StepPartHistory(PlayingCard* PickedCard, PlayingCard* From)
     : _PickedCard(PickedCard),
@@ -26,23 +23,19 @@ bool StepPartHistory::PickedCardsWasGather() const {
     return _PickedCard && _PickedCard->IsGather;
 }
 
-void History::ResetState() {
-    StepsHistory.clear();
-    RedoSteps.clear();
-    pendingGathers.clear();
-}
-
 void History::AddCardToStep(PlayingCard* PickedCard, PlayingCard* From) {
-    RedoSteps.clear();  // a new move: what was undone can no longer be played again
-    StepsHistory.push_back(std::make_unique<StepPartHistory>(PickedCard, From));
+    RedoSteps().clear();  // a new move: what was undone can no longer be played again
+    StepsHistory().push_back(std::make_unique<StepPartHistory>(PickedCard, From));
+    ++Game::Current().history.stepsMade;
     EndStep();
 }
 
 void History::AddAdditionalCardsToStep() {
-    RedoSteps.clear();
+    RedoSteps().clear();
     auto step = std::make_unique<StepPartHistory>();
-    step->_Gathered.swap(pendingGathers);
-    StepsHistory.push_back(std::move(step));
+    step->_Gathered.swap(pendingGathers());
+    StepsHistory().push_back(std::move(step));
+    ++Game::Current().history.stepsMade;
     EndStep();
 }
 
@@ -51,26 +44,26 @@ void History::EndStep() {
 }
 
 void History::NoteGather(PlayingCard* King, bool turnedUpCardUnderKing) {
-    pendingGathers.push_back({King, turnedUpCardUnderKing});
+    pendingGathers().push_back({King, turnedUpCardUnderKing});
 }
 
 void History::AttachPendingGathers() {
-    if (pendingGathers.empty()) return;
-    if (StepsHistory.empty()) {
-        pendingGathers.clear();
+    if (pendingGathers().empty()) return;
+    if (StepsHistory().empty()) {
+        pendingGathers().clear();
         return;
     }
-    auto& gathered = StepsHistory.back()->_Gathered;
-    gathered.insert(gathered.end(), pendingGathers.begin(), pendingGathers.end());
-    pendingGathers.clear();
+    auto& gathered = StepsHistory().back()->_Gathered;
+    gathered.insert(gathered.end(), pendingGathers().begin(), pendingGathers().end());
+    pendingGathers().clear();
 }
 
 void History::Back() {
-    if (StepsHistory.empty()) return;
+    if (StepsHistory().empty()) return;
     GameRecorder::Undone();
     MovesMenager::set_add(1);
-    std::unique_ptr<StepPartHistory> step = std::move(StepsHistory.back());
-    StepsHistory.pop_back();
+    std::unique_ptr<StepPartHistory> step = std::move(StepsHistory().back());
+    StepsHistory().pop_back();
     RedoStep redo;
     redo.Deal = step->PickedCardsAreAdditional();
     if (!redo.Deal && step->PickedCard()) {
@@ -78,14 +71,14 @@ void History::Back() {
         redo.Column = step->PickedCard()->TableColumn();  // a removed suit keeps its column
     }
     ReturnCardsPosition(*step);
-    RedoSteps.push_back(redo);
+    RedoSteps().push_back(redo);
     Hint::Refresh();
 }
 
 void History::Redo() {
-    if (RedoSteps.empty()) return;
+    if (RedoSteps().empty()) return;
     // Making the step clears the list (it is a new step); the rest is put back afterwards.
-    std::vector<RedoStep> rest = RedoSteps;
+    std::vector<RedoStep> rest = RedoSteps();
     const RedoStep step = rest.back();
     rest.pop_back();
     General::ChosenCard_Deselect();
@@ -97,13 +90,13 @@ void History::Redo() {
             AddCards::MoveAdditionalCards();
         }
     } else if (step.PickedCard && step.Column >= 0 && step.Column < 10) {
-        done = step.PickedCard->TryMove(General::Board[static_cast<size_t>(step.Column)]);
+        done = step.PickedCard->TryMove(General::Board()[static_cast<size_t>(step.Column)]);
     }
     if (done) GameRecorder::Redone();
     if (done)
-        RedoSteps = std::move(rest);
+        RedoSteps() = std::move(rest);
     else
-        RedoSteps.clear();
+        RedoSteps().clear();
 }
 
 void History::ReturnCardsPosition(StepPartHistory& StepPart) {
@@ -124,14 +117,14 @@ void History::Return_StandardCard(StepPartHistory& StepPart) {
         return;
     }
     const size_t c = static_cast<size_t>(picked->TableColumn());
-    if (picked->before) General::Board[c] = picked->before;
-    General::Board[c]->Deselect();
+    if (picked->before) General::Board()[c] = picked->before;
+    General::Board()[c]->Deselect();
     from->TopCard()->Deselect();
     picked->MoveWithoutHistory(from);
     ReturnVisibilityOfCards(StepPart);
     Debug::Log("Back: " + picked->ToString() + " to: " + from->ToString());
     RefreshCardsPositions{picked};
-    RefreshCardsPositions{General::Board[c]};
+    RefreshCardsPositions{General::Board()[c]};
 }
 
 namespace {
@@ -175,7 +168,7 @@ void History::ReturnVisibilityOfCards(StepPartHistory& StepPart) {
 }
 
 void History::ClearAll() {
-    StepsHistory.clear();
-    RedoSteps.clear();
-    pendingGathers.clear();
+    StepsHistory().clear();
+    RedoSteps().clear();
+    pendingGathers().clear();
 }

@@ -9,12 +9,10 @@
 
 class test : public platform::Component {
   public:
-    static platform::ObjectHandle text;  // the label found on its own object; only it is written
+    static platform::ObjectHandle& text();  // the label found on its own object; only it is written
 
     // "H:<height> W:<width> proporion:<width / height, integer division, 0 for height 0>".
     static std::string DisplaySize();
     static void ChangeText(const std::string& daj);
     void Awake() override;
-
-    static void ResetState() { text = nullptr; }
 };

@@ -129,5 +129,5 @@ void RefreshCardsPositions::ApplyNewDistanceInAll(PlayingCard* CurrentCard) {
 }
 
 void RefreshCardsPositions::AllBoard() {
-    for (PlayingCard* top : General::Board) RefreshCardsPositions{top};
+    for (PlayingCard* top : General::Board()) RefreshCardsPositions{top};
 }

@@ -5,21 +5,23 @@
 #include <cstdio>
 #include <string>
 
+#include "game/game.h"
 #include "log/debug.h"
 #include "platform/camera.h"
 #include "platform/runtime.h"
 
-int ResizeScreen::width_ = 0;
-int ResizeScreen::height_ = 0;
-
-void ResizeScreen::ResetState() {
-    width_ = height_ = 0;
+int& ResizeScreen::width_() {
+    return Game::Current().resizeScreen.width_;
 }
+int& ResizeScreen::height_() {
+    return Game::Current().resizeScreen.height_;
+}
+
 int ResizeScreen::Width() {
-    return width_;
+    return width_();
 }
 int ResizeScreen::Height() {
-    return height_;
+    return height_();
 }
 
 float ResizeScreen::GetWindowaspect() {
@@ -49,8 +51,8 @@ void ResizeScreen::RefreshRectOfCamera(platform::Camera* camera) {
     if (!camera) return;
     const platform::Runtime& rt = platform::Runtime::Get();
     camera->rect = GetNewRect(GetTargetaspect(), GetWindowaspect(), camera->rect);
-    width_ = camera->pixelWidth();
-    height_ = camera->pixelHeight();
+    width_() = camera->pixelWidth();
+    height_() = camera->pixelHeight();
     Debug::LogWarning("Scaled Width: " + std::to_string(camera->scaledPixelWidth()) +
                       "; Height: " + std::to_string(camera->scaledPixelHeight()) + "; DPI: ???;");
     Debug::LogWarning("Width: " + std::to_string(camera->pixelWidth()) +

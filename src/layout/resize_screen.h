@@ -27,11 +27,9 @@ class ResizeScreen : public platform::Component {
     // The desktop window can change size (a phone's screen does not): refit when it does.
     void Update() override;
 
-    static void ResetState();
-
   private:
-    static int width_;
-    static int height_;
+    static int& width_();
+    static int& height_();
     int fittedScreenWidth_ = 0;
     int fittedScreenHeight_ = 0;
 };

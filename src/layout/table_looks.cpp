@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/animations.h"
 #include "platform/controls.h"
@@ -19,7 +20,9 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-platform::ObjectHandle TableLooks::veil_;
+platform::ObjectHandle& TableLooks::veil_() {
+    return Game::Current().tableLooks.veil_;
+}
 
 namespace {
 
@@ -52,17 +55,13 @@ int TableLooks::PileOf(const PlayingCard& card) {
     return std::clamp(static_cast<int>(std::lround((1.18f - z) / 0.28f)), 0, SuitPlaces - 1);
 }
 
-void TableLooks::ResetState() {
-    veil_ = nullptr;
-}
-
 platform::GameObject* TableLooks::Veil() {
-    return veil_.get();
+    return veil_().get();
 }
 
 void TableLooks::ToggleFourColourSuits() {
     AudioMenager::Buttons();
-    Preferences::FourColourSuits = !Preferences::FourColourSuits;
+    Preferences::FourColourSuits() = !Preferences::FourColourSuits();
     Preferences::Save();
 }
 
@@ -78,7 +77,7 @@ void TableLooks::Start() {
     sprite->size = {13.0f, 7.4f};
     veil->SetPosition({0, 0, 5});
     veil->SetActive(false);
-    veil_ = veil;
+    veil_() = veil;
     for (int n = 0; n < SuitPlaces; ++n) {
         platform::GameObject* place = Scene().CreateObject("SuitPlace" + std::to_string(n));
         auto* outline = place->AddComponent<platform::SpriteRenderer>();
@@ -95,25 +94,25 @@ void TableLooks::Update() {
     // new table) or when the setting changes; most frames make nothing and pass them by.
     const auto& objects = Scene().Objects();
     const std::uint64_t newest = objects.empty() ? 0 : objects.back()->id();
-    if (newest != seenNewest_ || Preferences::FourColourSuits != seenFourColours_) {
+    if (newest != seenNewest_ || Preferences::FourColourSuits() != seenFourColours_) {
         UpdateButtons();
         UpdateFaces();
         seenNewest_ = newest;
-        seenFourColours_ = Preferences::FourColourSuits;
+        seenFourColours_ = Preferences::FourColourSuits();
     }
-    if (PlayingCard::GatherCounter > 0 || !placed_.empty()) UpdateCompletedSuits();
+    if (PlayingCard::GatherCounter() > 0 || !placed_.empty()) UpdateCompletedSuits();
 }
 
 void TableLooks::UpdateVeil() {
-    platform::GameObject* veil = veil_.get();
+    platform::GameObject* veil = veil_().get();
     if (!veil) return;
     // Just behind the farthest window shown, so that it dims the table and the banner strip
     // but none of the windows.
     bool any = false;
     float z = 0;
     for (const platform::GameObject* window :
-         {WindowsMenager::_ActiveWindow.get(), WindowsMenager::_ActivePopUp.get(),
-          Settings::_SettingsWindowObject.get()}) {
+         {WindowsMenager::_ActiveWindow().get(), WindowsMenager::_ActivePopUp().get(),
+          Settings::_SettingsWindowObject().get()}) {
         if (!Shown(window)) continue;
         z = any ? std::max(z, window->position().z) : window->position().z;
         any = true;
@@ -124,11 +123,11 @@ void TableLooks::UpdateVeil() {
 }
 
 void TableLooks::UpdateButtons() {
-    const platform::GameObject* board = Settings::_BackgroundObject.get();
+    const platform::GameObject* board = Settings::_BackgroundObject().get();
     const std::string name =
         board ? Settings::RemoveWord(board->name(), "(Clone)") : std::string("BoardGreen");
     const std::string wanted = "button:" + name;
-    const char* check = Preferences::FourColourSuits ? "toggle:on" : "toggle:off";
+    const char* check = Preferences::FourColourSuits() ? "toggle:on" : "toggle:off";
     bool changed = false;
     for (platform::GameObject* object : Scene().Objects()) {
         auto* image = object->GetComponent<platform::Image>();
@@ -148,7 +147,7 @@ void TableLooks::UpdateButtons() {
 
 void TableLooks::UpdateFaces() {
     bool changed = false;
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (!card || card->Value() < 1 || !card->Visible() || card->_ImageCard.empty()) continue;
         platform::GameObject* object = card->ActiveObject.get();
         auto* sprite = object ? object->GetComponent<platform::SpriteRenderer>() : nullptr;
@@ -158,7 +157,7 @@ void TableLooks::UpdateFaces() {
         const std::string twoColours = card->_ImageCard,
                           fourColours = card->_ImageCard + FourColourSuffix;
         if (sprite->sprite != twoColours && sprite->sprite != fourColours) continue;
-        const std::string& wanted = Preferences::FourColourSuits ? fourColours : twoColours;
+        const std::string& wanted = Preferences::FourColourSuits() ? fourColours : twoColours;
         if (sprite->sprite != wanted) {
             sprite->sprite = wanted;
             changed = true;
@@ -171,7 +170,7 @@ void TableLooks::UpdateCompletedSuits() {
     platform::Animations& animations = platform::Runtime::Get().animations();
     bool changed = false;
     std::vector<std::uint64_t> seen;
-    for (PlayingCard* card : General::Cards) {
+    for (PlayingCard* card : General::Cards()) {
         platform::GameObject* object = card ? card->ActiveObject.get() : nullptr;
         if (!object) continue;
         if (!card->IsGather) {

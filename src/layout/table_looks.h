@@ -36,15 +36,13 @@ class TableLooks : public platform::Component {
     // Flips the four-colour setting and keeps it (the settings window's check box).
     static void ToggleFourColourSuits();
 
-    static void ResetState();
-
   private:
     void UpdateVeil();
     void UpdateButtons();
     void UpdateFaces();
     void UpdateCompletedSuits();
 
-    static platform::ObjectHandle veil_;
+    static platform::ObjectHandle& veil_();
     std::unordered_set<std::uint64_t> placed_;  // objects of removed cards put into their places
     std::uint64_t seenNewest_ = ~0ull;          // the newest object at the last look
     bool seenFourColours_ = false;

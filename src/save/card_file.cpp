@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -106,7 +107,7 @@ bool Load(PlayingCard& card, const pugi::xml_node& cards) {
 }
 
 std::string CheckHistory() {
-    for (const auto& step : History::StepsHistory) {
+    for (const auto& step : History::StepsHistory()) {
         if (step->PickedCardsAreAdditional()) {
             if (step->PickedCard() || step->From())
                 return "a stock-deal step of the saved game names cards";
@@ -162,8 +163,8 @@ void History::Save(platform::XmlWriter& writer) {
     writer.StartElement("History");
     // The newest first, and no more than are kept: the file must stay one that is read.
     std::size_t written = 0;
-    for (auto it = StepsHistory.rbegin();
-         it != StepsHistory.rend() && written < card_file::KeptUndoSteps; ++it, ++written)
+    for (auto it = StepsHistory().rbegin();
+         it != StepsHistory().rend() && written < card_file::KeptUndoSteps; ++it, ++written)
         (*it)->Save(writer);
     writer.EndElement();
 }
@@ -173,6 +174,8 @@ void History::Load(const pugi::xml_node& HistoryElements) {
     for (const pugi::xml_node& e : HistoryElements.children("StepPartHistory"))
         elements.push_back(e);
     // The first element of the file is the most recent step: it ends on top of the stack.
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        StepsHistory.push_back(StepPartHistory::Load(*it));
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        StepsHistory().push_back(StepPartHistory::Load(*it));
+        ++Game::Current().history.stepsMade;
+    }
 }

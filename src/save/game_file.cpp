@@ -31,11 +31,11 @@ void General::SaveGame() {
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("game");
-    writer.WriteElementString("ChosenGame", FormatInt(ChosenGame));
-    if (ChosenGame > 0) {
+    writer.WriteElementString("ChosenGame", FormatInt(ChosenGame()));
+    if (ChosenGame() > 0) {
         writer.WriteElementString("AdditionalCardsCounter",
                                   FormatInt(AddCards::AdditionalCardsCounter()));
-        writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter));
+        writer.WriteElementString("GatherCounter", FormatInt(PlayingCard::GatherCounter()));
         writer.WriteElementString("Moves", FormatInt(MovesMenager::Value()));
         writer.WriteElementString("GameTime", TimeMenager::GetTimer().ToFileText());
         writer.WriteElementString("Points", FormatInt(PointsMenager::Value()));
@@ -44,22 +44,23 @@ void General::SaveGame() {
         SaveAllCards(writer);
         // Last, and only when there is something to say, so that the rest of the file is
         // byte for byte what it was before deals had numbers.
-        if (DealNumber::Current || DemoRecord::UsedThisGame) {
+        if (DealNumber::Current() || DemoRecord::UsedThisGame()) {
             writer.StartElement("Deal");
-            if (DemoRecord::UsedThisGame) writer.WriteAttribute("Demo", platform::FormatBool(true));
-            if (DealNumber::Current) writer.WriteString(std::to_string(*DealNumber::Current));
+            if (DemoRecord::UsedThisGame())
+                writer.WriteAttribute("Demo", platform::FormatBool(true));
+            if (DealNumber::Current()) writer.WriteString(std::to_string(*DealNumber::Current()));
             writer.EndElement();
         }
         // The game's identity for the history, last of all for the same reason.
-        if (!GameIdentity::Current.empty())
-            writer.WriteElementString("GameId", GameIdentity::Current);
+        if (!GameIdentity::Current().empty())
+            writer.WriteElementString("GameId", GameIdentity::Current());
     }
     writer.EndElement();
     writer.EndDocument();
 
-    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
+    if (SavedGamePath().empty()) SavedGamePath() = data_file::PathOf("game.xml");
     // A failed write is logged and shown by the save notice; the previous save stays as it was.
-    data_file::Write(SavedGamePath, writer.Text());
+    data_file::Write(SavedGamePath(), writer.Text());
 }
 
 void General::SaveBoard(platform::XmlWriter& writer) {
@@ -67,7 +68,7 @@ void General::SaveBoard(platform::XmlWriter& writer) {
     for (int c = 0; c < 10; ++c) {
         writer.StartElement("Board");
         writer.WriteAttribute("ID", FormatInt(c));
-        writer.WriteString(card_file::Reference(Board[static_cast<size_t>(c)]));
+        writer.WriteString(card_file::Reference(Board()[static_cast<size_t>(c)]));
         writer.EndElement();
     }
     writer.EndElement();
@@ -75,7 +76,7 @@ void General::SaveBoard(platform::XmlWriter& writer) {
 
 void General::SaveAllCards(platform::XmlWriter& writer) {
     writer.StartElement("Cards");
-    for (PlayingCard* card : Cards) card_file::Save(*card, writer);
+    for (PlayingCard* card : Cards()) card_file::Save(*card, writer);
     writer.EndElement();
 }
 
@@ -94,7 +95,7 @@ void General::LoadBoardElements(const pugi::xml_node& BoardElements) {
             const int c = platform::ParseIntOrZero(id.value());
             if (c < 0 || c > 9)
                 throw std::runtime_error("a Board element for column " + std::string(id.value()));
-            Board[static_cast<size_t>(c)] = card_file::Resolve(element.text().get());
+            Board()[static_cast<size_t>(c)] = card_file::Resolve(element.text().get());
         }
     } catch (const std::exception& failure) {
         Debug::LogError(std::string("ERROR: ") + failure.what());
@@ -112,15 +113,15 @@ pugi::xml_node Required(const pugi::xml_node& parent, const char* name) {
 // Gives up a loaded game: nothing is offered for continuing and the table is cleared, while
 // the file itself is kept aside so that nothing the player had is destroyed.
 void Reject(const std::string& why) {
-    General::ChosenGame = -1;
-    General::GameWasLoaded = false;
-    DealNumber::Current.reset();
-    DemoRecord::UsedThisGame = false;
-    GameIdentity::Current.clear();
+    General::ChosenGame() = -1;
+    General::GameWasLoaded() = false;
+    DealNumber::Current().reset();
+    DemoRecord::UsedThisGame() = false;
+    GameIdentity::Current().clear();
     General::ClearGame();
-    General::Cards.clear();
-    General::Board.fill(nullptr);
-    data_file::Reject(General::SavedGamePath, why);
+    General::Cards().clear();
+    General::Board().fill(nullptr);
+    data_file::Reject(General::SavedGamePath(), why);
 }
 
 int Counter(const pugi::xml_node& game, const char* name) {
@@ -130,36 +131,36 @@ int Counter(const pugi::xml_node& game, const char* name) {
 }  // namespace
 
 void General::LoadGame() {
-    if (SavedGamePath.empty()) SavedGamePath = data_file::PathOf("game.xml");
+    if (SavedGamePath().empty()) SavedGamePath() = data_file::PathOf("game.xml");
     std::string text, error;
-    switch (data_file::Read(SavedGamePath, text)) {
+    switch (data_file::Read(SavedGamePath(), text)) {
         case data_file::Outcome::Read:
             break;
         case data_file::Outcome::Missing:
             return;
         case data_file::Outcome::Unusable:
         case data_file::Outcome::Unreadable:
-            ChosenGame = -1;
+            ChosenGame() = -1;
             return;
     }
     pugi::xml_document document;
     if (!platform::ParseXml(text, document, error)) {
-        ChosenGame = -1;
-        data_file::Reject(SavedGamePath, error, "ERROR Xml: ");
+        ChosenGame() = -1;
+        data_file::Reject(SavedGamePath(), error, "ERROR Xml: ");
         return;
     }
     try {
         const pugi::xml_node game = document.document_element();
         if (std::string_view(game.name()) != "game")
             throw std::runtime_error("the root element is not game");
-        ChosenGame = platform::ParseIntOrZero(Required(game, "ChosenGame").text().get());
-        if (ChosenGame <= 0) return;
-        if (ChosenGame != 1 && ChosenGame != 2 && ChosenGame != 4)
+        ChosenGame() = platform::ParseIntOrZero(Required(game, "ChosenGame").text().get());
+        if (ChosenGame() <= 0) return;
+        if (ChosenGame() != 1 && ChosenGame() != 2 && ChosenGame() != 4)
             throw std::runtime_error("the saved game is of a variant with " +
-                                     std::to_string(ChosenGame) + " suits");
-        GameWasLoaded = true;
-        if (!Me) throw std::runtime_error("no game controller to build the cards");
-        Me->InitColors(ChosenGame);
+                                     std::to_string(ChosenGame()) + " suits");
+        GameWasLoaded() = true;
+        if (!Me()) throw std::runtime_error("no game controller to build the cards");
+        Me()->InitColors(ChosenGame());
         InitBoard();
 
         const pugi::xml_node cards = Required(game, "Cards");
@@ -169,7 +170,7 @@ void General::LoadGame() {
             ++count;
         }
         if (count > 114) {
-            ChosenGame = -1;
+            ChosenGame() = -1;
             Debug::LogError("ERROR - Saved game have incorect number of cards: " +
                             std::to_string(count));
             Reject("the saved game was set aside");
@@ -180,7 +181,7 @@ void General::LoadGame() {
             return;
         }
         bool everyCardRead = true;
-        for (PlayingCard* card : Cards)
+        for (PlayingCard* card : Cards())
             everyCardRead = card_file::Load(*card, cards) && everyCardRead;
         if (!everyCardRead) {
             Reject("a card of the saved game could not be read");
@@ -188,8 +189,8 @@ void General::LoadGame() {
         }
         ShuffleCards();
         LoadBoardElements(Required(game, "BoardElements"));
-        AddCards::licz = Counter(game, "AdditionalCardsCounter");
-        PlayingCard::GatherCounter = Counter(game, "GatherCounter");
+        AddCards::licz() = Counter(game, "AdditionalCardsCounter");
+        PlayingCard::GatherCounter() = Counter(game, "GatherCounter");
         PointsMenager::Load(Counter(game, "Points"));
         MovesMenager::Load(Counter(game, "Moves"));
         TimeMenager::Load(platform::TimeSpan::Parse(Required(game, "GameTime").text().get()));
@@ -197,15 +198,15 @@ void General::LoadGame() {
         const pugi::xml_node deal = game.child("Deal");
         std::uint32_t number = 0;
         if (deal && DealNumber::Parse(platform::TrimWhiteSpace(deal.text().get()), number))
-            DealNumber::Current = number;
+            DealNumber::Current() = number;
         else
-            DealNumber::Current.reset();
-        DemoRecord::UsedThisGame =
+            DealNumber::Current().reset();
+        DemoRecord::UsedThisGame() =
             deal && platform::ParseBoolOrFalse(deal.attribute("Demo").value());
         // Optional too: a file without it (or with one that does not read) holds a game whose
         // identity is given anew.
         const std::string id(platform::TrimWhiteSpace(game.child("GameId").text().get()));
-        GameIdentity::Current = GameIdentity::IsValid(id) ? id : "";
+        GameIdentity::Current() = GameIdentity::IsValid(id) ? id : "";
         if (const std::string wrong = table_invariants::Check(); !wrong.empty()) {
             Reject("the saved game is inconsistent: " + wrong);
             return;
@@ -225,7 +226,7 @@ void General::LoadGame() {
             // The file with the whole history is kept as a copy, and the game as loaded then
             // replaces it in one step: at every moment a good game.xml is in place. (Without a
             // copy the game is saved all the same: only the history that cannot be used is lost.)
-            data_file::KeepCopy(SavedGamePath, text,
+            data_file::KeepCopy(SavedGamePath(), text,
                                 "the undo history of the saved game was dropped: " + wrong);
             SaveGame();
         }

@@ -3,6 +3,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/game_watch.h"
 #include "game/general.h"
 #include "history/history.h"
@@ -24,17 +25,17 @@ void Mix(std::uint64_t& h, std::uint64_t value) {
 }  // namespace
 
 std::uint64_t GameSaver::Fingerprint() {
+    const Game& game = Game::Current();
     std::uint64_t h = 0;
-    Mix(h, static_cast<std::uint64_t>(General::ChosenGame));
-    Mix(h, General::Cards.size());
-    // A new game or a restart builds new records: the last one (a placeholder) tells them apart.
-    Mix(h,
-        reinterpret_cast<std::uintptr_t>(General::Cards.empty() ? nullptr : General::Cards.back()));
-    Mix(h, History::StepsHistory.size());
-    Mix(h, reinterpret_cast<std::uintptr_t>(
-               History::StepsHistory.empty() ? nullptr : History::StepsHistory.back().get()));
-    Mix(h, static_cast<std::uint64_t>(AddCards::licz));
-    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter));
+    Mix(h, static_cast<std::uint64_t>(General::ChosenGame()));
+    Mix(h, General::Cards().size());
+    // A new game or a restart makes new card records; a step undone and another made in its
+    // place leaves as many steps as before, but one more made.
+    Mix(h, game.general.recordsMade);
+    Mix(h, History::StepsHistory().size());
+    Mix(h, game.history.stepsMade);
+    Mix(h, static_cast<std::uint64_t>(AddCards::licz()));
+    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
     Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));
     Mix(h, static_cast<std::uint64_t>(MovesMenager::Value()));
     return h;
@@ -68,7 +69,7 @@ void GameSaver::Update() {
         General::SaveGame();
         // A file whose last write failed (the settings, say) is tried again with the game.
         for (const auto& [path, reason] : failing_)
-            if (path != General::SavedGamePath) data_file::Retry(path);
+            if (path != General::SavedGamePath()) data_file::Retry(path);
     }
     ShowResults();
 }
@@ -86,7 +87,7 @@ void GameSaver::ShowResults() {
     std::string text = data_file::SavingOffNotice();
     if (text.empty() && !failing_.empty()) {
         // The saved game's first, as it matters most.
-        const auto game = failing_.find(General::SavedGamePath);
+        const auto game = failing_.find(General::SavedGamePath());
         text = game != failing_.end() ? Notice(game->first, game->second)
                                       : Notice(failing_.begin()->first, failing_.begin()->second);
     }

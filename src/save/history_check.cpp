@@ -183,7 +183,7 @@ std::string UndoDeal(Table& t, const std::vector<std::pair<int, bool>>& removals
 }  // namespace
 
 std::string PlayBack() {
-    const auto& cards = General::Cards;
+    const auto& cards = General::Cards();
     if (cards.size() != 114) return "the game has no full deck";
     std::unordered_map<const PlayingCard*, int> index;
     Table t;
@@ -207,12 +207,12 @@ std::string PlayBack() {
         t.cards[i].before = indexOf(cards[i]->before);
         t.cards[i].next = indexOf(cards[i]->next);
     }
-    t.stock = AddCards::licz;
-    t.removedSuits = PlayingCard::GatherCounter;
+    t.stock = AddCards::licz();
+    t.removedSuits = PlayingCard::GatherCounter();
     if (const std::string wrong = Check(t); !wrong.empty())
         return "the table before the undo steps: " + wrong;
 
-    const auto& steps = History::StepsHistory;
+    const auto& steps = History::StepsHistory();
     for (size_t k = 0; k < steps.size(); ++k) {
         const StepPartHistory& step = *steps[steps.size() - 1 - k];
         std::vector<std::pair<int, bool>> removals;

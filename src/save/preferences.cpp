@@ -2,35 +2,64 @@
 #include "save/preferences.h"
 
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "log/debug.h"
 #include "platform/date_time.h"
 #include "platform/files.h"
 #include "platform/text_forms.h"
 #include "platform/xml.h"
 #include "save/data_file.h"
-#include "ui/deal_entry.h"
 
-bool Preferences::OnlyWinnableDeals = true;
-bool Preferences::ShowWinStatus = true;
-bool Preferences::FourColourSuits = false;
-int Preferences::WindowX = 0;
-int Preferences::WindowY = 0;
-int Preferences::WindowWidth = 0;
-int Preferences::WindowHeight = 0;
-bool Preferences::WindowFullScreen = false;
-bool Preferences::HintsKnowTheWay = false;
-std::array<int, 3> Preferences::DailyStreak{};
-std::array<int, 3> Preferences::DailyLastWon{};
-int Preferences::DailyGameDay = 0;
-int Preferences::DailyGameSuits = 0;
-std::uint32_t Preferences::DailyGameNumber = 0;
-int Preferences::DemoPace = 1;
+bool& Preferences::OnlyWinnableDeals() {
+    return Game::Current().preferences.OnlyWinnableDeals;
+}
+bool& Preferences::ShowWinStatus() {
+    return Game::Current().preferences.ShowWinStatus;
+}
+bool& Preferences::FourColourSuits() {
+    return Game::Current().preferences.FourColourSuits;
+}
+int& Preferences::WindowX() {
+    return Game::Current().preferences.WindowX;
+}
+int& Preferences::WindowY() {
+    return Game::Current().preferences.WindowY;
+}
+int& Preferences::WindowWidth() {
+    return Game::Current().preferences.WindowWidth;
+}
+int& Preferences::WindowHeight() {
+    return Game::Current().preferences.WindowHeight;
+}
+bool& Preferences::WindowFullScreen() {
+    return Game::Current().preferences.WindowFullScreen;
+}
+bool& Preferences::HintsKnowTheWay() {
+    return Game::Current().preferences.HintsKnowTheWay;
+}
+std::array<int, 3>& Preferences::DailyStreak() {
+    return Game::Current().preferences.DailyStreak;
+}
+std::array<int, 3>& Preferences::DailyLastWon() {
+    return Game::Current().preferences.DailyLastWon;
+}
+int& Preferences::DailyGameDay() {
+    return Game::Current().preferences.DailyGameDay;
+}
+int& Preferences::DailyGameSuits() {
+    return Game::Current().preferences.DailyGameSuits;
+}
+std::uint32_t& Preferences::DailyGameNumber() {
+    return Game::Current().preferences.DailyGameNumber;
+}
+int& Preferences::DemoPace() {
+    return Game::Current().preferences.DemoPace;
+}
 
 namespace {
 
 data_file::LazyPath& PathState() {
-    static data_file::LazyPath path("preferences.xml");
-    return path;
+    return Game::Current().preferences.path;
 }
 
 void ReadBool(const pugi::xml_node& root, const char* name, bool& field) {
@@ -71,21 +100,6 @@ const std::string& Preferences::PreferencesPath() {
     return PathState().Get();
 }
 
-void Preferences::ResetState() {
-    OnlyWinnableDeals = true;
-    ShowWinStatus = true;
-    FourColourSuits = false;
-    WindowX = WindowY = WindowWidth = WindowHeight = 0;
-    WindowFullScreen = false;
-    HintsKnowTheWay = false;
-    DailyStreak = {};
-    DailyLastWon = {};
-    DailyGameDay = DailyGameSuits = 0;
-    DailyGameNumber = 0;
-    DemoPace = 1;
-    PathState().Clear();
-}
-
 void Preferences::Load() {
     std::string text, error;
     // Only a regular file of a sane size is read; anything else is kept aside (data_file).
@@ -103,62 +117,64 @@ void Preferences::Load() {
                           "ERROR Xml: ");
         return;
     }
-    ReadBool(root, "OnlyWinnableDeals", OnlyWinnableDeals);
-    ReadBool(root, "ShowWinStatus", ShowWinStatus);
-    ReadBool(root, "FourColourSuits", FourColourSuits);
-    ReadInt(root, "WindowX", WindowX, -100000, 100000);
-    ReadInt(root, "WindowY", WindowY, -100000, 100000);
-    ReadInt(root, "WindowWidth", WindowWidth, 0, 100000);
-    ReadInt(root, "WindowHeight", WindowHeight, 0, 100000);
-    ReadBool(root, "WindowFullScreen", WindowFullScreen);
-    ReadBool(root, "HintsKnowTheWay", HintsKnowTheWay);
+    ReadBool(root, "OnlyWinnableDeals", OnlyWinnableDeals());
+    ReadBool(root, "ShowWinStatus", ShowWinStatus());
+    ReadBool(root, "FourColourSuits", FourColourSuits());
+    ReadInt(root, "WindowX", WindowX(), -100000, 100000);
+    ReadInt(root, "WindowY", WindowY(), -100000, 100000);
+    ReadInt(root, "WindowWidth", WindowWidth(), 0, 100000);
+    ReadInt(root, "WindowHeight", WindowHeight(), 0, 100000);
+    ReadBool(root, "WindowFullScreen", WindowFullScreen());
+    ReadBool(root, "HintsKnowTheWay", HintsKnowTheWay());
     for (int v = 0; v < 3; ++v) {
-        ReadInt(root, (std::string("DailyStreak") + VariantDigits[v]).c_str(), DailyStreak[v], 0,
+        ReadInt(root, (std::string("DailyStreak") + VariantDigits[v]).c_str(), DailyStreak()[v], 0,
                 1000000);
-        ReadDay(root, (std::string("DailyLastWon") + VariantDigits[v]).c_str(), DailyLastWon[v]);
+        ReadDay(root, (std::string("DailyLastWon") + VariantDigits[v]).c_str(), DailyLastWon()[v]);
     }
-    ReadDay(root, "DailyGameDay", DailyGameDay);
-    ReadInt(root, "DailyGameSuits", DailyGameSuits, 0, 4);
+    ReadDay(root, "DailyGameDay", DailyGameDay());
+    ReadInt(root, "DailyGameSuits", DailyGameSuits(), 0, 4);
     std::uint32_t number = 0;
     if (const pugi::xml_node node = root.child("DailyGameNumber")) {
         const std::string text = node.text().get();
         if (DealNumber::Parse(text, number))
-            DailyGameNumber = number;
+            DailyGameNumber() = number;
         else
             Debug::LogWarning("preferences: DailyGameNumber \"" + text +
                               "\" is not a deal number; kept as it was");
     }
-    ReadInt(root, "DemoPace", DemoPace, 0, 2);
+    ReadInt(root, "DemoPace", DemoPace(), 0, 2);
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
-    int variant = DealEntry::LastVariant;
+    int variant = Game::Current().dealEntry.LastVariant;
     ReadInt(root, "LastVariant", variant, 1, 4);
-    if (variant == 1 || variant == 2 || variant == 4) DealEntry::LastVariant = variant;
+    if (variant == 1 || variant == 2 || variant == 4)
+        Game::Current().dealEntry.LastVariant = variant;
 }
 
 std::string Preferences::Serialise() {
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("Preferences");
-    writer.WriteElementString("OnlyWinnableDeals", platform::FormatBool(OnlyWinnableDeals));
-    writer.WriteElementString("ShowWinStatus", platform::FormatBool(ShowWinStatus));
-    writer.WriteElementString("FourColourSuits", platform::FormatBool(FourColourSuits));
-    writer.WriteElementString("WindowX", std::to_string(WindowX));
-    writer.WriteElementString("WindowY", std::to_string(WindowY));
-    writer.WriteElementString("WindowWidth", std::to_string(WindowWidth));
-    writer.WriteElementString("WindowHeight", std::to_string(WindowHeight));
-    writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen));
-    writer.WriteElementString("HintsKnowTheWay", platform::FormatBool(HintsKnowTheWay));
+    writer.WriteElementString("OnlyWinnableDeals", platform::FormatBool(OnlyWinnableDeals()));
+    writer.WriteElementString("ShowWinStatus", platform::FormatBool(ShowWinStatus()));
+    writer.WriteElementString("FourColourSuits", platform::FormatBool(FourColourSuits()));
+    writer.WriteElementString("WindowX", std::to_string(WindowX()));
+    writer.WriteElementString("WindowY", std::to_string(WindowY()));
+    writer.WriteElementString("WindowWidth", std::to_string(WindowWidth()));
+    writer.WriteElementString("WindowHeight", std::to_string(WindowHeight()));
+    writer.WriteElementString("WindowFullScreen", platform::FormatBool(WindowFullScreen()));
+    writer.WriteElementString("HintsKnowTheWay", platform::FormatBool(HintsKnowTheWay()));
     for (int v = 0; v < 3; ++v) {
         writer.WriteElementString(std::string("DailyStreak") + VariantDigits[v],
-                                  std::to_string(DailyStreak[v]));
+                                  std::to_string(DailyStreak()[v]));
         writer.WriteElementString(std::string("DailyLastWon") + VariantDigits[v],
-                                  DailyLastWon[v] ? platform::IsoDate(DailyLastWon[v]) : "");
+                                  DailyLastWon()[v] ? platform::IsoDate(DailyLastWon()[v]) : "");
     }
-    writer.WriteElementString("DailyGameDay", DailyGameDay ? platform::IsoDate(DailyGameDay) : "");
-    writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits));
-    writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber));
-    writer.WriteElementString("LastVariant", std::to_string(DealEntry::LastVariant));
-    writer.WriteElementString("DemoPace", std::to_string(DemoPace));
+    writer.WriteElementString("DailyGameDay",
+                              DailyGameDay() ? platform::IsoDate(DailyGameDay()) : "");
+    writer.WriteElementString("DailyGameSuits", std::to_string(DailyGameSuits()));
+    writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber()));
+    writer.WriteElementString("LastVariant", std::to_string(Game::Current().dealEntry.LastVariant));
+    writer.WriteElementString("DemoPace", std::to_string(DemoPace()));
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

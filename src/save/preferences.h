@@ -10,24 +10,24 @@
 class Preferences {
   public:
     // Each field with its default; the defaults are what a new player gets.
-    static bool OnlyWinnableDeals;  // true: a new game deals a number the solver has won
-    static bool ShowWinStatus;      // true: the "can this game still be won?" status is shown
-    static bool FourColourSuits;    // false: suits in the usual two colours
-    static int WindowX;             // the window's last place and size on the desktop;
-    static int WindowY;             //   WindowWidth 0 means none was kept
-    static int WindowWidth;
-    static int WindowHeight;
-    static bool WindowFullScreen;  // false
-    static bool HintsKnowTheWay;   // false: the first Hint shows the next move of a found win
+    static bool& OnlyWinnableDeals();  // true: a new game deals a number the solver has won
+    static bool& ShowWinStatus();      // true: the "can this game still be won?" status is shown
+    static bool& FourColourSuits();    // false: suits in the usual two colours
+    static int& WindowX();             // the window's last place and size on the desktop;
+    static int& WindowY();             //   WindowWidth 0 means none was kept
+    static int& WindowWidth();
+    static int& WindowHeight();
+    static bool& WindowFullScreen();  // false
+    static bool& HintsKnowTheWay();   // false: the first Hint shows the next move of a found win
     // The deal of the day, per variant (index 0, 1, 2 for one, two, four suits): the streak of
     // days in a row it was won, and the last day it was won (days since 1970; 0: never).
-    static std::array<int, 3> DailyStreak;
-    static std::array<int, 3> DailyLastWon;
+    static std::array<int, 3>& DailyStreak();
+    static std::array<int, 3>& DailyLastWon();
     // The deal of the day on the table: its day (0: none), variant and number.
-    static int DailyGameDay;
-    static int DailyGameSuits;
-    static std::uint32_t DailyGameNumber;
-    static int DemoPace;  // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
+    static int& DailyGameDay();
+    static int& DailyGameSuits();
+    static std::uint32_t& DailyGameNumber();
+    static int& DemoPace();  // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();
@@ -41,6 +41,4 @@ class Preferences {
     static bool Save();
     // The file's bytes for the present values.
     static std::string Serialise();
-
-    static void ResetState();
 };

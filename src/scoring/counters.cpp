@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three counters of the running game.
+#include "game/game.h"
 #include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
@@ -22,7 +23,7 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
 // Before any game has been dealt there is nothing to count: the labels stay empty rather than
 // show a score behind the start window.
 bool NothingDealt() {
-    return General::Cards.empty();
+    return General::Cards().empty();
 }
 
 // "1 move", "2 moves": the number with its noun, singular for one.
@@ -33,69 +34,57 @@ std::string Counted(int n, const char* one, const char* many) {
 }  // namespace
 
 // --- points ---------------------------------------------------------------------------------
-int PointsMenager::Points = 1000;
-platform::ObjectHandle PointsMenager::text;
-
-void PointsMenager::ResetState() {
-    Points = 1000;
-    text = nullptr;
-}
 void PointsMenager::AddValue(int Value) {
-    Points = counter_limits::Add(Points, Value);
+    Points() = counter_limits::Add(Points(), Value);
     RefreshDisplayedValue();
 }
 void PointsMenager::Reset() {
-    Points = 1000;
+    Points() = 1000;
     RefreshDisplayedValue();
 }
 void PointsMenager::Load(int points) {
-    Points = counter_limits::Clamp(points);
+    Points() = counter_limits::Clamp(points);
     RefreshDisplayedValue();
 }
 void PointsMenager::RefreshDisplayedValue() {
-    WriteLabel(text, NothingDealt() ? "" : Counted(Points, " point", " points"));
+    WriteLabel(text(), NothingDealt() ? "" : Counted(Points(), " point", " points"));
 }
 void PointsMenager::Start() {
-    text = gameObject();
+    text() = gameObject();
     RefreshDisplayedValue();
 }
 
 // --- moves ----------------------------------------------------------------------------------
-int MovesMenager::Moves = 0;
-platform::ObjectHandle MovesMenager::text;
-
-void MovesMenager::ResetState() {
-    Moves = 0;
-    text = nullptr;
-}
 void MovesMenager::set_add(int n) {
-    Moves = counter_limits::Add(Moves, n);
+    Moves() = counter_limits::Add(Moves(), n);
     RefreshDisplayedValue();
     PointsMenager::AddValue(-1);
 }
 void MovesMenager::Reset() {
-    Moves = 0;
+    Moves() = 0;
     RefreshDisplayedValue();
 }
 void MovesMenager::Load(int moves) {
-    Moves = counter_limits::Clamp(moves);
+    Moves() = counter_limits::Clamp(moves);
     RefreshDisplayedValue();
 }
 void MovesMenager::RefreshDisplayedValue() {
-    WriteLabel(text, NothingDealt() ? "" : Counted(Moves, " move", " moves"));
+    WriteLabel(text(), NothingDealt() ? "" : Counted(Moves(), " move", " moves"));
 }
 void MovesMenager::Start() {
-    text = gameObject();
+    text() = gameObject();
     RefreshDisplayedValue();
 }
 
 // --- clock ----------------------------------------------------------------------------------
-platform::TimeSpan TimeMenager::GameTimer;
-platform::TimeSpan TimeMenager::BeforeGamesTime;
-platform::TimeSpan TimeMenager::ContinuedGameTime;
-
-void TimeMenager::ResetState() {
-    GameTimer = BeforeGamesTime = ContinuedGameTime = platform::TimeSpan();
+platform::TimeSpan& TimeMenager::GameTimer() {
+    return Game::Current().time.GameTimer;
+}
+platform::TimeSpan& TimeMenager::BeforeGamesTime() {
+    return Game::Current().time.BeforeGamesTime;
+}
+platform::TimeSpan& TimeMenager::ContinuedGameTime() {
+    return Game::Current().time.ContinuedGameTime;
 }
 
 platform::TimeSpan TimeMenager::ScaledClockNow() {
@@ -105,22 +94,22 @@ platform::TimeSpan TimeMenager::ScaledClockNow() {
 }
 
 void TimeMenager::RefreshGameTimer() {
-    GameTimer = ContinuedGameTime + ScaledClockNow() - BeforeGamesTime;
+    GameTimer() = ContinuedGameTime() + ScaledClockNow() - BeforeGamesTime();
 }
 
 platform::TimeSpan TimeMenager::GetTimer() {
     RefreshGameTimer();
-    return GameTimer;
+    return GameTimer();
 }
 
 std::string TimeMenager::GetGameTime() {
     RefreshGameTimer();
-    return GameTimer.ToDisplayText();
+    return GameTimer().ToDisplayText();
 }
 
 void TimeMenager::Reset() {
-    ContinuedGameTime = platform::TimeSpan();
-    BeforeGamesTime = ScaledClockNow();
+    ContinuedGameTime() = platform::TimeSpan();
+    BeforeGamesTime() = ScaledClockNow();
     platform::Runtime::Get().SetTimeScale(0);
 }
 
@@ -131,10 +120,10 @@ void TimeMenager::PauseTimer() {
     platform::Runtime::Get().SetTimeScale(0);
 }
 void TimeMenager::Load(platform::TimeSpan LoadedGameTime) {
-    ContinuedGameTime = counter_limits::Clamp(LoadedGameTime);
+    ContinuedGameTime() = counter_limits::Clamp(LoadedGameTime);
 }
 void TimeMenager::ChangeContinuedGameTime(platform::TimeSpan value) {
-    ContinuedGameTime = value;
+    ContinuedGameTime() = value;
 }
 
 void TimeMenager::Awake() {

@@ -10,8 +10,8 @@
 
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_identity.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/date_time.h"
@@ -26,7 +26,9 @@
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
 
-bool GameRecorder::Suspended = false;
+bool& GameRecorder::Suspended() {
+    return Game::Current().recorder.Suspended;
+}
 
 namespace {
 
@@ -37,28 +39,8 @@ constexpr auto kRetryAfter = std::chrono::seconds(10);
 // A list of actions longer than this is no game a player made; the file is not read.
 constexpr size_t kLongestActions = 2'000'000;
 
-struct RecorderState {
-    bool active = false;   // a game is being recorded
-    GameRecord game;       // its record so far
-    int movesCounted = 0;  // moves and undos in game.actions (the move counter's share)
-    bool gameOverShown = false;
-    int stored = 0;       // games in the database, as the writer last said
-    int queued = 0;       // games handed over and not yet answered
-    bool opened = false;  // the writer answered the opening
-    std::string notice;
-    std::string exportOutcome;
-    // Games that ended and are not yet in the database, oldest first: kept in memory and in a
-    // file beside the saved game until the writer says each is stored, handed over again after
-    // a failed write and at the next start. Their keys make a second storing harmless.
-    std::vector<GameRecord> unrecorded;
-    std::deque<std::string> inFlight;  // the keys handed over and not yet answered, in order
-    bool retryDue = false;             // a write failed: the unrecorded games go again later
-    std::chrono::steady_clock::time_point retryAt;
-};
-
 RecorderState& State() {
-    static RecorderState state;
-    return state;
+    return Game::Current().recorder;
 }
 
 std::string Now() {
@@ -280,19 +262,19 @@ void Begin(std::string started, std::string actions, bool complete) {
     RecorderState& s = State();
     // The game keeps the identity it has (a continued game, from the saved game); a game
     // without one gets one, and the next save keeps it.
-    if (GameIdentity::Current.empty()) GameIdentity::Current = GameIdentity::Make();
+    if (GameIdentity::Current().empty()) GameIdentity::Current() = GameIdentity::Make();
     s.active = true;
     s.gameOverShown = false;
     s.game = GameRecord{};
     s.game.started = std::move(started);
-    s.game.variant = General::ChosenGame;
-    s.game.deal = DealNumber::Current;
+    s.game.variant = Game::Current().general.ChosenGame;
+    s.game.deal = DealNumber::Current();
     const DealFacts facts = FactsOfDeal(s.game.variant, s.game.deal);
     s.game.grade = facts.grade;
     s.game.daily = facts.daily;
     s.game.actions = std::move(actions);
     s.game.complete = complete && s.game.deal.has_value();
-    s.game.key = GameIdentity::Current;
+    s.game.key = GameIdentity::Current();
     s.movesCounted = MovesIn(s.game.actions);
 }
 
@@ -305,20 +287,20 @@ GameRecord Finished(GameResult result) {
     r.timeMs = TimeMenager::GetTimer().Ticks() / platform::TimeSpan::TicksPerMillisecond;
     if (r.timeMs < 0) r.timeMs = 0;
     r.moves = MovesMenager::Value();
-    r.demo = DemoRecord::UsedThisGame;
+    r.demo = DemoRecord::UsedThisGame();
     return r;
 }
 
 void End(GameResult result) {
     RecorderState& s = State();
-    if (!s.active || GameRecorder::Suspended) return;
+    if (!s.active || GameRecorder::Suspended()) return;
     if (s.gameOverShown && result != GameResult::Won && result != GameResult::Demo)
         result = GameResult::Lost;
     s.unrecorded.push_back(Finished(result));
     s.active = false;
     // The ended game is kept beside the saved game before the writer stores it, and its
     // identity goes with it: the next game gets a new one.
-    GameIdentity::Current.clear();
+    GameIdentity::Current().clear();
     WriteUnrecorded();
     HandOverUnrecorded();
     WriteProgress();
@@ -326,7 +308,7 @@ void End(GameResult result) {
 
 void Append(const RecordedAction& action) {
     RecorderState& s = State();
-    if (!s.active || GameRecorder::Suspended) return;
+    if (!s.active || GameRecorder::Suspended()) return;
     AppendAction(s.game.actions, action);
     if (action.kind != RecordedAction::Kind::Deal) ++s.movesCounted;
     s.gameOverShown = false;  // the player plays on (an undo from the game-over window)
@@ -375,21 +357,22 @@ void GameRecorder::GameStarting(GameResult how) {
 }
 
 void GameRecorder::GameStarted() {
-    if (Suspended) return;
+    if (Suspended()) return;
     Begin(Now(), "", true);
     WriteProgress();
 }
 
 void GameRecorder::GameContinued() {
-    if (Suspended || General::ChosenGame <= 0) return;
+    if (Suspended() || Game::Current().general.ChosenGame <= 0) return;
     GameRecord saved;
     std::string why;
     if (ReadProgress(saved, why)) {
         const int savedMoves = MovesIn(saved.actions);
         // The same game: the same identity when both files have one, else the same deal.
-        const bool sameKey = saved.key.empty() || GameIdentity::Current.empty() ||
-                             saved.key == GameIdentity::Current;
-        if (sameKey && saved.variant == General::ChosenGame && saved.deal == DealNumber::Current) {
+        const bool sameKey = saved.key.empty() || GameIdentity::Current().empty() ||
+                             saved.key == GameIdentity::Current();
+        if (sameKey && saved.variant == Game::Current().general.ChosenGame &&
+            saved.deal == DealNumber::Current()) {
             // The same game: it keeps its start time and counts. Its actions are whole only
             // when they account for the move counter of the saved table.
             Begin(saved.started, saved.actions,
@@ -420,7 +403,7 @@ void GameRecorder::GameWon(bool byDemo) {
 }
 
 void GameRecorder::GameOverShown() {
-    if (!Suspended) State().gameOverShown = true;
+    if (!Suspended()) State().gameOverShown = true;
 }
 
 void GameRecorder::Moved(int cardId, int column) {
@@ -433,21 +416,21 @@ void GameRecorder::Dealt() {
 
 void GameRecorder::Undone() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.undos;
     Append({RecordedAction::Kind::Undo});
 }
 
 void GameRecorder::Redone() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.redos;
     WriteProgress();
 }
 
 void GameRecorder::HintShown() {
     RecorderState& s = State();
-    if (!s.active || Suspended) return;
+    if (!s.active || Suspended()) return;
     ++s.game.hints;
     WriteProgress();
 }
@@ -589,10 +572,4 @@ void GameRecorder::Update() {
             platform::Runtime::Get().scene().MarkChanged();
         }
     }
-}
-
-void GameRecorder::ResetState() {
-    GameRecordWriter::Reset();
-    State() = RecorderState{};
-    Suspended = false;
 }

@@ -62,7 +62,7 @@ class GameRecorder : public platform::Component {
     static const std::string& ExportOutcome();
 
     // While true (a replay is watched) nothing is recorded.
-    static bool Suspended;
+    static bool& Suspended();
 
     // The number of games in the history: stored and queued.
     static int RecordCount();
@@ -78,6 +78,4 @@ class GameRecorder : public platform::Component {
     static std::optional<GameRecord> InProgress();
 
     void Update() override;
-
-    static void ResetState();
 };

@@ -3,23 +3,22 @@
 // takes one point off the score, whatever the number added.
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/object_handle.h"
 
 class MovesMenager : public platform::Component {
   public:
-    static int Moves;
+    static int& Moves() { return Game::Current().moves.Moves; }
 
-    static int Value() { return Moves; }
-    static int add() { return Moves; }
+    static int Value() { return Moves(); }
+    static int add() { return Moves(); }
     static void set_add(int n);
     static void Reset();
     static void Load(int moves);
     static void RefreshDisplayedValue();
     void Start() override;
 
-    static void ResetState();
-
   private:
-    static platform::ObjectHandle text;
+    static platform::ObjectHandle& text() { return Game::Current().moves.text; }
 };

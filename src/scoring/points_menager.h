@@ -3,14 +3,15 @@
 // PointsMenager: the score, 1000 at the start of a game, shown as "<n> points".
 #pragma once
 
+#include "game/game.h"
 #include "platform/component.h"
 #include "platform/object_handle.h"
 
 class PointsMenager : public platform::Component {
   public:
-    static int Points;
+    static int& Points() { return Game::Current().points.Points; }
 
-    static int Value() { return Points; }
+    static int Value() { return Points(); }
     static void AddValue(int Value);
     static void Reset();
     static void Load(int points);
@@ -18,8 +19,6 @@ class PointsMenager : public platform::Component {
     // Binds the text label of its own object and shows the value.
     void Start() override;
 
-    static void ResetState();
-
   private:
-    static platform::ObjectHandle text;
+    static platform::ObjectHandle& text() { return Game::Current().points.text; }
 };

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "game/demo_record.h"
-#include "game/general.h"
+#include "game/game.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -16,17 +16,39 @@
 #include "scoring/moves_menager.h"
 #include "scoring/time_menager.h"
 
-std::unique_ptr<Statistics> Statistics::OneSuit = std::make_unique<Statistics>("OneSuit");
-std::unique_ptr<Statistics> Statistics::TwoSuits = std::make_unique<Statistics>("TwoSuits");
-std::unique_ptr<Statistics> Statistics::FourSuits = std::make_unique<Statistics>("FourSuits");
-bool Statistics::NewHighScorePoint = false;
-bool Statistics::NewHighScoreTime = false;
-bool Statistics::NewHighScoreMove = false;
+void StatisticsDeleter::operator()(Statistics* record) const {
+    delete record;
+}
+
+namespace {
+StatisticsRecordPtr& Record(StatisticsRecordPtr& record, const char* type) {
+    if (!record) record.reset(new Statistics(type));
+    return record;
+}
+}  // namespace
+
+StatisticsRecordPtr& Statistics::OneSuit() {
+    return Record(Game::Current().statistics.OneSuit, "OneSuit");
+}
+StatisticsRecordPtr& Statistics::TwoSuits() {
+    return Record(Game::Current().statistics.TwoSuits, "TwoSuits");
+}
+StatisticsRecordPtr& Statistics::FourSuits() {
+    return Record(Game::Current().statistics.FourSuits, "FourSuits");
+}
+bool& Statistics::NewHighScorePoint() {
+    return Game::Current().statistics.NewHighScorePoint;
+}
+bool& Statistics::NewHighScoreTime() {
+    return Game::Current().statistics.NewHighScoreTime;
+}
+bool& Statistics::NewHighScoreMove() {
+    return Game::Current().statistics.NewHighScoreMove;
+}
 
 namespace {
 data_file::LazyPath& PathState() {
-    static data_file::LazyPath path("statistics.xml");
-    return path;
+    return Game::Current().statistics.path;
 }
 }  // namespace
 
@@ -34,31 +56,23 @@ const std::string& Statistics::StatisticsPath() {
     return PathState().Get();
 }
 
-void Statistics::ResetState() {
-    OneSuit = std::make_unique<Statistics>("OneSuit");
-    TwoSuits = std::make_unique<Statistics>("TwoSuits");
-    FourSuits = std::make_unique<Statistics>("FourSuits");
-    NewHighScorePoint = NewHighScoreTime = NewHighScoreMove = false;
-    PathState().Clear();
-}
-
 Statistics* Statistics::ForGame(int suits) {
     switch (suits) {
         case 1:
-            return OneSuit.get();
+            return OneSuit().get();
         case 2:
-            return TwoSuits.get();
+            return TwoSuits().get();
         case 4:
-            return FourSuits.get();
+            return FourSuits().get();
         default:
             return nullptr;
     }
 }
 
 void Statistics::Load() {
-    OneSuit = std::make_unique<Statistics>("OneSuit");
-    TwoSuits = std::make_unique<Statistics>("TwoSuits");
-    FourSuits = std::make_unique<Statistics>("FourSuits");
+    OneSuit() = StatisticsRecordPtr(new Statistics("OneSuit"));
+    TwoSuits() = StatisticsRecordPtr(new Statistics("TwoSuits"));
+    FourSuits() = StatisticsRecordPtr(new Statistics("FourSuits"));
     std::string text;
     const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
     if (outcome == data_file::Outcome::Unreadable) {
@@ -81,7 +95,7 @@ void Statistics::Load() {
         damage = "it is not well-formed: " + damage;
     } else {
         // Each record, and each field of it, on its own: what is damaged reads as zero alone.
-        for (Statistics* record : {OneSuit.get(), TwoSuits.get(), FourSuits.get()}) {
+        for (Statistics* record : {OneSuit().get(), TwoSuits().get(), FourSuits().get()}) {
             const std::string wrong = LoadObject(document, *record);
             if (damage.empty()) damage = wrong;
         }
@@ -164,17 +178,17 @@ bool Statistics::Save() {
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("Statistics");
-    SaveObject(writer, *OneSuit);
-    SaveObject(writer, *TwoSuits);
-    SaveObject(writer, *FourSuits);
+    SaveObject(writer, *OneSuit());
+    SaveObject(writer, *TwoSuits());
+    SaveObject(writer, *FourSuits());
     writer.EndDocument();
     return data_file::Write(StatisticsPath(), writer.Text());
 }
 
 void Statistics::ResetStatistics() {
-    OneSuit = std::make_unique<Statistics>("OneSuit");
-    TwoSuits = std::make_unique<Statistics>("TwoSuits");
-    FourSuits = std::make_unique<Statistics>("FourSuits");
+    OneSuit() = StatisticsRecordPtr(new Statistics("OneSuit"));
+    TwoSuits() = StatisticsRecordPtr(new Statistics("TwoSuits"));
+    FourSuits() = StatisticsRecordPtr(new Statistics("FourSuits"));
     // The empty records are what the file now holds; reading it back at once would wait for the
     // writer thread (or read the old file before the new one is on disk).
     Save();
@@ -182,7 +196,7 @@ void Statistics::ResetStatistics() {
 
 void Statistics::NewGameStarted() {
     GamesPlayed = counter_limits::ClampCount(GamesPlayed + 1LL);
-    if (General::ChosenGame > 0) {
+    if (Game::Current().general.ChosenGame > 0) {
         LastGameWin = false;
         tmpStreak = 0;
     }
@@ -200,9 +214,9 @@ void Statistics::Add(int points, int moves, platform::TimeSpan gameTime, bool wo
 
 void Statistics::BreakGame() {
     // A game the demo played was counted as given up when the demo started.
-    if (DemoRecord::UsedThisGame) return;
+    if (DemoRecord::UsedThisGame()) return;
     // Written at once, so that giving up and then closing the program loses nothing.
-    if (Statistics* record = ForGame(General::ChosenGame)) {
+    if (Statistics* record = ForGame(Game::Current().general.ChosenGame)) {
         record->SaveBreakGame(TimeMenager::GetTimer(), MovesMenager::Value());
         Save();
     }
@@ -231,9 +245,9 @@ void Statistics::AddGameTime(platform::TimeSpan gameTime, bool won) {
     AllTime = counter_limits::Clamp(AllTime + counter_limits::Clamp(gameTime));
     if ((gameTime < BestTime && won) || BestTime == platform::TimeSpan()) {
         BestTime = gameTime;
-        NewHighScoreTime = true;
+        NewHighScoreTime() = true;
     } else {
-        NewHighScoreTime = false;
+        NewHighScoreTime() = false;
     }
 }
 
@@ -241,9 +255,9 @@ void Statistics::AddMoves(int moves) {
     AllMoves = counter_limits::ClampCount(static_cast<long long>(AllMoves) + moves);
     if (moves < FewestMoves || FewestMoves == 0) {
         FewestMoves = moves;
-        NewHighScoreMove = true;
+        NewHighScoreMove() = true;
     } else {
-        NewHighScoreMove = false;
+        NewHighScoreMove() = false;
     }
 }
 
@@ -252,9 +266,9 @@ void Statistics::AddPoints(int points, bool won) {
     AllScores = counter_limits::Add(AllScores, points);
     if (points > HighScore) {
         HighScore = points;
-        NewHighScorePoint = true;
+        NewHighScorePoint() = true;
     } else {
-        NewHighScorePoint = false;
+        NewHighScorePoint() = false;
     }
 }
 
@@ -264,9 +278,9 @@ int Statistics::WinsInPercent() const {
 }
 
 void Statistics::All() {
-    OneSuit->ActualisationSuit(OneSuit->type);
-    TwoSuits->ActualisationSuit(TwoSuits->type);
-    FourSuits->ActualisationSuit(FourSuits->type);
+    OneSuit()->ActualisationSuit(OneSuit()->type);
+    TwoSuits()->ActualisationSuit(TwoSuits()->type);
+    FourSuits()->ActualisationSuit(FourSuits()->type);
 }
 
 void Statistics::ActualisationSuit(const std::string& which) const {

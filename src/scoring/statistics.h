@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/time_span.h"
+#include "scoring/statistics_state.h"
 
 namespace platform {
 class XmlWriter;
@@ -33,12 +34,13 @@ class Statistics {
     int tmpStreak = 0;
     bool LastGameWin = false;
 
-    static std::unique_ptr<Statistics> OneSuit;
-    static std::unique_ptr<Statistics> TwoSuits;
-    static std::unique_ptr<Statistics> FourSuits;
-    static bool NewHighScorePoint;
-    static bool NewHighScoreTime;
-    static bool NewHighScoreMove;
+    // The game object's records (an empty one made on first use) and broken-record flags.
+    static StatisticsRecordPtr& OneSuit();
+    static StatisticsRecordPtr& TwoSuits();
+    static StatisticsRecordPtr& FourSuits();
+    static bool& NewHighScorePoint();
+    static bool& NewHighScoreTime();
+    static bool& NewHighScoreMove();
     // Shown for a best time or fewest moves that no won game has set.
     static constexpr const char* NoValue = "—";
     // The data directory followed by "/statistics.xml", fixed at the first use.
@@ -71,6 +73,4 @@ class Statistics {
     int WinsInPercent() const;
     static void All();
     void ActualisationSuit(const std::string& which) const;
-
-    static void ResetState();
 };

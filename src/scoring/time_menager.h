@@ -11,9 +11,10 @@
 
 class TimeMenager : public platform::Component {
   public:
-    static platform::TimeSpan GameTimer;
-    static platform::TimeSpan BeforeGamesTime;
-    static platform::TimeSpan ContinuedGameTime;
+    // The clock's state, held by the game object.
+    static platform::TimeSpan& GameTimer();
+    static platform::TimeSpan& BeforeGamesTime();
+    static platform::TimeSpan& ContinuedGameTime();
 
     static void RefreshGameTimer();
     static platform::TimeSpan GetTimer();
@@ -29,8 +30,6 @@ class TimeMenager : public platform::Component {
     // Binds its label and stops the clock: the application starts with the time scale at 0.
     void Awake() override;
     void Update() override;
-
-    static void ResetState();
 
   private:
     platform::ObjectHandle TextTime;

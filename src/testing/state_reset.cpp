@@ -1,27 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testing/state_reset.h"
 
-#include "ads/banner_strip.h"
-#include "cards/add_cards.h"
-#include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/coach.h"
-#include "game/deal_grades.h"
-#include "game/deal_number.h"
-#include "game/demo.h"
-#include "game/demo_record.h"
-#include "game/game_hooks.h"
-#include "game/game_identity.h"
-#include "game/game_watch.h"
-#include "game/general.h"
-#include "game/keyboard_play.h"
-#include "game/solver_link.h"
-#include "game/winnable_deals.h"
-#include "hints/hint.h"
-#include "history/history.h"
-#include "layout/display_size_label.h"
-#include "layout/resize_screen.h"
-#include "layout/table_looks.h"
+#include "game/game.h"
 #include "log/debug.h"
 #include "platform/console.h"
 #include "platform/date_time.h"
@@ -31,18 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_data.h"
 #include "save/data_file.h"
-#include "save/preferences.h"
-#include "scoring/game_recorder.h"
-#include "scoring/moves_menager.h"
-#include "scoring/points_menager.h"
-#include "scoring/statistics.h"
-#include "scoring/time_menager.h"
-#include "ui/audio_menager.h"
-#include "ui/deal_entry.h"
-#include "ui/history_window.h"
-#include "ui/settings.h"
-#include "ui/window_focus.h"
-#include "ui/windows_menager.h"
+#include "scoring/game_record_writer.h"
 
 namespace testing_support {
 
@@ -65,40 +34,9 @@ void ResetProcessState() {
     platform::Files::ReleaseDataDirectoryLock();
     data_file::ResetState();
     Debug::ResetState();
-    // The game's classes.
-    General::ResetState();
-    PlayingCard::ResetState();
-    AddCards::ResetState();
-    CardsMove::ResetState();
-    KeyboardPlay::ResetState();
-    History::ResetState();
-    Hint::ResetState();
-    PointsMenager::ResetState();
-    MovesMenager::ResetState();
-    TimeMenager::ResetState();
-    Statistics::ResetState();
-    GameRecorder::ResetState();
-    GameWatch::ResetState();
-    HistoryWindow::ResetState();
-    ResizeScreen::ResetState();
-    test::ResetState();
-    AudioMenager::ResetState();
-    WindowsMenager::ResetState();
-    Settings::ResetState();
-    Preferences::ResetState();
-    TableLooks::ResetState();
-    BannerStrip::ResetState();
-    SolverLink::ResetState();  // stops the solver thread
-    DealNumber::ResetState();
-    WinnableDeals::ResetState();
-    Demo::ResetState();
-    DemoRecord::ResetState();
-    GameIdentity::ResetState();
-    GameHooks::ResetState();
-    DealEntry::ResetState();
-    WindowFocus::ResetState();
-    Coach::ResetState();  // stops the way-back search's thread
-    DealGrades::ResetState();
+    // The game: its object goes whole (the next one is made fresh), with the threads it owns.
+    Game::Destroy();
+    GameRecordWriter::Reset();  // the history writer's thread is the process's
 }
 
 }  // namespace testing_support

@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/audio_menager.h"
 
+#include "game/game.h"
 #include "platform/audio.h"
 #include "platform/game_object.h"
 
-platform::AudioSource* AudioMenager::CardPickSound = nullptr;
-platform::AudioSource* AudioMenager::CardPutSound = nullptr;
-platform::AudioSource* AudioMenager::CardsDealSound = nullptr;
-platform::AudioSource* AudioMenager::CardsGatherSound = nullptr;
-platform::AudioSource* AudioMenager::NoHintSound = nullptr;
-platform::AudioSource* AudioMenager::ButtonPressedSound = nullptr;
-platform::AudioSource* AudioMenager::GameOverSound = nullptr;
-platform::AudioSource* AudioMenager::WinGameSound = nullptr;
+platform::AudioSource*& AudioMenager::CardPickSound() {
+    return Game::Current().audio.CardPickSound;
+}
+platform::AudioSource*& AudioMenager::CardPutSound() {
+    return Game::Current().audio.CardPutSound;
+}
+platform::AudioSource*& AudioMenager::CardsDealSound() {
+    return Game::Current().audio.CardsDealSound;
+}
+platform::AudioSource*& AudioMenager::CardsGatherSound() {
+    return Game::Current().audio.CardsGatherSound;
+}
+platform::AudioSource*& AudioMenager::NoHintSound() {
+    return Game::Current().audio.NoHintSound;
+}
+platform::AudioSource*& AudioMenager::ButtonPressedSound() {
+    return Game::Current().audio.ButtonPressedSound;
+}
+platform::AudioSource*& AudioMenager::GameOverSound() {
+    return Game::Current().audio.GameOverSound;
+}
+platform::AudioSource*& AudioMenager::WinGameSound() {
+    return Game::Current().audio.WinGameSound;
+}
 
 namespace {
 // The clips in the order of the sources.
@@ -20,12 +37,8 @@ constexpr const char* kClips[8] = {"cardpick", "cardput", "dealingcards", "kingt
 }  // namespace
 
 std::array<platform::AudioSource**, 8> AudioMenager::Sources() {
-    return {&CardPickSound, &CardPutSound,       &CardsDealSound, &CardsGatherSound,
-            &NoHintSound,   &ButtonPressedSound, &GameOverSound,  &WinGameSound};
-}
-
-void AudioMenager::ResetState() {
-    for (platform::AudioSource** source : Sources()) *source = nullptr;
+    return {&CardPickSound(), &CardPutSound(),       &CardsDealSound(), &CardsGatherSound(),
+            &NoHintSound(),   &ButtonPressedSound(), &GameOverSound(),  &WinGameSound()};
 }
 
 void AudioMenager::Awake() {
@@ -55,28 +68,28 @@ void AudioMenager::PlaySource(platform::AudioSource* source) {
 }
 
 void AudioMenager::Pick() {
-    PlaySource(CardPickSound);
+    PlaySource(CardPickSound());
 }
 void AudioMenager::Put() {
-    PlaySource(CardPutSound);
+    PlaySource(CardPutSound());
 }
 void AudioMenager::Deal() {
-    PlaySource(CardsDealSound);
+    PlaySource(CardsDealSound());
 }
 void AudioMenager::Gather() {
-    PlaySource(CardsGatherSound);
+    PlaySource(CardsGatherSound());
 }
 void AudioMenager::NoHint() {
-    PlaySource(NoHintSound);
+    PlaySource(NoHintSound());
 }
 void AudioMenager::Buttons() {
-    PlaySource(ButtonPressedSound);
+    PlaySource(ButtonPressedSound());
 }
 void AudioMenager::GameOver() {
-    PlaySource(GameOverSound);
+    PlaySource(GameOverSound());
 }
 void AudioMenager::WinGame() {
-    PlaySource(WinGameSound);
+    PlaySource(WinGameSound());
 }
 void AudioMenager::VolumeON() {
     VolumeForAll(1);

@@ -13,14 +13,14 @@ class AudioSource;
 
 class AudioMenager : public platform::Component {
   public:
-    static platform::AudioSource* CardPickSound;
-    static platform::AudioSource* CardPutSound;
-    static platform::AudioSource* CardsDealSound;
-    static platform::AudioSource* CardsGatherSound;
-    static platform::AudioSource* NoHintSound;
-    static platform::AudioSource* ButtonPressedSound;
-    static platform::AudioSource* GameOverSound;
-    static platform::AudioSource* WinGameSound;
+    static platform::AudioSource*& CardPickSound();
+    static platform::AudioSource*& CardPutSound();
+    static platform::AudioSource*& CardsDealSound();
+    static platform::AudioSource*& CardsGatherSound();
+    static platform::AudioSource*& NoHintSound();
+    static platform::AudioSource*& ButtonPressedSound();
+    static platform::AudioSource*& GameOverSound();
+    static platform::AudioSource*& WinGameSound();
 
     // Creates the eight sources, configures them and gives them their clips.
     void Awake() override;
@@ -39,8 +39,6 @@ class AudioMenager : public platform::Component {
     static void VolumeON();
     static void VolumeOFF();
     static void VolumeForAll(float Volume);
-
-    static void ResetState();
 
   private:
     static std::array<platform::AudioSource**, 8> Sources();

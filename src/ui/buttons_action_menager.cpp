@@ -3,6 +3,7 @@
 
 #include "cards/playing_card.h"
 #include "game/demo.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "hints/hint.h"
@@ -20,7 +21,9 @@
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
-bool (*ButtonsActionMenager::HintFirst)() = nullptr;
+GameChanges::Answer& ButtonsActionMenager::HintFirst() {
+    return Game::Current().changes.hintFirst;
+}
 
 void ButtonsActionMenager::Awake() {
     platform::Runtime& rt = platform::Runtime::Get();
@@ -70,7 +73,7 @@ void ButtonsActionMenager::NewGame() {
     Debug::Log("New Game");
     AudioMenager::Buttons();
     General::HideBanner();
-    if (General::ChosenGame <= 0)
+    if (General::ChosenGame() <= 0)
         WindowsMenager::OpenSelectGameWindow();
     else
         WindowsMenager::OpenAreYouSureNewGame();
@@ -91,8 +94,8 @@ void ButtonsActionMenager::ChoseColors(int Game) {
     WindowsMenager::CloseActiveWindow();
     Statistics::BreakGame();
     DealEntry::Commit();
-    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant) {
-        DealEntry::LastVariant = Game;
+    if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant()) {
+        DealEntry::LastVariant() = Game;
         Preferences::Save();  // kept for the next run (preferences.xml)
     }
     General::InitGame(Game);
@@ -100,7 +103,7 @@ void ButtonsActionMenager::ChoseColors(int Game) {
 }
 
 void ButtonsActionMenager::ContinueFromStartMenu() {
-    if (General::ChosenGame < 1) return;
+    if (General::ChosenGame() < 1) return;
     Continue();
     Hint::Refresh();
 }
@@ -110,12 +113,12 @@ void ButtonsActionMenager::Continue() {
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();
     General::ShowBanner();
-    if (General::GameWasLoaded) {
+    if (General::GameWasLoaded()) {
         Debug::Log("RefreshBoard");
-        General::GameWasLoaded = false;
+        General::GameWasLoaded() = false;
         RefreshCardsPositions::AllBoard();
     }
-    if (PlayingCard::anomalies) PlayingCard::Repairer();
+    if (PlayingCard::anomalies()) PlayingCard::Repairer();
 }
 
 void ButtonsActionMenager::Pause() {
@@ -146,7 +149,7 @@ void ButtonsActionMenager::GiveUpWindowFromPause() {
 void ButtonsActionMenager::GiveUp() {
     GameRecorder::GameGivenUp();
     Statistics::BreakGame();
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     AudioMenager::Buttons();
     WindowsMenager::OpenStartWindow();
     General::HideBanner();
@@ -229,7 +232,7 @@ void ButtonsActionMenager::HistoryBack() {
 }
 
 void ButtonsActionMenager::UndoFromGameOver() {
-    if (General::ChosenGame <= 0 || History::StepsHistory.empty()) return;
+    if (General::ChosenGame() <= 0 || History::StepsHistory().empty()) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();
@@ -240,7 +243,7 @@ void ButtonsActionMenager::UndoFromGameOver() {
 
 void ButtonsActionMenager::HintShow() {
     if (!General::TableTakesPresses()) return;
-    if (HintFirst && HintFirst()) return;  // "Hints know the way": the found win's next move
+    if (HintFirst() && HintFirst()()) return;  // "Hints know the way": the found win's next move
     Hint::Show();
 }
 
@@ -253,7 +256,7 @@ void ButtonsActionMenager::HistoryRedo() {
 
 void ButtonsActionMenager::Quit() {
     AudioMenager::Buttons();
-    if (General::Me) General::Me->CloseAplication();  // saved as on closing the window
+    if (General::Me()) General::Me()->CloseAplication();  // saved as on closing the window
 }
 
 void ButtonsActionMenager::Help() {
@@ -268,7 +271,7 @@ void ButtonsActionMenager::CloseHelp() {
 
 void ButtonsActionMenager::ShowSolution() {
     // Pressable only while a solution is known; the pause window is left as Continue leaves it.
-    if (General::ChosenGame <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
+    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();

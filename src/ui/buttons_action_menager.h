@@ -4,6 +4,7 @@
 // of a window template calls its action through the runtime.
 #pragma once
 
+#include "game/game_changes.h"
 #include "platform/component.h"
 
 class ButtonsActionMenager : public platform::Component {
@@ -39,7 +40,7 @@ class ButtonsActionMenager : public platform::Component {
     static void HintShow();
     // Asked first by the Hint button: true when it showed something itself (the coach's best
     // move); null: Hint shows the hint list alone.
-    static bool (*HintFirst)();
+    static GameChanges::Answer& HintFirst();
     static void ShowSolution();
     static void ToggleOnlyWinnableDeals();
     static void ToggleShowWinStatus();

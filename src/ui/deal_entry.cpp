@@ -2,20 +2,27 @@
 #include "ui/deal_entry.h"
 
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/windows_menager.h"
 
-std::string DealEntry::Typed;
-int DealEntry::LastVariant = 2;
+std::string& DealEntry::Typed() {
+    return Game::Current().dealEntry.Typed;
+}
+int& DealEntry::LastVariant() {
+    return Game::Current().dealEntry.LastVariant;
+}
 
 namespace {
 
 constexpr const char* Window = "SelectGame";
 constexpr const char* Placeholder = "any";
 // The entry was filled in for the window on the screen (a new window starts it afresh).
-const platform::GameObject* shownFor = nullptr;
+const platform::GameObject*& ShownFor() {
+    return Game::Current().dealEntry.shownFor;
+}
 
 void Show() {
     platform::Scene& scene = platform::Runtime::Get().scene();
@@ -23,9 +30,10 @@ void Show() {
     if (!text) return;
     auto* label = text->GetComponent<platform::TextLabel>();
     if (!label) return;
-    const std::string shown = DealEntry::Typed.empty() ? Placeholder : DealEntry::Typed;
-    const platform::Color color = DealEntry::Typed.empty() ? platform::Color{0.36f, 0.33f, 0.29f, 1}
-                                                           : platform::Color{0.1f, 0.1f, 0.1f, 1};
+    const std::string shown = DealEntry::Typed().empty() ? Placeholder : DealEntry::Typed();
+    const platform::Color color = DealEntry::Typed().empty()
+                                      ? platform::Color{0.36f, 0.33f, 0.29f, 1}
+                                      : platform::Color{0.1f, 0.1f, 0.1f, 1};
     if (label->text == shown && label->color.r == color.r) return;
     label->text = shown;
     label->color = color;
@@ -34,42 +42,36 @@ void Show() {
 
 }  // namespace
 
-void DealEntry::ResetState() {
-    Typed.clear();
-    LastVariant = 2;
-    shownFor = nullptr;
-}
-
 void DealEntry::MarkLastVariant(platform::GameObject* window) {
     if (!window) return;
     for (platform::GameObject* object : window->Hierarchy())
         if (auto* button = object->GetComponent<platform::Button>();
             button && button->action == "ChoseColors")
-            button->isDefault = button->argument == LastVariant;
+            button->isDefault = button->argument == LastVariant();
 }
 
 void DealEntry::Commit() {
-    if (!shownFor) return;
+    if (!ShownFor()) return;
     std::uint32_t number = 0;
-    if (DealNumber::Parse(Typed, number))
-        DealNumber::Requested = number;
+    if (DealNumber::Parse(Typed(), number))
+        DealNumber::Requested() = number;
     else
-        DealNumber::Requested.reset();
-    Typed.clear();
-    shownFor = nullptr;
+        DealNumber::Requested().reset();
+    Typed().clear();
+    ShownFor() = nullptr;
 }
 
 void DealEntry::Update() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     if (!window || !WindowsMenager::IsThisActiveWindow(Window)) {
-        shownFor = nullptr;
+        ShownFor() = nullptr;
         return;
     }
     platform::Runtime& rt = platform::Runtime::Get();
-    if (window != shownFor) {
+    if (window != ShownFor()) {
         // A number asked for on the command line stands in the entry until changed.
-        Typed = DealNumber::Requested ? std::to_string(*DealNumber::Requested) : "";
-        shownFor = window;
+        Typed() = DealNumber::Requested() ? std::to_string(*DealNumber::Requested()) : "";
+        ShownFor() = window;
         MarkLastVariant(window);
     }
     for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
@@ -77,11 +79,12 @@ void DealEntry::Update() {
         if (press.key >= platform::Key::Digit0 && press.key <= platform::Key::Digit9) {
             const int digit = static_cast<int>(press.key) - static_cast<int>(platform::Key::Digit0);
             // No leading zeros; digits beyond the largest deal number are not taken.
-            const std::string longer = (Typed == "0" ? "" : Typed) + static_cast<char>('0' + digit);
+            const std::string longer =
+                (Typed() == "0" ? "" : Typed()) + static_cast<char>('0' + digit);
             std::uint32_t number = 0;
-            if (DealNumber::Parse(longer, number)) Typed = longer;
+            if (DealNumber::Parse(longer, number)) Typed() = longer;
         } else if (press.key == platform::Key::Backspace) {
-            if (!Typed.empty()) Typed.pop_back();
+            if (!Typed().empty()) Typed().pop_back();
         }
     }
     Show();

@@ -12,9 +12,9 @@
 class DealEntry : public platform::Component {
   public:
     // What is typed now (digits only).
-    static std::string Typed;
+    static std::string& Typed();
     // The variant Return deals: the one played last, two suits (the window's default) at first.
-    static int LastVariant;
+    static int& LastVariant();
 
     // Before a variant button deals: a typed number becomes the requested deal; an entry
     // left empty asks for none. Does nothing unless the entry was shown.
@@ -25,6 +25,4 @@ class DealEntry : public platform::Component {
     static void MarkLastVariant(platform::GameObject* window);
 
     void Update() override;
-
-    static void ResetState();
 };

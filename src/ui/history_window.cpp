@@ -5,8 +5,8 @@
 #include <array>
 
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/game_watch.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -31,20 +31,8 @@ constexpr std::array<std::optional<GameResult>, 7> kResults = {
 constexpr std::array<const char*, 3> kGraphNames = {"Graph: win rate", "Graph: time of wins",
                                                     "Graph: moves of wins"};
 
-struct WindowState {
-    GameRecordStore store;  // read only, open while the window is
-    GameRecordStore::Filter filter;
-    int offset = 0;
-    int chosen = 0;  // the row on the page, -1: none
-    GraphKind graph = GraphKind::WinRate;
-    HistoryView view;
-    std::string status;
-    std::string shownExport;  // the export outcome already shown
-};
-
 WindowState& State() {
-    static WindowState state;
-    return state;
+    return Game::Current().historyWindow;
 }
 
 platform::Scene& Scene() {
@@ -52,7 +40,7 @@ platform::Scene& Scene() {
 }
 
 platform::GameObject* Part(const std::string& name) {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     return window ? window->FindInHierarchy(name) : nullptr;
 }
 
@@ -68,7 +56,7 @@ void SetButton(const std::string& name, bool interactable) {
 }
 
 std::string TableLook() {
-    platform::GameObject* background = Settings::_BackgroundObject.get();
+    platform::GameObject* background = Settings::_BackgroundObject().get();
     return background ? Settings::RemoveWord(background->name(), "(Clone)") : "BoardGreen";
 }
 
@@ -144,8 +132,8 @@ void HistoryWindow::Update() {
     WindowState& s = State();
     if (!IsOpen()) {
         if (s.store.IsOpen()) s.store.Close();  // the window was left
-        if (WindowsMenager::IsThisActiveWindow("StartWindow") && !WindowsMenager::_ActivePopUp &&
-            WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition)
+        if (WindowsMenager::IsThisActiveWindow("StartWindow") && !WindowsMenager::_ActivePopUp() &&
+            WindowsMenager::_ActiveWindow()->position() == WindowsMenager::VisiblePosition)
             for (const platform::KeyPress& press : rt.keysPressedThisFrame())
                 if (press.key == platform::Key::Y && !press.ctrl && !press.shift) {
                     AudioMenager::Buttons();
@@ -159,7 +147,7 @@ void HistoryWindow::Update() {
         s.status = outcome;
         Show();
     }
-    if (WindowsMenager::_ActivePopUp) return;
+    if (WindowsMenager::_ActivePopUp()) return;
     for (const platform::KeyPress& press : rt.keysPressedThisFrame()) {
         using platform::Key;
         switch (press.key) {
@@ -307,7 +295,7 @@ void HistoryWindow::PlayAgain() {
     if (!row || !row->dealNumber) return;
     // A new game of that deal, as the variant choice deals one: the game in progress, if
     // any, ends as left by a new game and stays in the history.
-    DealNumber::Requested = *row->dealNumber;
+    DealNumber::Requested() = *row->dealNumber;
     const int suits = row->suits;
     State().store.Close();
     ButtonsActionMenager::ChoseColors(suits);
@@ -342,16 +330,4 @@ const GameRecordStore::Filter& HistoryWindow::Filter() {
 }
 int HistoryWindow::Chosen() {
     return State().chosen;
-}
-
-void HistoryWindow::ResetState() {
-    WindowState& s = State();
-    s.store.Close();
-    s.filter = {};
-    s.offset = 0;
-    s.chosen = 0;
-    s.graph = GraphKind::WinRate;
-    s.view = {};
-    s.status.clear();
-    s.shownExport.clear();
 }

@@ -43,6 +43,4 @@ class HistoryWindow : public platform::Component {
     static const HistoryView& View();
     static const GameRecordStore::Filter& Filter();
     static int Chosen();
-
-    static void ResetState();
 };

@@ -25,38 +25,39 @@ void ShowSwitch(const char* checkName, bool on) {
 }  // namespace
 
 void PreferenceToggles::ToggleOnlyWinnableDeals() {
-    Preferences::OnlyWinnableDeals = !Preferences::OnlyWinnableDeals;
+    Preferences::OnlyWinnableDeals() = !Preferences::OnlyWinnableDeals();
     Preferences::Save();
     Show();
 }
 
 void PreferenceToggles::ToggleShowWinStatus() {
-    Preferences::ShowWinStatus = !Preferences::ShowWinStatus;
+    Preferences::ShowWinStatus() = !Preferences::ShowWinStatus();
     Preferences::Save();
     Show();
 }
 
 void PreferenceToggles::ToggleHintsKnowTheWay() {
-    Preferences::HintsKnowTheWay = !Preferences::HintsKnowTheWay;
+    Preferences::HintsKnowTheWay() = !Preferences::HintsKnowTheWay();
     Preferences::Save();
     Show();
 }
 
 void PreferenceToggles::ChangeDemoPace() {
-    Preferences::DemoPace = (Preferences::DemoPace + 1) % 3;
+    Preferences::DemoPace() = (Preferences::DemoPace() + 1) % 3;
     Preferences::Save();
     Show();
 }
 
 void PreferenceToggles::Show() {
-    ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals);
-    ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus);
-    ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay);
+    ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals());
+    ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus());
+    ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay());
     platform::Scene& scene = platform::Runtime::Get().scene();
     if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
         if (auto* label = caption->GetComponent<platform::TextLabel>()) {
-            const int pace =
-                Preferences::DemoPace < 0 || Preferences::DemoPace > 2 ? 1 : Preferences::DemoPace;
+            const int pace = Preferences::DemoPace() < 0 || Preferences::DemoPace() > 2
+                                 ? 1
+                                 : Preferences::DemoPace();
             const std::string text = std::string("Demo pace: ") + Demo::PaceNames[pace];
             if (label->text != text) {
                 label->text = text;

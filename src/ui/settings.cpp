@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -15,16 +16,23 @@
 #include "ui/audio_menager.h"
 #include "ui/preference_toggles.h"
 
-platform::ObjectHandle Settings::_SettingsWindowObject;
-platform::ObjectHandle Settings::_BackgroundObject;
-bool Settings::Volume = false;
-bool Settings::BackOfCardsWasChanged = false;
+platform::ObjectHandle& Settings::_SettingsWindowObject() {
+    return Game::Current().settings._SettingsWindowObject;
+}
+platform::ObjectHandle& Settings::_BackgroundObject() {
+    return Game::Current().settings._BackgroundObject;
+}
+bool& Settings::Volume() {
+    return Game::Current().settings.Volume;
+}
+bool& Settings::BackOfCardsWasChanged() {
+    return Game::Current().settings.BackOfCardsWasChanged;
+}
 
 namespace {
 
 data_file::LazyPath& PathState() {
-    static data_file::LazyPath path("settings.xml");
-    return path;
+    return Game::Current().settings.path;
 }
 
 platform::Scene& Scene() {
@@ -39,14 +47,6 @@ bool IsChoice(const std::string& name, const char* a, const char* b, const char*
 
 const std::string& Settings::SettingsPath() {
     return PathState().Get();
-}
-
-void Settings::ResetState() {
-    _SettingsWindowObject = nullptr;
-    _BackgroundObject = nullptr;
-    Volume = false;
-    BackOfCardsWasChanged = false;
-    PathState().Clear();
 }
 
 void Settings::Load() {
@@ -91,8 +91,8 @@ void Settings::Load() {
             } else {
                 volumeApplied = !platform::TrimWhiteSpace(value).empty();
                 if (volumeApplied) {
-                    Volume = platform::ParseBoolOrFalse(value);
-                    if (Volume)
+                    Volume() = platform::ParseBoolOrFalse(value);
+                    if (Volume())
                         AudioMenager::VolumeON();
                     else
                         AudioMenager::VolumeOFF();
@@ -102,7 +102,7 @@ void Settings::Load() {
     } catch (const std::exception& failure) {
         ChangeBackgroud_Green();
         ChangeBack_Red();
-        Volume = true;
+        Volume() = true;
         AudioMenager::VolumeON();
         Save();
         Debug::LogError(failure.what());
@@ -113,22 +113,22 @@ void Settings::Load() {
     if (!backgroundApplied) ChangeBackgroud_Green();
     if (!backApplied) ChangeBack_Red();
     if (!volumeApplied) {
-        Volume = true;
+        Volume() = true;
         AudioMenager::VolumeON();
     }
 }
 
 bool Settings::Save() {
     const std::string back = PlayingCard::CardBackName();
-    const std::string background = _BackgroundObject
-                                       ? RemoveWord(_BackgroundObject->name(), "(Clone)")
+    const std::string background = _BackgroundObject()
+                                       ? RemoveWord(_BackgroundObject()->name(), "(Clone)")
                                        : std::string("BoardGreen");
     platform::XmlWriter writer;
     writer.StartDocument();
     writer.StartElement("Settings");
     writer.WriteElementString("CardBackName", back);
     writer.WriteElementString("BackgroundName", background);
-    writer.WriteElementString("Volume", platform::FormatBool(Volume));
+    writer.WriteElementString("Volume", platform::FormatBool(Volume()));
     writer.EndElement();
     writer.EndDocument();
     return data_file::Write(SettingsPath(), writer.Text());
@@ -136,48 +136,48 @@ bool Settings::Save() {
 
 void Settings::InitWindow() {
     if (OpenedWindow()) return;
-    _SettingsWindowObject = Scene().Instantiate("Settings", {0, 0, -1});
+    _SettingsWindowObject() = Scene().Instantiate("Settings", {0, 0, -1});
     Button_Deactivate(PlayingCard::CardBackName());
-    Button_Deactivate(_BackgroundObject ? RemoveWord(_BackgroundObject->name(), "(Clone)")
-                                        : std::string());
-    VolumeButtonInitState(Volume);
+    Button_Deactivate(_BackgroundObject() ? RemoveWord(_BackgroundObject()->name(), "(Clone)")
+                                          : std::string());
+    VolumeButtonInitState(Volume());
     PreferenceToggles::Show();
 }
 
 void Settings::CloseWindow() {
     if (!OpenedWindow()) return;
     Save();
-    Scene().Destroy(_SettingsWindowObject.get());
-    _SettingsWindowObject = nullptr;
-    if (BackOfCardsWasChanged) {
+    Scene().Destroy(_SettingsWindowObject().get());
+    _SettingsWindowObject() = nullptr;
+    if (BackOfCardsWasChanged()) {
         General::RefreshBackCardsGraphicsInDiesplayedCards();
-        BackOfCardsWasChanged = false;
+        BackOfCardsWasChanged() = false;
     }
 }
 
 void Settings::ChangeBackTo(const std::string& name) {
-    BackOfCardsWasChanged = true;
+    BackOfCardsWasChanged() = true;
     PlayingCard::ChangeBack(name);
     Button_Deactivate(name);
 }
 
 void Settings::ChangeBackgroudTo(const std::string& name) {
     DestroyCurrentBackground();
-    _BackgroundObject = Scene().Instantiate(name, {0, 0, 10});
+    _BackgroundObject() = Scene().Instantiate(name, {0, 0, 10});
     Button_Deactivate(name);
 }
 
 void Settings::ChangeVolume() {
-    Volume = !Volume;
-    if (Volume)
+    Volume() = !Volume();
+    if (Volume())
         AudioMenager::VolumeON();
     else
         AudioMenager::VolumeOFF();
 }
 
 void Settings::DestroyCurrentBackground() {
-    if (_BackgroundObject) Scene().Destroy(_BackgroundObject.get());
-    _BackgroundObject = nullptr;
+    if (_BackgroundObject()) Scene().Destroy(_BackgroundObject().get());
+    _BackgroundObject() = nullptr;
 }
 
 void Settings::Button_Deactivate(const std::string& name) {

@@ -9,10 +9,10 @@
 
 class Settings {
   public:
-    static platform::ObjectHandle _SettingsWindowObject;
-    static platform::ObjectHandle _BackgroundObject;
-    static bool Volume;
-    static bool BackOfCardsWasChanged;
+    static platform::ObjectHandle& _SettingsWindowObject();
+    static platform::ObjectHandle& _BackgroundObject();
+    static bool& Volume();
+    static bool& BackOfCardsWasChanged();
     // The data directory followed by "/settings.xml", fixed at the first use.
     static const std::string& SettingsPath();
 
@@ -24,7 +24,7 @@ class Settings {
     static bool Save();
     static void InitWindow();
     static void CloseWindow();
-    static bool OpenedWindow() { return static_cast<bool>(_SettingsWindowObject); }
+    static bool OpenedWindow() { return static_cast<bool>(_SettingsWindowObject()); }
     static void ChangeBackTo(const std::string& name);
     static void ChangeBackgroudTo(const std::string& name);
     static void ChangeBack_Red() { ChangeBackTo("Back1"); }
@@ -38,9 +38,7 @@ class Settings {
     static void Button_Deactivate(const std::string& name);
     static void Button_Activate(const std::string& name);
     static void VolumeButtonInitState(bool State);
-    static void VolumeButtonUpdateImage() { VolumeButtonInitState(Volume); }
+    static void VolumeButtonUpdateImage() { VolumeButtonInitState(Volume()); }
     // From without its last unwanted.size() characters when it contains unwanted.
     static std::string RemoveWord(const std::string& From, const std::string& unwanted);
-
-    static void ResetState();
 };

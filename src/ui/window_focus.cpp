@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/game.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
@@ -11,15 +12,8 @@
 
 namespace {
 
-struct FocusState {
-    platform::ObjectHandle window;   // the window the focus belongs to
-    platform::ObjectHandle focused;  // the object of the focused button
-    platform::ObjectHandle ring;     // the frame, a child of the focused button's object
-};
-
 FocusState& State() {
-    static FocusState state;
-    return state;
+    return Game::Current().windowFocus;
 }
 
 // The buttons of a window that a press would act on, in the window's own order.
@@ -59,14 +53,10 @@ void PlaceRing(platform::GameObject* button) {
 
 }  // namespace
 
-void WindowFocus::ResetState() {
-    State() = FocusState();
-}
-
 platform::GameObject* WindowFocus::FrontWindow() {
-    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp.get()) return popUp;
-    if (platform::GameObject* settings = Settings::_SettingsWindowObject.get()) return settings;
-    platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    if (platform::GameObject* popUp = WindowsMenager::_ActivePopUp().get()) return popUp;
+    if (platform::GameObject* settings = Settings::_SettingsWindowObject().get()) return settings;
+    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     // A window waits behind the camera until the cards come to rest; then it is shown.
     if (!window || window->position().z != WindowsMenager::VisiblePosition.z) return nullptr;
     return window;

@@ -31,6 +31,4 @@ class WindowFocus : public platform::Component {
 
     // Follows the window in front and keeps the frame on the focused button.
     void Update() override;
-
-    static void ResetState();
 };

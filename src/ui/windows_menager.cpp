@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/demo.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/timings.h"
 #include "hints/hint.h"
@@ -18,16 +19,30 @@
 #include "ui/deal_entry.h"
 #include "ui/settings.h"
 
-platform::ObjectHandle WindowsMenager::_ActiveWindow;
-platform::ObjectHandle WindowsMenager::_ActivePopUp;
-WindowsMenager* WindowsMenager::instance = nullptr;
+platform::ObjectHandle& WindowsMenager::_ActiveWindow() {
+    return Game::Current().windows._ActiveWindow;
+}
+platform::ObjectHandle& WindowsMenager::_ActivePopUp() {
+    return Game::Current().windows._ActivePopUp;
+}
+WindowsMenager*& WindowsMenager::instance() {
+    return Game::Current().windows.instance;
+}
+int& WindowsMenager::NumberOfPerforms() {
+    return Game::Current().windows.NumberOfPerforms;
+}
+std::string& WindowsMenager::LastWindowName() {
+    return Game::Current().windows.LastWindowName;
+}
+std::string& WindowsMenager::HelpCameFrom() {
+    return Game::Current().windows.HelpCameFrom;
+}
+WindowsMenager::WinResults& WindowsMenager::LastWinResults() {
+    return Game::Current().windows.LastWinResults;
+}
 const platform::Vector3 WindowsMenager::HidenPosition{0, 0, -20};
 const platform::Vector3 WindowsMenager::VisiblePosition{0, 0, -4};
 const platform::Vector3 WindowsMenager::VisiblePopUpPosition{0, 0, -7};
-int WindowsMenager::NumberOfPerforms = 0;
-std::string WindowsMenager::LastWindowName;
-std::string WindowsMenager::HelpCameFrom;
-WindowsMenager::WinResults WindowsMenager::LastWinResults;
 const platform::Color WindowsMenager::colorForNewHighScore{1, 0.96f, 0, 1};
 
 namespace {
@@ -54,33 +69,20 @@ bool WaitForSecondsRealTime::KeepWaiting() {
     return platform::Runtime::Get().realTime() < waitTime;
 }
 
-void WindowsMenager::ResetState() {
-    _ActiveWindow = nullptr;
-    _ActivePopUp = nullptr;
-    instance = nullptr;
-    NumberOfPerforms = 0;
-    LastWindowName.clear();
-    HelpCameFrom.clear();
-    LastWinResults = {};
-}
-
 void WindowsMenager::Awake() {
-    instance = this;
-    NumberOfPerforms = 0;
+    instance() = this;
+    NumberOfPerforms() = 0;
 }
 
 std::string WindowsMenager::ActiveWindowName() {
-    return TemplateName(_ActiveWindow.get());
+    return TemplateName(_ActiveWindow().get());
 }
 std::string WindowsMenager::ActivePopUpName() {
-    return TemplateName(_ActivePopUp.get());
+    return TemplateName(_ActivePopUp().get());
 }
 
-std::vector<WindowsMenager::WindowMade> WindowsMenager::windowMade_;
-
 void WindowsMenager::AddWindowMade(WindowMade call) {
-    if (std::find(windowMade_.begin(), windowMade_.end(), call) == windowMade_.end())
-        windowMade_.push_back(call);
+    Game::Current().changes.Listen(GameChange::WindowMade, call);
 }
 
 bool WindowsMenager::Create(const std::string& T) {
@@ -89,9 +91,9 @@ bool WindowsMenager::Create(const std::string& T) {
         Debug::LogError("ERROR: there is no window template " + T);
         return false;
     }
-    _ActiveWindow = Scene().Instantiate(T, HidenPosition);
-    if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow.get());
-    for (WindowMade call : windowMade_) call();  // parts that fill the window from the start
+    _ActiveWindow() = Scene().Instantiate(T, HidenPosition);
+    if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow().get());
+    Game::Current().changes.Tell(GameChange::WindowMade);  // parts that fill it from the start
     return true;
 }
 
@@ -102,24 +104,24 @@ void WindowsMenager::Open(const std::string& T) {
 void WindowsMenager::OpenStartWindow() {
     if (IsThisActiveWindow("StartWindow")) return;
     if (!Create("StartWindow")) return;
-    if (General::ChosenGame <= 0) Button_Deactivate("Continue");
+    if (General::ChosenGame() <= 0) Button_Deactivate("Continue");
     Statistics::All();
     ShowWindow();
 }
 
 void WindowsMenager::OpenWinGameWindow() {
     if (!Create("WinGame")) return;
-    UpdateStatistics(_ActiveWindow.get());
+    UpdateStatistics(_ActiveWindow().get());
     ShowWindow();
 }
 
 void WindowsMenager::OpenLastWindow() {
-    const std::string last = LastWindowName;
+    const std::string last = LastWindowName();
     CloseActiveWindow();
     if (last.empty()) return;
     if (last == TableWayBack) {
-        LastWindowName.clear();
-        if (General::ChosenGame > 0) {
+        LastWindowName().clear();
+        if (General::ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
             General::ShowBanner();
         } else {
@@ -133,8 +135,8 @@ void WindowsMenager::OpenLastWindow() {
         OpenGameOverWindow();
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
-        ShowWinResults(_ActiveWindow.get(), LastWinResults);
-        if (LastWinResults.byDemo) Demo::LabelWinWindow();
+        ShowWinResults(_ActiveWindow().get(), LastWinResults());
+        if (LastWinResults().byDemo) Demo::LabelWinWindow();
         ShowWindow();
     } else {
         Open(last);
@@ -143,8 +145,8 @@ void WindowsMenager::OpenLastWindow() {
 
 void WindowsMenager::OpenHelpWindow() {
     if (IsThisActiveWindow("Help")) return;
-    HelpCameFrom = ActiveWindowName();
-    if (HelpCameFrom.empty()) {
+    HelpCameFrom() = ActiveWindowName();
+    if (HelpCameFrom().empty()) {
         General::HideBanner();
         Hint::Deselect();  // its endless pulse would hold the window back for seconds
     }
@@ -153,15 +155,15 @@ void WindowsMenager::OpenHelpWindow() {
 
 void WindowsMenager::CloseHelpWindow() {
     if (!IsThisActiveWindow("Help")) return;
-    const std::string back = HelpCameFrom;
-    HelpCameFrom.clear();
+    const std::string back = HelpCameFrom();
+    HelpCameFrom().clear();
     if (back == "StartWindow") {
         OpenStartWindow();
     } else if (!back.empty()) {
         Open(back);
     } else {
         CloseActiveWindow();
-        if (General::ChosenGame > 0) {
+        if (General::ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
             General::ShowBanner();
         }
@@ -174,11 +176,12 @@ void WindowsMenager::OpenSettingsWindow() {
 }
 
 void WindowsMenager::CloseActiveWindow() {
-    platform::GameObject* window = _ActiveWindow.get();
+    platform::GameObject* window = _ActiveWindow().get();
     if (!window) return;
-    if (const std::string name = TemplateName(window); IsWayBackTarget(name)) LastWindowName = name;
+    if (const std::string name = TemplateName(window); IsWayBackTarget(name))
+        LastWindowName() = name;
     Scene().Destroy(window);
-    _ActiveWindow = nullptr;
+    _ActiveWindow() = nullptr;
 }
 
 void WindowsMenager::PopUpResetStatistics() {
@@ -187,7 +190,7 @@ void WindowsMenager::PopUpResetStatistics() {
         Debug::LogError("ERROR: there is no window template AreYouSureRestartAllStatistics");
         return;
     }
-    _ActivePopUp = Scene().Instantiate("AreYouSureRestartAllStatistics", VisiblePopUpPosition);
+    _ActivePopUp() = Scene().Instantiate("AreYouSureRestartAllStatistics", VisiblePopUpPosition);
 }
 
 void WindowsMenager::PopUpSureForBackToWinnable(int steps) {
@@ -197,8 +200,8 @@ void WindowsMenager::PopUpSureForBackToWinnable(int steps) {
         Debug::LogError(std::string("ERROR: there is no window template ") + name);
         return;
     }
-    _ActivePopUp = Scene().Instantiate(name, VisiblePopUpPosition);
-    for (platform::GameObject* o : _ActivePopUp.get()->Hierarchy())
+    _ActivePopUp() = Scene().Instantiate(name, VisiblePopUpPosition);
+    for (platform::GameObject* o : _ActivePopUp().get()->Hierarchy())
         if (o->name() == "Text0")
             if (auto* label = o->GetComponent<platform::TextLabel>())
                 label->text = "A win is known " + std::to_string(steps) +
@@ -207,8 +210,8 @@ void WindowsMenager::PopUpSureForBackToWinnable(int steps) {
 }
 
 void WindowsMenager::CloseActivePopUp() {
-    if (platform::GameObject* popUp = _ActivePopUp.get()) Scene().Destroy(popUp);
-    _ActivePopUp = nullptr;
+    if (platform::GameObject* popUp = _ActivePopUp().get()) Scene().Destroy(popUp);
+    _ActivePopUp() = nullptr;
 }
 
 void WindowsMenager::ShowWindow() {
@@ -218,30 +221,30 @@ void WindowsMenager::ShowWindow() {
 void WindowsMenager::ShowRoutine() {
     platform::Runtime& rt = platform::Runtime::Get();
     const int n = rt.animations().Count();
-    if (n >= 1 && NumberOfPerforms <= 27 && instance && instance->gameObject()) {
-        ++NumberOfPerforms;
-        instance->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep),
-                               [] { ShowWindow(); });
+    if (n >= 1 && NumberOfPerforms() <= 27 && instance() && instance()->gameObject()) {
+        ++NumberOfPerforms();
+        instance()->StartRoutine(std::make_unique<WaitForSecondsRealTime>(timings::WindowWaitStep),
+                                 [] { ShowWindow(); });
         return;
     }
-    platform::GameObject* window = _ActiveWindow.get();
+    platform::GameObject* window = _ActiveWindow().get();
     if (!window) return;
     window->SetPosition(VisiblePosition);
     rt.SetTimeScale(0);
-    NumberOfPerforms = 0;
+    NumberOfPerforms() = 0;
     if (n >= 1) rt.animations().StopAll();
 }
 
 void WindowsMenager::UpdateStatistics(platform::GameObject* StatisticsObject) {
     if (!StatisticsObject) return;
-    LastWinResults.score = std::to_string(PointsMenager::Value());
-    LastWinResults.time = TimeMenager::GetGameTime();
-    LastWinResults.moves = std::to_string(MovesMenager::Value());
-    LastWinResults.pointRecord = Statistics::NewHighScorePoint;
-    LastWinResults.timeRecord = Statistics::NewHighScoreTime;
-    LastWinResults.moveRecord = Statistics::NewHighScoreMove;
-    LastWinResults.byDemo = false;  // the demo's win says so after this (General::WinGame)
-    ShowWinResults(StatisticsObject, LastWinResults);
+    LastWinResults().score = std::to_string(PointsMenager::Value());
+    LastWinResults().time = TimeMenager::GetGameTime();
+    LastWinResults().moves = std::to_string(MovesMenager::Value());
+    LastWinResults().pointRecord = Statistics::NewHighScorePoint();
+    LastWinResults().timeRecord = Statistics::NewHighScoreTime();
+    LastWinResults().moveRecord = Statistics::NewHighScoreMove();
+    LastWinResults().byDemo = false;  // the demo's win says so after this (General::WinGame)
+    ShowWinResults(StatisticsObject, LastWinResults());
 }
 
 void WindowsMenager::ShowWinResults(platform::GameObject* window, const WinResults& results) {
@@ -290,13 +293,13 @@ void WindowsMenager::ChangeTextColorForCurrentAndParent(platform::GameObject* cu
 }
 
 void WindowsMenager::Button_Deactivate(const std::string& name) {
-    if (!_ActiveWindow) return;
+    if (!_ActiveWindow()) return;
     if (platform::GameObject* object = Scene().Find(name))
         if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
     Scene().MarkChanged();
 }
 
 bool WindowsMenager::IsThisActiveWindow(const std::string& name) {
-    platform::GameObject* window = _ActiveWindow.get();
+    platform::GameObject* window = _ActiveWindow().get();
     return window && window->name().find(name) != std::string::npos;
 }

@@ -10,6 +10,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object_handle.h"
+#include "ui/windows_menager_state.h"
 
 // Waits for an amount of real time, which goes on while the time scale is 0.
 class WaitForSecondsRealTime : public platform::WaitCondition {
@@ -21,27 +22,22 @@ class WaitForSecondsRealTime : public platform::WaitCondition {
 
 class WindowsMenager : public platform::Component {
   public:
-    static platform::ObjectHandle _ActiveWindow;
-    static platform::ObjectHandle _ActivePopUp;
-    static WindowsMenager* instance;
+    static platform::ObjectHandle& _ActiveWindow();
+    static platform::ObjectHandle& _ActivePopUp();
+    static WindowsMenager*& instance();
     static const platform::Vector3 HidenPosition;
     static const platform::Vector3 VisiblePosition;
     static const platform::Vector3 VisiblePopUpPosition;
-    static int NumberOfPerforms;
+    static int& NumberOfPerforms();
     // The last closed window that a way back leads to: the start, pause, game-over or win
     // window (questions and the variant choice are steps away from one of them); empty: none.
-    static std::string LastWindowName;
+    static std::string& LastWindowName();
     // LastWindowName for a question asked by a key on the table: the way back is the game.
     static constexpr const char* TableWayBack = "(table)";
     static const platform::Color colorForNewHighScore;
 
-    // What the win window showed, so that a way back to it shows the same.
-    struct WinResults {
-        std::string score = "0", time = "0", moves = "0";
-        bool pointRecord = false, timeRecord = false, moveRecord = false;
-        bool byDemo = false;  // the demo played the win: the window says so in its title
-    };
-    static WinResults LastWinResults;
+    using WinResults = WindowsWinResults;
+    static WinResults& LastWinResults();
     // What the win window says beside a value that is a record.
     static constexpr const char* NewBestScore = "New best score";
     static constexpr const char* NewBestTime = "New best time";
@@ -70,7 +66,7 @@ class WindowsMenager : public platform::Component {
     // (to the table: the game runs on).
     static void OpenHelpWindow();
     static void CloseHelpWindow();
-    static std::string HelpCameFrom;  // the window's template name; empty: the table
+    static std::string& HelpCameFrom();  // the window's template name; empty: the table
     static void OpenSettingsWindow();
     static void CloseActiveWindow();
     static void PopUpResetStatistics();
@@ -93,10 +89,7 @@ class WindowsMenager : public platform::Component {
     using WindowMade = void (*)();
     static void AddWindowMade(WindowMade call);
 
-    static void ResetState();
-
   private:
-    static std::vector<WindowMade> windowMade_;
     // Closes the active window and creates template T hidden; false when T does not exist.
     static bool Create(const std::string& T);
     static void Open(const std::string& T);

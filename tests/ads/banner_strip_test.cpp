@@ -16,7 +16,7 @@ class BannerStripTest : public GameTest {
   protected:
     static bool BannerShown() {
         const auto* local =
-            dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner);
+            dynamic_cast<const platform::LocalBannerService::LocalBannerView*>(General::Banner());
         return local && local->visible;
     }
 };
@@ -24,7 +24,7 @@ class BannerStripTest : public GameTest {
 TEST_F(BannerStripTest, withoutABannerService_nothingIsDrawn_butTheBannerStillShowsAndHides) {
     for (const bool placeholder : {false, true}) {
         SCOPED_TRACE(placeholder ? "--banner-placeholder" : "plain");
-        BannerStrip::DrawPlaceholder = placeholder;
+        BannerStrip::DrawPlaceholder() = placeholder;
         NewGame(2);
         General::ShowBanner();  // as the variant buttons do
         backend->Step();

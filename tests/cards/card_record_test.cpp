@@ -13,10 +13,10 @@ TEST_F(CardRecordTest, numbering_cardsFromZero_placeholders104PlusColumnInBothBr
     // After 104 cards the counter is 104: the placeholders take 104 + c from their column.
     NewGame(4);
     for (int c = 0; c < 10; ++c)
-        EXPECT_EQ(General::Cards[static_cast<size_t>(104 + c)]->ID(), std::to_string(104 + c));
+        EXPECT_EQ(General::Cards()[static_cast<size_t>(104 + c)]->ID(), std::to_string(104 + c));
     int highest = -1;
     for (int i = 0; i < 104; ++i)
-        highest = std::max(highest, General::Cards[static_cast<size_t>(i)]->CardNumberID);
+        highest = std::max(highest, General::Cards()[static_cast<size_t>(i)]->CardNumberID);
     EXPECT_EQ(highest, 103);
     // With the counter reset to 0 first, the placeholders still get 104 + c, and the first card
     // built afterwards gets 0.
@@ -25,7 +25,7 @@ TEST_F(CardRecordTest, numbering_cardsFromZero_placeholders104PlusColumnInBothBr
     PlayingCard::CountersReset();
     General::InitBoard();
     for (int c = 0; c < 10; ++c)
-        EXPECT_EQ(General::Board[static_cast<size_t>(c)]->CardNumberID, 104 + c);
+        EXPECT_EQ(General::Board()[static_cast<size_t>(c)]->CardNumberID, 104 + c);
     PlayingCard* fresh = General::Own(new PlayingCard(3, 13, "KierK"));
     EXPECT_EQ(fresh->CardNumberID, 0);
     EXPECT_EQ(fresh->ToString(), "0: Król Kier Tab: -1");
@@ -38,13 +38,13 @@ TEST_F(CardRecordTest, cardText_ranksSuitsAndPlaceholders) {
     };
     const Case cases[] = {{1, 1, "AS Trefl"},  {2, 11, "Walet Karo"}, {3, 12, "Dama Kier"},
                           {4, 13, "Król Pik"}, {4, 7, "7 Pik"},       {9, 10, "10 Inny"}};
-    PlayingCard::num = 57;
+    PlayingCard::num() = 57;
     for (const Case& c : cases) {
         PlayingCard* card = General::Own(new PlayingCard(c.suit, c.value, "x"));
         EXPECT_EQ(card->ToString(), card->ID() + ": " + c.text + " Tab: -1");
     }
     ArrangeTable({"KH"});
-    EXPECT_EQ(General::Board[3]->ToString(), "107: -10 Inny Tab: 3");
+    EXPECT_EQ(General::Board()[3]->ToString(), "107: -10 Inny Tab: 3");
 }
 
 TEST_F(CardRecordTest, compareTo_byShuffleId_nullSortsFirst_placeholdersLast) {
@@ -56,10 +56,10 @@ TEST_F(CardRecordTest, compareTo_byShuffleId_nullSortsFirst_placeholdersLast) {
     EXPECT_EQ(a.CompareTo(&b), -1);
     EXPECT_EQ(b.CompareTo(&a), 1);
     EXPECT_EQ(a.CompareTo(nullptr), 1);
-    General::Cards.clear();  // a and b live on the stack
+    General::Cards().clear();  // a and b live on the stack
     PlayingCard::CountersReset();
     NewGame(1);
-    EXPECT_EQ(General::Cards[103]->CompareTo(General::Cards[104]), -1);
+    EXPECT_EQ(General::Cards()[103]->CompareTo(General::Cards()[104]), -1);
 }
 
 TEST_F(CardRecordTest, topAndBottomCard_onPlaceholdersStockAndChains) {
@@ -69,14 +69,14 @@ TEST_F(CardRecordTest, topAndBottomCard_onPlaceholdersStockAndChains) {
     EXPECT_EQ(five->TopCard(), queen);
     EXPECT_EQ(five->BottomCard(), five);
     EXPECT_EQ(queen->BottomCard(), five);
-    PlayingCard* emptyPlaceholder = General::Board[1];
+    PlayingCard* emptyPlaceholder = General::Board()[1];
     EXPECT_EQ(emptyPlaceholder->TopCard(), emptyPlaceholder);
     EXPECT_EQ(emptyPlaceholder->BottomCard(), nullptr);
     EXPECT_EQ(five->before->BottomCard(), five);  // a placeholder gives its lowest card
     PlayingCard stock(4, 3, "Pik3");
     stock.IsAdditionalCard = true;
     EXPECT_EQ(stock.TopCard(), &stock);
-    General::Cards.pop_back();
+    General::Cards().pop_back();
 }
 
 TEST_F(CardRecordTest, bottomCard_selfLink_isCutAndReported) {
@@ -90,7 +90,7 @@ TEST_F(CardRecordTest, bottomCard_selfLink_isCutAndReported) {
     king->before = king;
     EXPECT_EQ(CardAt(0)->BottomCard(), king);
     EXPECT_EQ(king->before, nullptr);
-    EXPECT_TRUE(PlayingCard::anomalies);
+    EXPECT_TRUE(PlayingCard::anomalies());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "ID == before.ID " + king->ToString());
 }
@@ -101,7 +101,7 @@ TEST_F(CardRecordTest, bottomCard_loopingChain_endsWithAnErrorInsteadOfHanging) 
     PlayingCard* five = CardAt(0, 2);
     five->before = CardAt(0);  // five -> queen -> king -> five ...
     CardAt(0)->BottomCard();
-    EXPECT_TRUE(PlayingCard::anomalies);
+    EXPECT_TRUE(PlayingCard::anomalies());
     (void)king;
 }
 
@@ -125,15 +125,15 @@ TEST_F(CardRecordTest, repairer_rebuildsBeforeColumnsAndBoardFromNextLinks) {
     // Damage: wrong before, wrong column, wrong board entry.
     queen->before = eight;
     king->_TableColumn = 7;
-    General::Board[0] = king;
-    General::Board[2] = General::Board[2]->before->before;  // the placeholder
-    PlayingCard::anomalies = true;
+    General::Board()[0] = king;
+    General::Board()[2] = General::Board()[2]->before->before;  // the placeholder
+    PlayingCard::anomalies() = true;
     PlayingCard::Repairer();
-    EXPECT_FALSE(PlayingCard::anomalies);
+    EXPECT_FALSE(PlayingCard::anomalies());
     EXPECT_EQ(queen->before, king);
     EXPECT_EQ(king->TableColumn(), 0);
-    EXPECT_EQ(General::Board[0], queen);
-    EXPECT_EQ(General::Board[2], eight);
+    EXPECT_EQ(General::Board()[0], queen);
+    EXPECT_EQ(General::Board()[2], eight);
     EXPECT_EQ(ColumnText(0), "#5D KS QS");
     EXPECT_EQ(ColumnText(2), "9H 8H");
 }

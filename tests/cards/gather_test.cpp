@@ -22,11 +22,11 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     backend->Settle();
     EXPECT_EQ(PointsMenager::Value(), points + 99);
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     EXPECT_EQ(ColumnText(0), "9D");  // the card under the King turned face up
     EXPECT_EQ(ColumnText(1), "");
     int removed = 0;
-    for (PlayingCard* card : General::Cards) {
+    for (PlayingCard* card : General::Cards()) {
         if (!card->IsGather) continue;
         ++removed;
         EXPECT_TRUE(card->Visible());
@@ -41,7 +41,7 @@ TEST_F(GatherTest, aceOntoKingToTwo_removesTheSuit_scoreRisesBy99) {
         EXPECT_FLOAT_EQ(card->ActiveObject->GetComponent<platform::SpriteRenderer>()->color.r, 1);
     }
     EXPECT_EQ(removed, 13);
-    EXPECT_EQ(General::Board[0]->next, nullptr);
+    EXPECT_EQ(General::Board()[0]->next, nullptr);
 }
 
 TEST_F(GatherTest, aBrokenRun_isNotRemoved) {
@@ -54,7 +54,7 @@ TEST_F(GatherTest, aBrokenRun_isNotRemoved) {
     for (const auto& table : columns) {
         ArrangeTable(table);
         CardAt(1)->TryMove(CardAt(0));
-        EXPECT_EQ(PlayingCard::GatherCounter, 0) << table[0];
+        EXPECT_EQ(PlayingCard::GatherCounter(), 0) << table[0];
     }
 }
 
@@ -62,9 +62,9 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
     const float xs[] = {5.4f, 5.47f, 5.54f, 5.61f, 5.61f};
     for (int n = 0; n < 5; ++n) {
         ArrangeTable({kKingToTwo, "AS"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
-        for (PlayingCard* card : General::Cards) {
+        for (PlayingCard* card : General::Cards()) {
             if (!card->IsGather || card->Value() != 13) continue;
             EXPECT_NEAR(card->CardPosition().x, xs[n], 1e-5f) << n;
             EXPECT_NEAR(card->CardPosition().y, 2.66f, 1e-5f);
@@ -77,29 +77,29 @@ TEST_F(GatherTest, pilePositions_firstThreeStepRight_laterOnesShareXAndStepInDep
 
 TEST_F(GatherTest, eighthRemoval_winsExactlyOnce) {
     ArrangeTable({kKingToTwo, "AS", kKingToTwo, "AS"}, 1);
-    PlayingCard::GatherCounter = 6;
-    const int wonBefore = Statistics::OneSuit->GamesWon;
+    PlayingCard::GatherCounter() = 6;
+    const int wonBefore = Statistics::OneSuit()->GamesWon;
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, wonBefore);  // the seventh removal
-    EXPECT_EQ(General::ChosenGame, 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore);  // the seventh removal
+    EXPECT_EQ(General::ChosenGame(), 1);
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(2)));
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, wonBefore + 1);
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, wonBefore + 1);
+    EXPECT_EQ(General::ChosenGame(), -1);
     // The results include the winning move itself.
-    EXPECT_EQ(Statistics::OneSuit->FewestMoves, MovesMenager::Value());
-    EXPECT_EQ(Statistics::OneSuit->HighScore, PointsMenager::Value());
+    EXPECT_EQ(Statistics::OneSuit()->FewestMoves, MovesMenager::Value());
+    EXPECT_EQ(Statistics::OneSuit()->HighScore, PointsMenager::Value());
 }
 
 TEST_F(GatherTest, unGather_bringsTheThirteenBackOntoTheColumnsTop) {
     ArrangeTable({std::string("#9D ") + kKingToTwo, "AS"});
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
     PlayingCard* king = nullptr;
-    for (PlayingCard* card : General::Cards)
+    for (PlayingCard* card : General::Cards())
         if (card->IsGather && card->Value() == 13) king = card;
     ASSERT_NE(king, nullptr);
     PlayingCard::UnGather(king);
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(ColumnText(0), std::string("9D ") + kKingToTwo + " AS");
-    for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->IsGather);
+    for (PlayingCard* card : General::Cards()) EXPECT_FALSE(card->IsGather);
 }

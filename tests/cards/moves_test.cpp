@@ -49,14 +49,14 @@ TEST_F(MovesTest, tryMove_table) {
         SCOPED_TRACE(c.name);
         ArrangeTable(c.table);
         const int moves = MovesMenager::Value(), points = PointsMenager::Value();
-        const size_t steps = History::StepsHistory.size();
+        const size_t steps = History::StepsHistory().size();
         EXPECT_EQ(Move(c.from, c.to), c.moved);
         backend->Settle();
         EXPECT_EQ(ColumnText(c.from), c.fromAfter);
         EXPECT_EQ(ColumnText(c.to), c.toAfter);
         EXPECT_EQ(MovesMenager::Value(), moves + (c.moved ? 1 : 0));
         EXPECT_EQ(PointsMenager::Value(), points - (c.moved ? 1 : 0));
-        EXPECT_EQ(History::StepsHistory.size(), steps + (c.moved ? 1 : 0));
+        EXPECT_EQ(History::StepsHistory().size(), steps + (c.moved ? 1 : 0));
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(MovesTest, emptiedColumn_leavesThePlaceholderUntouched_andTakesAnyRunAfte
     ArrangeTable({"5S", "6H", "QC JC"});
     PlayingCard* placeholder = CardAt(0)->before;
     ASSERT_TRUE(Move(0, 1));
-    EXPECT_EQ(General::Board[0], placeholder);
+    EXPECT_EQ(General::Board()[0], placeholder);
     EXPECT_FALSE(placeholder->Visible());
     EXPECT_EQ(placeholder->next, nullptr);
     ASSERT_TRUE(Move(2, 0));

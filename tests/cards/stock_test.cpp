@@ -32,20 +32,20 @@ TEST_F(StockTest, fivePresses_dealGroups4To0_kthCardToColumnK_sixthDealsNothing)
         PressStock();
         backend->Settle();
         for (int k = 0; k < 10; ++k) {
-            PlayingCard* card = General::Cards[static_cast<size_t>(54 + 10 * group + k)];
-            EXPECT_EQ(General::Board[static_cast<size_t>(k)], card) << deal << "," << k;
+            PlayingCard* card = General::Cards()[static_cast<size_t>(54 + 10 * group + k)];
+            EXPECT_EQ(General::Board()[static_cast<size_t>(k)], card) << deal << "," << k;
             EXPECT_TRUE(card->Visible());
             EXPECT_FALSE(card->IsAdditionalCard);
             EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
         }
-        EXPECT_EQ(AddCards::licz, group - 1);
+        EXPECT_EQ(AddCards::licz(), group - 1);
     }
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(PointsMenager::Value(), points);
-    std::vector<PlayingCard*> tops(General::Board.begin(), General::Board.end());
+    std::vector<PlayingCard*> tops(General::Board().begin(), General::Board().end());
     AddCards::MoveAdditionalCards();  // a sixth deal
-    EXPECT_EQ(std::vector<PlayingCard*>(General::Board.begin(), General::Board.end()), tops);
-    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_EQ(std::vector<PlayingCard*>(General::Board().begin(), General::Board().end()), tops);
+    EXPECT_EQ(AddCards::licz(), -1);
 }
 
 TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
@@ -55,13 +55,13 @@ TEST_F(StockTest, dealtCards_leaveOneAfterAnother_onlyTopsLifted) {
     EXPECT_GE(animations.Count(), 10);
     // The first dealt card leaves first; the tenth is still at the stock after 0.05 s.
     backend->Steps(3);
-    PlayingCard* first = General::Board[0];
-    PlayingCard* tenth = General::Board[9];
+    PlayingCard* first = General::Board()[0];
+    PlayingCard* tenth = General::Board()[9];
     EXPECT_NE(first->ActiveObject->position().y, 2.66f);
     EXPECT_NEAR(tenth->ActiveObject->position().y, 2.66f, 1e-4f);
     EXPECT_LT(tenth->ActiveObject->position().z, 0);  // lifted in front of the table
-    EXPECT_EQ(PlayingCard::DelayON, false);
-    EXPECT_EQ(PlayingCard::ValueForDelay, 0);
+    EXPECT_EQ(PlayingCard::DelayON(), false);
+    EXPECT_EQ(PlayingCard::ValueForDelay(), 0);
 }
 
 TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
@@ -70,50 +70,50 @@ TEST_F(StockTest, dealtAceCompletingASuit_isRemovedBeforeTheNextCardIsDealt) {
                  4, {"AS 4H 4H 4H 4H 4H 4H 4H 4H 4H"});
     PressStock();
     backend->Settle();
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     EXPECT_EQ(ColumnText(0), "9D");
     EXPECT_EQ(ColumnText(1), "4H");  // dealt onto the empty column's placeholder
-    EXPECT_EQ(General::Board[1]->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));
+    EXPECT_EQ(General::Board()[1]->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));
     EXPECT_EQ(ColumnText(2), "5H 4H");
-    EXPECT_EQ(AddCards::licz, -1);
+    EXPECT_EQ(AddCards::licz(), -1);
 }
 
 TEST_F(StockTest, pressWhileTheClockIsStopped_neitherDealsNorDeselects) {
     NewGame(4);
-    General::ChosenCard = General::Board[2];
+    General::ChosenCard() = General::Board()[2];
     platform::Runtime::Get().SetTimeScale(0);
     PressStock();
-    EXPECT_EQ(AddCards::licz, 4);
-    EXPECT_EQ(General::ChosenCard, General::Board[2]);
+    EXPECT_EQ(AddCards::licz(), 4);
+    EXPECT_EQ(General::ChosenCard(), General::Board()[2]);
 }
 
 TEST_F(StockTest, pressThatDeals_isNeverAlsoASelectionOrAMoveTarget) {
     NewGame(4);
-    PlayingCard* chosen = General::Board[0];
+    PlayingCard* chosen = General::Board()[0];
     Tap(chosen);
-    ASSERT_EQ(General::ChosenCard, chosen);
+    ASSERT_EQ(General::ChosenCard(), chosen);
     PressStock();
-    EXPECT_EQ(AddCards::licz, 3);
-    EXPECT_EQ(General::ChosenCard, nullptr);
-    for (PlayingCard* card : General::Cards) EXPECT_FALSE(card->selected()) << card->ToString();
+    EXPECT_EQ(AddCards::licz(), 3);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
+    for (PlayingCard* card : General::Cards()) EXPECT_FALSE(card->selected()) << card->ToString();
 }
 
 TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDealHasLanded) {
     ArrangeTable({"8S", "KH", "KD", "KC", "QH", "QD", "QC", "JH", "JD", "JC"}, 4,
                  {"7S 2H 2D 2C 4H 4D 4C KS KS KS"});
     PressStock();
-    EXPECT_EQ(AddCards::licz, -1);
-    EXPECT_TRUE(Hint::AllElements.empty());
+    EXPECT_EQ(AddCards::licz(), -1);
+    EXPECT_TRUE(Hint::AllElements().empty());
     // Opened at once, shown when the dealt cards are at rest.
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
-    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_NE(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     backend->Settle();
     backend->RunSeconds(0.2f);
-    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(General::Board[static_cast<size_t>(k)]->ActiveObject->position(),
-                  General::Board[static_cast<size_t>(k)]->CardPosition());
+        EXPECT_EQ(General::Board()[static_cast<size_t>(k)]->ActiveObject->position(),
+                  General::Board()[static_cast<size_t>(k)]->CardPosition());
 }
 
 // A burst of frames at 60 a second after the press: each of the ten dealt cards is drawn on its
@@ -121,7 +121,8 @@ TEST_F(StockTest, lastDealThatLeavesNoUsefulMove_opensTheGameOverWindowOnceTheDe
 TEST_F(StockTest, stockDeal_everyCardIsSeenTravelling_inABurstOfFrames) {
     NewGame(2);
     std::vector<PlayingCard*> dealt;
-    for (int k = 0; k < 10; ++k) dealt.push_back(General::Cards[static_cast<size_t>(54 + 40 + k)]);
+    for (int k = 0; k < 10; ++k)
+        dealt.push_back(General::Cards()[static_cast<size_t>(54 + 40 + k)]);
     std::vector<platform::Vector3> from;
     for (PlayingCard* card : dealt) from.push_back(card->ActiveObject->position());
     PressStock();

@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::headless::HeadlessBackend backend;
         platform::Runtime::Get().LoadScene(table_scene::Build);
         backend.Step();
-        if (General::ChosenGame > 0) {
+        if (General::ChosenGame() > 0) {
             if (const std::string wrong = table_invariants::Check(); !wrong.empty())
                 Inconsistent(wrong);
             // Every undo step that was accepted plays back on the real table, consistently.
-            for (size_t undone = 1; !History::StepsHistory.empty(); ++undone) {
+            for (size_t undone = 1; !History::StepsHistory().empty(); ++undone) {
                 History::Back();
                 if (const std::string wrong = table_invariants::Check(); !wrong.empty())
                     Inconsistent("after undo " + std::to_string(undone) + ": " + wrong);
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string back = PlayingCard::CardBackName();
         if (back != "Back1" && back != "Back2" && back != "Back3")
             Inconsistent("card back " + back);
-        if (!Settings::_BackgroundObject) Inconsistent("no background");
-        if (!Statistics::OneSuit || !Statistics::TwoSuits || !Statistics::FourSuits)
+        if (!Settings::_BackgroundObject()) Inconsistent("no background");
+        if (!Statistics::OneSuit() || !Statistics::TwoSuits() || !Statistics::FourSuits())
             Inconsistent("no statistics");
         backend.RunSeconds(0.1f);
     }

@@ -48,7 +48,7 @@ class CoachTest : public GameTest {
         platform::LocalDateTime::SetNowForTesting(now);
     }
     static std::string Label(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         if (window)
             for (platform::GameObject* o : window->Hierarchy())
                 if (o->name() == name) return o->GetComponent<platform::TextLabel>()->text;
@@ -109,17 +109,17 @@ TEST_F(CoachTest, gradeLetters_onlyEMH) {
 TEST_F(CoachTest, aChosenGrade_dealsOnlyDealsOfThatGrade_andShowsInThePauseWindow) {
     StartProgram();  // unseeded: a seeded run deals from its seed, whatever the grade
     for (Grade g : {Grade::Easy, Grade::Hard}) {
-        DealGrades::Chosen = g;
+        DealGrades::Chosen() = g;
         std::set<std::uint32_t> dealt;
         for (int i = 0; i < 4; ++i) {
             NewGame(2);
-            ASSERT_TRUE(DealNumber::Current.has_value());
+            ASSERT_TRUE(DealNumber::Current().has_value());
             EXPECT_EQ(GameFacts::CurrentGrade(), g);
-            dealt.insert(*DealNumber::Current);
+            dealt.insert(*DealNumber::Current());
         }
         EXPECT_EQ(dealt.size(), 4u);  // no repeats while there are others
     }
-    EXPECT_EQ(WinStatus::DealText(), "Deal " + std::to_string(*DealNumber::Current) + " · Hard");
+    EXPECT_EQ(WinStatus::DealText(), "Deal " + std::to_string(*DealNumber::Current()) + " · Hard");
 }
 
 TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
@@ -127,10 +127,10 @@ TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
     backend->Settle();
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     ASSERT_TRUE(backend->ClickButton("GradeMedium"));
-    EXPECT_EQ(DealGrades::Chosen, Grade::Medium);
+    EXPECT_EQ(DealGrades::Chosen(), Grade::Medium);
     backend->Step();
     platform::GameObject* medium = nullptr;
-    for (platform::GameObject* o : WindowsMenager::_ActiveWindow.get()->Hierarchy())
+    for (platform::GameObject* o : WindowsMenager::_ActiveWindow().get()->Hierarchy())
         if (o->name() == "GradeMedium") medium = o;
     ASSERT_NE(medium, nullptr);
     EXPECT_EQ(medium->GetComponent<platform::Image>()->sprite, "button");  // shown as chosen
@@ -139,7 +139,7 @@ TEST_F(CoachTest, theGradeButtons_chooseTheGrade_andARequestedNumberStillWins) {
     Key(platform::Key::Digit7);
     ASSERT_TRUE(backend->ClickButton("OneSuitButton"));
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, 77u);
+    EXPECT_EQ(DealNumber::Current(), 77u);
 }
 
 // --- the deal of the day -------------------------------------------------------------------
@@ -232,22 +232,22 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     ASSERT_TRUE(backend->ClickButton("DailyDeal2"));
     backend->Settle();
     const int day = DailyDeal::DayNumber(2026, 12, 24);
-    EXPECT_EQ(General::ChosenGame, 2);
-    EXPECT_EQ(DealNumber::Current, DailyDeal::Number(day, 2));
+    EXPECT_EQ(General::ChosenGame(), 2);
+    EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day, 2));
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
 
     // What the game's record keeps of it: its grade, and that it is the deal of the day.
-    const DealFacts facts = FactsOfDeal(2, DealNumber::Current);
+    const DealFacts facts = FactsOfDeal(2, DealNumber::Current());
     EXPECT_EQ(facts.grade, "Medium");
     EXPECT_TRUE(facts.daily);
-    EXPECT_FALSE(FactsOfDeal(4, DealNumber::Current).daily);
-    EXPECT_FALSE(FactsOfDeal(2, *DealNumber::Current + 1).daily);
+    EXPECT_FALSE(FactsOfDeal(4, DealNumber::Current()).daily);
+    EXPECT_FALSE(FactsOfDeal(2, *DealNumber::Current() + 1).daily);
 
     // Midnight passes while playing: the game stays the deal of the 24th.
     SetDate(2026, 12, 25);
     backend->Step();
     EXPECT_TRUE(DailyDeal::CurrentIsDaily());
-    EXPECT_EQ(Preferences::DailyGameDay, day);
+    EXPECT_EQ(Preferences::DailyGameDay(), day);
     EXPECT_NE(WinStatus::DealText().find("deal of the day, 24 December 2026"), std::string::npos);
 
     // Back in the start window the button offers the 25th's deal, after a question.
@@ -262,13 +262,13 @@ TEST_F(CoachTest, dailyButton_dealsTodaysDeal_aDateChangeKeepsItTheDealOfItsDay)
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "AreYouSureDailyDeal");
     ASSERT_TRUE(backend->ClickButton("YesButton"));
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, DailyDeal::Number(day + 1, 2));
-    EXPECT_EQ(Preferences::DailyGameDay, day + 1);
+    EXPECT_EQ(DealNumber::Current(), DailyDeal::Number(day + 1, 2));
+    EXPECT_EQ(Preferences::DailyGameDay(), day + 1);
     // The same day again replays the same deal.
-    const std::uint32_t first = *DealNumber::Current;
+    const std::uint32_t first = *DealNumber::Current();
     ASSERT_TRUE(DailyDeal::Start(2));
     NewGame(2);
-    EXPECT_EQ(DealNumber::Current, first);
+    EXPECT_EQ(DealNumber::Current(), first);
 }
 
 TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
@@ -285,11 +285,11 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
         {d + 3, false, 2}, {d + 4, false, 3},
     };
     for (const Step& s : steps) {
-        Preferences::DailyGameDay = s.day;
-        Preferences::DailyGameSuits = 4;
-        Preferences::DailyGameNumber = 4242;
-        General::ChosenGame = 4;
-        DealNumber::Current = 4242;
+        Preferences::DailyGameDay() = s.day;
+        Preferences::DailyGameSuits() = 4;
+        Preferences::DailyGameNumber() = 4242;
+        General::ChosenGame() = 4;
+        DealNumber::Current() = 4242;
         DailyDeal::GameWon(4, 4242, s.byDemo);
         const platform::LocalDateTime now{2026, 12, 1 + (s.day - d)};
         platform::LocalDateTime::SetNowForTesting(now);
@@ -302,19 +302,19 @@ TEST_F(CoachTest, dailyStreak_countsDaysInARow_perVariant_notTheDemosWins) {
     SetDate(2026, 12, 7);
     EXPECT_EQ(DailyDeal::Streak(4), 0);
     // A game that is not the deal of the day adds nothing.
-    DealNumber::Current = 1;
+    DealNumber::Current() = 1;
     DailyDeal::GameWon(4, 1, false);
-    EXPECT_EQ(Preferences::DailyStreak[2], 3);
+    EXPECT_EQ(Preferences::DailyStreak()[2], 3);
 }
 
 TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
-    Preferences::HintsKnowTheWay = true;
-    Preferences::DailyStreak = {1, 5, 2};
-    Preferences::DailyLastWon = {DailyDeal::DayNumber(2026, 12, 20), 0,
-                                 DailyDeal::DayNumber(2026, 12, 23)};
-    Preferences::DailyGameDay = DailyDeal::DayNumber(2026, 12, 24);
-    Preferences::DailyGameSuits = 2;
-    Preferences::DailyGameNumber = 1030;
+    Preferences::HintsKnowTheWay() = true;
+    Preferences::DailyStreak() = {1, 5, 2};
+    Preferences::DailyLastWon() = {DailyDeal::DayNumber(2026, 12, 20), 0,
+                                   DailyDeal::DayNumber(2026, 12, 23)};
+    Preferences::DailyGameDay() = DailyDeal::DayNumber(2026, 12, 24);
+    Preferences::DailyGameSuits() = 2;
+    Preferences::DailyGameNumber() = 1030;
     const std::string text = Preferences::Serialise();
     EXPECT_NE(text.find("<HintsKnowTheWay>True</HintsKnowTheWay>"), std::string::npos);
     EXPECT_NE(text.find("<DailyLastWon4>2026-12-23</DailyLastWon4>"), std::string::npos);
@@ -322,11 +322,11 @@ TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
     backend->Settle();
     StartProgram();
     Preferences::Load();
-    EXPECT_TRUE(Preferences::HintsKnowTheWay);
-    EXPECT_EQ(Preferences::DailyStreak, (std::array<int, 3>{1, 5, 2}));
-    EXPECT_EQ(Preferences::DailyLastWon[2], DailyDeal::DayNumber(2026, 12, 23));
-    EXPECT_EQ(Preferences::DailyLastWon[1], 0);
-    EXPECT_EQ(Preferences::DailyGameNumber, 1030u);
+    EXPECT_TRUE(Preferences::HintsKnowTheWay());
+    EXPECT_EQ(Preferences::DailyStreak(), (std::array<int, 3>{1, 5, 2}));
+    EXPECT_EQ(Preferences::DailyLastWon()[2], DailyDeal::DayNumber(2026, 12, 23));
+    EXPECT_EQ(Preferences::DailyLastWon()[1], 0);
+    EXPECT_EQ(Preferences::DailyGameNumber(), 1030u);
     EXPECT_EQ(Preferences::Serialise(), text);
 
     // A day that is no date keeps what the field had; the other fields are read.
@@ -338,9 +338,9 @@ TEST_F(CoachTest, preferences_keepTheCoachsFields_andABadDateKeepsItsDefault) {
                "</Preferences>";
     }
     StartProgram();
-    EXPECT_EQ(Preferences::DailyLastWon[0], 0);
-    EXPECT_EQ(Preferences::DailyStreak[0], 4);
-    EXPECT_EQ(Preferences::DailyGameNumber, 0u);
+    EXPECT_EQ(Preferences::DailyLastWon()[0], 0);
+    EXPECT_EQ(Preferences::DailyStreak()[0], 4);
+    EXPECT_EQ(Preferences::DailyGameNumber(), 0u);
 }
 
 // --- the unseen cards ----------------------------------------------------------------------
@@ -358,10 +358,10 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     EXPECT_EQ(UnseenCards::Total(counts), 6 + 10);
 
     // The U key opens the panel over the table; it lists counts, never places.
-    EXPECT_FALSE(UnseenCards::Open);
+    EXPECT_FALSE(UnseenCards::Open());
     Key(platform::Key::U);
     backend->Step();
-    EXPECT_TRUE(UnseenCards::Open);
+    EXPECT_TRUE(UnseenCards::Open());
     platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
@@ -372,14 +372,14 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
     // A press on it closes it.
     ASSERT_TRUE(backend->ClickButton("UnseenPanel"));
     backend->Step();
-    EXPECT_FALSE(UnseenCards::Open);
+    EXPECT_FALSE(UnseenCards::Open());
     EXPECT_FALSE(panel->activeSelf());
     // The pause window's button opens it.
     ASSERT_TRUE(backend->ClickButton("PauseButton"));
     backend->Settle();
     ASSERT_TRUE(backend->ClickButton("UnseenCardsButton"));
     backend->Step();
-    EXPECT_TRUE(UnseenCards::Open);
+    EXPECT_TRUE(UnseenCards::Open());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
 }
 
@@ -387,7 +387,7 @@ TEST_F(CoachTest, unseenCards_countFaceDownAndStockCards_bySuitAndRank) {
 // never shows over the start window. Back from the pause window returns to the table.
 TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheTable) {
     ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
-    UnseenCards::Open = true;
+    UnseenCards::Open() = true;
     backend->Step();
     platform::GameObject* panel = platform::Runtime::Get().scene().Find("UnseenPanel");
     ASSERT_NE(panel, nullptr);
@@ -402,13 +402,13 @@ TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheT
         {"Settings", [] { WindowsMenager::OpenSettingsWindow(); }},
     };
     for (const Case& c : cases) {
-        UnseenCards::Open = true;
+        UnseenCards::Open() = true;
         backend->Step();
         ASSERT_TRUE(panel->activeSelf()) << c.name;
         c.open();
         backend->Settle();
         backend->Step();
-        EXPECT_FALSE(UnseenCards::Open) << c.name;
+        EXPECT_FALSE(UnseenCards::Open()) << c.name;
         EXPECT_FALSE(panel->activeSelf()) << c.name;
         Settings::CloseWindow();
         ButtonsActionMenager::Continue();
@@ -428,7 +428,7 @@ TEST_F(CoachTest, unseenCards_anyWindowClosesThePanel_backFromPauseReturnsToTheT
 
 TEST_F(CoachTest, unseenCards_aOneSuitTable_showsOneRowOnly) {
     ArrangeTable({"#KS #QS JS", "", "", "", "", "", "", "", "", ""}, 1);
-    UnseenCards::Open = true;
+    UnseenCards::Open() = true;
     backend->Step();
     EXPECT_EQ(Label("UnseenSuit4"), "♠");
     EXPECT_EQ(Label("UnseenSuit3"), "");
@@ -442,43 +442,43 @@ TEST_F(CoachTest, bestMove_isOutlinedAsAHint_aDealPointsAtTheStock_thenTheListGo
     ArrangeTable({"8S", "9H", "9S", "KD", "KD", "QC", "JC", "10C", "5D", "4D"}, 4,
                  {"AS AS AS 2S 2S 3H 3H 4D 4C 5C"});
     Hint::Refresh();
-    ASSERT_GT(Hint::AllElements.size(), 1u);
+    ASSERT_GT(Hint::AllElements().size(), 1u);
     // Say the way to the win goes 8S onto 9H.
     BestMove::Show({0, 1});
-    EXPECT_TRUE(Hint::SomeElementActive);
-    const HintElement* shown = Hint::GetElement(Hint::index);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    const HintElement* shown = Hint::GetElement(Hint::index());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->What(), General::Board[0]);
-    EXPECT_EQ(shown->Where(), General::Board[1]);
+    EXPECT_EQ(shown->What(), General::Board()[0]);
+    EXPECT_EQ(shown->Where(), General::Board()[1]);
     // The next Hint goes on through the list.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_NE(Hint::GetElement(Hint::index), shown);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_NE(Hint::GetElement(Hint::index()), shown);
 
     // A deal: the stock is outlined, no move; the next Hint starts the list and drops it.
     BestMove::Show(solver::Move::Deal());
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     ASSERT_NE(AddCards::NextStockCard(), nullptr);
     EXPECT_TRUE(AddCards::NextStockCard()->selected());
     ASSERT_TRUE(backend->ClickButton("HintButton"));
     EXPECT_FALSE(AddCards::NextStockCard()->selected());
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_EQ(Hint::index, 0);
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_EQ(Hint::index(), 0);
 }
 
 TEST_F(CoachTest, keyB_withNoWinKnown_saysStillThinking) {
     ArrangeTable({"8S", "9H", "9S", "KD", "KD", "QC", "JC", "10C", "5D", "4D"}, 4);
     Key(platform::Key::B);
-    EXPECT_EQ(Coach::Notice, BestMove::StillThinking);
+    EXPECT_EQ(Coach::Notice(), BestMove::StillThinking);
     backend->Step();
     EXPECT_EQ(Label("CoachNotice"), BestMove::StillThinking);
     // The next action ends the advice.
     ASSERT_TRUE(backend->ClickButton("HintButton"));
-    General::Board[0]->TryMove(General::Board[2]);
+    General::Board()[0]->TryMove(General::Board()[2]);
     backend->Settle();
-    EXPECT_EQ(Coach::Notice, "");
+    EXPECT_EQ(Coach::Notice(), "");
     // Without a win known, "Hints know the way" leaves Hint as it was.
-    Preferences::HintsKnowTheWay = true;
+    Preferences::HintsKnowTheWay() = true;
     EXPECT_FALSE(BestMove::OnHintPress());
 }
 
@@ -494,13 +494,13 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
     backend->Settle();
     platform::GameObject* notice = platform::Runtime::Get().scene().Find("CoachNotice");
     ASSERT_NE(notice, nullptr);
-    ASSERT_FALSE(Coach::Notice.empty());
+    ASSERT_FALSE(Coach::Notice().empty());
     const platform::Vector3 at = notice->position();
     const platform::Vector2 size = notice->GetComponent<platform::TextLabel>()->size;
     auto meets = [&](platform::Vector3 c, float w, float h) {
         return std::abs(c.x - at.x) < (w + size.x) / 2 && std::abs(c.y - at.y) < (h + size.y) / 2;
     };
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (card->TableNumber() < 0 || card->TableNumber() >= 10) continue;
         EXPECT_FALSE(meets(card->CardPosition(), 1.0f, 1.4f)) << "column " << card->TableNumber();
     }
@@ -514,9 +514,9 @@ TEST_F(CoachTest, theNoticeBand_isClearOfTheCardsOfLongColumns_andOfTheButtons) 
 TEST_F(CoachTest, hintsKnowTheWay_isASwitchOfTheSettingsWindow) {
     ASSERT_TRUE(backend->ClickButton("SettingsButton"));
     backend->Settle();
-    EXPECT_FALSE(Preferences::HintsKnowTheWay);
+    EXPECT_FALSE(Preferences::HintsKnowTheWay());
     ASSERT_TRUE(backend->ClickButton("HintsKnowTheWayToggle"));
-    EXPECT_TRUE(Preferences::HintsKnowTheWay);
+    EXPECT_TRUE(Preferences::HintsKnowTheWay());
     platform::GameObject* check = platform::Runtime::Get().scene().Find("HintsKnowTheWayCheck");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->GetComponent<platform::Image>()->sprite, "toggle:on");

@@ -14,6 +14,7 @@
 #include "cards/playing_card.h"
 #include "game/demo.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/window_title.h"
@@ -42,18 +43,18 @@ class DealNumberTest : public GameTest {
                                       "7", "8", "9", "10", "J", "Q", "K"};
         static const char suits[] = {'?', 'C', 'D', 'H', 'S'};
         for (size_t i = 94; i < 104; ++i)
-            out += std::string(" ") + ranks[General::Cards[i]->Value()] +
-                   suits[General::Cards[i]->Color()];
+            out += std::string(" ") + ranks[General::Cards()[i]->Value()] +
+                   suits[General::Cards()[i]->Color()];
         return out;
     }
     void Deal(std::uint32_t number, int suits) {
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         NewGame(suits);
     }
     std::string SavedText() {
         General::SaveGame();
-        std::string text = ReadWrittenFile(General::SavedGamePath);
-        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath;
+        std::string text = ReadWrittenFile(General::SavedGamePath());
+        EXPECT_FALSE(text.empty()) << "no saved game at " << General::SavedGamePath();
         return text;
     }
 };
@@ -86,7 +87,7 @@ TEST_F(DealNumberTest, pinnedNumbers_dealTheirTables) {
     };
     for (const Case& c : cases) {
         Deal(c.number, c.suits);
-        EXPECT_EQ(DealNumber::Current, c.number);
+        EXPECT_EQ(DealNumber::Current(), c.number);
         EXPECT_EQ(Table(), c.table) << "deal " << c.number;
         // The solver deals the same table from the number alone.
         const std::optional<solver::Position> table = solver_bridge::PositionFromTable();
@@ -104,13 +105,13 @@ TEST_F(DealNumberTest, aNumber_dealsTheSameTableWhateverCameBefore) {
     EXPECT_EQ(Table(), first);
     General::Restart();  // a restart deals the same number again
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, 987654u);
+    EXPECT_EQ(DealNumber::Current(), 987654u);
     EXPECT_EQ(Table(), first);
 }
 
 TEST_F(DealNumberTest, seededRun_firstDealIsTheSeed_laterOnesReplay) {
     NewGame(2);  // the fixture seeded the generator with 20261223
-    EXPECT_EQ(DealNumber::Current, 20261223u);
+    EXPECT_EQ(DealNumber::Current(), 20261223u);
     const std::string first = Table();
     Deal(20261223, 2);
     EXPECT_EQ(Table(), first);
@@ -122,7 +123,7 @@ TEST_F(DealNumberTest, seededRun_firstDealIsTheSeed_laterOnesReplay) {
         platform::Random::Seed(77);
         for (int i = 0; i < 3; ++i) {
             NewGame(2);
-            run.push_back(*DealNumber::Current);
+            run.push_back(*DealNumber::Current());
         }
     }
     EXPECT_EQ(numbers[0], numbers[1]);
@@ -134,21 +135,21 @@ TEST_F(DealNumberTest, unseededRun_takesAWinnableDealUnlessTheSettingIsOff) {
     platform::Random::Reset();  // a player's run: no seed given
     WinnableDeals::Offer(1, 4242);
     NewGame(1);
-    EXPECT_EQ(DealNumber::Current, 4242u);
+    EXPECT_EQ(DealNumber::Current(), 4242u);
 
     // Meanwhile the solver thread may have found deals of its own; they queue behind 4343.
-    WinnableDeals::ResetState();
+    Game::Current().winnableDeals = {};  // none found yet, as in a fresh game
     WinnableDeals::Offer(1, 4343);
-    Preferences::OnlyWinnableDeals = false;
+    Preferences::OnlyWinnableDeals() = false;
     NewGame(1);
-    EXPECT_NE(DealNumber::Current, 4343u);
+    EXPECT_NE(DealNumber::Current(), 4343u);
 
     // A requested number wins over the setting.
-    Preferences::OnlyWinnableDeals = true;
+    Preferences::OnlyWinnableDeals() = true;
     Deal(8, 1);
-    EXPECT_EQ(DealNumber::Current, 8u);
+    EXPECT_EQ(DealNumber::Current(), 8u);
     NewGame(1);
-    EXPECT_EQ(DealNumber::Current, 4343u);
+    EXPECT_EQ(DealNumber::Current(), 4343u);
 }
 
 // The numbers compiled into the game are exactly those of the shipped lists.
@@ -168,8 +169,8 @@ TEST_F(DealNumberTest, shippedLists_areCompiledIn_andTakenWhenNoneIsReady) {
 
         platform::Random::Reset();  // a player's run
         NewGame(suits);
-        ASSERT_TRUE(DealNumber::Current.has_value());
-        EXPECT_NE(std::find(listed.begin(), listed.end(), *DealNumber::Current), listed.end())
+        ASSERT_TRUE(DealNumber::Current().has_value());
+        EXPECT_NE(std::find(listed.begin(), listed.end(), *DealNumber::Current()), listed.end())
             << suits;
     }
 }
@@ -197,34 +198,34 @@ TEST_F(DealNumberTest, savedGame_keepsTheNumber_andAFileWithoutItReadsAsUnknown)
     const size_t at = withNumber.find(element);
     ASSERT_NE(at, std::string::npos);
     // Everything else is byte for byte what a game of unknown number writes.
-    DealNumber::Current.reset();
+    DealNumber::Current().reset();
     const std::string without = SavedText();
     EXPECT_EQ(without, std::string(withNumber).erase(at, element.size()));
 
     std::string error;
     data_file::WaitUntilWritten();
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, withNumber, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), withNumber, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_EQ(DealNumber::Current, 31337u);
-    EXPECT_FALSE(DemoRecord::UsedThisGame);
+    EXPECT_EQ(General::ChosenGame(), 4);
+    EXPECT_EQ(DealNumber::Current(), 31337u);
+    EXPECT_FALSE(DemoRecord::UsedThisGame());
 
     data_file::WaitUntilWritten();
 
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, without, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), without, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_FALSE(DealNumber::Current.has_value());
+    EXPECT_EQ(General::ChosenGame(), 4);
+    EXPECT_FALSE(DealNumber::Current().has_value());
 
     // The demo's mark travels too, with or without a number; junk reads as unknown.
     std::string marked = without;
     marked.insert(marked.rfind("</game>"), "<Deal Demo=\"True\">12x</Deal>");
     data_file::WaitUntilWritten();
-    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath, marked, error));
+    ASSERT_TRUE(platform::Files::WriteAtomically(General::SavedGamePath(), marked, error));
     StartProgram();
-    EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_FALSE(DealNumber::Current.has_value());
-    EXPECT_TRUE(DemoRecord::UsedThisGame);
+    EXPECT_EQ(General::ChosenGame(), 4);
+    EXPECT_FALSE(DealNumber::Current().has_value());
+    EXPECT_TRUE(DemoRecord::UsedThisGame());
     EXPECT_NE(SavedText().find("<Deal Demo=\"True\" />"), std::string::npos);
 }
 
@@ -234,14 +235,14 @@ TEST_F(DealNumberTest, windowTitle_namesTheDealAndTheVariant) {
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 123456, two suits");
     backend->Step();
     EXPECT_EQ(platform::Runtime::Get().windowTitle(), WindowTitle());
-    DealNumber::Current.reset();
+    DealNumber::Current().reset();
     EXPECT_EQ(WindowTitle(), "Spider Patience — two suits");
     Deal(5, 1);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, one suit");
     Deal(5, 4);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
     // The win window shows the game just won: its deal stays in the title.
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     WindowsMenager::OpenWinGameWindow();
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 5, four suits");
     WindowsMenager::OpenStartWindow();
@@ -275,8 +276,8 @@ TEST_F(DealEntryTest, typedDigits_dealThatNumberInTheChosenVariant) {
     EXPECT_EQ(Shown(), "124");  // no leading zero
     ASSERT_TRUE(backend->ClickButton("TwoSuitsButton"));
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 2);
-    EXPECT_EQ(DealNumber::Current, 124u);
+    EXPECT_EQ(General::ChosenGame(), 2);
+    EXPECT_EQ(DealNumber::Current(), 124u);
 
     // Return presses the variant played last; digits past the largest number are not taken.
     OpenVariantChoice();
@@ -285,24 +286,24 @@ TEST_F(DealEntryTest, typedDigits_dealThatNumberInTheChosenVariant) {
     EXPECT_EQ(Shown(), "999999999");
     ASSERT_TRUE(backend->ClickButton("FourSuitsButton"));
     backend->Settle();
-    EXPECT_EQ(DealNumber::Current, 999999999u);
+    EXPECT_EQ(DealNumber::Current(), 999999999u);
     OpenVariantChoice();
     Keys({K::Digit7, K::Return});
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_EQ(DealNumber::Current, 7u);
+    EXPECT_EQ(General::ChosenGame(), 4);
+    EXPECT_EQ(DealNumber::Current(), 7u);
 }
 
 TEST_F(DealEntryTest, numberFromTheCommandLine_standsInTheEntry_andCanBeErased) {
-    DealNumber::Requested = 77;
+    DealNumber::Requested() = 77;
     OpenVariantChoice();
     EXPECT_EQ(Shown(), "77");
     Keys({platform::Key::Backspace, platform::Key::Backspace});
     EXPECT_EQ(Shown(), "any");
     ASSERT_TRUE(backend->ClickButton("OneSuitButton"));
     backend->Settle();
-    EXPECT_NE(DealNumber::Current, 77u);
-    EXPECT_FALSE(DealNumber::Requested.has_value());
+    EXPECT_NE(DealNumber::Current(), 77u);
+    EXPECT_FALSE(DealNumber::Requested().has_value());
 }
 
 TEST_F(DealEntryTest, digitsOnTheTable_typeNothing) {

@@ -23,7 +23,7 @@ class DealTest : public GameTest, public ::testing::WithParamInterface<int> {};
 TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
     const int suits = GetParam();
     NewGame(suits);
-    ASSERT_EQ(General::Cards.size(), 114u);
+    ASSERT_EQ(General::Cards().size(), 114u);
 
     // The suit mix, by creation number: runs of thirteen, Ace to King.
     std::vector<int> expectedSuits;
@@ -41,13 +41,13 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
     }
     // Sorted by shuffle key, ties in creation order, placeholders behind.
     for (size_t i = 1; i < 104; ++i) {
-        const PlayingCard* a = General::Cards[i - 1];
-        const PlayingCard* b = General::Cards[i];
+        const PlayingCard* a = General::Cards()[i - 1];
+        const PlayingCard* b = General::Cards()[i];
         EXPECT_TRUE(a->ShuffleID < b->ShuffleID ||
                     (a->ShuffleID == b->ShuffleID && a->CardNumberID < b->CardNumberID));
     }
     for (int c = 0; c < 10; ++c) {
-        const PlayingCard* placeholder = General::Cards[static_cast<size_t>(104 + c)];
+        const PlayingCard* placeholder = General::Cards()[static_cast<size_t>(104 + c)];
         EXPECT_EQ(placeholder->CardNumberID, 104 + c);
         EXPECT_EQ(placeholder->ShuffleID, 1103 + c);
         EXPECT_EQ(placeholder->CardPosition(), Vector3(-5.4f + 1.2f * static_cast<float>(c), 1, 0));
@@ -59,13 +59,13 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
         for (PlayingCard* card = CardAt(c); card->Value() > 0; card = card->before)
             EXPECT_EQ(card->Visible(), card == CardAt(c));
     }
-    EXPECT_EQ(General::Board[4], General::Cards[44]);
-    EXPECT_EQ(General::Board[0], General::Cards[50]);
+    EXPECT_EQ(General::Board()[4], General::Cards()[44]);
+    EXPECT_EQ(General::Board()[0], General::Cards()[50]);
 
     // The stock: entries 54-103 face down on their five stacks.
     for (int g = 0; g < 5; ++g) {
         for (int k = 0; k < 10; ++k) {
-            const PlayingCard* card = General::Cards[static_cast<size_t>(54 + 10 * g + k)];
+            const PlayingCard* card = General::Cards()[static_cast<size_t>(54 + 10 * g + k)];
             EXPECT_TRUE(card->IsAdditionalCard);
             EXPECT_FALSE(card->Visible());
             EXPECT_EQ(card->before, nullptr);
@@ -76,7 +76,7 @@ TEST_P(DealTest, newGame_buildsSortsAndDealsTheTable) {
             EXPECT_EQ(card->ActiveObject->position(), expected);
         }
     }
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 1);
 }
 
@@ -90,8 +90,8 @@ TEST_F(LifecycleTest, openingDeal_timingAndRestingOffsets) {
     // n-th leaves 0.05 n seconds after the first.
     auto& animations = platform::Runtime::Get().animations();
     EXPECT_EQ(animations.Count(), 54);
-    const PlayingCard* first = General::Cards[0];
-    const PlayingCard* tenth = General::Cards[10];  // the second card of column 0
+    const PlayingCard* first = General::Cards()[0];
+    const PlayingCard* tenth = General::Cards()[10];  // the second card of column 0
     const Vector3 start(4.2f, 2.66f, -6.7f);
     EXPECT_EQ(tenth->ActiveObject->position(), start);
     const float tenthLeaves = 0.05f * 10;
@@ -110,7 +110,7 @@ TEST_F(LifecycleTest, openingDeal_timingAndRestingOffsets) {
 
     backend->Settle();
     // Face-down cards 0.075 apart, the face-up top 0.075 below a face-down card; all 0.01 nearer.
-    const PlayingCard* placeholder = General::Board[0]->BottomCard()->before;
+    const PlayingCard* placeholder = General::Board()[0]->BottomCard()->before;
     float y = placeholder->CardPosition().y, z = 0;
     for (PlayingCard* card = placeholder->next; card; card = card->next) {
         y -= 0.075f;
@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, openingDeal_timingAndRestingOffsets) {
         EXPECT_NEAR(card->CardPosition().y, y, 1e-5f);
         EXPECT_NEAR(card->CardPosition().z, z, 1e-5f);
     }
-    EXPECT_EQ(PlayingCard::ValueForDelay, 0);
+    EXPECT_EQ(PlayingCard::ValueForDelay(), 0);
 }
 
 TEST_F(LifecycleTest, faceUpOnFaceUp_lies043Below) {
@@ -134,11 +134,12 @@ struct Snapshot {
 };
 Snapshot Take() {
     Snapshot s;
-    for (const PlayingCard* c : General::Cards)
+    for (const PlayingCard* c : General::Cards())
         s.order.push_back(c->ID() + (c->Visible() ? "u" : "d"));
     for (int c = 0; c < 10; ++c) {
         std::string text;
-        for (PlayingCard* card = General::Board[static_cast<size_t>(c)]; card; card = card->before)
+        for (PlayingCard* card = General::Board()[static_cast<size_t>(c)]; card;
+             card = card->before)
             text += card->ID() + " ";
         s.columns.push_back(text);
     }
@@ -153,10 +154,10 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     AddCards::MoveAdditionalCards();
     MovesMenager::set_add(1);
     PointsMenager::AddValue(100);
-    General::Cards[0]->IsGather = true;
-    PlayingCard::GatherCounter = 1;
-    ASSERT_FALSE(History::StepsHistory.empty());
-    General::ChosenCard = General::Board[3];
+    General::Cards()[0]->IsGather = true;
+    PlayingCard::GatherCounter() = 1;
+    ASSERT_FALSE(History::StepsHistory().empty());
+    General::ChosenCard() = General::Board()[3];
 
     General::Restart();
     EXPECT_EQ(TimeMenager::GetTimer(), platform::TimeSpan());
@@ -164,14 +165,14 @@ TEST_F(LifecycleTest, restart_dealsTheSameTableAndStock_andResetsEverything) {
     const Snapshot again = Take();
     EXPECT_EQ(again.order, fresh.order);
     EXPECT_EQ(again.columns, fresh.columns);
-    EXPECT_TRUE(History::StepsHistory.empty());
+    EXPECT_TRUE(History::StepsHistory().empty());
     EXPECT_EQ(PointsMenager::Value(), 1000);
     EXPECT_EQ(MovesMenager::Value(), 0);
-    EXPECT_EQ(AddCards::licz, 4);
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
-    EXPECT_EQ(General::ChosenCard, nullptr);
-    for (const PlayingCard* card : General::Cards) EXPECT_FALSE(card->IsGather);
-    EXPECT_EQ(General::Cards.size(), 114u);
+    EXPECT_EQ(AddCards::licz(), 4);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
+    for (const PlayingCard* card : General::Cards()) EXPECT_FALSE(card->IsGather);
+    EXPECT_EQ(General::Cards().size(), 114u);
 }
 
 TEST_F(LifecycleTest, fixedSeed_givesAKnownDeal) {
@@ -186,7 +187,7 @@ TEST_F(LifecycleTest, backRefresh_redrawsFaceDownCardsWithTheNewBack) {
     NewGame(2);
     PlayingCard::ChangeBack("Back2");
     General::RefreshBackCardsGraphicsInDiesplayedCards();
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (card->Value() < 1) continue;
         const std::string expected = card->Visible() ? card->_ImageCard : "Back2";
         // The object was made from the expected template: faces and backs differ in sprite.
@@ -204,7 +205,7 @@ TEST_F(LifecycleTest, openingDeal_cardsFlyFaceDown_andAreNeitherChosenNorTargets
     };
     // At the first frame every card not yet gone lies at the stock, and all of them face down.
     int atTheStock = 0;
-    for (const PlayingCard* card : General::Cards) {
+    for (const PlayingCard* card : General::Cards()) {
         if (card->Value() < 1 || card->IsAdditionalCard) continue;
         const Vector3 at = card->ActiveObject->position();
         if (std::fabs(at.x - 4.2f) > 0.01f || std::fabs(at.y - 2.66f) > 0.01f) continue;
@@ -214,13 +215,13 @@ TEST_F(LifecycleTest, openingDeal_cardsFlyFaceDown_andAreNeitherChosenNorTargets
     EXPECT_GT(atTheStock, 40);
     // A press on the stock meets the waiting cards: it chooses none and deals nothing.
     TapAt(4.2f, 2.66f);
-    EXPECT_EQ(General::ChosenCard, nullptr);
-    EXPECT_EQ(AddCards::licz, 4);
-    for (const PlayingCard* card : General::Cards)
+    EXPECT_EQ(General::ChosenCard(), nullptr);
+    EXPECT_EQ(AddCards::licz(), 4);
+    for (const PlayingCard* card : General::Cards())
         EXPECT_FALSE(card->selected()) << card->ToString();
     // A legal move between two cards still in flight does not happen.
-    PlayingCard* eight = General::Board[4];
-    PlayingCard* nine = General::Board[1];
+    PlayingCard* eight = General::Board()[4];
+    PlayingCard* nine = General::Board()[1];
     ASSERT_EQ(eight->Value(), 8);
     ASSERT_EQ(nine->Value(), 9);
     EXPECT_FALSE(eight->TryMove(nine));
@@ -228,10 +229,10 @@ TEST_F(LifecycleTest, openingDeal_cardsFlyFaceDown_andAreNeitherChosenNorTargets
     // Landed, the top cards show their faces where they lie, and the move can be made.
     backend->Settle();
     for (int c = 0; c < 10; ++c) {
-        EXPECT_EQ(sprite(General::Board[static_cast<size_t>(c)]),
-                  General::Board[static_cast<size_t>(c)]->_ImageCard);
-        EXPECT_EQ(General::Board[static_cast<size_t>(c)]->ActiveObject->position(),
-                  General::Board[static_cast<size_t>(c)]->CardPosition());
+        EXPECT_EQ(sprite(General::Board()[static_cast<size_t>(c)]),
+                  General::Board()[static_cast<size_t>(c)]->_ImageCard);
+        EXPECT_EQ(General::Board()[static_cast<size_t>(c)]->ActiveObject->position(),
+                  General::Board()[static_cast<size_t>(c)]->CardPosition());
     }
     EXPECT_TRUE(eight->TryMove(nine));
 }

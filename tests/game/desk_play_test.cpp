@@ -88,7 +88,7 @@ TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
     backend->Release();
     EXPECT_EQ(ColumnText(2), "7S 6S 5S");
     EXPECT_EQ(MovesMenager::Value(), 1);
-    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
     backend->Settle();
 
     PlayingCard* nine = CardAt(0);  // 9D, turned up: nothing takes it
@@ -107,10 +107,10 @@ TEST_F(DeskPlayTest, doubleClick_movesTheRunThere_orShakesItWithoutAMove) {
 
 TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     ArrangeTable(Full({"KS QS JS 10S 9S 8S 7S 6S 5S 4S", "#5H 3S", "#8D 2S AS"}), 1);
-    PlayingCard::GatherCounter = 7;  // seven suits are already off the table
-    Keys({"2", "space"});            // take 3S
-    EXPECT_EQ(General::ChosenCard, CardAt(1));
-    EXPECT_EQ(KeyboardPlay::Focus, 1);
+    PlayingCard::GatherCounter() = 7;  // seven suits are already off the table
+    Keys({"2", "space"});              // take 3S
+    EXPECT_EQ(General::ChosenCard(), CardAt(1));
+    EXPECT_EQ(KeyboardPlay::Focus(), 1);
     Keys({"left", "return"});  // onto 4S
     EXPECT_EQ(ColumnText(0), "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S");
     EXPECT_EQ(ColumnText(1), "5H");
@@ -121,25 +121,25 @@ TEST_F(DeskPlayTest, keyboardPlay_winsAnArrangedGameByKeysOnly) {
     Keys({"up"});
     EXPECT_EQ(KeyboardPlay::FocusedCard(), CardAt(2, 1));
     Keys({"space", "1", "space"});
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     backend->Settle();
     backend->RunSeconds(3);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
 }
 
 TEST_F(DeskPlayTest, tabFocusesTheStock_spaceThereDeals_andAPointerMoveHidesTheFocus) {
     ArrangeTable(Full({"9D"}), 4, {"2H 3H 4H 5H 6H 7H 8H 9H 10H JH"});
     Key("tab");
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::Stock);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::Stock);
     ASSERT_NE(Drawn("FocusFrame"), nullptr);
     Key("space");
     EXPECT_FALSE(AddCards::AvailableCards());
     EXPECT_EQ(ColumnText(0), "9D 2H");
     Key("tab");
-    EXPECT_EQ(KeyboardPlay::Focus, 0);
+    EXPECT_EQ(KeyboardPlay::Focus(), 0);
     backend->MoveAtTable(1, 1);
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::NoFocus);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
     EXPECT_EQ(Drawn("FocusFrame"), nullptr);
 }
 

@@ -24,8 +24,8 @@ TEST_F(GameOverTest, whileTheWindowWaitsForTheLastCards_theTableTakesNoPress) {
     ASSERT_TRUE(backend->ClickButton("UndoButton"));
     ASSERT_TRUE(backend->ClickButton("PauseButton"));
     Tap(CardAt(1));
-    EXPECT_EQ(History::StepsHistory.size(), 1u);  // the move stands
-    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(History::StepsHistory().size(), 1u);  // the move stands
+    EXPECT_EQ(General::ChosenCard(), nullptr);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");  // not replaced by the pause window
 
     backend->Settle();

@@ -33,9 +33,9 @@ class TableKeysTest : public GameTest {
         backend->Steps(12);
     }
     static bool AnyCardChosen() {
-        for (PlayingCard* card : General::Cards)
+        for (PlayingCard* card : General::Cards())
             if (card->selected()) return true;
-        return General::ChosenCard != nullptr;
+        return General::ChosenCard() != nullptr;
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(TableKeysTest, escapeMidDragOrWithAKeyTakenRun_nothingIsChosenAfterContin
     backend->PressAtTable(from.x, from.y + 0.5f);
     backend->Step();
     backend->MoveAtTable(-3.0f, -1.0f);
-    ASSERT_TRUE(CardsMove::SomeCardIsDraging);
+    ASSERT_TRUE(CardsMove::SomeCardIsDraging());
     Escape();
     Shown();
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
@@ -76,7 +76,7 @@ TEST_F(TableKeysTest, escapeMidDragOrWithAKeyTakenRun_nothingIsChosenAfterContin
     ASSERT_TRUE(backend->ClickButton("Continue"));
     Shown();
     EXPECT_FALSE(AnyCardChosen());
-    EXPECT_FALSE(CardsMove::SomeCardIsDraging);
+    EXPECT_FALSE(CardsMove::SomeCardIsDraging());
     EXPECT_EQ(ColumnText(0), "#9D 6S 5S");
     EXPECT_EQ(CardAt(0)->CardPosition().z,
               CardAt(0)->ActiveObject->position().z);  // back in its place

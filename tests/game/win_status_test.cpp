@@ -54,7 +54,7 @@ class WinStatusTest : public GameTest {
         return o ? o->GetComponent<platform::TextLabel>()->text : "(none)";
     }
     void Deal(std::uint32_t number, int suits) {
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         NewGame(suits);
         Think();
     }
@@ -83,7 +83,7 @@ class WinStatusTest : public GameTest {
     }
     // Frames until the demo has stopped (the win ends it), at most `seconds` of game time.
     void PlayDemo(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing(); ++i) backend->Step();
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     // A move off the known solution: "Thinking…", dimmed at first, until the new answer.
     const solver::Move first = SolverLink::Solution().front();
     bool moved = false;
-    for (const HintElement& hint : Hint::AllElements) {
+    for (const HintElement& hint : Hint::AllElements()) {
         const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
                                 static_cast<std::uint8_t>(hint.Where()->TableNumber())};
         if (move == first) continue;
@@ -113,11 +113,11 @@ TEST_F(WinStatusTest, status_followsTheTable_andItsSetting) {
     EXPECT_EQ(WinStatus::Text(), "Can be won");
     EXPECT_FALSE(WinStatus::Dimmed());
 
-    Preferences::ShowWinStatus = false;
+    Preferences::ShowWinStatus() = false;
     backend->Step();
     EXPECT_EQ(WinStatus::Text(), "");
     EXPECT_EQ(Label("WinStatusLabel"), "");
-    Preferences::ShowWinStatus = true;
+    Preferences::ShowWinStatus() = true;
     backend->Step();
     EXPECT_EQ(Label("WinStatusLabel"), "Can be won");
 }
@@ -129,7 +129,7 @@ TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt)
     // two suits, deal 2 while its search is still under way, else four suits, deal 3810, whose
     // search takes seconds.
     for (const auto& [suits, number] : {std::pair{2, 2u}, std::pair{4, 3810u}}) {
-        DealNumber::Requested = number;
+        DealNumber::Requested() = number;
         WindowsMenager::CloseActiveWindow();
         General::InitGame(suits);
         backend->Step();
@@ -141,12 +141,12 @@ TEST_F(WinStatusTest, keyB_whileTheLineSaysCanBeWon_saysTheMoveComes_andShowsIt)
     Hint::Deselect();
     platform::Runtime::Get().QueueKeyDown({platform::Key::B});
     backend->Step();
-    EXPECT_EQ(Coach::Notice, BestMove::MoveComing);
+    EXPECT_EQ(Coach::Notice(), BestMove::MoveComing);
     Think();
     ASSERT_EQ(WinStatus::Text(), "Can be won");
     backend->Step();
-    EXPECT_EQ(Coach::Notice, "");
-    EXPECT_TRUE(Hint::SomeElementActive);
+    EXPECT_EQ(Coach::Notice(), "");
+    EXPECT_TRUE(Hint::SomeElementActive());
 }
 
 TEST_F(WinStatusTest, movesOfTheSolution_keepTheStatus_undoGetsItBackAtOnce) {
@@ -185,7 +185,7 @@ TEST_F(WinStatusTest, aProvedLoss_saysCannotBeWon_andTheDemoButtonSaysWhy) {
 
 TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
     Deal(3, 1);
-    Statistics* one = Statistics::OneSuit.get();
+    Statistics* one = Statistics::OneSuit().get();
     const int played = one->GamesPlayed;
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
     // A few moves of the player's own first, so that the break has moves to count.
@@ -197,35 +197,35 @@ TEST_F(WinStatusTest, demo_playsToTheWin_countedAsGivenUpOnce) {
     ButtonsPause();
     EXPECT_EQ(Label("ShowSolutionButton"), "Show how to win");
     ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(one->AllMoves, movesBefore + MovesMenager::Value());
 
     PlayDemo(600);
-    EXPECT_FALSE(Demo::Playing);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_FALSE(Demo::Playing());
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
     EXPECT_EQ(Label("Title"), "Solved by the demo");
     EXPECT_EQ(one->GamesWon, 0);
     EXPECT_EQ(one->GamesPlayed, played);
     EXPECT_EQ(one->AllMoves, movesBefore + 1);  // the break counted the one move; the win nothing
-    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime ||
-                 Statistics::NewHighScoreMove);
+    EXPECT_FALSE(Statistics::NewHighScorePoint() || Statistics::NewHighScoreTime() ||
+                 Statistics::NewHighScoreMove());
 }
 
 TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce) {
     Deal(4, 1);
-    Statistics* one = Statistics::OneSuit.get();
+    Statistics* one = Statistics::OneSuit().get();
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     const int movesAfterBreak = one->AllMoves;
     for (int i = 0; i < 60 * 3; ++i) backend->Step();  // a few steps
     const int demoMoves = MovesMenager::Value();
     EXPECT_GT(demoMoves, 2);
 
     TapAt(6.2f, -3.2f);  // a press on the empty table
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
     backend->Settle();
     EXPECT_EQ(MovesMenager::Value(), demoMoves);
     History::Back();  // the player takes a step back and plays on
@@ -234,29 +234,29 @@ TEST_F(WinStatusTest, demo_stopsOnAPressOrAKey_theGameGoesOnAndIsBrokenOnlyOnce)
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
     Think();
-    if (!Demo::Playing) {
+    if (!Demo::Playing()) {
         platform::Runtime::Get().QueueKeyDown({platform::Key::D});
         backend->Step();
     }
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     platform::Runtime::Get().QueueKeyDown({platform::Key::Digit1});  // any key
     backend->Step();
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
 
     // Leaving the game adds nothing more: the demo counted it already.
     Statistics::BreakGame();
     EXPECT_EQ(one->AllMoves, movesAfterBreak);
     General::Restart();  // a restart is a new game, which may be given up again
-    EXPECT_FALSE(DemoRecord::UsedThisGame);
+    EXPECT_FALSE(DemoRecord::UsedThisGame());
 }
 
 // + and − while the demo plays show the pace for a moment, and say when it is already at the end.
 TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
     Deal(4, 1);
-    Preferences::DemoPace = 1;
+    Preferences::DemoPace() = 1;
     platform::Runtime::Get().QueueKeyDown({platform::Key::D});
     backend->Step();
-    ASSERT_TRUE(Demo::Playing);
+    ASSERT_TRUE(Demo::Playing());
     const struct {
         platform::Key key;
         const char* said;
@@ -269,13 +269,13 @@ TEST_F(WinStatusTest, demoPace_isShownForAMoment_andTheEndsSaySo) {
         platform::Runtime::Get().QueueKeyDown({press.key});
         backend->Step();
         backend->Step();
-        EXPECT_TRUE(Demo::Playing) << press.said;
+        EXPECT_TRUE(Demo::Playing()) << press.said;
         EXPECT_EQ(Demo::PaceNotice(), press.said);
         EXPECT_EQ(Label("CoachNotice"), press.said);
     }
     backend->RunSeconds(static_cast<float>(Demo::PaceShownSeconds) + 0.1f);
     EXPECT_EQ(Demo::PaceNotice(), "");
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
 }
 
 // The controller tells the demo of a new deal through its hook: a restart or a new game while it
@@ -289,17 +289,17 @@ TEST_F(WinStatusTest, demo_stopsOnARestartOrANewGame) {
         SCOPED_TRACE(name);
         Deal(4, 1);
         ASSERT_TRUE(Demo::Play());
-        ASSERT_TRUE(DemoRecord::UsedThisGame);
+        ASSERT_TRUE(DemoRecord::UsedThisGame());
         deal();
-        EXPECT_FALSE(Demo::Playing);
-        EXPECT_FALSE(DemoRecord::UsedThisGame);
+        EXPECT_FALSE(Demo::Playing());
+        EXPECT_FALSE(DemoRecord::UsedThisGame());
     }
 }
 
 TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCantTell) {
     // Budgets far below what the hard deal needs, so that every search ends undecided.
-    SolverLink::FirstSeconds = 0.1;
-    SolverLink::ExtraSeconds = 0.3;
+    SolverLink::FirstSeconds() = 0.1;
+    SolverLink::ExtraSeconds() = 0.3;
     Deal(1, 1);
     ASSERT_EQ(WinStatus::Text(), "Can be won");
     auto* label = platform::Runtime::Get()
@@ -339,8 +339,8 @@ TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCant
 }
 
 TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
-    SolverLink::FirstSeconds = 0.3;
-    SolverLink::ExtraSeconds = 0.3;
+    SolverLink::FirstSeconds() = 0.3;
+    SolverLink::ExtraSeconds() = 0.3;
     Deal(1, 1);
     const solver::Position easy = *solver_bridge::PositionFromTable();
     const solver::Position hard = solver::DealPosition(3, 4);
@@ -370,8 +370,8 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
 
 TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     // A table the solver cannot tell: every move from it needs a search of its own.
-    SolverLink::FirstSeconds = 0.1;
-    SolverLink::ExtraSeconds = 0;
+    SolverLink::FirstSeconds() = 0.1;
+    SolverLink::ExtraSeconds() = 0;
     Deal(1, 1);
     LayOut(solver::DealPosition(3, 4), 4);
     Think();
@@ -394,7 +394,7 @@ TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStays
     // back first) the answer comes at once, and it wins from the new table.
     Deal(2, 1);
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
-    const std::vector<HintElement> hints = Hint::AllElements;
+    const std::vector<HintElement> hints = Hint::AllElements();
     int atOnce = 0;
     for (const HintElement& hint : hints) {
         const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
@@ -443,9 +443,9 @@ TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
          }},
         {"Hint that knows the way",
          [this] {
-             Preferences::HintsKnowTheWay = true;
+             Preferences::HintsKnowTheWay() = true;
              ASSERT_TRUE(backend->ClickButton("HintButton"));
-             Preferences::HintsKnowTheWay = false;
+             Preferences::HintsKnowTheWay() = false;
          }},
         {"Hint", [this] { ASSERT_TRUE(backend->ClickButton("HintButton")); }},
         {"Show how to win",
@@ -453,7 +453,7 @@ TEST_F(WinStatusTest, everyKindOfHelp_countsAsAHintUsed) {
              ButtonsPause();
              ASSERT_TRUE(backend->ClickButton("ShowSolutionButton"));
              backend->Step();
-             ASSERT_TRUE(Demo::Playing);
+             ASSERT_TRUE(Demo::Playing());
              Demo::Stop();
          }},
     };
@@ -483,7 +483,7 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.suits) + " suits, deal " + std::to_string(c.number));
-        DealNumber::Requested = c.number;
+        DealNumber::Requested() = c.number;
         WindowsMenager::CloseActiveWindow();
         General::InitGame(c.suits);
         backend->Step();
@@ -497,12 +497,12 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
         EXPECT_EQ(WinStatus::Text(), c.status);
     }
     // A move off the opening table: what is known of the new table, else the search's say.
-    DealNumber::Requested = 3810;
+    DealNumber::Requested() = 3810;
     NewGame(4);
     backend->Step();
     ASSERT_EQ(WinStatus::Text(), "Can be won");
-    ASSERT_FALSE(Hint::AllElements.empty());
-    const HintElement& hint = Hint::AllElements.front();
+    ASSERT_FALSE(Hint::AllElements().empty());
+    const HintElement& hint = Hint::AllElements().front();
     ASSERT_TRUE(hint.What()->TryMove(hint.Where()));
     backend->Step();
     EXPECT_FALSE(SolverLink::ShippedDeal());

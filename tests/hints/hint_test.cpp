@@ -25,7 +25,7 @@ class HintTest : public GameTest {
     // The suggestions as "source>target" column pairs.
     static std::vector<std::string> Suggestions() {
         std::vector<std::string> out;
-        for (const HintElement& e : Hint::AllElements)
+        for (const HintElement& e : Hint::AllElements())
             out.push_back(std::to_string(e.What()->TableNumber()) + ">" +
                           std::to_string(e.Where()->TableNumber()));
         return out;
@@ -109,10 +109,10 @@ TEST_F(HintTest, gameOver_onlyWhenNoDealAndNoLegalMoveAtAll_table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Arrange(c.table, c.deals);
-        General::ChosenGame = c.chosenGame;
+        General::ChosenGame() = c.chosenGame;
         backend->audio().Forget();
         Hint::Refresh();
-        EXPECT_TRUE(Hint::AllElements.empty());
+        EXPECT_TRUE(Hint::AllElements().empty());
         EXPECT_EQ(Heard("game-over"), c.gameOvers);
     }
 }
@@ -127,7 +127,7 @@ TEST_F(HintTest, noUsefulMoveButAWinningLine_isNoGameOver_hintSaysSo_andTheLineP
     backend->audio().Forget();
     Hint::Refresh();
     backend->Settle();
-    ASSERT_TRUE(Hint::AllElements.empty());
+    ASSERT_TRUE(Hint::AllElements().empty());
     EXPECT_EQ(Heard("game-over"), 0);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(Label("HintNotice"), "");
@@ -168,24 +168,24 @@ TEST_F(HintTest, threeSuggestions_cycleInOrder_andAnyChangeStartsAgainAtTheFirst
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
         Hint::Show();
-        shown.push_back(Hint::index);
+        shown.push_back(Hint::index());
         EXPECT_TRUE(CardAt(0)->selected());
-        EXPECT_TRUE(CardAt(Hint::index + 1)->selected());
+        EXPECT_TRUE(CardAt(Hint::index() + 1)->selected());
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0}));
     // A move rebuilds the list; the next press shows the first again.
     ASSERT_TRUE(CardAt(3)->TryMove(CardAt(0)) == false);
     ASSERT_TRUE(CardAt(0)->TryMove(CardAt(3)));
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     Hint::Show();
-    EXPECT_EQ(Hint::index, 0);
+    EXPECT_EQ(Hint::index(), 0);
 }
 
 TEST_F(HintTest, anEmptyTarget_showsItsPlaceholderPulsing_andDeselectHidesItAgain) {
     Arrange({"#3D 8S 7S", ""});
     Hint::Refresh();
     Hint::Show();
-    PlayingCard* placeholder = General::Board[1];
+    PlayingCard* placeholder = General::Board()[1];
     auto* sprite = placeholder->ActiveObject->GetComponent<platform::SpriteRenderer>();
     EXPECT_TRUE(sprite->enabled);
     EXPECT_TRUE(placeholder->selected());
@@ -199,7 +199,7 @@ TEST_F(HintTest, theMoveThatTakesTheLastOneBack_isNotSuggested) {
     ArrangeTable({"#3D KH QS", "", "AD", "AD", "AD", "AD", "AD", "AD", "AD", "AD"});
     Hint::Refresh();
     ASSERT_EQ(Suggestions(), std::vector<std::string>{"0>1"});  // QS into the empty column
-    ASSERT_TRUE(CardAt(0)->TryMove(General::Board[1]));
+    ASSERT_TRUE(CardAt(0)->TryMove(General::Board()[1]));
     EXPECT_EQ(Suggestions(), std::vector<std::string>{});  // not QS back onto KH
     EXPECT_TRUE(CardAt(1)->TryMove(CardAt(0)));            // which stays a legal move
 }
@@ -222,7 +222,8 @@ TEST_F(HintTest, afterUndo_theSameTable_hasTheSameSuggestions) {
         Arrange(c.table);
         Hint::Refresh();
         ASSERT_EQ(Suggestions(), c.before);
-        ASSERT_TRUE(Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where()));
+        ASSERT_TRUE(
+            Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where()));
         ASSERT_TRUE(backend->ClickButton("UndoButton"));
         backend->Settle();
         EXPECT_EQ(Suggestions(), c.before);
@@ -248,10 +249,10 @@ TEST_F(HintTest, theMoveTheKnownWinMakes_isSuggested_evenWhenItLeadsBack) {
     for (int i = 0; i < 6; ++i) {  // the removed suits: their Kings on the piles
         auto* king = General::Own(new PlayingCard(4, 13, "PikK"));
         king->IsGather = true;
-        General::Cards.pop_back();
-        General::Cards.insert(General::Cards.end() - 10, king);
+        General::Cards().pop_back();
+        General::Cards().insert(General::Cards().end() - 10, king);
     }
-    PlayingCard::GatherCounter = 6;
+    PlayingCard::GatherCounter() = 6;
     Hint::ForgetTables();
     Hint::Refresh();
     ASSERT_TRUE(CardAt(2, 4)->TryMove(CardAt(3)));
@@ -271,19 +272,19 @@ TEST_F(HintTest, alwaysTheFirstHint_neverRepeatsATableMoreThanTwice) {
     for (int suits : {1, 2, 4}) {
         for (std::uint32_t deal = 1; deal <= 24; ++deal) {
             SCOPED_TRACE("deal " + std::to_string(deal) + ", " + std::to_string(suits) + " suits");
-            DealNumber::Requested = deal;
+            DealNumber::Requested() = deal;
             NewGame(suits);
             std::map<std::string, int> seen;
             int worst = 0;
-            for (int move = 0; move < 2000 && General::ChosenGame > 0 &&
+            for (int move = 0; move < 2000 && General::ChosenGame() > 0 &&
                                WindowsMenager::ActiveWindowName().empty();
                  ++move) {
-                std::string table = std::to_string(AddCards::licz);
+                std::string table = std::to_string(AddCards::licz());
                 for (int c = 0; c < 10; ++c) table += "|" + ColumnText(c);
                 worst = std::max(worst, ++seen[table]);
                 if (worst > 2) break;
-                if (!Hint::AllElements.empty()) {
-                    const HintElement first = Hint::AllElements.front();
+                if (!Hint::AllElements().empty()) {
+                    const HintElement first = Hint::AllElements().front();
                     ASSERT_TRUE(first.What()->TryMove(first.Where()));
                 } else if (AddCards::AvailableCards()) {
                     AddCards::MoveAdditionalCards();

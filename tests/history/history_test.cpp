@@ -29,12 +29,12 @@ TEST_F(HistoryTest, undoWithNothingRecorded_changesNothing) {
     ArrangeTable({"#9D 5S", "6H"});
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
-    const size_t hints = Hint::AllElements.size();
+    const size_t hints = Hint::AllElements().size();
     History::Back();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
     EXPECT_EQ(PointsMenager::Value(), points);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(Hint::AllElements.size(), hints);
+    EXPECT_EQ(Hint::AllElements().size(), hints);
 }
 
 TEST_F(HistoryTest, undoOfMoves_table) {
@@ -52,7 +52,7 @@ TEST_F(HistoryTest, undoOfMoves_table) {
         SCOPED_TRACE(c.name);
         ArrangeTable(c.table);
         const auto before = TableSnapshot();
-        PlayingCard* placeholder = General::Board[0]->BottomCard()->before;
+        PlayingCard* placeholder = General::Board()[0]->BottomCard()->before;
         ASSERT_TRUE(Move(0, 1));
         backend->Settle();
         History::Back();
@@ -71,11 +71,11 @@ TEST_F(HistoryTest, undoOfAMoveThatCompletedASuit_bringsTheSuitBack_scoreFallsBy
     ArrangeTable({std::string("9D ") + kKingToTwo, "AS"});
     const auto before = TableSnapshot();
     ASSERT_TRUE(Move(1, 0));
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
     History::Back();
     backend->Settle();
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(ColumnText(0), std::string("9D ") + kKingToTwo);
     EXPECT_EQ(ColumnText(1), "AS");
     EXPECT_EQ(PointsMenager::Value(), points - 101);
@@ -102,14 +102,14 @@ TEST_F(HistoryTest, undoOfADeal_returnsTheTenCardsFaceDown_andTheStockDealsThemA
     History::Back();
     backend->Settle();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
-    EXPECT_EQ(AddCards::licz, 4);
+    EXPECT_EQ(AddCards::licz(), 4);
     for (int k = 0; k < 10; ++k) {
-        PlayingCard* card = General::Cards[static_cast<size_t>(94 + k)];
+        PlayingCard* card = General::Cards()[static_cast<size_t>(94 + k)];
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition());
         EXPECT_FALSE(card->Visible());
     }
     AddCards::MoveAdditionalCards();
-    EXPECT_EQ(General::Board[0], General::Cards[94]);
+    EXPECT_EQ(General::Board()[0], General::Cards()[94]);
 }
 
 TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
@@ -119,7 +119,7 @@ TEST_F(HistoryTest, undoOfADealThatCompletedASuit_rebuildsTheTableAsItWas) {
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value();
     AddCards::MoveAdditionalCards();
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
     ASSERT_EQ(ColumnText(0), "9D");
     History::Back();
     backend->Settle();
@@ -135,8 +135,8 @@ TEST_F(HistoryTest, repeatedUndos_walkBackThroughDealsAndRemovalsToTheFirstMove)
     ASSERT_TRUE(Move(1, 0));  // AS completes the spades
     AddCards::MoveAdditionalCards();
     ASSERT_TRUE(Move(3, 4));  // the 2C dealt onto 6H goes onto the 3D dealt into an empty column
-    EXPECT_EQ(History::StepsHistory.size(), 4u);
-    while (!History::StepsHistory.empty()) History::Back();
+    EXPECT_EQ(History::StepsHistory().size(), 4u);
+    while (!History::StepsHistory().empty()) History::Back();
     backend->Settle();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), start), "");
     EXPECT_EQ(MovesMenager::Value(), 3 + 4);
@@ -155,26 +155,26 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
         const auto fresh = TableSnapshot();
         std::mt19937 choose(static_cast<std::uint32_t>(seed));
         int moves = 0, steps = 0, removedPoints = 0;
-        for (int action = 0; action < 300 && General::ChosenGame > 0; ++action) {
+        for (int action = 0; action < 300 && General::ChosenGame() > 0; ++action) {
             const int kind = static_cast<int>(choose() % 10);
             if (kind == 0 && AddCards::AvailableCards()) {
-                const int removedBefore = PlayingCard::GatherCounter;
+                const int removedBefore = PlayingCard::GatherCounter();
                 AddCards::MoveAdditionalCards();
-                removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
+                removedPoints += 100 * (PlayingCard::GatherCounter() - removedBefore);
                 ++steps;
                 continue;
             }
             std::vector<std::pair<int, int>> legal;
             for (int i = 0; i < 10; ++i)
                 for (int j = 0; j < 10; ++j)
-                    if (i != j && General::Board[static_cast<size_t>(i)]->Value() > 0 &&
-                        General::Board[static_cast<size_t>(i)]->FindMovable(
-                            General::Board[static_cast<size_t>(j)]))
+                    if (i != j && General::Board()[static_cast<size_t>(i)]->Value() > 0 &&
+                        General::Board()[static_cast<size_t>(i)]->FindMovable(
+                            General::Board()[static_cast<size_t>(j)]))
                         legal.emplace_back(i, j);
             std::pair<int, int> pick;
-            if (kind < 5 && !Hint::AllElements.empty()) {
-                pick = {Hint::AllElements[0].What()->TableNumber(),
-                        Hint::AllElements[0].Where()->TableNumber()};
+            if (kind < 5 && !Hint::AllElements().empty()) {
+                pick = {Hint::AllElements()[0].What()->TableNumber(),
+                        Hint::AllElements()[0].Where()->TableNumber()};
             } else if (!legal.empty()) {
                 pick = legal[choose() % legal.size()];
             } else if (AddCards::AvailableCards()) {
@@ -184,19 +184,19 @@ TEST_F(HistoryTest, randomPlayUndoneCompletely_restoresTheFreshDeal) {
             } else {
                 break;
             }
-            const int removedBefore = PlayingCard::GatherCounter;
-            ASSERT_TRUE(General::Board[static_cast<size_t>(pick.first)]->TryMove(
-                General::Board[static_cast<size_t>(pick.second)]))
+            const int removedBefore = PlayingCard::GatherCounter();
+            ASSERT_TRUE(General::Board()[static_cast<size_t>(pick.first)]->TryMove(
+                General::Board()[static_cast<size_t>(pick.second)]))
                 << "seed " << seed;
-            removedPoints += 100 * (PlayingCard::GatherCounter - removedBefore);
+            removedPoints += 100 * (PlayingCard::GatherCounter() - removedBefore);
             ++moves;
             ++steps;
             platform::Runtime::Get().animations().StopAll();
         }
-        if (General::ChosenGame <= 0) continue;  // won: the statistics already took it
-        ASSERT_EQ(static_cast<int>(History::StepsHistory.size()), steps) << "seed " << seed;
+        if (General::ChosenGame() <= 0) continue;  // won: the statistics already took it
+        ASSERT_EQ(static_cast<int>(History::StepsHistory().size()), steps) << "seed " << seed;
         EXPECT_EQ(PointsMenager::Value(), 1000 - moves + removedPoints) << "seed " << seed;
-        while (!History::StepsHistory.empty()) History::Back();
+        while (!History::StepsHistory().empty()) History::Back();
         platform::Runtime::Get().animations().StopAll();
         ASSERT_EQ(SnapshotDifference(TableSnapshot(), fresh), "") << "seed " << seed;
         EXPECT_EQ(MovesMenager::Value(), moves + steps) << "seed " << seed;

@@ -37,12 +37,12 @@ class RedoTest : public GameTest {
         const int points = PointsMenager::Value(), moves = MovesMenager::Value();
         History::Back();
         backend->Settle();
-        ASSERT_EQ(History::RedoSteps.size(), 1u);
+        ASSERT_EQ(History::RedoSteps().size(), 1u);
         History::Redo();
         backend->Settle();
         EXPECT_EQ(SnapshotDifference(TableSnapshot(), afterStep), "");
-        EXPECT_EQ(History::RedoSteps.size(), 0u);
-        EXPECT_EQ(History::StepsHistory.size(), 1u);
+        EXPECT_EQ(History::RedoSteps().size(), 0u);
+        EXPECT_EQ(History::StepsHistory().size(), 1u);
         EXPECT_EQ(MovesMenager::Value(), moves + 1 + (isMove ? 1 : 0));
         EXPECT_EQ(PointsMenager::Value(), points - 1 - (isMove ? 1 : 0));
     }
@@ -52,12 +52,12 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
     {
         SCOPED_TRACE("a move that turned a card up");
         ArrangeTable({"#9D 6S 5S", "7H"});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[0]->TryMove(General::Board[1])); });
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[0]->TryMove(General::Board()[1])); });
     }
     {
         SCOPED_TRACE("a move into an empty column");
         ArrangeTable({"#9D 6S 5S", ""});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[0]->TryMove(General::Board[1])); });
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[0]->TryMove(General::Board()[1])); });
     }
     {
         SCOPED_TRACE("a stock deal");
@@ -69,8 +69,8 @@ TEST_F(RedoTest, redoAfterUndo_restoresTheTableBeforeTheUndo) {
     {
         SCOPED_TRACE("a move that completed a suit");
         ArrangeTable({kKingToTwo, "#5H AS", "9D"});
-        StepUndoRedo([] { EXPECT_TRUE(General::Board[1]->TryMove(General::Board[0])); });
-        EXPECT_EQ(PlayingCard::GatherCounter, 1);
+        StepUndoRedo([] { EXPECT_TRUE(General::Board()[1]->TryMove(General::Board()[0])); });
+        EXPECT_EQ(PlayingCard::GatherCounter(), 1);
         EXPECT_EQ(ColumnText(0), "");
     }
 }
@@ -87,7 +87,7 @@ TEST_F(RedoTest, severalUndosRedoneInOrder_andANewMoveClearsTheList) {
     History::Back();
     backend->Settle();
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), start), "");
-    EXPECT_EQ(History::RedoSteps.size(), 2u);
+    EXPECT_EQ(History::RedoSteps().size(), 2u);
     History::Redo();
     History::Redo();
     backend->Settle();
@@ -97,12 +97,12 @@ TEST_F(RedoTest, severalUndosRedoneInOrder_andANewMoveClearsTheList) {
 
     History::Back();
     backend->Settle();
-    ASSERT_EQ(History::RedoSteps.size(), 1u);
+    ASSERT_EQ(History::RedoSteps().size(), 1u);
     // Any new step clears the list: a move, a deal, a new game or a restart.
     ASSERT_TRUE(CardAt(1)->TryMove(CardAt(2)));
-    EXPECT_TRUE(History::RedoSteps.empty());
+    EXPECT_TRUE(History::RedoSteps().empty());
     History::Back();
-    ASSERT_EQ(History::RedoSteps.size(), 1u);
+    ASSERT_EQ(History::RedoSteps().size(), 1u);
     General::Restart();
-    EXPECT_TRUE(History::RedoSteps.empty());
+    EXPECT_TRUE(History::RedoSteps().empty());
 }

@@ -36,9 +36,9 @@ class SpacingTest : public GameTest {};
 
 TEST_F(SpacingTest, longRun_columnEndsExactly351BelowItsFirstCard) {
     ArrangeTable({"#3D #4D #5C #6C #7C KS QS JS 10S 9S 8S 7S 6S 5S"});
-    RefreshCardsPositions{General::Board[0]};
+    RefreshCardsPositions{General::Board()[0]};
     backend->Settle();
-    PlayingCard* first = General::Board[0]->BottomCard();
+    PlayingCard* first = General::Board()[0]->BottomCard();
     EXPECT_NEAR(first->CardPosition().y, 0.925f, 1e-5f);
     EXPECT_NEAR(first->CardPosition().y - CardAt(0)->CardPosition().y, 3.51f, 1e-4f);
     // Face-down steps shrank to 0.05.
@@ -76,14 +76,14 @@ TEST_F(SpacingTest, onlyTheTopRunIsUnshaded_aCardOfAnotherSuitUnderItIsShaded) {
 TEST_F(SpacingTest, secondPassOnAnUnchangedColumn_startsNoAnimation) {
     ArrangeTable({"#3D #4D 4C 9H 8S 7S 6S"});
     ASSERT_EQ(platform::Runtime::Get().animations().Count(), 0);
-    RefreshCardsPositions{General::Board[0]};
+    RefreshCardsPositions{General::Board()[0]};
     EXPECT_EQ(platform::Runtime::Get().animations().Count(), 0);
 }
 
 TEST_F(SpacingTest, cardMovedOntoAnEmptyColumn_lies0075BelowThePlaceholder) {
     ArrangeTable({"9H 8S", ""});
     PlayingCard* eight = CardAt(0);
-    ASSERT_TRUE(eight->TryMove(General::Board[1]));
+    ASSERT_TRUE(eight->TryMove(General::Board()[1]));
     backend->Settle();
     EXPECT_EQ(eight->CardPosition(), platform::Vector3(-4.2f, 0.925f, -0.01f));
     EXPECT_EQ(eight->ActiveObject->position(), eight->CardPosition());

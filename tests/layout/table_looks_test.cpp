@@ -99,7 +99,7 @@ TEST_F(TableLooksTest, veil_liesUnderEveryShownWindow_andGoesWithIt) {
     backend->Steps(2);
     ASSERT_TRUE(Settings::OpenedWindow());
     EXPECT_TRUE(veilShown()) << "the settings window";
-    EXPECT_GT(veilZ(), Settings::_SettingsWindowObject->position().z);  // behind it
+    EXPECT_GT(veilZ(), Settings::_SettingsWindowObject()->position().z);  // behind it
     EXPECT_LT(veilZ(), -0.6f);  // over the table's buttons and labels
     ASSERT_TRUE(backend->ClickButton("MenuInSettingsButton"));
     backend->Steps(2);
@@ -113,7 +113,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
         int width, height;
         float dpi;
     };
-    BannerStrip::DrawPlaceholder = true;  // the place is measured on its placeholder
+    BannerStrip::DrawPlaceholder() = true;  // the place is measured on its placeholder
     const Size sizes[] = {{640, 360, 96},    {640, 480, 96},   {800, 600, 160},   {1024, 768, 96},
                           {1280, 720, 96},   {1366, 768, 96},  {1280, 1024, 96},  {1920, 1080, 480},
                           {1920, 1200, 96},  {2560, 1080, 96}, {2560, 1440, 220}, {3440, 1440, 110},
@@ -124,7 +124,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
     for (int n = 0; n < 2; ++n) {
         ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS"}, 4,
                      {"KH QH JH 10H 9H 8H 7H 6H 5H 4H"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         backend->Settle();
     }
@@ -133,7 +133,7 @@ TEST_F(TableLooksTest, bannerStrip_neverOverlapsTheTable_atAnyWindowSize) {
         backend->Steps(2);
         const platform::GameObject* strip = BannerStrip::Strip();
         ASSERT_TRUE(strip && strip->activeInHierarchy())
-            << s.width << "x" << s.height << " banner " << (General::Banner != nullptr);
+            << s.width << "x" << s.height << " banner " << (General::Banner() != nullptr);
         const PixelRect banner = RectOf(*strip, BannerStrip::Size(), "banner");
         const platform::Camera* camera = platform::Runtime::Get().MainCamera();
         const float viewW = static_cast<float>(camera->pixelWidth()),
@@ -162,11 +162,11 @@ TEST_F(TableLooksTest, completedSuits_eachFillsOnePlace_unshaded_andComeBackWhol
     }
     for (int n = 0; n < TableLooks::SuitPlaces; ++n) {
         ArrangeTable({"#9D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS"});
-        PlayingCard::GatherCounter = n;
+        PlayingCard::GatherCounter() = n;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         backend->Settle();
         backend->Steps(2);
-        for (PlayingCard* card : General::Cards) {
+        for (PlayingCard* card : General::Cards()) {
             if (!card->IsGather) continue;
             EXPECT_EQ(TableLooks::PileOf(*card), n);
             EXPECT_EQ(card->ActiveObject->position(),
@@ -214,7 +214,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
     platform::Files::ReadAllText(Settings::SettingsPath(), settingsBefore, error);
     auto faceSprites = [] {
         std::vector<std::string> sprites;
-        for (PlayingCard* card : General::Cards)
+        for (PlayingCard* card : General::Cards())
             if (card->Value() >= 1 && card->Visible())
                 sprites.push_back(
                     card->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite);
@@ -223,12 +223,12 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
     auto check = [] {
         return Scene().Find("FourColourSuitsCheck")->GetComponent<platform::Image>()->sprite;
     };
-    EXPECT_FALSE(Preferences::FourColourSuits);
+    EXPECT_FALSE(Preferences::FourColourSuits());
     EXPECT_EQ(check(), "toggle:off");
     for (const bool expected : {true, false}) {
         ASSERT_TRUE(backend->ClickButton("FourColourSuitsToggle"));
         backend->Steps(1);
-        EXPECT_EQ(Preferences::FourColourSuits, expected);
+        EXPECT_EQ(Preferences::FourColourSuits(), expected);
         EXPECT_EQ(check(), expected ? "toggle:on" : "toggle:off");
         const std::vector<std::string> sprites = faceSprites();
         ASSERT_FALSE(sprites.empty());
@@ -237,10 +237,10 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
                       expected)
                 << sprite;
         // Kept in the preferences, read again at the next start; settings.xml untouched.
-        Preferences::FourColourSuits = !expected;
+        Preferences::FourColourSuits() = !expected;
         data_file::WaitUntilWritten();  // the writer thread may still hold the newest bytes
         Preferences::Load();
-        EXPECT_EQ(Preferences::FourColourSuits, expected);
+        EXPECT_EQ(Preferences::FourColourSuits(), expected);
         std::string settingsNow;
         platform::Files::ReadAllText(Settings::SettingsPath(), settingsNow, error);
         EXPECT_EQ(settingsNow, settingsBefore);
@@ -250,7 +250,7 @@ TEST_F(TableLooksTest, fourColourSuits_aToggleInSettings_keptInPreferences_faces
 TEST_F(TableLooksTest, soundWordAndButton_areOneControl) {
     ASSERT_TRUE(backend->ClickButton("SettingsButton"));
     backend->Steps(1);
-    const bool before = Settings::Volume;
+    const bool before = Settings::Volume();
     // The word, the space between, and the icon: each press switches the sound once.
     const platform::GameObject* caption = Scene().Find("SoundCaption");
     const platform::GameObject* icon = Scene().Find("VolumeButton");
@@ -261,8 +261,8 @@ TEST_F(TableLooksTest, soundWordAndButton_areOneControl) {
         backend->PressAtTable(x, caption->position().y);
         backend->Release();
         ++presses;
-        EXPECT_EQ(Settings::Volume, presses % 2 ? !before : before) << "press at x " << x;
+        EXPECT_EQ(Settings::Volume(), presses % 2 ? !before : before) << "press at x " << x;
     }
     EXPECT_EQ(icon->GetComponent<platform::Image>()->sprite,
-              Settings::Volume ? "soundon" : "soundoff");
+              Settings::Volume() ? "soundon" : "soundoff");
 }

@@ -109,7 +109,7 @@ TEST_F(DisplayListTest, aDealtTableAndAWindow_listBackdropClearsCardsAndWindow_f
 
     // Every card on the table, at whole pixels of its own size around its place, each column
     // drawn bottom card first; and the window in front of all of them.
-    const platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+    const platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
     ASSERT_NE(window, nullptr);
     const int panel = IndexOf(list, DisplayItemKind::Sprite, "panel", *window);
     ASSERT_GE(panel, 0);
@@ -118,7 +118,7 @@ TEST_F(DisplayListTest, aDealtTableAndAWindow_listBackdropClearsCardsAndWindow_f
     int cards = 0;
     for (int c = 0; c < 10; ++c) {
         int below = -1;
-        for (PlayingCard* card = General::Board[c]->BottomCard(); card; card = card->next) {
+        for (PlayingCard* card = General::Board()[c]->BottomCard(); card; card = card->next) {
             const platform::GameObject* object = card->ActiveObject.get();
             ASSERT_NE(object, nullptr);
             const auto* sprite = object->GetComponent<platform::SpriteRenderer>();
@@ -163,7 +163,7 @@ TEST_F(DisplayListTest, theSameScene_givesTheSameList_andAMovedCardChangesOnlyIt
         EXPECT_EQ(first.items[i].cacheKey, again.items[i].cacheKey);
     }
     // Built into the same list again, its storage reused, it gives the same items.
-    PlayingCard* top = General::Board[0];
+    PlayingCard* top = General::Board()[0];
     platform::GameObject* object = top->ActiveObject.get();
     object->SetPosition(object->position() + platform::Vector3{0.5f, 0, 0});
     platform::BuildDisplayList(rt, kWidth, kHeight, again);

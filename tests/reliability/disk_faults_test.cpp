@@ -41,23 +41,23 @@ class DiskFaultsTest : public GameTest {
     // A fresh process reads the files: is the game offered, and consistent?
     bool LoadsCleanly() {
         StartProgram();
-        return General::ChosenGame > 0 && table_invariants::Check().empty();
+        return General::ChosenGame() > 0 && table_invariants::Check().empty();
     }
     // The game as a reload must restore it: the columns with each card's face, the stock, the
     // removed suits, the counters and the number of undo steps (the clock goes on, positions
     // are placed anew).
     static std::string GameState() {
-        if (General::ChosenGame <= 0 || General::Cards.size() != 114) return "no game";
+        if (General::ChosenGame() <= 0 || General::Cards().size() != 114) return "no game";
         std::ostringstream out;
         for (int c = 0; c < 10; ++c) {
             out << '|';
-            for (const PlayingCard* card = General::Cards[static_cast<size_t>(104 + c)]->next; card;
-                 card = card->next)
+            for (const PlayingCard* card = General::Cards()[static_cast<size_t>(104 + c)]->next;
+                 card; card = card->next)
                 out << card->ID() << (card->Visible() ? "+ " : "- ");
         }
-        out << "| stock " << AddCards::licz << " removed " << PlayingCard::GatherCounter
+        out << "| stock " << AddCards::licz() << " removed " << PlayingCard::GatherCounter()
             << " moves " << MovesMenager::Value() << " points " << PointsMenager::Value()
-            << " steps " << History::StepsHistory.size();
+            << " steps " << History::StepsHistory().size();
         return out.str();
     }
 };
@@ -74,7 +74,7 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
         General::SaveGame();
         Settings::Save();
         Statistics::Save();
-        Statistics::OneSuit->NewGameStarted();
+        Statistics::OneSuit()->NewGameStarted();
         data_file::WaitUntilWritten();
         std::set<std::string> failed;
         for (const auto& result : platform::FileWriter::TakeResults()) {
@@ -91,7 +91,7 @@ TEST_F(DiskFaultsTest, aFullDisk_failsEverySaveButKeepsTheLastGoodFiles_andTheGa
             EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
                 << entry.path();
     }
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_TRUE(LoadsCleanly());
 }
 
@@ -203,7 +203,7 @@ TEST_F(DiskFaultsTest, aDataFolderRemovedWhilePlaying_isLockedAgain_orSavingStop
     ::close(pipeFds[1]);
     EXPECT_EQ(notice(), data_file::AnotherProgramNotice);
     EXPECT_EQ(Read("game.xml"), "the other program's game");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
 }
 
 // Without the lock for certain at start, the program runs with saving off and tells the player
@@ -237,7 +237,7 @@ TEST_F(DiskFaultsTest,
     const int trials = 30;
     int actionsSeen = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        if (General::ChosenGame <= 0) NewGame(2);
+        if (General::ChosenGame() <= 0) NewGame(2);
         backend->Step();
         data_file::WaitUntilWritten();
         // No thread may be running when the process forks.
@@ -258,14 +258,14 @@ TEST_F(DiskFaultsTest,
             for (int action = 0; action < 100000; ++action) {
                 const unsigned kind = r() % 10;
                 if (kind < 7) {
-                    PlayingCard* from = General::Board[r() % 10];
-                    PlayingCard* to = General::Board[r() % 10];
+                    PlayingCard* from = General::Board()[r() % 10];
+                    PlayingCard* to = General::Board()[r() % 10];
                     if (!from || !to || !from->TryMove(to)) continue;
                 } else if (kind < 8) {
-                    if (AddCards::licz < 0) continue;
+                    if (AddCards::licz() < 0) continue;
                     AddCards::MoveAdditionalCards();
                 } else {
-                    if (History::StepsHistory.empty()) continue;
+                    if (History::StepsHistory().empty()) continue;
                     History::Back();
                 }
                 note("S " + GameState() + "\n");
@@ -299,7 +299,7 @@ TEST_F(DiskFaultsTest,
         actionsSeen += static_cast<int>(states.size()) - 1;
 
         StartProgram();
-        ASSERT_GT(General::ChosenGame, 0) << trial;
+        ASSERT_GT(General::ChosenGame(), 0) << trial;
         ASSERT_EQ(table_invariants::Check(), "") << trial;
         const std::string loaded = GameState();
         bool matches = false;

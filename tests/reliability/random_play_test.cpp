@@ -42,8 +42,8 @@ class RandomPlayFixture : public GameTest {
     void Quiesce() {
         for (int i = 0; i < 80; ++i) {
             const bool windowPending =
-                WindowsMenager::_ActiveWindow &&
-                WindowsMenager::_ActiveWindow->position() != WindowsMenager::VisiblePosition;
+                WindowsMenager::_ActiveWindow() &&
+                WindowsMenager::_ActiveWindow()->position() != WindowsMenager::VisiblePosition;
             if (rt().animations().CountMoving() == 0 && !windowPending) return;
             backend->Step(0.1f);
         }
@@ -60,8 +60,8 @@ class RandomPlayFixture : public GameTest {
     }
     // Any card of the table, chosen by r.
     PlayingCard* SomeCard(std::mt19937& r) {
-        if (General::Cards.empty()) return nullptr;
-        return General::Cards[r() % General::Cards.size()];
+        if (General::Cards().empty()) return nullptr;
+        return General::Cards()[r() % General::Cards().size()];
     }
     void ReloadInANewProcess() {
         General::SaveGame();
@@ -69,7 +69,7 @@ class RandomPlayFixture : public GameTest {
         ClickAction("ContinueFromStartMenu");
     }
     void StartIfNoGame(std::mt19937& r) {
-        if (General::ChosenGame > 0) return;
+        if (General::ChosenGame() > 0) return;
         WindowsMenager::OpenStartWindow();
         Quiesce();
         const int suits[] = {1, 2, 4};
@@ -83,10 +83,10 @@ class RandomPlayFixture : public GameTest {
                 break;
             case 1: {
                 // Half the drags follow a hint, so that the games really move on.
-                PlayingCard* from = General::Board[r() % 10];
-                PlayingCard* to = General::Board[r() % 10];
-                if (!Hint::AllElements.empty() && r() % 2) {
-                    const HintElement& e = Hint::AllElements[r() % Hint::AllElements.size()];
+                PlayingCard* from = General::Board()[r() % 10];
+                PlayingCard* to = General::Board()[r() % 10];
+                if (!Hint::AllElements().empty() && r() % 2) {
+                    const HintElement& e = Hint::AllElements()[r() % Hint::AllElements().size()];
                     from = e.What();
                     to = e.Where();
                 }
@@ -169,9 +169,9 @@ class RandomPlayFixture : public GameTest {
             Act(kind, r);
             if (MovesMenager::Value() > movesBefore) counted += MovesMenager::Value() - movesBefore;
             StartIfNoGame(r);
-            if (General::ChosenGame > 0 && General::Cards.size() != 114)
+            if (General::ChosenGame() > 0 && General::Cards().size() != 114)
                 return "a game in progress without its 114 cards";
-            if (General::Cards.size() == 114)
+            if (General::Cards().size() == 114)
                 if (std::string wrong = table_invariants::Check(); !wrong.empty()) return wrong;
         }
         return "";

@@ -63,13 +63,13 @@ class GameFileTest : public GameTest {
         NewGame(2);
         AddCards::MoveAdditionalCards();
         for (int done = 0, tries = 0; done < 6 && tries < 40; ++tries) {
-            for (const HintElement& e : Hint::AllElements) {
+            for (const HintElement& e : Hint::AllElements()) {
                 if (e.What()->TryMove(e.Where())) {
                     ++done;
                     break;
                 }
             }
-            if (Hint::AllElements.empty()) AddCards::MoveAdditionalCards();
+            if (Hint::AllElements().empty()) AddCards::MoveAdditionalCards();
         }
         backend->Settle();
         backend->RunSeconds(2.5f);
@@ -88,8 +88,8 @@ TEST_F(GameFileTest, noGameInProgress_writesOnlyTheVariant) {
     General::SaveGame();
     EXPECT_EQ(Read(GamePath()), kDeclaration + "<game><ChosenGame>-1</ChosenGame></game>");
     Restart();
-    EXPECT_EQ(General::ChosenGame, -1);
-    EXPECT_TRUE(General::Cards.empty());
+    EXPECT_EQ(General::ChosenGame(), -1);
+    EXPECT_TRUE(General::Cards().empty());
 }
 
 TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
@@ -115,7 +115,7 @@ TEST_F(GameFileTest, fileBytes_emptyHistory_dealStep_placeholderAsFrom) {
             "<History><StepPartHistory><_PickedCard>null</_PickedCard><_From>null</_From>"
             "<_visible>False</_visible><_PickedCardsAreAdditional>True</_PickedCardsAreAdditional>"
             "</StepPartHistory><StepPartHistory><_PickedCard>" +
-            General::Board[1]->before->ID() +
+            General::Board()[1]->before->ID() +
             "</_PickedCard><_From>104</_From><_visible>False</_visible>"
             "<_PickedCardsAreAdditional>False</_PickedCardsAreAdditional></StepPartHistory></"
             "History>"),
@@ -135,7 +135,7 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     const auto before = TableSnapshot();
     const int points = PointsMenager::Value(), moves = MovesMenager::Value();
     const auto time = TimeMenager::GetTimer();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     General::SaveGame();
     const std::string saved = Read(GamePath());
     // What the undo does in the original process...
@@ -146,14 +146,14 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
     // The undo was saved too; the new process reads the game as it stood before it.
     Write(GamePath(), saved);
     Restart();
-    ASSERT_EQ(General::ChosenGame, 2);
-    EXPECT_TRUE(General::GameWasLoaded);
+    ASSERT_EQ(General::ChosenGame(), 2);
+    EXPECT_TRUE(General::GameWasLoaded());
     EXPECT_EQ(SnapshotDifference(TableSnapshot(), before), "");
     EXPECT_EQ(PointsMenager::Value(), points);
     EXPECT_EQ(MovesMenager::Value(), moves);
     EXPECT_EQ(TimeMenager::GetTimer(), time);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
-    for (const PlayingCard* card : General::Cards) {
+    EXPECT_EQ(History::StepsHistory().size(), steps);
+    for (const PlayingCard* card : General::Cards()) {
         if (card->Value() < 1) continue;
         EXPECT_EQ(card->ActiveObject->position(), card->CardPosition()) << card->ToString();
     }
@@ -166,14 +166,14 @@ TEST_F(GameFileTest, roundTripInANewProcess) {
 TEST_F(GameFileTest, stockOrderSurvives_evenWithSharedShuffleKeys) {
     NewGame(4);
     std::map<int, int> keys;
-    for (const PlayingCard* c : General::Cards) ++keys[c->ShuffleID];
+    for (const PlayingCard* c : General::Cards()) ++keys[c->ShuffleID];
     ASSERT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& k) { return k.second > 1; }));
     std::vector<std::string> order;
-    for (const PlayingCard* c : General::Cards) order.push_back(c->ID());
+    for (const PlayingCard* c : General::Cards()) order.push_back(c->ID());
     General::SaveGame();
     Restart();
     std::vector<std::string> loaded;
-    for (const PlayingCard* c : General::Cards) loaded.push_back(c->ID());
+    for (const PlayingCard* c : General::Cards()) loaded.push_back(c->ID());
     EXPECT_EQ(loaded, order);
 }
 
@@ -207,7 +207,7 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
     };
     // Column 0 with all its cards face down, its top too: the face-down cards lie in order.
     std::string allFaceDown = good;
-    for (const PlayingCard* c = General::Board[0]; c && c->Value() >= 1; c = c->before) {
+    for (const PlayingCard* c = General::Board()[0]; c && c->Value() >= 1; c = c->before) {
         const size_t open =
             allFaceDown.find("<_visible>", allFaceDown.find("<Card ID=\"" + c->ID() + "\">")) + 10;
         allFaceDown.replace(open, allFaceDown.find('<', open) - open, "False");
@@ -252,8 +252,8 @@ TEST_F(GameFileTest, damagedFiles_areRejectedWithTheRightMessage) {
         Write(GamePath(), c.text);
         std::filesystem::remove(GamePath() + ".rejected");
         Restart();
-        EXPECT_LE(General::ChosenGame, 0);
-        EXPECT_TRUE(General::Cards.empty());
+        EXPECT_LE(General::ChosenGame(), 0);
+        EXPECT_TRUE(General::Cards().empty());
         if (c.message.empty()) {
             EXPECT_TRUE(errors.empty());
         } else {
@@ -272,13 +272,13 @@ TEST_F(GameFileTest, loopingLinks_areRejectedWithoutHanging) {
     General::SaveGame();
     std::string text = Read(GamePath());
     // Make the placeholder of column 0 point at the top card of column 1: the chains cross.
-    const std::string top1 = General::Board[1]->ID();
+    const std::string top1 = General::Board()[1]->ID();
     const size_t card104 = text.find("<Card ID=\"104\">");
     const size_t next = text.find("<next>", card104);
     text.replace(next, text.find("</next>", next) - next, "<next>" + top1);
     Write(GamePath(), text);
     Restart();
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
     EXPECT_TRUE(platform::Files::FileExists(GamePath() + ".rejected"));
 }
 
@@ -304,7 +304,7 @@ TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldU
     actionAndItsSave();
     EXPECT_EQ(Read(GamePath()), good);
     EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     actionAndItsSave();
     EXPECT_EQ(notice(), "Your game could not be saved: No space left on device");
     platform::Files::SimulateFullDiskAfter(-1);
@@ -314,10 +314,10 @@ TEST_F(GameFileTest, failingSave_keepsTheOldFile_theGameRuns_andThePlayerIsToldU
     // A file where the data directory should be: the game still runs.
     Write(dataDir.str() + "/blocked", "x");
     platform::Files::SetPersistentDataPath(dataDir.str() + "/blocked");
-    General::SavedGamePath = dataDir.str() + "/blocked/game.xml";
+    General::SavedGamePath() = dataDir.str() + "/blocked/game.xml";
     actionAndItsSave();
     EXPECT_EQ(notice().rfind("Your game could not be saved: ", 0), 0u);
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
 }
 
 // Values out of range are clamped, and the counters saturate instead of overflowing.
@@ -334,10 +334,10 @@ TEST_F(GameFileTest, countersOutOfRange_areClamped_andSaturate) {
     set("GameTime", "50000.00:00:00");
     Write(GamePath(), text);
     Restart();
-    ASSERT_EQ(General::ChosenGame, 2);
+    ASSERT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
     EXPECT_EQ(PointsMenager::Value(), -10'000'000);
-    EXPECT_EQ(TimeMenager::ContinuedGameTime,
+    EXPECT_EQ(TimeMenager::ContinuedGameTime(),
               platform::TimeSpan(100000LL * platform::TimeSpan::TicksPerHour));
     History::Back();
     EXPECT_EQ(MovesMenager::Value(), 10'000'000);
@@ -349,12 +349,12 @@ TEST_F(GameFileTest, anUnparsablePosition_readsAsTheOrigin_andTheGameLoads) {
     PlaySome();
     General::SaveGame();
     std::string text = Read(GamePath());
-    const std::string id = General::Board[0]->ID();
+    const std::string id = General::Board()[0]->ID();
     const size_t open = text.find("<_position>", text.find("<Card ID=\"" + id + "\">")) + 11;
     text.replace(open, text.find('<', open) - open, "(1,2;x");
     Write(GamePath(), text);
     Restart();
-    ASSERT_EQ(General::ChosenGame, 2);
+    ASSERT_EQ(General::ChosenGame(), 2);
     EXPECT_TRUE(errors.empty()) << errors[0];
     EXPECT_FALSE(platform::Files::FileExists(GamePath() + ".rejected"));
     ASSERT_TRUE(backend->ClickButton("ContinueButton") || true);
@@ -386,7 +386,7 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     const std::string fromId = good.substr(from.first, from.second);
     // Another card of the table that is not the moved one: the top of a column the move left alone.
     std::string otherTop;
-    for (const PlayingCard* top : General::Board)
+    for (const PlayingCard* top : General::Board())
         if (top->ID() != pickedId && top->ID() != fromId && top->Value() >= 1 && !top->next)
             otherTop = top->ID();
     const std::string dealStep =
@@ -394,7 +394,7 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
         "_visible>"
         "<_PickedCardsAreAdditional>True</_PickedCardsAreAdditional></StepPartHistory>";
     std::string kingId;
-    for (const PlayingCard* c : General::Cards)
+    for (const PlayingCard* c : General::Cards())
         if (c->Value() == 13 && !c->IsGather) kingId = c->ID();
     struct Case {
         const char* name;
@@ -416,8 +416,8 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
         Write(GamePath(), c.text);
         std::filesystem::remove(GamePath() + ".rejected");
         Restart();
-        ASSERT_EQ(General::ChosenGame, 2);
-        EXPECT_TRUE(History::StepsHistory.empty());
+        ASSERT_EQ(General::ChosenGame(), 2);
+        EXPECT_TRUE(History::StepsHistory().empty());
         EXPECT_EQ(MovesMenager::Value(), moves);
         EXPECT_EQ(table_invariants::Check(), "");
         ASSERT_EQ(errors.size(), 1u);
@@ -430,7 +430,7 @@ TEST_F(GameFileTest, anUndoHistoryThatDoesNotPlayBack_isDropped_theGameLoads) {
     Write(GamePath(), good);
     Restart();
     EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(History::StepsHistory.empty());
+    EXPECT_FALSE(History::StepsHistory().empty());
 }
 
 // A file whose undo history or a statistics field is dropped at load is repaired by writing the
@@ -488,7 +488,7 @@ TEST_F(GameFileTest, aRepairAtLoad_neverLeavesTheFileMissing_andKeepsACopyOfTheD
                 << raw(path + ".rejected").substr(0, 80);
             EXPECT_TRUE(raw(path) != damaged);
             EXPECT_NE(raw(path), "(missing)");
-            EXPECT_EQ(General::ChosenGame, 2);
+            EXPECT_EQ(General::ChosenGame(), 2);
             Restart();
             EXPECT_TRUE(errors.empty()) << errors[0];
         }
@@ -501,7 +501,7 @@ TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
     NewGame(2);
     AddCards::MoveAdditionalCards();
     backend->Settle();
-    ASSERT_EQ(History::StepsHistory.size(), 1u);
+    ASSERT_EQ(History::StepsHistory().size(), 1u);
     const std::string sixId = CardAt(0, 1)->ID();  // the card the deal covered in column 0
     General::SaveGame();
     std::string text = Read(GamePath());
@@ -511,8 +511,8 @@ TEST_F(GameFileTest, anUndoHistoryLeavingAFaceDownTop_isDropped) {
     text.replace(open, text.find('<', open) - open, "False");
     Write(GamePath(), text);
     Restart();
-    ASSERT_EQ(General::ChosenGame, 2);
-    EXPECT_TRUE(History::StepsHistory.empty());
+    ASSERT_EQ(General::ChosenGame(), 2);
+    EXPECT_TRUE(History::StepsHistory().empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("face-down card on top"), std::string::npos) << errors[0];
     EXPECT_EQ(table_invariants::Check(), "");
@@ -529,9 +529,9 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
         for (int x = 0; x < 10 && from < 0; ++x)
             for (int y = 0; y < 10 && from < 0; ++y)
                 for (int z = 0; z < 10 && from < 0; ++z) {
-                    const PlayingCard* tx = General::Board[static_cast<size_t>(x)];
-                    const PlayingCard* ty = General::Board[static_cast<size_t>(y)];
-                    const PlayingCard* tz = General::Board[static_cast<size_t>(z)];
+                    const PlayingCard* tx = General::Board()[static_cast<size_t>(x)];
+                    const PlayingCard* ty = General::Board()[static_cast<size_t>(y)];
+                    const PlayingCard* tz = General::Board()[static_cast<size_t>(z)];
                     if (x != y && y < z && x != z && ty->Value() == tx->Value() + 1 &&
                         tz->Value() == ty->Value()) {
                         from = x;
@@ -542,12 +542,12 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
         if (from < 0) AddCards::MoveAdditionalCards();
     }
     ASSERT_GE(from, 0) << "no card with two places to go in this deal";
-    PlayingCard* card = General::Board[static_cast<size_t>(from)];
-    const size_t before = History::StepsHistory.size();
+    PlayingCard* card = General::Board()[static_cast<size_t>(from)];
+    const size_t before = History::StepsHistory().size();
     const size_t moves = card_file::KeptUndoSteps + 25;
     for (size_t m = 0; m < moves; ++m)
-        ASSERT_TRUE(card->TryMove(General::Board[static_cast<size_t>(m % 2 ? b : a)])) << m;
-    ASSERT_EQ(History::StepsHistory.size(), before + moves);
+        ASSERT_TRUE(card->TryMove(General::Board()[static_cast<size_t>(m % 2 ? b : a)])) << m;
+    ASSERT_EQ(History::StepsHistory().size(), before + moves);
     backend->Settle();
     General::SaveGame();
     const std::string text = Read(GamePath());
@@ -560,9 +560,9 @@ TEST_F(GameFileTest, aVeryLongGame_keepsItsNewestUndoSteps_andStaysReadable) {
     std::printf("saved game with %zu undo steps: %zu bytes\n", steps, text.size());
     const std::string table = ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from);
     Restart();
-    ASSERT_EQ(General::ChosenGame, 2);
+    ASSERT_EQ(General::ChosenGame(), 2);
     EXPECT_TRUE(errors.empty()) << errors[0];
-    EXPECT_EQ(History::StepsHistory.size(), card_file::KeptUndoSteps);
+    EXPECT_EQ(History::StepsHistory().size(), card_file::KeptUndoSteps);
     EXPECT_EQ(ColumnText(a) + "|" + ColumnText(b) + "|" + ColumnText(from), table);
     EXPECT_EQ(table_invariants::Check(), "");
 }
@@ -576,7 +576,7 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         backend.reset();
         testing_support::ResetProcessState();
-        SolverLink::Enabled = false;
+        SolverLink::Enabled() = false;
         platform::Files::SetPersistentDataPath(dataDir.str());
         backend = std::make_unique<platform::headless::HeadlessBackend>(width, height);
         platform::Runtime::Get().LoadScene(table_scene::Build);
@@ -610,8 +610,8 @@ TEST_F(GameFileTest, theSaveNotice_liesOnTheTable_namesItsFile_andAFailedSetting
     backend->Step();
     // The settings change fails on a full disk; the game is not touched.
     platform::Files::SimulateFullDiskAfter(0);
-    Settings::Volume = !Settings::Volume;
-    const std::string wanted = Settings::Volume ? "True" : "False";
+    Settings::Volume() = !Settings::Volume();
+    const std::string wanted = Settings::Volume() ? "True" : "False";
     Settings::Save();
     data_file::WaitUntilWritten();
     backend->Step();

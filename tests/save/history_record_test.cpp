@@ -57,20 +57,20 @@ class HistoryRecordTest : public GameTest {
 // it. Such a history loads whole, and undo brings the suit back.
 TEST_F(HistoryRecordTest,
        aHistoryWithARemovalButNoRemovalRecord_loadsWhole_andUndoBringsTheSuitBack) {
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(1);
     const std::optional<solver::Position> start = solver_bridge::PositionFromTable();
     ASSERT_TRUE(start);
     const solver::SearchResult win = solver::FindWin(*start, solver::Budget{});
     ASSERT_EQ(win.verdict, solver::Verdict::Won);
-    for (size_t i = 0; i < win.moves.size() && PlayingCard::GatherCounter == 0; ++i)
+    for (size_t i = 0; i < win.moves.size() && PlayingCard::GatherCounter() == 0; ++i)
         ASSERT_TRUE(solver_bridge::PlayMove(win.moves[i]));
-    ASSERT_EQ(PlayingCard::GatherCounter, 1);
-    ASSERT_FALSE(History::StepsHistory.back()->PickedCardsAreAdditional());  // a move removed it
+    ASSERT_EQ(PlayingCard::GatherCounter(), 1);
+    ASSERT_FALSE(History::StepsHistory().back()->PickedCardsAreAdditional());  // a move removed it
     backend->Settle();
     General::SaveGame();
     data_file::WaitUntilWritten();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     std::string text = Read(GamePath());
     const size_t open = text.find("<_Gathered>");
     ASSERT_NE(open, std::string::npos);
@@ -80,9 +80,9 @@ TEST_F(HistoryRecordTest,
 
     Restart();
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    ASSERT_EQ(History::StepsHistory.size(), steps);
-    EXPECT_EQ(PlayingCard::GatherCounter, 1);
+    ASSERT_EQ(History::StepsHistory().size(), steps);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 1);
     History::Back();
-    EXPECT_EQ(PlayingCard::GatherCounter, 0);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 0);
     EXPECT_EQ(table_invariants::Check(), "");
 }

@@ -150,8 +150,8 @@ TEST_F(HostileFilesTest,
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(In(file))));
             StartProgram();
             EXPECT_FALSE(fs::exists(In(file + ".rejected.2")));
-            EXPECT_TRUE(table_invariants::Check().empty() || General::ChosenGame <= 0);
-            EXPECT_TRUE(Statistics::OneSuit && Statistics::OneSuit->GamesPlayed >= 1);
+            EXPECT_TRUE(table_invariants::Check().empty() || General::ChosenGame() <= 0);
+            EXPECT_TRUE(Statistics::OneSuit() && Statistics::OneSuit()->GamesPlayed >= 1);
         }
     }
 }
@@ -162,7 +162,7 @@ TEST_F(HostileFilesTest, truncatedFiles_areKeptAside_andTheRestReads) {
     Write(In("game.xml"), game.substr(0, game.size() / 2));
     Write(In("statistics.xml"), statistics.substr(0, statistics.size() - 30));
     StartProgram();
-    EXPECT_LE(General::ChosenGame, 0);
+    EXPECT_LE(General::ChosenGame(), 0);
     EXPECT_EQ(Read(In("game.xml.rejected")), game.substr(0, game.size() / 2));
     EXPECT_EQ(Read(In("statistics.xml.rejected")), statistics.substr(0, statistics.size() - 30));
     data_file::WaitUntilWritten();
@@ -230,8 +230,8 @@ TEST_F(HostileFilesTest,
                       0u);
             // The next start reads it again, and it is the one the player had.
             StartProgram();
-            EXPECT_EQ(General::ChosenGame, std::string(file) == "game.xml" ? 1 : 2);
-            EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 1);
+            EXPECT_EQ(General::ChosenGame(), std::string(file) == "game.xml" ? 1 : 2);
+            EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 1);
         }
     }
 }

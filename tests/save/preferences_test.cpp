@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "platform/files.h"
 #include "save/data_file.h"
 #include "support/game_fixture.h"
@@ -19,27 +20,27 @@ void Write(const std::string& text) {
 class PreferencesTest : public GameTest {};
 
 TEST_F(PreferencesTest, savedValues_readBackExactly) {
-    Preferences::OnlyWinnableDeals = false;
-    Preferences::ShowWinStatus = false;
-    Preferences::FourColourSuits = true;
-    Preferences::WindowX = -20;
-    Preferences::WindowY = 40;
-    Preferences::WindowWidth = 1600;
-    Preferences::WindowHeight = 900;
-    Preferences::WindowFullScreen = true;
+    Preferences::OnlyWinnableDeals() = false;
+    Preferences::ShowWinStatus() = false;
+    Preferences::FourColourSuits() = true;
+    Preferences::WindowX() = -20;
+    Preferences::WindowY() = 40;
+    Preferences::WindowWidth() = 1600;
+    Preferences::WindowHeight() = 900;
+    Preferences::WindowFullScreen() = true;
     ASSERT_TRUE(Preferences::Save());
     const std::string bytes = Preferences::Serialise();
-    Preferences::ResetState();
+    Game::Current().preferences = {};  // as a fresh game has them
     data_file::WaitUntilWritten();
     Preferences::Load();
-    EXPECT_FALSE(Preferences::OnlyWinnableDeals);
-    EXPECT_FALSE(Preferences::ShowWinStatus);
-    EXPECT_TRUE(Preferences::FourColourSuits);
-    EXPECT_EQ(Preferences::WindowX, -20);
-    EXPECT_EQ(Preferences::WindowY, 40);
-    EXPECT_EQ(Preferences::WindowWidth, 1600);
-    EXPECT_EQ(Preferences::WindowHeight, 900);
-    EXPECT_TRUE(Preferences::WindowFullScreen);
+    EXPECT_FALSE(Preferences::OnlyWinnableDeals());
+    EXPECT_FALSE(Preferences::ShowWinStatus());
+    EXPECT_TRUE(Preferences::FourColourSuits());
+    EXPECT_EQ(Preferences::WindowX(), -20);
+    EXPECT_EQ(Preferences::WindowY(), 40);
+    EXPECT_EQ(Preferences::WindowWidth(), 1600);
+    EXPECT_EQ(Preferences::WindowHeight(), 900);
+    EXPECT_TRUE(Preferences::WindowFullScreen());
     EXPECT_EQ(Preferences::Serialise(), bytes);
 }
 
@@ -65,12 +66,12 @@ TEST_F(PreferencesTest, damagedFieldsOrFiles_fallBackToDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Preferences::ResetState();
+        Game::Current().preferences = {};  // as a fresh game has them
         Write(c.text);
         Preferences::Load();
-        EXPECT_EQ(Preferences::OnlyWinnableDeals, c.onlyWinnable);
-        EXPECT_EQ(Preferences::FourColourSuits, c.fourColour);
-        EXPECT_EQ(Preferences::WindowWidth, c.width);
-        EXPECT_TRUE(Preferences::ShowWinStatus);
+        EXPECT_EQ(Preferences::OnlyWinnableDeals(), c.onlyWinnable);
+        EXPECT_EQ(Preferences::FourColourSuits(), c.fourColour);
+        EXPECT_EQ(Preferences::WindowWidth(), c.width);
+        EXPECT_TRUE(Preferences::ShowWinStatus());
     }
 }

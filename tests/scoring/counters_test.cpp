@@ -92,7 +92,7 @@ TEST_F(CountersTest, applicationPaused_theClockAndTheCardsStandStill_andAShownWi
     backend->Steps(3);
     WindowsMenager::OpenPauseWindow();
     std::vector<platform::Vector3> flying;
-    for (PlayingCard* top : General::Board) flying.push_back(top->ActiveObject->position());
+    for (PlayingCard* top : General::Board()) flying.push_back(top->ActiveObject->position());
     const platform::TimeSpan clock = TimeMenager::GetTimer();
 
     backend->Pause();
@@ -100,16 +100,16 @@ TEST_F(CountersTest, applicationPaused_theClockAndTheCardsStandStill_andAShownWi
     backend->Resume();
     EXPECT_EQ(TimeMenager::GetTimer(), clock);
     std::vector<platform::Vector3> now;
-    for (PlayingCard* top : General::Board) now.push_back(top->ActiveObject->position());
+    for (PlayingCard* top : General::Board()) now.push_back(top->ActiveObject->position());
     EXPECT_EQ(now, flying);
-    EXPECT_NE(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_NE(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
 
     // On resume the cards fly on to their places and the window then shows.
     backend->Settle();
     backend->RunSeconds(0.2f);
-    for (PlayingCard* top : General::Board)
+    for (PlayingCard* top : General::Board())
         EXPECT_EQ(top->ActiveObject->position(), top->CardPosition());
-    ASSERT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    ASSERT_EQ(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     const platform::TimeSpan paused = TimeMenager::GetTimer();
     EXPECT_LT((paused - clock).TotalSeconds(), 1.0);
 
@@ -119,7 +119,7 @@ TEST_F(CountersTest, applicationPaused_theClockAndTheCardsStandStill_andAShownWi
     backend->Resume();
     backend->RunSeconds(1);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
-    EXPECT_EQ(WindowsMenager::_ActiveWindow->position(), WindowsMenager::VisiblePosition);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow()->position(), WindowsMenager::VisiblePosition);
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 0);
     EXPECT_EQ(TimeMenager::GetTimer(), paused);
 }

@@ -26,7 +26,7 @@ TEST_F(GameRecordCsvTest, cardNames_areTheCardsTheGameMadeUnderEachNumber_inEver
         SCOPED_TRACE(variant);
         NewGame(variant);
         int named = 0;
-        for (PlayingCard* card : General::Cards) {
+        for (PlayingCard* card : General::Cards()) {
             const int number = std::stoi(card->ID());
             if (number > 103) continue;  // a column's placeholder
             ASSERT_GE(card->Value(), 1);

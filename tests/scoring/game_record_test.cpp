@@ -71,15 +71,15 @@ class GameRecordTest : public GameTest {
             ASSERT_TRUE(solver_bridge::PlayMove(move));
             backend->Settle();
         }
-        ASSERT_EQ(General::ChosenGame, -1);
+        ASSERT_EQ(General::ChosenGame(), -1);
     }
     // Seeded play through the player's calls: hinted moves, deals, undos, a redo now and then.
     void PlayAround(unsigned seed, int actions) {
         std::mt19937 r(seed);
-        for (int i = 0; i < actions && General::ChosenGame > 0; ++i) {
+        for (int i = 0; i < actions && General::ChosenGame() > 0; ++i) {
             const unsigned kind = r() % 10;
-            if (kind < 6 && !Hint::AllElements.empty()) {
-                const HintElement& e = Hint::AllElements[r() % Hint::AllElements.size()];
+            if (kind < 6 && !Hint::AllElements().empty()) {
+                const HintElement& e = Hint::AllElements()[r() % Hint::AllElements().size()];
                 e.What()->TryMove(e.Where());
             } else if (kind < 8 && AddCards::AvailableCards()) {
                 AddCards::MoveAdditionalCards();
@@ -95,7 +95,7 @@ class GameRecordTest : public GameTest {
     // A new game of the deal, then the list played on it.
     void Replay(const GameRecord& record) {
         ASSERT_TRUE(record.deal);
-        DealNumber::Requested = *record.deal;
+        DealNumber::Requested() = *record.deal;
         NewGame(record.variant);
         std::vector<RecordedAction> actions;
         ASSERT_TRUE(ParseActions(record.actions, actions));
@@ -150,16 +150,16 @@ TEST_P(GameRecordEndingTest, eachEnding_isOneRecordOfItsKind_withTheCountsOfTheG
         // Nothing was dealt over a won game: the counters still show it.
         EXPECT_EQ(g.moves, moves);
         EXPECT_EQ(g.score, points);
-        EXPECT_EQ(General::ChosenGame, -1);
+        EXPECT_EQ(General::ChosenGame(), -1);
     }
     EXPECT_EQ(GameRecorder::RecordCount(), 1);
 }
 
 void TwoHintedMoves(GameRecordTest& t, int suits) {
-    DealNumber::Requested = 7;
+    DealNumber::Requested() = 7;
     t.NewGame(suits);
-    for (int i = 0; i < 2 && !Hint::AllElements.empty(); ++i) {
-        Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    for (int i = 0; i < 2 && !Hint::AllElements().empty(); ++i) {
+        Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
         t.backend->Settle();
     }
 }
@@ -202,18 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  GameResult::GivenUp, false},
                       EndingCase{"won", true,
                                  [](GameRecordTest& t) {
-                                     DealNumber::Requested = 1;
+                                     DealNumber::Requested() = 1;
                                      t.NewGame(1);
                                      t.PlayToTheWin();
                                  },
                                  GameResult::Won, false},
                       EndingCase{"byTheDemo", true,
                                  [](GameRecordTest& t) {
-                                     DealNumber::Requested = 1;
+                                     DealNumber::Requested() = 1;
                                      t.NewGame(1);
                                      t.Think();
                                      ASSERT_TRUE(Demo::Play());
-                                     for (int i = 0; i < 60 * 600 && Demo::Playing; ++i)
+                                     for (int i = 0; i < 60 * 600 && Demo::Playing(); ++i)
                                          t.backend->Step();
                                  },
                                  GameResult::Demo, true}),
@@ -228,12 +228,12 @@ TEST_F(GameRecordTest, noGameOnTheTable_leavingRecordsNothing) {
 }
 
 TEST_F(GameRecordTest, undosHintsAndRedos_areCounted) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(2);
-    ASSERT_FALSE(Hint::AllElements.empty());
+    ASSERT_FALSE(Hint::AllElements().empty());
     ButtonsActionMenager::HintShow();
     ButtonsActionMenager::HintShow();
-    Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
     backend->Settle();
     ButtonsActionMenager::HistoryBack();
     ButtonsActionMenager::HistoryRedo();
@@ -252,8 +252,8 @@ TEST_F(GameRecordTest, statisticsFile_isTheSameWithTheHistory) {
     TwoHintedMoves(*this, 2);
     ButtonsActionMenager::Restart();
     ButtonsActionMenager::GiveUp();
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 2);
-    EXPECT_EQ(Statistics::TwoSuits->GamesWon, 0);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 2);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesWon, 0);
     EXPECT_EQ(StoredGames().size(), 2u);
 }
 
@@ -269,7 +269,7 @@ TEST_F(GameRecordTest, listOfActions_replaysToTheSameFinalTable_inEveryVariant) 
     for (const Case& c : cases) {
         SCOPED_TRACE("deal " + std::to_string(c.deal) + " of " + std::to_string(c.suits) +
                      " suits");
-        DealNumber::Requested = c.deal;
+        DealNumber::Requested() = c.deal;
         NewGame(c.suits);
         PlayAround(c.seed, 120);
         const std::vector<std::string> before = TableSnapshot();
@@ -296,21 +296,21 @@ class GameRecordSolverTest : public GameRecordTest {
 };
 
 TEST_F(GameRecordSolverTest, wonGame_replaysToTheWin) {
-    DealNumber::Requested = 1;
+    DealNumber::Requested() = 1;
     NewGame(1);
     PlayToTheWin();
     const std::vector<GameRecord> games = StoredGames();
     ASSERT_EQ(games.size(), 1u);
     ButtonsActionMenager::Menu();
     Replay(games[0]);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
-    EXPECT_EQ(General::ChosenGame, -1);  // the replayed win ended the game as the first did
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
+    EXPECT_EQ(General::ChosenGame(), -1);  // the replayed win ended the game as the first did
 }
 
 TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsistent) {
     // A list from a damaged or hostile history: any card, any column, deals and undos at any
     // time. Each is taken or refused; the table stays whole either way.
-    DealNumber::Requested = 17;
+    DealNumber::Requested() = 17;
     NewGame(4);
     std::mt19937 r(30);
     int taken = 0;
@@ -334,10 +334,10 @@ TEST_F(GameRecordTest, actionsThatDoNotFitTheTable_areRefused_andLeaveItConsiste
 
 TEST_F(GameRecordTest, continuedGame_keepsItsStartTimeAndActions) {
     platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 1, 2, 3, 4, 5});
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(2);
     PlayAround(9, 30);
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     platform::Runtime::Get().ApplicationQuit();
     StartProgram([] {
         platform::LocalDateTime::SetNowForTesting(platform::LocalDateTime{2026, 1, 3, 10, 0, 0});
@@ -357,7 +357,7 @@ TEST_F(GameRecordTest, continuedGame_keepsItsStartTimeAndActions) {
 }
 
 TEST_F(GameRecordTest, continuedGame_withTheRecordOfAnotherGame_startsAnewWithoutItsPast) {
-    DealNumber::Requested = 5;
+    DealNumber::Requested() = 5;
     NewGame(2);
     PlayAround(9, 10);
     const int moves = MovesMenager::Value();
@@ -405,10 +405,10 @@ TEST_F(GameRecordTest, damagedRecordOfTheGameInProgress_isIgnored_theGameGoesOnR
     for (const auto& [text, keepsStart] : cases) {
         SCOPED_TRACE(text.substr(0, 80));
         StartProgram();
-        DealNumber::Requested = 5;
+        DealNumber::Requested() = 5;
         NewGame(2);
         PlayAround(3, 6);
-        ASSERT_GT(General::ChosenGame, 0);
+        ASSERT_GT(General::ChosenGame(), 0);
         platform::Runtime::Get().ApplicationQuit();
         std::ofstream(GameRecorder::ProgressPath(), std::ios::binary | std::ios::trunc) << text;
         StartProgram();

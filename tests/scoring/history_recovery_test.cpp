@@ -56,10 +56,10 @@ class HistoryRecoveryTest : public GameTest {
     }
     // A game of deal 5 with a few hinted moves on the table.
     void SomeMoves(int suits) {
-        DealNumber::Requested = 5;
+        DealNumber::Requested() = 5;
         NewGame(suits);
-        for (int i = 0; i < 4 && !Hint::AllElements.empty(); ++i) {
-            const HintElement& e = Hint::AllElements.front();
+        for (int i = 0; i < 4 && !Hint::AllElements().empty(); ++i) {
+            const HintElement& e = Hint::AllElements().front();
             e.What()->TryMove(e.Where());
             backend->Settle();
         }
@@ -101,7 +101,7 @@ TEST_F(HistoryRecoveryTest, savedGameWithoutAnIdentity_stillLoads_andGetsOne) {
     text.erase(at, text.find("</GameId>") + 9 - at);  // as an older build wrote it
     WriteFile(GamePath(), text);
     StartProgram();
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     ASSERT_TRUE(backend->ClickButton("Continue"));
     backend->Settle();
     General::SaveGame();

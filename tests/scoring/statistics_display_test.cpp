@@ -27,12 +27,12 @@ class StatisticsDisplayTest : public GameTest {
 
 TEST_F(StatisticsDisplayTest,
        neverWon_showsADash_forBestScoreTimeAndFewestMoves_theRecordKeepsItsValues) {
-    Statistics& two = *Statistics::TwoSuits;
+    Statistics& two = *Statistics::TwoSuits();
     two.GamesPlayed = 3;
     two.GamesWon = 0;
     two.BestTime = platform::TimeSpan::FromParts(0, 0, 7, 0);  // as lost games leave it
     two.FewestMoves = 40;
-    Statistics& one = *Statistics::OneSuit;
+    Statistics& one = *Statistics::OneSuit();
     one.GamesPlayed = one.GamesWon = 1;
     one.BestTime = platform::TimeSpan::FromParts(0, 0, 5, 0);
     one.FewestMoves = 120;

@@ -41,13 +41,13 @@ TEST_F(StatisticsTest, firstStart_writesThreeEmptyRecords) {
 }
 
 TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsItsTimeAndMoves) {
-    Statistics& one = *Statistics::OneSuit;
-    Statistics& four = *Statistics::FourSuits;
+    Statistics& one = *Statistics::OneSuit();
+    Statistics& four = *Statistics::FourSuits();
     one.LastGameWin = true;
     one.tmpStreak = 3;
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     four.NewGameStarted();  // no game in progress: nothing abandoned
-    General::ChosenGame = 4;
+    General::ChosenGame() = 4;
     Statistics::BreakGame();  // as the variant button does before the new game
     one.NewGameStarted();
     EXPECT_EQ(one.GamesPlayed, 1);
@@ -57,27 +57,27 @@ TEST_F(StatisticsTest, abandoningAGame_endsTheStreakOfTheNewVariant_andCountsIts
 }
 
 TEST_F(StatisticsTest, wins_streaksRecordsAndTies) {
-    Statistics& s = *Statistics::TwoSuits;
+    Statistics& s = *Statistics::TwoSuits();
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
-                Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint() && Statistics::NewHighScoreTime() &&
+                Statistics::NewHighScoreMove());
     EXPECT_EQ(s.WinningStreak, 1);
     EXPECT_EQ(s.tmpStreak, 1);
-    General::ChosenGame = -1;  // a won game leaves nothing in progress: the streak stays open
+    General::ChosenGame() = -1;  // a won game leaves nothing in progress: the streak stays open
     s.NewGameStarted();
     s.Add(900, 120, TimeSpan::FromParts(0, 0, 10, 0), true);  // ties are not records
-    EXPECT_FALSE(Statistics::NewHighScorePoint || Statistics::NewHighScoreTime ||
-                 Statistics::NewHighScoreMove);
+    EXPECT_FALSE(Statistics::NewHighScorePoint() || Statistics::NewHighScoreTime() ||
+                 Statistics::NewHighScoreMove());
     EXPECT_EQ(s.tmpStreak, 2);
     EXPECT_EQ(s.WinningStreak, 2);
     s.Add(950, 100, TimeSpan::FromParts(0, 0, 9, 0), true);
-    EXPECT_TRUE(Statistics::NewHighScorePoint && Statistics::NewHighScoreTime &&
-                Statistics::NewHighScoreMove);
+    EXPECT_TRUE(Statistics::NewHighScorePoint() && Statistics::NewHighScoreTime() &&
+                Statistics::NewHighScoreMove());
     EXPECT_EQ(s.GamesWon, 3);
     EXPECT_EQ(s.AllScores, 2750);
     EXPECT_EQ(s.AllTime, TimeSpan::FromParts(0, 0, 29, 0));
     EXPECT_EQ(s.AllMoves, 340);
-    General::ChosenGame = 2;  // a lost game abandoned by a restart
+    General::ChosenGame() = 2;  // a lost game abandoned by a restart
     s.NewGameStarted();
     EXPECT_EQ(s.tmpStreak, 0);
     EXPECT_EQ(s.WinningStreak, 3);
@@ -106,7 +106,7 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
         o->AddComponent<platform::TextLabel>();
         o->SetActive(false);  // inactive labels are filled too
     }
-    Statistics& s = *Statistics::OneSuit;
+    Statistics& s = *Statistics::OneSuit();
     s.GamesPlayed = 3;
     s.GamesWon = 1;
     s.HighScore = 1234;
@@ -121,16 +121,16 @@ TEST_F(StatisticsTest, display_fillsTheSevenLabels_bestTimeOfADayAndAnHour) {
 }
 
 TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
-    Statistics::FourSuits->GamesPlayed = 5;
-    Statistics::FourSuits->BestTime = TimeSpan::FromParts(0, 0, 2, 41, 316);
-    Statistics::FourSuits->LastGameWin = true;
+    Statistics::FourSuits()->GamesPlayed = 5;
+    Statistics::FourSuits()->BestTime = TimeSpan::FromParts(0, 0, 2, 41, 316);
+    Statistics::FourSuits()->LastGameWin = true;
     ASSERT_TRUE(Statistics::Save());
     EXPECT_NE(Read(Statistics::StatisticsPath()).find("<BestTime>00:02:41.3160000</BestTime>"),
               std::string::npos);
     Statistics::Load();
-    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 5);
-    EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 2, 41, 316));
-    EXPECT_TRUE(Statistics::FourSuits->LastGameWin);
+    EXPECT_EQ(Statistics::FourSuits()->GamesPlayed, 5);
+    EXPECT_EQ(Statistics::FourSuits()->BestTime, TimeSpan::FromParts(0, 0, 2, 41, 316));
+    EXPECT_TRUE(Statistics::FourSuits()->LastGameWin);
 
     // A record element missing: the other records keep their values, the missing one is zero,
     // the damaged file is kept aside and the file is written anew.
@@ -139,10 +139,10 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
                  "");
     std::string error;
     ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), text, error));
-    Statistics::OneSuit->GamesPlayed = 77;
+    Statistics::OneSuit()->GamesPlayed = 77;
     Statistics::Load();
-    EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
-    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 5);
+    EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::FourSuits()->GamesPlayed, 5);
     EXPECT_NE(Read(Statistics::StatisticsPath()).find("<TwoSuits>"), std::string::npos);
     EXPECT_EQ(Read(Statistics::StatisticsPath() + ".rejected"), text);
 
@@ -155,13 +155,13 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
             "<LastGameWin>TRUE</LastGameWin></OneSuit></Statistics>",
         error));
     Statistics::Load();
-    EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 2);
-    EXPECT_TRUE(Statistics::OneSuit->LastGameWin);
+    EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 2);
+    EXPECT_TRUE(Statistics::OneSuit()->LastGameWin);
 
-    Statistics::OneSuit->GamesWon = 9;
+    Statistics::OneSuit()->GamesWon = 9;
     Statistics::ResetStatistics();
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 0);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 0);
     const std::string e = kEmptyRecord;
     EXPECT_NE(Read(Statistics::StatisticsPath()).find("<OneSuit>" + e + "</OneSuit>"),
               std::string::npos);
@@ -170,11 +170,11 @@ TEST_F(StatisticsTest, saveAndLoad_roundTrip_resetAndBrokenFiles) {
 // Each record and each field is read on its own: damage costs only what is damaged, and the
 // damaged file is kept beside the new one.
 TEST_F(StatisticsTest, damagedFields_readAsZeroAlone_theFileIsKeptAside) {
-    Statistics::OneSuit->GamesPlayed = 3;
-    Statistics::TwoSuits->GamesPlayed = 7;
-    Statistics::TwoSuits->HighScore = 1200;
-    Statistics::FourSuits->GamesWon = 2;
-    Statistics::FourSuits->BestTime = TimeSpan::FromParts(0, 0, 5, 0);
+    Statistics::OneSuit()->GamesPlayed = 3;
+    Statistics::TwoSuits()->GamesPlayed = 7;
+    Statistics::TwoSuits()->HighScore = 1200;
+    Statistics::FourSuits()->GamesWon = 2;
+    Statistics::FourSuits()->BestTime = TimeSpan::FromParts(0, 0, 5, 0);
     Statistics::Save();
     const std::string good = Read(Statistics::StatisticsPath());
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -203,11 +203,11 @@ TEST_F(StatisticsTest, damagedFields_readAsZeroAlone_theFileIsKeptAside) {
         std::string error;
         ASSERT_TRUE(platform::Files::WriteAtomically(Statistics::StatisticsPath(), c.text, error));
         Statistics::Load();
-        EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 3);
-        EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, c.twoPlayed);
-        EXPECT_EQ(Statistics::TwoSuits->HighScore, c.twoHigh);
-        EXPECT_EQ(Statistics::FourSuits->GamesWon, 2);
-        EXPECT_EQ(Statistics::FourSuits->BestTime, TimeSpan::FromParts(0, 0, 5, 0));
+        EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 3);
+        EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, c.twoPlayed);
+        EXPECT_EQ(Statistics::TwoSuits()->HighScore, c.twoHigh);
+        EXPECT_EQ(Statistics::FourSuits()->GamesWon, 2);
+        EXPECT_EQ(Statistics::FourSuits()->BestTime, TimeSpan::FromParts(0, 0, 5, 0));
         EXPECT_EQ(Read(Statistics::StatisticsPath() + ".rejected"), c.text);
         EXPECT_NE(Read(Statistics::StatisticsPath()).find("<TwoSuits>"), std::string::npos);
     }

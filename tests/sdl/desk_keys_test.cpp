@@ -77,8 +77,8 @@ class DeskKeysTest : public OffscreenWindowTest {
     }
     // A useful move of the dealt game, made as a drop would make it.
     void MakeAMove() {
-        ASSERT_FALSE(Hint::AllElements.empty());
-        const HintElement e = Hint::AllElements.front();
+        ASSERT_FALSE(Hint::AllElements().empty());
+        const HintElement e = Hint::AllElements().front();
         ASSERT_TRUE(e.What()->TryMove(e.Where()));
         Settle();
     }
@@ -98,15 +98,15 @@ TEST_F(DeskKeysTest, undoAndRedoKeys) {
                                  Case{"Ctrl+Y", SDLK_y, KMOD_RCTRL}}) {
             SCOPED_TRACE(std::string(undo.name) + " then " + redo.name);
             MakeAMove();
-            const size_t steps = History::StepsHistory.size();
+            const size_t steps = History::StepsHistory().size();
             Key(undo.key, undo.mod);
             Settle();
-            EXPECT_EQ(History::StepsHistory.size(), steps - 1);
-            EXPECT_EQ(History::RedoSteps.size(), 1u);
+            EXPECT_EQ(History::StepsHistory().size(), steps - 1);
+            EXPECT_EQ(History::RedoSteps().size(), 1u);
             Key(redo.key, redo.mod);
             Settle();
-            EXPECT_EQ(History::StepsHistory.size(), steps);
-            EXPECT_TRUE(History::RedoSteps.empty());
+            EXPECT_EQ(History::StepsHistory().size(), steps);
+            EXPECT_TRUE(History::RedoSteps().empty());
         }
     }
 }
@@ -114,27 +114,27 @@ TEST_F(DeskKeysTest, undoAndRedoKeys) {
 TEST_F(DeskKeysTest, hintAndDealKeys_andTheRightButton) {
     NewGame();
     Key(SDLK_h);
-    EXPECT_TRUE(Hint::SomeElementActive);
+    EXPECT_TRUE(Hint::SomeElementActive());
     MouseAt({0, -2.5f, 0}, SDL_BUTTON_RIGHT, 1);  // the empty table below the columns
-    EXPECT_TRUE(Hint::SomeElementActive);
-    EXPECT_EQ(Hint::index, Hint::AllElements.size() > 1 ? 1 : 0);  // the next hint
+    EXPECT_TRUE(Hint::SomeElementActive());
+    EXPECT_EQ(Hint::index(), Hint::AllElements().size() > 1 ? 1 : 0);  // the next hint
     struct Case {
         const char* name;
         SDL_Keycode key;
         Uint16 mod;
     };
-    int deals = AddCards::licz;
+    int deals = AddCards::licz();
     for (const Case& c :
          {Case{"Return", SDLK_RETURN, KMOD_NONE}, Case{"Space", SDLK_SPACE, KMOD_NONE},
           Case{"Ctrl+D", SDLK_d, KMOD_LCTRL}}) {
         SCOPED_TRACE(c.name);
         Key(c.key, c.mod);
         Settle();
-        EXPECT_EQ(AddCards::licz, --deals);
+        EXPECT_EQ(AddCards::licz(), --deals);
     }
     Key(SDLK_d);  // the plain D is no deal key
     Settle();
-    EXPECT_EQ(AddCards::licz, deals);
+    EXPECT_EQ(AddCards::licz(), deals);
 }
 
 TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButton) {
@@ -191,7 +191,7 @@ TEST_F(DeskKeysTest, windowKeys_openTheirWindows_andReturnPressesTheDefaultButto
     Key(SDLK_RETURN);
     Settle();
     EXPECT_EQ(Window(), "");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(MovesMenager::Value(), 0);
 }
 
@@ -200,18 +200,18 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
     MakeAMove();
     auto unchanged = [&](const char* when) {
         SCOPED_TRACE(when);
-        const size_t steps = History::StepsHistory.size();
-        const int deals = AddCards::licz;
+        const size_t steps = History::StepsHistory().size();
+        const int deals = AddCards::licz();
         const std::string window = Window();
         for (SDL_Keycode key :
              {SDLK_z, SDLK_BACKSPACE, SDLK_h, SDLK_SPACE, SDLK_d, SDLK_RIGHT, SDLK_3, SDLK_TAB}) {
             Key(key, key == SDLK_z || key == SDLK_d ? KMOD_LCTRL : KMOD_NONE);
             Settle();
         }
-        EXPECT_EQ(History::StepsHistory.size(), steps);
-        EXPECT_EQ(AddCards::licz, deals);
-        EXPECT_FALSE(Hint::SomeElementActive);
-        EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::NoFocus);
+        EXPECT_EQ(History::StepsHistory().size(), steps);
+        EXPECT_EQ(AddCards::licz(), deals);
+        EXPECT_FALSE(Hint::SomeElementActive());
+        EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::NoFocus);
         EXPECT_EQ(Window(), window);
     };
     Key(SDLK_p);
@@ -230,21 +230,21 @@ TEST_F(DeskKeysTest, playKeys_doNothingUnderAWindow_orWhenTheGameIsOver) {
 TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) {
     NewGame();
     Key(SDLK_3);
-    EXPECT_EQ(KeyboardPlay::Focus, 2);
+    EXPECT_EQ(KeyboardPlay::Focus(), 2);
     Key(SDLK_0);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     Key(SDLK_RIGHT);
-    EXPECT_EQ(KeyboardPlay::Focus, 0);
+    EXPECT_EQ(KeyboardPlay::Focus(), 0);
     Key(SDLK_LEFT);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     Key(SDLK_TAB);
-    EXPECT_EQ(KeyboardPlay::Focus, KeyboardPlay::Stock);
+    EXPECT_EQ(KeyboardPlay::Focus(), KeyboardPlay::Stock);
     Key(SDLK_TAB);
-    EXPECT_EQ(KeyboardPlay::Focus, 9);
+    EXPECT_EQ(KeyboardPlay::Focus(), 9);
     // The focus covers the whole run; Down takes one card fewer (never none), Up one more
     // (never beyond the run).
     auto fromTop = [](int n) {
-        PlayingCard* card = General::Board[9];
+        PlayingCard* card = General::Board()[9];
         for (int i = 0; i < n; ++i) card = card->before;
         return card;
     };
@@ -255,11 +255,11 @@ TEST_F(DeskKeysTest, keyboardPlayKeys_moveTheFocus_andCtrlQEndsTheProgramSaved) 
     Key(SDLK_UP);
     Key(SDLK_UP);
     EXPECT_EQ(KeyboardPlay::FocusedCard(), fromTop(run - 1));
-    while (KeyboardPlay::FocusedCard() != General::Board[9]) Key(SDLK_DOWN);
+    while (KeyboardPlay::FocusedCard() != General::Board()[9]) Key(SDLK_DOWN);
     Key(SDLK_SPACE);  // takes column 10's top card
-    EXPECT_EQ(General::ChosenCard, General::Board[9]);
+    EXPECT_EQ(General::ChosenCard(), General::Board()[9]);
     Key(SDLK_SPACE);  // again on the same column: put back, as a second tap does
-    EXPECT_EQ(General::ChosenCard, nullptr);
+    EXPECT_EQ(General::ChosenCard(), nullptr);
 
     Key(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(backend->ScriptedFrame(1.f / 60));  // the run ends
@@ -276,7 +276,7 @@ TEST_F(DeskKeysTest, doubleClick_title_andTheWindowPlace) {
     // A double-click sends a run with a place to go there (or shakes it): either way the
     // press path runs, and a move it makes is counted.
     PlayingCard* what = nullptr;
-    for (const HintElement& e : Hint::AllElements)
+    for (const HintElement& e : Hint::AllElements())
         if (e.What()->FindMovable(e.Where()) == e.What()) what = e.What();
     if (what) {
         const platform::Vector3 at = what->CardPosition();

@@ -107,7 +107,7 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
         dealDrawn += Frames(1);
     Frames(2);
     // A drag of a column's top card across the table, then its drop back.
-    PlayingCard* top = General::Board[3];
+    PlayingCard* top = General::Board()[3];
     const platform::Vector3 from = top->CardPosition();
     Mouse(SDL_MOUSEBUTTONDOWN, from);
     Frames(1);

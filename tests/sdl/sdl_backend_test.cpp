@@ -41,7 +41,7 @@ TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard
     Settle();
     Frames(1);
     // Drawn pixels: the felt is green, a face-up card is paper white.
-    PlayingCard* top = General::Board[4];
+    PlayingCard* top = General::Board()[4];
     const platform::Vector2 at = backend->ScreenPointOf(top->CardPosition());
     // Inside the card's left margin, clear of pips and corners (100 pixels a table unit).
     const Uint32 card = Pixel(static_cast<int>(at.x) - 44, 720 - static_cast<int>(at.y));
@@ -60,7 +60,7 @@ TEST_F(SdlBackendTest, aDealtTable_renders_andAPressAtACardsPixelReachesThatCard
     Frames(1);
     Mouse(SDL_MOUSEBUTTONUP, top->CardPosition());
     Frames(1);
-    EXPECT_EQ(General::ChosenCard, top);
+    EXPECT_EQ(General::ChosenCard(), top);
 }
 
 TEST_F(SdlBackendTest, resizingTheWindow_refitsTheViewport) {
@@ -116,7 +116,7 @@ TEST_F(SdlBackendTest, dealEntryKeys_andTheTitleWithTheDealNumber) {
     for (SDL_Keycode code : {SDLK_4, SDLK_2, SDLK_BACKSPACE, SDLK_KP_7, SDLK_RETURN}) key(code);
     Settle();
     Frames(1);
-    EXPECT_EQ(General::ChosenGame, 2);  // Return: the variant played last, two suits at first
+    EXPECT_EQ(General::ChosenGame(), 2);  // Return: the variant played last, two suits at first
     EXPECT_STREQ(SDL_GetWindowTitle(backend->window()), "Spider Patience — deal 47, two suits");
 }
 

@@ -138,15 +138,15 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
     auto window = [](void (*open)()) {
         return [open] {
             open();
-            return WindowsMenager::_ActiveWindow.get();
+            return WindowsMenager::_ActiveWindow().get();
         };
     };
     auto won = [](bool records) {
         return [records] {
-            Statistics::NewHighScorePoint = Statistics::NewHighScoreTime =
-                Statistics::NewHighScoreMove = records;
+            Statistics::NewHighScorePoint() = Statistics::NewHighScoreTime() =
+                Statistics::NewHighScoreMove() = records;
             WindowsMenager::OpenWinGameWindow();
-            return WindowsMenager::_ActiveWindow.get();
+            return WindowsMenager::_ActiveWindow().get();
         };
     };
     const Shown windows[] = {
@@ -154,7 +154,7 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
          [] {
              WindowsMenager::CloseActiveWindow();
              WindowsMenager::OpenStartWindow();
-             return WindowsMenager::_ActiveWindow.get();
+             return WindowsMenager::_ActiveWindow().get();
          }},
         {"SelectGame", window(WindowsMenager::OpenSelectGameWindow)},
         {"AreYouSureNewGame", window(WindowsMenager::OpenAreYouSureNewGame)},
@@ -169,24 +169,24 @@ TEST_F(WindowContrastTest, everyTextOfEveryWindow_onEveryTable) {
         {"AreYouSureRestartAllStatistics",
          [] {
              WindowsMenager::PopUpResetStatistics();
-             return WindowsMenager::_ActivePopUp.get();
+             return WindowsMenager::_ActivePopUp().get();
          }},
         {"SureForBackToWinnable",
          [] {
              WindowsMenager::PopUpSureForBackToWinnable(12);
-             return WindowsMenager::_ActivePopUp.get();
+             return WindowsMenager::_ActivePopUp().get();
          }},
         {"History",
          [] {
              WindowsMenager::CloseActivePopUp();
              HistoryWindow::Open();
-             return WindowsMenager::_ActiveWindow.get();
+             return WindowsMenager::_ActiveWindow().get();
          }},
         {"Settings",
          [] {
              WindowsMenager::CloseActivePopUp();
              WindowsMenager::OpenSettingsWindow();
-             return Settings::_SettingsWindowObject.get();
+             return Settings::_SettingsWindowObject().get();
          }},
     };
     for (const char* board : {"BoardGreen", "BoardBlue", "BoardViolet"}) {

@@ -54,15 +54,15 @@ TEST_F(WindowInputTest, aRunDraggedWhileTheWindowChangesSize_staysUnderThePointe
     General::InitGame(1);
     Settle();
     Frames(2);
-    PlayingCard* card = General::Board[0];
+    PlayingCard* card = General::Board()[0];
     const platform::Vector2 at = WindowPointOf(card->CardPosition());
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
     Send(SDL_MOUSEBUTTONDOWN, x, y);
     Frames(1);
     Send(SDL_MOUSEMOTION, x + 40, y + 60);
     Frames(2);
-    ASSERT_TRUE(CardsMove::SomeCardIsDraging);
-    ASSERT_EQ(General::ChosenCard, card);
+    ASSERT_TRUE(CardsMove::SomeCardIsDraging());
+    ASSERT_EQ(General::ChosenCard(), card);
     auto offset = [&] {
         const platform::Vector2 drawn = WindowPointOf(card->ActiveObject->position());
         return platform::Vector2{drawn.x - static_cast<float>(x + 40),

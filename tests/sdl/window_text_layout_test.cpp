@@ -88,7 +88,7 @@ TEST_F(WindowTextLayoutTest, help_everyTextFitsItsBox_andNoTwoMeet_from640x360To
         WindowsMenager::OpenHelpWindow();
         Settle();
         Frames(2);
-        platform::GameObject* help = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* help = WindowsMenager::_ActiveWindow().get();
         ASSERT_NE(help, nullptr) << where;
         const std::vector<Placed> texts = LaidOutTexts(help, where);
         ASSERT_GE(texts.size(), 30u) << where;
@@ -109,7 +109,7 @@ TEST_F(WindowTextLayoutTest, historyRow_theWidestTextsFitTheirColumns_insideTheR
         OpenTable(size[0], size[1]);
         HistoryWindow::Open();
         Settle();
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         ASSERT_NE(window, nullptr) << where;
         for (int row = 1; row < HistoryView::RowsPerPage; ++row)
             window->FindInHierarchy("Row" + std::to_string(row))->SetActive(false);

@@ -166,7 +166,7 @@ TEST_F(SolverRulesTest, replayThroughGame_winsWithAWinAndNamesTheFirstBadMove) {
     // Seven suits gone; the last one lies in two columns.
     const std::vector<std::string> columns = {"KH QH JH 10H 9H 8H 7H", "6H 5H 4H 3H 2H AH"};
     ArrangeTable(columns, 4);
-    PlayingCard::GatherCounter = 7;
+    PlayingCard::GatherCounter() = 7;
     for (int i = 0; i < 7; ++i) {
         PlayingCard* king = General::Own(new PlayingCard(4, 13, "PikK"));
         king->IsGather = true;
@@ -179,5 +179,5 @@ TEST_F(SolverRulesTest, replayThroughGame_winsWithAWinAndNamesTheFirstBadMove) {
 
     const solver_bridge::ReplayResult good = solver_bridge::ReplayThroughGame({Move{1, 0}});
     EXPECT_TRUE(good.won) << good.error;
-    EXPECT_EQ(General::ChosenGame, -1);  // the game's own win handling ran
+    EXPECT_EQ(General::ChosenGame(), -1);  // the game's own win handling ran
 }

@@ -6,6 +6,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "cards/suits.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/table_scene.h"
@@ -69,8 +70,9 @@ void GameTest::SetUp() {
 void GameTest::StartProgram(const std::function<void()>& beforeStart) {
     backend.reset();
     testing_support::ResetProcessState();
-    SolverLink::Enabled = withSolver;
-    SolverLink::IdlePriority = false;  // a loaded machine must not starve the searches waited for
+    Game::Create();  // a fresh game: nothing of the last test's game is left
+    SolverLink::Enabled() = withSolver;
+    SolverLink::IdlePriority() = false;  // a loaded machine must not starve the searches waited for
     platform::Files::SetPersistentDataPath(dataDir.str());
     // A killed program keeps what it wrote; only a power cut needs the flush, and no test makes
     // one.
@@ -109,11 +111,11 @@ std::vector<std::string> Words(const std::string& text) {
 void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
                             const std::vector<std::string>& stockDeals) {
     WindowsMenager::CloseActiveWindow();
-    General::ChosenCard = nullptr;  // as a new game drops it
+    General::ChosenCard() = nullptr;  // as a new game drops it
     General::ClearGame();
-    General::Cards.clear();
+    General::Cards().clear();
     PlayingCard::CountersReset();
-    General::ChosenGame = suits;
+    General::ChosenGame() = suits;
     General::InitBoard();
     for (size_t c = 0; c < columns.size() && c < 10; ++c) {
         for (const std::string& word : Words(columns[c])) {
@@ -126,7 +128,7 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
     }
     // Cards that are neither on the table nor in the stock fill the list up to entry 54
     // (the ten placeholders, at its start for now, move to its end below).
-    while (!stockDeals.empty() && General::Cards.size() < 64)
+    while (!stockDeals.empty() && General::Cards().size() < 64)
         General::Own(new PlayingCard(2, 2, "Karo2"));
     const int deals = static_cast<int>(stockDeals.size());
     for (int g = 0; g < deals; ++g) {
@@ -142,18 +144,18 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
         }
     }
     // The placeholders go behind the cards, as in a dealt game.
-    std::rotate(General::Cards.begin(), General::Cards.begin() + 10, General::Cards.end());
-    PlayingCard::ValueForDelay = 0;
-    AddCards::licz = deals - 1;
-    for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board[static_cast<size_t>(c)]};
+    std::rotate(General::Cards().begin(), General::Cards().begin() + 10, General::Cards().end());
+    PlayingCard::ValueForDelay() = 0;
+    AddCards::licz() = deals - 1;
+    for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board()[static_cast<size_t>(c)]};
     TimeMenager::ResumeTimer();
     backend->Settle();
 }
 
 std::string GameTest::ColumnText(int column) {
     std::vector<std::string> words;
-    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0;
-         card = card->before)
+    for (PlayingCard* card = General::Board()[static_cast<size_t>(column)];
+         card && card->Value() > 0; card = card->before)
         words.insert(words.begin(), Text(card));
     std::string out;
     for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
@@ -161,15 +163,15 @@ std::string GameTest::ColumnText(int column) {
 }
 
 PlayingCard* GameTest::CardAt(int column, int fromTop) {
-    PlayingCard* card = General::Board[static_cast<size_t>(column)];
+    PlayingCard* card = General::Board()[static_cast<size_t>(column)];
     for (int i = 0; i < fromTop && card; ++i) card = card->before;
     return card;
 }
 
 int GameTest::ColumnLength(int column) {
     int n = 0;
-    for (PlayingCard* card = General::Board[static_cast<size_t>(column)]; card && card->Value() > 0;
-         card = card->before)
+    for (PlayingCard* card = General::Board()[static_cast<size_t>(column)];
+         card && card->Value() > 0; card = card->before)
         ++n;
     return n;
 }

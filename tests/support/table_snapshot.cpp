@@ -29,7 +29,7 @@ std::string PlaceOf(const platform::Vector3& v) {
 std::vector<std::string> TableSnapshot() {
     std::vector<std::string> lines;
     auto id = [](const PlayingCard* c) { return c ? c->ID() : std::string("null"); };
-    for (const PlayingCard* c : General::Cards) {
+    for (const PlayingCard* c : General::Cards()) {
         // A card in the stock keeps the column of an earlier deal, which nothing reads there.
         const std::string name = c->IsAdditionalCard ? c->ID() + ": " + std::to_string(c->Value()) +
                                                            "/" + std::to_string(c->Color())
@@ -41,10 +41,10 @@ std::vector<std::string> TableSnapshot() {
         lines.push_back(line);
     }
     std::string tops = "tops";
-    for (const PlayingCard* top : General::Board) tops += " " + id(top);
+    for (const PlayingCard* top : General::Board()) tops += " " + id(top);
     lines.push_back(tops);
-    lines.push_back("licz " + std::to_string(AddCards::licz) + " removed " +
-                    std::to_string(PlayingCard::GatherCounter));
+    lines.push_back("licz " + std::to_string(AddCards::licz()) + " removed " +
+                    std::to_string(PlayingCard::GatherCounter()));
     return lines;
 }
 

@@ -41,13 +41,13 @@ class DemoPaceTest : public GameTest {
     // The actions the demo plays in `seconds` of game time.
     int ActionsIn(float seconds) {
         const int before = MovesMenager::Value();
-        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing; ++i) backend->Step();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && Demo::Playing(); ++i) backend->Step();
         return MovesMenager::Value() - before;
     }
 };
 
 TEST_F(DemoPaceTest, plusAndMinus_changeThePaceWhileItPlays_otherKeysStopIt) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(1);
     Think();
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
@@ -57,20 +57,20 @@ TEST_F(DemoPaceTest, plusAndMinus_changeThePaceWhileItPlays_otherKeysStopIt) {
     EXPECT_GE(normal, 8);
     EXPECT_LE(normal, 11);
     Key("+");
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_GT(ActionsIn(4), normal + 5);  // fast
     Key("-");
     Key("minus");
-    EXPECT_TRUE(Demo::Playing);
+    EXPECT_TRUE(Demo::Playing());
     EXPECT_LT(ActionsIn(4), normal - 2);  // slow
     Key("-");                             // no slower than slow
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
     Key("h");
-    EXPECT_FALSE(Demo::Playing);
+    EXPECT_FALSE(Demo::Playing());
 
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(Preferences::DemoPace, 0);
+    EXPECT_EQ(Preferences::DemoPace(), 0);
 }
 
 }  // namespace

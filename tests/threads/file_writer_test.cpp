@@ -152,12 +152,12 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
     withSolver = true;
     StartProgram([] {
         FileWriter::SimulateNoThreads(true);
-        SolverLink::SimulateNoThread = true;
+        SolverLink::SimulateNoThread() = true;
     });
     NewGame(2);
     for (int action = 0; action < 10; ++action) {
-        PlayingCard* from = General::Board[static_cast<size_t>(action % 10)];
-        PlayingCard* to = General::Board[static_cast<size_t>((action * 7 + 3) % 10)];
+        PlayingCard* from = General::Board()[static_cast<size_t>(action % 10)];
+        PlayingCard* to = General::Board()[static_cast<size_t>((action * 7 + 3) % 10)];
         if (from && to) from->TryMove(to);
         if (action == 5) AddCards::MoveAdditionalCards();
         backend->Step();
@@ -173,11 +173,11 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
                   ->text,
               WinStatus::NoSolver);
     const int moves = MovesMenager::Value();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     StartProgram();
-    ASSERT_EQ(General::ChosenGame, 2);
+    ASSERT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
+    EXPECT_EQ(History::StepsHistory().size(), steps);
 }
 
 // The game plays on while every action is saved by the writer thread; the newest save is the
@@ -185,9 +185,9 @@ TEST_F(SavingWhilePlayingTest, withoutThreads_theGamePlaysAndSaves_andSaysTheSol
 TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     NewGame(2);
     for (int action = 0; action < 60; ++action) {
-        PlayingCard* from = General::Board[static_cast<size_t>(action % 10)];
-        PlayingCard* to = General::Board[static_cast<size_t>((action * 7 + 3) % 10)];
-        if (action % 9 == 8 && AddCards::licz >= 0)
+        PlayingCard* from = General::Board()[static_cast<size_t>(action % 10)];
+        PlayingCard* to = General::Board()[static_cast<size_t>((action * 7 + 3) % 10)];
+        if (action % 9 == 8 && AddCards::licz() >= 0)
             AddCards::MoveAdditionalCards();
         else if (action % 5 == 4)
             History::Back();
@@ -197,11 +197,11 @@ TEST_F(SavingWhilePlayingTest, everyActionIsSaved_andTheLastSaveIsTheGame) {
     }
     backend->Settle();
     const int moves = MovesMenager::Value();
-    const size_t steps = History::StepsHistory.size();
+    const size_t steps = History::StepsHistory().size();
     data_file::WaitUntilWritten();
     StartProgram();
-    ASSERT_GT(General::ChosenGame, 0);
+    ASSERT_GT(General::ChosenGame(), 0);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(History::StepsHistory.size(), steps);
+    EXPECT_EQ(History::StepsHistory().size(), steps);
     EXPECT_EQ(table_invariants::Check(), "");
 }

@@ -63,7 +63,7 @@ TEST_F(ProvedLossTest, aProvedLossWithNoSuggestion_opensGameOver_andItsUndoPlays
     EXPECT_GT(platform::Runtime::Get().timeScale(), 0);
     EXPECT_EQ(ColumnText(0), "#KD 8S 7S");  // the step is taken back
     EXPECT_EQ(Heard("game-over"), 1);       // not declared again on the way back
-    EXPECT_TRUE(History::StepsHistory.empty());
+    EXPECT_TRUE(History::StepsHistory().empty());
 }
 
 TEST_F(ProvedLossTest, theLastUsefulMove_endsTheGame_whetherDraggedTappedOrPlayed) {
@@ -96,7 +96,7 @@ TEST_F(ProvedLossTest, theLastUsefulMove_endsTheGame_whetherDraggedTappedOrPlaye
         c.move();
         Think();
         EXPECT_EQ(ColumnText(3), "9S 8S 7S");
-        EXPECT_FALSE(CardsMove::SomeCardIsDraging);
+        EXPECT_FALSE(CardsMove::SomeCardIsDraging());
         EXPECT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
     }
 }

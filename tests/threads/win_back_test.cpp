@@ -72,10 +72,10 @@ class WinBackTest : public GameTest {
             auto* king = General::Own(new PlayingCard(suit, 13, "PikK"));
             king->IsGather = true;
             // Before the placeholders, which stay the list's last ten entries.
-            General::Cards.pop_back();
-            General::Cards.insert(General::Cards.end() - 10, king);
+            General::Cards().pop_back();
+            General::Cards().insert(General::Cards().end() - 10, king);
         }
-        PlayingCard::GatherCounter = count;
+        PlayingCard::GatherCounter() = count;
     }
     void Arrange(const std::vector<std::string>& columns,
                  const std::vector<std::string>& stock = {}) {
@@ -133,8 +133,8 @@ TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnU
     backend->Settle();
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
     EXPECT_EQ(*solver_bridge::PositionFromTable(), before);
-    EXPECT_TRUE(History::StepsHistory.empty());
-    EXPECT_EQ(History::RedoSteps.size(), 1u);
+    EXPECT_TRUE(History::StepsHistory().empty());
+    EXPECT_EQ(History::RedoSteps().size(), 1u);
     EXPECT_EQ(MovesMenager::Value(), moves + 1);    // as one Undo counts
     EXPECT_EQ(PointsMenager::Value(), points - 1);  // and costs
     const std::optional<WinBack::LostMove> lost = WinBack::Lost();
@@ -155,7 +155,7 @@ TEST_F(WinBackTest, aMoveThatLoses_goesBackOneStep_namedAndOutlined_countedAsAnU
     // Redo brings the step back; the naming ends with it.
     Key(platform::Key::Y, true);
     backend->Settle();
-    EXPECT_EQ(History::StepsHistory.size(), 1u);
+    EXPECT_EQ(History::StepsHistory().size(), 1u);
     EXPECT_FALSE(WinBack::Lost().has_value());
     EXPECT_FALSE(OutlineShown("LostMoveOutline"));
 }
@@ -176,26 +176,26 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
     EXPECT_TRUE(FindAny("BackToWinnableTableButton")->activeSelf());
     Key(platform::Key::W);
     if (!WinBack::Lost()) {
-        EXPECT_EQ(Coach::Notice, WinBack::SearchingText);
+        EXPECT_EQ(Coach::Notice(), WinBack::SearchingText);
     }
     ASSERT_TRUE(StepUntil([] { return WinBack::Lost().has_value() || Answered(); }));
     backend->Settle();
     ASSERT_TRUE(WinBack::Lost().has_value());
     EXPECT_EQ(WinBack::Lost()->text, "This deal lost the game");
     EXPECT_TRUE(WinBack::Lost()->move.IsDeal());
-    EXPECT_EQ(AddCards::licz, 0);  // the deal is back in the stock
+    EXPECT_EQ(AddCards::licz(), 0);  // the deal is back in the stock
     backend->Step();
     EXPECT_TRUE(OutlineShown("LostMoveOutline"));  // round the stock
     EXPECT_FALSE(OutlineShown("LostMoveTargetOutline"));
 }
 
 TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsThread) {
-    SolverLink::Enabled = false;  // nothing is known of the table before the losing move
+    SolverLink::Enabled() = false;  // nothing is known of the table before the losing move
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -205,18 +205,18 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
 }
 
 TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
-    SolverLink::Enabled = false;  // the status never answered for the table gone back to
+    SolverLink::Enabled() = false;  // the status never answered for the table gone back to
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    SolverLink::Enabled = true;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(WinStatus::Text(), "Cannot be won");
     ASSERT_TRUE(StepUntil(Answered));
     ASSERT_EQ(WinBack::Status(), WinBack::State::Found);
     Key(platform::Key::W);
-    ASSERT_TRUE(History::StepsHistory.empty());  // gone back
+    ASSERT_TRUE(History::StepsHistory().empty());  // gone back
     // From the first frame after: the verdict of the table on the screen, not the last one.
     for (int frame = 0; frame < 40; ++frame) {
         EXPECT_EQ(SolverLink::Status(), SolverLink::State::Winnable) << "frame " << frame;
@@ -235,7 +235,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
     backend->Step();  // the coach notes the answer for this table
     const solver::Position known = *solver_bridge::PositionFromTable();
-    SolverLink::Enabled = false;
+    SolverLink::Enabled() = false;
     ASSERT_TRUE(solver_bridge::PlayMove(solver::Move::Deal()));
     backend->Settle();
     std::vector<solver::Move> legal;
@@ -243,8 +243,8 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
     ASSERT_FALSE(legal.empty());
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Settle();
-    WinBack::Limits.totalSeconds = 0;
-    SolverLink::Enabled = true;
+    WinBack::Limits().totalSeconds = 0;
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -262,7 +262,7 @@ TEST_F(WinBackTest, aStepNotProvedToLose_isNotBlamed_theStepsBackAreSaid) {
 }
 
 TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
-    WinBack::AskAbove = 0;  // so that the one step of the crafted table is "far"
+    WinBack::AskAbove() = 0;  // so that the one step of the crafted table is "far"
     Arrange(MoveLoses);
     ASSERT_TRUE(Think());
     backend->Step();
@@ -292,13 +292,13 @@ TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
 }
 
 TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
-    SolverLink::Enabled = false;
+    SolverLink::Enabled() = false;
     Arrange(MoveLoses);
     backend->Step();
     ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
     backend->Settle();
-    WinBack::Limits.totalSeconds = 0;  // no time at all for the earlier positions
-    SolverLink::Enabled = true;
+    WinBack::Limits().totalSeconds = 0;  // no time at all for the earlier positions
+    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -309,7 +309,7 @@ TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
     ASSERT_EQ(WindowsMenager::ActiveWindowName(), "GameOver");
     backend->Step();
     platform::GameObject* button = nullptr;
-    for (platform::GameObject* o : WindowsMenager::_ActiveWindow.get()->Hierarchy())
+    for (platform::GameObject* o : WindowsMenager::_ActiveWindow().get()->Hierarchy())
         if (o->name() == "BackToWinnableButton") button = o;
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->GetComponent<platform::Button>()->interactable);
@@ -333,9 +333,9 @@ TEST_F(WinBackTest, aTableThatCanBeWon_offersNoWayBack) {
 }
 
 TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
-    DealNumber::Requested = 3;
+    DealNumber::Requested() = 3;
     NewGame(1);
-    Preferences::HintsKnowTheWay = true;
+    Preferences::HintsKnowTheWay() = true;
     ASSERT_TRUE(Think());
     ASSERT_TRUE(BestMove::Known().has_value());
     // "Hints know the way": the first Hint shows the best move.
@@ -344,12 +344,12 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
     if (best.IsDeal()) {
         EXPECT_TRUE(AddCards::NextStockCard()->selected());
     } else {
-        ASSERT_TRUE(Hint::SomeElementActive);
-        EXPECT_EQ(Hint::GetElement(Hint::index)->What(), General::Board[best.from]);
-        EXPECT_EQ(Hint::GetElement(Hint::index)->Where(), General::Board[best.to]);
+        ASSERT_TRUE(Hint::SomeElementActive());
+        EXPECT_EQ(Hint::GetElement(Hint::index())->What(), General::Board()[best.from]);
+        EXPECT_EQ(Hint::GetElement(Hint::index())->Where(), General::Board()[best.to]);
     }
     // B shows it each time; playing what it shows wins.
-    for (int step = 0; step < 500 && General::ChosenGame > 0; ++step) {
+    for (int step = 0; step < 500 && General::ChosenGame() > 0; ++step) {
         ASSERT_TRUE(Think());
         ASSERT_TRUE(BestMove::Known().has_value()) << "step " << step;
         const solver::Move move = *BestMove::Known();
@@ -358,13 +358,13 @@ TEST_F(WinBackTest, theBestMove_followedEveryTime_winsTheDeal) {
             ASSERT_TRUE(AddCards::NextStockCard()->selected());
             ASSERT_TRUE(solver_bridge::PlayMove(move));
         } else {
-            ASSERT_TRUE(Hint::SomeElementActive);
-            const HintElement* e = Hint::GetElement(Hint::index);
+            ASSERT_TRUE(Hint::SomeElementActive());
+            const HintElement* e = Hint::GetElement(Hint::index());
             ASSERT_TRUE(e->What()->TryMove(e->Where()));
         }
         backend->Settle();
     }
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
 }
 

@@ -28,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "scoring/game_record_csv.h"
+#include "scoring/game_record_writer.h"
 #include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
 #include "scoring/statistics.h"
@@ -50,10 +51,10 @@ class HistoryWindowTest : public GameTest {
   protected:
     // A game of the deal with a few hinted moves, then left as `leave` leaves it.
     void PlayAndLeave(int suits, std::uint32_t deal, int moves, void (*leave)()) {
-        DealNumber::Requested = deal;
+        DealNumber::Requested() = deal;
         NewGame(suits);
-        for (int i = 0; i < moves && !Hint::AllElements.empty(); ++i) {
-            Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+        for (int i = 0; i < moves && !Hint::AllElements().empty(); ++i) {
+            Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
             backend->Settle();
         }
         leave();
@@ -75,13 +76,13 @@ class HistoryWindowTest : public GameTest {
         backend->Step();
     }
     static std::string Text(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         platform::GameObject* o = window ? window->FindInHierarchy(name) : nullptr;
         auto* label = o ? o->GetComponent<platform::TextLabel>() : nullptr;
         return label ? label->text : "(none)";
     }
     static bool Interactable(const std::string& name) {
-        platform::GameObject* window = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
         platform::GameObject* o = window ? window->FindInHierarchy(name) : nullptr;
         auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
         return button && button->interactable;
@@ -102,8 +103,8 @@ TEST_F(HistoryWindowTest, opensByItsButtonAndByY_listsTheGamesNewestFirst) {
     EXPECT_EQ(Text("Row1Variant"), "2 suits");
     EXPECT_EQ(Text("Row2Deal"), "101");
     EXPECT_EQ(Text("Row2Moves"), "3");
-    ASSERT_NE(WindowsMenager::_ActiveWindow->FindInHierarchy("Row3"), nullptr);
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow->FindInHierarchy("Row3")->activeSelf());
+    ASSERT_NE(WindowsMenager::_ActiveWindow()->FindInHierarchy("Row3"), nullptr);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow()->FindInHierarchy("Row3")->activeSelf());
     EXPECT_FALSE(Interactable("OlderButton"));
     EXPECT_NE(Text("HistorySummary").find("Left by New game: 0, by Restart: 1"), std::string::npos)
         << Text("HistorySummary");
@@ -194,18 +195,18 @@ TEST_F(HistoryWindowTest, playThisDealAgain_dealsTheChosenGamesDeal) {
     Key("down");  // the older game, deal 4242
     ASSERT_TRUE(backend->ClickButton("PlayAgainButton"));
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 4);
-    EXPECT_EQ(DealNumber::Current, 4242u);
+    EXPECT_EQ(General::ChosenGame(), 4);
+    EXPECT_EQ(DealNumber::Current(), 4242u);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
-    EXPECT_EQ(Statistics::FourSuits->GamesPlayed, 2);  // a game started, as any new game
+    EXPECT_EQ(Statistics::FourSuits()->GamesPlayed, 2);  // a game started, as any new game
 }
 
 TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProgressBack) {
     PlayAndLeave(2, 555, 6, ButtonsActionMenager::GiveUp);
     // A game in progress, left for the menu.
-    DealNumber::Requested = 9;
+    DealNumber::Requested() = 9;
     NewGame(4);
-    Hint::AllElements.front().What()->TryMove(Hint::AllElements.front().Where());
+    Hint::AllElements().front().What()->TryMove(Hint::AllElements().front().Where());
     backend->Settle();
     const std::vector<std::string> inProgress = TableSnapshot();
     const int moves = MovesMenager::Value();
@@ -215,7 +216,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     // The clock stands while a window is shown: the save as it is now is the one to keep.
     General::SaveGame();
     platform::FileWriter::WaitIdle();
-    const std::string saved = ReadFile(General::SavedGamePath);
+    const std::string saved = ReadFile(General::SavedGamePath());
     ASSERT_TRUE(Interactable("WatchButton"));
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     ASSERT_TRUE(GameWatch::Active());
@@ -225,14 +226,14 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
         for (const char* name : {"WatchFasterButton", "WatchStopButton"}) {
             const platform::GameObject* button = platform::Runtime::Get().scene().Find(name);
             ASSERT_NE(button, nullptr) << name;
-            for (const PlayingCard* card : General::Cards) {
+            for (const PlayingCard* card : General::Cards()) {
                 const platform::GameObject* o = platform::Runtime::Get().scene().Find(card->ID());
                 if (!o) continue;
                 ASSERT_GT(o->position().z, button->position().z) << name << " frame " << frame;
             }
         }
     }
-    EXPECT_EQ(DealNumber::Current, 555u);
+    EXPECT_EQ(DealNumber::Current(), 555u);
     EXPECT_EQ(WindowTitle(), "Spider Patience — deal 555, two suits");
     EXPECT_EQ(GameWatch::ActionCount(), 6);
     // Paused: nothing moves on; Step plays one action.
@@ -257,14 +258,14 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
     EXPECT_FALSE(GameWatch::Active());
     backend->Settle();
     EXPECT_TRUE(HistoryWindow::IsOpen());
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_EQ(DealNumber::Current, 9u);
+    EXPECT_EQ(DealNumber::Current(), 9u);
     // Watching counted nothing and saved nothing over the game in progress.
     GameRecorder::Settle();
     platform::FileWriter::WaitIdle();
     EXPECT_TRUE(ReadFile(Statistics::StatisticsPath()) == statistics);
-    const std::string after = ReadFile(General::SavedGamePath);
+    const std::string after = ReadFile(General::SavedGamePath());
     EXPECT_TRUE(after == saved) << after.substr(0, 400) << "\n" << saved.substr(0, 400);
     ButtonsActionMenager::Menu();
     backend->Settle();
@@ -277,7 +278,7 @@ TEST_F(HistoryWindowTest, watch_replaysWithPacePauseAndStep_andPutsTheGameInProg
 TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin) {
     withSolver = true;
     StartProgram();
-    DealNumber::Requested = 1;
+    DealNumber::Requested() = 1;
     NewGame(1);
     for (int i = 0; i < 2000 && SolverLink::Waiting(); ++i) {
         backend->Step();
@@ -289,18 +290,18 @@ TEST_F(HistoryWindowTest, watchingAWonGame_endsWithoutAWinWindow_andCountsNoWin)
         ASSERT_TRUE(solver_bridge::PlayMove(move));
         backend->Settle();
     }
-    ASSERT_EQ(Statistics::OneSuit->GamesWon, 1);
+    ASSERT_EQ(Statistics::OneSuit()->GamesWon, 1);
     ButtonsActionMenager::Menu();
     OpenFromStart();
     ASSERT_TRUE(backend->ClickButton("WatchButton"));
     for (int i = 0; i < 600 && GameWatch::NextAction() < GameWatch::ActionCount(); ++i)
         backend->RunSeconds(1);
-    EXPECT_EQ(PlayingCard::GatherCounter, 8);
+    EXPECT_EQ(PlayingCard::GatherCounter(), 8);
     EXPECT_NE(WindowsMenager::ActiveWindowName(), "WinGame");
     backend->RunSeconds(GameWatch::EndPause + 1);
     EXPECT_FALSE(GameWatch::Active());
     EXPECT_TRUE(HistoryWindow::IsOpen());
-    EXPECT_EQ(Statistics::OneSuit->GamesWon, 1);
+    EXPECT_EQ(Statistics::OneSuit()->GamesWon, 1);
     EXPECT_EQ(GameRecorder::RecordCount(), 1);
 }
 
@@ -355,7 +356,7 @@ TEST(HistoryCsvTest, fields_areQuoted_andFormulasStayText) {
 
 TEST_F(HistoryWindowTest, damagedHistory_isSetAside_withANotice_andTheGamePlaysOn) {
     // Written while no program has it open (the fixture's start opened a new history).
-    GameRecorder::ResetState();
+    GameRecordWriter::Reset();  // the history closed, as after a quit
     std::filesystem::remove(GameRecorder::DatabasePath() + "-wal");
     std::filesystem::remove(GameRecorder::DatabasePath() + "-shm");
     std::ofstream(GameRecorder::DatabasePath(), std::ios::binary | std::ios::trunc)

@@ -40,14 +40,14 @@ class LastVariantTest : public GameTest {
 
 TEST_F(LastVariantTest, theVariantPlayedLast_survivesARestartOfTheProgram) {
     ButtonsActionMenager::ChoseColors(4);
-    ASSERT_EQ(General::ChosenGame, 4);
+    ASSERT_EQ(General::ChosenGame(), 4);
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(DealEntry::LastVariant, 4);
+    EXPECT_EQ(DealEntry::LastVariant(), 4);
     ButtonsActionMenager::ChoseColors(1);
     data_file::WaitUntilWritten();
     StartProgram();
-    EXPECT_EQ(DealEntry::LastVariant, 1);
+    EXPECT_EQ(DealEntry::LastVariant(), 1);
 }
 
 TEST_F(LastVariantTest, afterARestart_theFrameAndReturn_followTheVariantPlayedLast) {
@@ -73,8 +73,8 @@ TEST_F(LastVariantTest, afterARestart_theFrameAndReturn_followTheVariantPlayedLa
     Key("5");
     Key("return");
     backend->Settle();
-    EXPECT_EQ(General::ChosenGame, 1);
-    EXPECT_EQ(DealNumber::Current, 5u);
+    EXPECT_EQ(General::ChosenGame(), 1);
+    EXPECT_EQ(DealNumber::Current(), 5u);
 }
 
 TEST_F(LastVariantTest, aStoredVariantThatIsNoVariant_readsAsTwoSuits) {
@@ -87,7 +87,7 @@ TEST_F(LastVariantTest, aStoredVariantThatIsNoVariant_readsAsTwoSuits) {
             std::string("<Preferences><LastVariant>") + value + "</LastVariant></Preferences>",
             error));
         StartProgram();
-        EXPECT_EQ(DealEntry::LastVariant, 2);
+        EXPECT_EQ(DealEntry::LastVariant(), 2);
     }
 }
 

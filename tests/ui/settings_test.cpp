@@ -31,7 +31,7 @@ class SettingsTest : public GameTest {
         Settings::Load();
     }
     static std::string Background() {
-        return Settings::RemoveWord(Settings::_BackgroundObject->name(), "(Clone)");
+        return Settings::RemoveWord(Settings::_BackgroundObject()->name(), "(Clone)");
     }
     static int Backgrounds() {
         int n = 0;
@@ -45,9 +45,9 @@ TEST_F(SettingsTest, firstStart_appliesAndWritesTheDefaults) {
     EXPECT_EQ(Read(Settings::SettingsPath()), kDefaults);
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardGreen");
-    EXPECT_TRUE(Settings::Volume);
-    EXPECT_EQ(AudioMenager::CardPickSound->volume(), 1.f);
-    EXPECT_TRUE(Settings::BackOfCardsWasChanged);
+    EXPECT_TRUE(Settings::Volume());
+    EXPECT_EQ(AudioMenager::CardPickSound()->volume(), 1.f);
+    EXPECT_TRUE(Settings::BackOfCardsWasChanged());
     EXPECT_EQ(Backgrounds(), 1);
 }
 
@@ -61,8 +61,8 @@ TEST_F(SettingsTest, volume_anyLetterCaseAndUnparsable) {
     for (const Case& c : cases) {
         LoadFrom(std::string("<Settings><Volume>") + c.text +
                  "</Volume><CardBackName>Back3</CardBackName></Settings>");
-        EXPECT_EQ(Settings::Volume, c.volume) << "\"" << c.text << "\"";
-        EXPECT_EQ(AudioMenager::CardPickSound->volume(), c.volume ? 1.f : 0.f);
+        EXPECT_EQ(Settings::Volume(), c.volume) << "\"" << c.text << "\"";
+        EXPECT_EQ(AudioMenager::CardPickSound()->volume(), c.volume ? 1.f : 0.f);
         EXPECT_EQ(PlayingCard::CardBackName(), "Back3");
     }
 }
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, elementsInAnyOrder_theLaterOneWins_oneBackgroundAtATime) {
         "Settings>");
     EXPECT_EQ(Background(), "BoardViolet");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back2");
-    EXPECT_FALSE(Settings::Volume);
+    EXPECT_FALSE(Settings::Volume());
     platform::Runtime::Get().scene().FlushDestroyed();
     EXPECT_EQ(Backgrounds(), 1);
 }
@@ -92,7 +92,7 @@ TEST_F(SettingsTest, brokenFiles_endWithTheDefaultsInForceAndInTheFile) {
         LoadFrom(text);
         EXPECT_EQ(PlayingCard::CardBackName(), "Back1") << text;
         EXPECT_EQ(Background(), "BoardGreen") << text;
-        EXPECT_TRUE(Settings::Volume) << text;
+        EXPECT_TRUE(Settings::Volume()) << text;
         EXPECT_EQ(Read(Settings::SettingsPath()), kDefaults) << text;
     }
 }
@@ -102,21 +102,21 @@ TEST_F(SettingsTest, missingEmptyOrUnknownSettings_fallBackToTheirOwnDefault) {
         "<Settings><CardBackName>Back9</CardBackName><BackgroundName></BackgroundName></Settings>");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardGreen");
-    EXPECT_TRUE(Settings::Volume);
+    EXPECT_TRUE(Settings::Volume());
     LoadFrom(
         "<Settings><Volume>False</Volume><BackgroundName>BoardBlue</BackgroundName></Settings>");
     EXPECT_EQ(PlayingCard::CardBackName(), "Back1");
     EXPECT_EQ(Background(), "BoardBlue");
-    EXPECT_FALSE(Settings::Volume);
+    EXPECT_FALSE(Settings::Volume());
 }
 
 TEST_F(SettingsTest, changeVolume_togglesTheSourcesWithoutWriting) {
     const std::string before = Read(Settings::SettingsPath());
     Settings::ChangeVolume();
-    EXPECT_FALSE(Settings::Volume);
-    EXPECT_EQ(AudioMenager::WinGameSound->volume(), 0.f);
+    EXPECT_FALSE(Settings::Volume());
+    EXPECT_EQ(AudioMenager::WinGameSound()->volume(), 0.f);
     Settings::ChangeVolume();
-    EXPECT_EQ(AudioMenager::WinGameSound->volume(), 1.f);
+    EXPECT_EQ(AudioMenager::WinGameSound()->volume(), 1.f);
     EXPECT_EQ(Read(Settings::SettingsPath()), before);
 }
 

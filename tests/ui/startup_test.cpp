@@ -26,10 +26,10 @@ TEST_F(StartUpTest, theEightSoundSources_inOrder_withTheirClips) {
     const char* clips[] = {"cardpick", "cardput", "dealingcards", "kingtoaceonplace",
                            "nohint",   "click",   "game-over",    "winfanfare"};
     platform::AudioSource* sources[] = {
-        AudioMenager::CardPickSound,  AudioMenager::CardPutSound,
-        AudioMenager::CardsDealSound, AudioMenager::CardsGatherSound,
-        AudioMenager::NoHintSound,    AudioMenager::ButtonPressedSound,
-        AudioMenager::GameOverSound,  AudioMenager::WinGameSound};
+        AudioMenager::CardPickSound(),  AudioMenager::CardPutSound(),
+        AudioMenager::CardsDealSound(), AudioMenager::CardsGatherSound(),
+        AudioMenager::NoHintSound(),    AudioMenager::ButtonPressedSound(),
+        AudioMenager::GameOverSound(),  AudioMenager::WinGameSound()};
     for (int i = 0; i < 8; ++i) {
         ASSERT_NE(sources[i], nullptr);
         EXPECT_EQ(sources[i]->clipName(), clips[i]);
@@ -58,16 +58,16 @@ TEST_F(StartUpTest, theViewportIsRecordedBeforeTheBannerIsRequested) {
 
 TEST_F(StartUpTest, aFailingBannerService_leavesTheGameWithoutABanner) {
     RestartProgram(true);
-    EXPECT_EQ(General::Banner, nullptr);
+    EXPECT_EQ(General::Banner(), nullptr);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     General::ShowBanner();  // nothing happens
     General::HideBanner();
 }
 
 TEST_F(StartUpTest, testMode_requestsTheTestUnit) {
-    General::TestMode = false;
+    General::TestMode() = false;
     const std::string production = General::BannerUnitId();
-    General::TestMode = true;
+    General::TestMode() = true;
     EXPECT_NE(General::BannerUnitId(), production);
 }
 
@@ -78,18 +78,18 @@ TEST_F(StartUpTest,
     const platform::TimeSpan played = TimeMenager::GetTimer();
     General::SaveGame();
     RestartProgram();
-    ASSERT_EQ(General::ChosenGame, 4);
-    ASSERT_TRUE(General::GameWasLoaded);
+    ASSERT_EQ(General::ChosenGame(), 4);
+    ASSERT_TRUE(General::GameWasLoaded());
     auto* cont =
         platform::Runtime::Get().scene().Find("Continue")->GetComponent<platform::Button>();
     EXPECT_TRUE(cont->interactable);
     EXPECT_EQ(TimeMenager::GetTimer(), played);
     // Disturb a column's places so that the re-spacing shows.
-    PlayingCard* top = General::Board[5];
+    PlayingCard* top = General::Board()[5];
     top->_position.y += 1;
     ASSERT_TRUE(backend->ClickButton("Continue"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
-    EXPECT_FALSE(General::GameWasLoaded);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
+    EXPECT_FALSE(General::GameWasLoaded());
     EXPECT_EQ(platform::Runtime::Get().timeScale(), 1);
     EXPECT_TRUE(backend->banner().views()[0]->visible);
     backend->Settle();
@@ -112,7 +112,7 @@ TEST_F(StartUpTest, pausingTheApplication_savesTheGame_quittingToo) {
     data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));
     EXPECT_NE(text.find("<ChosenGame>2</ChosenGame>"), std::string::npos);
-    General::ChosenGame = -1;
+    General::ChosenGame() = -1;
     backend->Quit();
     data_file::WaitUntilWritten();
     ASSERT_TRUE(platform::Files::ReadAllText(dataDir.str() + "/game.xml", text, error));

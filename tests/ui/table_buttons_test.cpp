@@ -48,7 +48,7 @@ TEST_F(TableButtonsTest, redo_isPressableOnlyWithAnUndoneStep_andPlaysItAgain) {
     // Out of use, a press does nothing.
     ASSERT_TRUE(backend->ClickButton("RedoButton"));
     backend->Settle();
-    EXPECT_EQ(History::StepsHistory.size(), 1u);
+    EXPECT_EQ(History::StepsHistory().size(), 1u);
 }
 
 // No two pressable things on the table overlap on the screen, whatever its size and shape: the

@@ -24,8 +24,8 @@ class WinWindowTest : public GameTest {
         ArrangeTable({"KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S", "AS", "QC", "QC", "QC", "QC", "QC",
                       "QC", "QC", "QC"},
                      1);
-        PlayingCard::GatherCounter = 7;
-        DemoRecord::UsedThisGame = byDemo;
+        PlayingCard::GatherCounter() = 7;
+        DemoRecord::UsedThisGame() = byDemo;
         ASSERT_TRUE(CardAt(1)->TryMove(CardAt(0)));
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");
@@ -35,7 +35,7 @@ class WinWindowTest : public GameTest {
         backend->Steps(12);
     }
     static std::string Label(const char* name) {
-        platform::GameObject* object = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* object = WindowsMenager::_ActiveWindow().get();
         if (!object) return "(no window)";
         for (platform::GameObject* o : object->Hierarchy())
             if (o->name() == name)
@@ -77,9 +77,9 @@ TEST_F(WinWindowTest, eachRecord_isNamedBesideItsValue_andOnlyThatOne) {
     WinningMove();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowsMenager::LastWinResults = {"1599", "00:04:00", "121", c.point,
-                                          c.time, c.move,     false};
-        WindowsMenager::LastWindowName = "WinGame";
+        WindowsMenager::LastWinResults() = {"1599", "00:04:00", "121", c.point,
+                                            c.time, c.move,     false};
+        WindowsMenager::LastWindowName() = "WinGame";
         WindowsMenager::OpenLastWindow();
         Shown();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), "WinGame");

@@ -95,7 +95,7 @@ TEST_F(WindowFocusTest, tabShiftTabAndArrows_moveTheFrame_returnPressesTheFramed
     Key("return");
     Shown();
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "");
-    EXPECT_EQ(General::ChosenGame, 4);
+    EXPECT_EQ(General::ChosenGame(), 4);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class WindowsTest : public GameTest {
         return o ? o->GetComponent<platform::Button>() : nullptr;
     }
     static bool Shown() {
-        return WindowsMenager::_ActiveWindow &&
-               WindowsMenager::_ActiveWindow->position() == WindowsMenager::VisiblePosition;
+        return WindowsMenager::_ActiveWindow() &&
+               WindowsMenager::_ActiveWindow()->position() == WindowsMenager::VisiblePosition;
     }
     bool BannerVisible() {
         const auto& views = backend->banner().views();
@@ -62,7 +62,7 @@ TEST_F(WindowsTest, windowWhileCardsFly_waitsUntilTheyLand) {
     backend->RunSeconds(0.2f);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(rt().timeScale(), 0);
-    EXPECT_EQ(WindowsMenager::NumberOfPerforms, 0);
+    EXPECT_EQ(WindowsMenager::NumberOfPerforms(), 0);
     // Nothing animating: shown before the call returns.
     WindowsMenager::OpenGameOverWindow();
     EXPECT_TRUE(Shown());
@@ -87,29 +87,29 @@ TEST_F(WindowsTest, windowClosedWhileWaiting_showsNothing_andKeepsTheCount) {
     Hint::Show();  // a pulse that never ends
     WindowsMenager::OpenPauseWindow();
     backend->RunSeconds(0.25f);
-    const int waits = WindowsMenager::NumberOfPerforms;
+    const int waits = WindowsMenager::NumberOfPerforms();
     EXPECT_GT(waits, 0);
     WindowsMenager::CloseActiveWindow();
     Hint::Deselect();
     backend->RunSeconds(0.3f);
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     EXPECT_EQ(rt().timeScale(), 1);
-    EXPECT_GE(WindowsMenager::NumberOfPerforms, waits);
+    EXPECT_GE(WindowsMenager::NumberOfPerforms(), waits);
 }
 
 TEST_F(WindowsTest, openStartWindowOnTheStartWindow_changesNothing) {
-    const auto id = WindowsMenager::_ActiveWindow.id();
+    const auto id = WindowsMenager::_ActiveWindow().id();
     platform::GameObject* value = rt().scene().Find("GamePlayedValue");
     value->GetComponent<platform::TextLabel>()->text = "changed";
     WindowsMenager::OpenStartWindow();
-    EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), id);
+    EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), id);
     EXPECT_EQ(value->GetComponent<platform::TextLabel>()->text, "changed");
 }
 
 TEST_F(WindowsTest, openLastWindowTwice_swaps_andWithNoNameOpensNothing) {
-    WindowsMenager::LastWindowName.clear();
+    WindowsMenager::LastWindowName().clear();
     WindowsMenager::OpenLastWindow();
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     WindowsMenager::OpenPauseWindow();
     WindowsMenager::OpenGameOverWindow();
     WindowsMenager::OpenLastWindow();
@@ -120,24 +120,24 @@ TEST_F(WindowsTest, openLastWindowTwice_swaps_andWithNoNameOpensNothing) {
 
 TEST_F(WindowsTest, onePopUpAtATime_overTheWindow) {
     ASSERT_TRUE(Click("ResetStatisticsButton"));
-    const auto first = WindowsMenager::_ActivePopUp.id();
+    const auto first = WindowsMenager::_ActivePopUp().id();
     WindowsMenager::PopUpResetStatistics();
-    EXPECT_NE(WindowsMenager::_ActivePopUp.id(), first);
+    EXPECT_NE(WindowsMenager::_ActivePopUp().id(), first);
     int popUps = 0;
     for (platform::GameObject* o : rt().scene().Objects())
         if (o->name().rfind("AreYouSureRestartAllStatistics", 0) == 0) ++popUps;
     EXPECT_EQ(popUps, 1);
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     ASSERT_TRUE(Click("NoButton"));
-    EXPECT_FALSE(WindowsMenager::_ActivePopUp);
+    EXPECT_FALSE(WindowsMenager::_ActivePopUp());
 }
 
 TEST_F(WindowsTest, yesReset_emptiesTheStatistics_andThePanelsShowItAtOnce) {
-    Statistics::OneSuit->GamesPlayed = 12;
+    Statistics::OneSuit()->GamesPlayed = 12;
     Statistics::All();
     ASSERT_TRUE(Click("ResetStatisticsButton"));
     ASSERT_TRUE(Click("YesButton"));
-    EXPECT_EQ(Statistics::OneSuit->GamesPlayed, 0);
+    EXPECT_EQ(Statistics::OneSuit()->GamesPlayed, 0);
     EXPECT_EQ(rt().scene()
                   .Find("OneSuit")
                   ->FindInHierarchy("GamePlayedValue")
@@ -152,13 +152,13 @@ TEST_F(WindowsTest, winWindow_showsTheResults_theCupAndTheRecordColours) {
     };
     for (const Case c :
          {Case{false, false, false}, Case{true, false, false}, Case{false, true, true}}) {
-        Statistics::NewHighScorePoint = c.point;
-        Statistics::NewHighScoreTime = c.time;
-        Statistics::NewHighScoreMove = c.move;
+        Statistics::NewHighScorePoint() = c.point;
+        Statistics::NewHighScoreTime() = c.time;
+        Statistics::NewHighScoreMove() = c.move;
         PointsMenager::Load(1234);
         MovesMenager::Load(87);
         WindowsMenager::OpenWinGameWindow();
-        platform::GameObject* w = WindowsMenager::_ActiveWindow.get();
+        platform::GameObject* w = WindowsMenager::_ActiveWindow().get();
         auto label = [&](const char* name) {
             return w->FindInHierarchy(name)->GetComponent<platform::TextLabel>();
         };
@@ -180,16 +180,16 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("NewGameButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SelectGame");
     ASSERT_TRUE(Click("TwoSuitsButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
+    EXPECT_EQ(General::ChosenGame(), 2);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 1);
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 1);
     backend->Settle();
     backend->RunSeconds(1);
     // Play a move, then pause.
-    if (!Hint::AllElements.empty())
-        Hint::AllElements[0].What()->TryMove(Hint::AllElements[0].Where());
+    if (!Hint::AllElements().empty())
+        Hint::AllElements()[0].What()->TryMove(Hint::AllElements()[0].Where());
     backend->Settle();
     ASSERT_TRUE(Click("PauseButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "Pause");
@@ -200,7 +200,7 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     rt().PressButton(*ButtonOf("UndoButton"));
     rt().PressButton(*ButtonOf("HintButton"));
     EXPECT_EQ(MovesMenager::Value(), moves);
-    EXPECT_FALSE(Hint::SomeElementActive);
+    EXPECT_FALSE(Hint::SomeElementActive());
     // Restart, with its question.
     ASSERT_TRUE(Click("RestartButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForRestartFromPause");
@@ -209,10 +209,10 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("RestartButton"));
     const auto playedTime = TimeMenager::GetTimer();
     ASSERT_TRUE(Click("YesButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
-    EXPECT_EQ(Statistics::TwoSuits->GamesPlayed, 2);
-    EXPECT_EQ(Statistics::TwoSuits->AllTime, playedTime);
-    EXPECT_EQ(Statistics::TwoSuits->AllMoves, moves);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
+    EXPECT_EQ(Statistics::TwoSuits()->GamesPlayed, 2);
+    EXPECT_EQ(Statistics::TwoSuits()->AllTime, playedTime);
+    EXPECT_EQ(Statistics::TwoSuits()->AllMoves, moves);
     EXPECT_EQ(MovesMenager::Value(), 0);
     EXPECT_EQ(rt().timeScale(), 1);
     EXPECT_TRUE(BannerVisible());
@@ -221,10 +221,10 @@ TEST_F(WindowsTest, fullMenuWalk_timeScaleBannerStatisticsAndSounds) {
     ASSERT_TRUE(Click("PauseButton"));
     ASSERT_TRUE(Click("GiveUpButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "SureForGiveUpFromPause");
-    EXPECT_EQ(General::ChosenGame, 2);
+    EXPECT_EQ(General::ChosenGame(), 2);
     ASSERT_TRUE(Click("YesButton"));
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
-    EXPECT_EQ(General::ChosenGame, -1);
+    EXPECT_EQ(General::ChosenGame(), -1);
     EXPECT_FALSE(ButtonOf("Continue")->interactable);
     EXPECT_FALSE(BannerVisible());
     const auto heard = backend->audio().Heard();
@@ -243,7 +243,7 @@ TEST_F(WindowsTest, backKey_endsTheApplicationOnTheStartWindow_elsewhereGoesBack
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
     EXPECT_FALSE(rt().quitRequested());
     ASSERT_TRUE(Click("SettingsButton"));
-    ASSERT_TRUE(static_cast<bool>(Settings::_SettingsWindowObject));
+    ASSERT_TRUE(static_cast<bool>(Settings::_SettingsWindowObject()));
     backend->ReleaseKey(platform::Key::Escape);
     EXPECT_FALSE(Settings::OpenedWindow());
     EXPECT_EQ(WindowsMenager::ActiveWindowName(), "StartWindow");
@@ -255,7 +255,7 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     NewGame(4);
     WindowsMenager::OpenStartWindow();
     ASSERT_TRUE(Click("SettingsButton"));
-    EXPECT_FALSE(WindowsMenager::_ActiveWindow);
+    EXPECT_FALSE(WindowsMenager::_ActiveWindow());
     auto interactive = [&](const char* name) { return ButtonOf(name)->interactable; };
     EXPECT_FALSE(interactive("Back1"));
     EXPECT_TRUE(interactive("Back2") && interactive("Back3"));
@@ -268,7 +268,7 @@ TEST_F(WindowsTest, settingsWindow_radioGroups_theBackRedrawnAfterClosing) {
     EXPECT_FALSE(interactive("BoardViolet"));
     EXPECT_TRUE(interactive("BoardGreen") && interactive("BoardBlue"));
     // Face-down cards keep the old back until the window closes.
-    PlayingCard* faceDown = General::Board[0]->before;
+    PlayingCard* faceDown = General::Board()[0]->before;
     EXPECT_EQ(faceDown->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, "Back1");
     ASSERT_TRUE(Click("MenuInSettingsButton"));
     EXPECT_EQ(faceDown->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite, "Back3");
@@ -317,7 +317,7 @@ TEST_F(WindowsTest, aWholeProgramRun_throughAWonAndALostGame_opensTheWindowsInOr
     // Arrange the last moves of a won game and play them by dragging.
     const std::string kingToTwo = "KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S";
     ArrangeTable({kingToTwo, "AS"}, 1);
-    PlayingCard::GatherCounter = 7;
+    PlayingCard::GatherCounter() = 7;
     Drag(CardAt(1), CardAt(0)->CardPosition().x, CardAt(0)->CardPosition().y);
     backend->Settle();
     backend->RunSeconds(0.5f);
@@ -380,8 +380,8 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
     const std::vector<Origin> origins = {
         {"StartWindow",  // no game in progress: Continue off; statistics that are not zero
          [] {
-             Statistics::TwoSuits->GamesPlayed = 7;
-             Statistics::TwoSuits->GamesWon = 3;
+             Statistics::TwoSuits()->GamesPlayed = 7;
+             Statistics::TwoSuits()->GamesWon = 3;
              WindowsMenager::CloseActiveWindow();
              WindowsMenager::OpenStartWindow();
          }},
@@ -405,7 +405,7 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
         {"WinGame",
          [this, kingToTwo] {
              ArrangeTable({kingToTwo, "AS"}, 1);
-             PlayingCard::GatherCounter = 7;
+             PlayingCard::GatherCounter() = 7;
              Drag(CardAt(1), CardAt(0)->CardPosition().x, CardAt(0)->CardPosition().y);
              backend->Settle();
              backend->RunSeconds(0.5f);
@@ -437,8 +437,8 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
         origin.reach();
         ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
         ASSERT_TRUE(Shown());
-        const std::string first = Contents(WindowsMenager::_ActiveWindow.get());
-        const int game = General::ChosenGame;
+        const std::string first = Contents(WindowsMenager::_ActiveWindow().get());
+        const int game = General::ChosenGame();
         const auto played =
             Statistics::ForGame(1) ? Statistics::ForGame(1)->AllTime : platform::TimeSpan();
         // Twice: a way back must not lead into a loop between the steps.
@@ -446,9 +446,9 @@ TEST_F(WindowsTest, everyWayBack_leadsToTheWindowItCameFrom_showingWhatItShowedT
             for (const char* click : path.clicks) ASSERT_TRUE(Click(click)) << click;
             ASSERT_EQ(WindowsMenager::ActiveWindowName(), origin.name);
             EXPECT_TRUE(Shown());
-            EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow.get()), first);
+            EXPECT_EQ(Contents(WindowsMenager::_ActiveWindow().get()), first);
         }
-        EXPECT_EQ(General::ChosenGame, game);
+        EXPECT_EQ(General::ChosenGame(), game);
         EXPECT_EQ(Statistics::ForGame(1)->AllTime, played);
         EXPECT_EQ(rt().timeScale(), 0);
     }
@@ -460,8 +460,8 @@ TEST_F(WindowsTest, resetPopUp_isModal_theButtonsBesideItTakeNoPress_theBackKeyC
     ASSERT_TRUE(Click("MenuButton"));
     ASSERT_TRUE(ButtonOf("Continue")->interactable);
     ASSERT_TRUE(Click("ResetStatisticsButton"));
-    const auto popUp = WindowsMenager::_ActivePopUp.id();
-    const auto window = WindowsMenager::_ActiveWindow.id();
+    const auto popUp = WindowsMenager::_ActivePopUp().id();
+    const auto window = WindowsMenager::_ActiveWindow().id();
     // Each start-window button, pressed on its part that the pop-up leaves uncovered.
     for (const char* name :
          {"Continue", "NewGameButton", "SettingsButton", "ResetStatisticsButton"}) {
@@ -469,14 +469,14 @@ TEST_F(WindowsTest, resetPopUp_isModal_theButtonsBesideItTakeNoPress_theBackKeyC
         const platform::Vector3 at = rt().scene().Find(name)->position();
         backend->PressAtTable(at.x - 1.2f, at.y);
         backend->Release();
-        EXPECT_EQ(WindowsMenager::_ActivePopUp.id(), popUp);
-        EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+        EXPECT_EQ(WindowsMenager::_ActivePopUp().id(), popUp);
+        EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), window);
         EXPECT_FALSE(Settings::OpenedWindow());
         EXPECT_EQ(rt().timeScale(), 0);
     }
     backend->ReleaseKey(platform::Key::Escape);
-    EXPECT_FALSE(WindowsMenager::_ActivePopUp);
-    EXPECT_EQ(WindowsMenager::_ActiveWindow.id(), window);
+    EXPECT_FALSE(WindowsMenager::_ActivePopUp());
+    EXPECT_EQ(WindowsMenager::_ActiveWindow().id(), window);
     EXPECT_FALSE(rt().quitRequested());
     // Without the pop-up the same press reaches the button.
     const platform::Vector3 at = rt().scene().Find("NewGameButton")->position();

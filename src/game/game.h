@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// game/game: the one game object. It owns the state of the game's classes, each class's in a
+// small struct of its own (in a header that includes no game class, so that this header pulls
+// in none of the classes that include it). A fresh game is a fresh object: nothing is reset
+// field by field.
+//
+// app/ makes it with Game::Create before the scene is built, a test makes a fresh one the same
+// way. Until every class is handed it by reference, the classes reach it through
+// Game::Current(): the one documented pointer to the game, made and dropped whole.
+#pragma once
+
+#include <memory>
+
+#include "ads/banner_strip_state.h"
+#include "cards/add_cards_state.h"
+#include "cards/playing_card_state.h"
+#include "game/cards_move_state.h"
+#include "game/coach_state.h"
+#include "game/deal_grades_state.h"
+#include "game/deal_number_state.h"
+#include "game/demo_record_state.h"
+#include "game/demo_state.h"
+#include "game/game_changes.h"
+#include "game/game_identity_state.h"
+#include "game/game_watch_state.h"
+#include "game/general_state.h"
+#include "game/keyboard_play_state.h"
+#include "game/solver_link_state.h"
+#include "game/winnable_deals_state.h"
+#include "hints/hint_state.h"
+#include "history/history_state.h"
+#include "layout/display_size_label_state.h"
+#include "layout/resize_screen_state.h"
+#include "layout/table_looks_state.h"
+#include "save/preferences_state.h"
+#include "scoring/counter_states.h"
+#include "scoring/game_recorder_state.h"
+#include "scoring/statistics_state.h"
+#include "ui/audio_menager_state.h"
+#include "ui/deal_entry_state.h"
+#include "ui/history_window_state.h"
+#include "ui/settings_state.h"
+#include "ui/window_focus_state.h"
+#include "ui/windows_menager_state.h"
+
+class Game {
+  public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Drops the current game whole (its threads stopped by its members) and makes a fresh one
+    // current; returns it.
+    static Game& Create();
+    // Drops the current game; the next Current() makes a fresh one.
+    static void Destroy();
+    // The current game. Code that runs with none made (a unit test of one class) gets a fresh
+    // one made on first use.
+    static Game& Current() { return current_ ? *current_ : Create(); }
+
+    // The counters of the running game.
+    PointsState points;
+    MovesState moves;
+    TimeState time;
+    KeyboardPlayState keyboardPlay;          // KeyboardPlay
+    CardsMoveState cardsMove;                // CardsMove
+    DealNumberState dealNumber;              // DealNumber
+    DemoRecordState demoRecord;              // DemoRecord
+    GameIdentityState gameIdentity;          // GameIdentity
+    AddCardsState addCards;                  // AddCards
+    HintState hint;                          // Hint
+    HistoryState history;                    // History
+    SettingsState settings;                  // Settings
+    PreferencesState preferences;            // Preferences
+    StatisticsState statistics;              // Statistics
+    WindowsMenagerState windows;             // WindowsMenager
+    GeneralState general;                    // General
+    PlayingCardState playingCard;            // PlayingCard
+    AudioMenagerState audio;                 // AudioMenager
+    ResizeScreenState resizeScreen;          // ResizeScreen
+    DisplaySizeLabelState displaySizeLabel;  // test
+    TableLooksState tableLooks;              // TableLooks
+    BannerStripState bannerStrip;            // BannerStrip
+    DealEntryState dealEntry;                // DealEntry
+    FocusState windowFocus;                  // WindowFocus
+    WindowState historyWindow;               // HistoryWindow
+    WatchState gameWatch;                    // GameWatch
+    RecorderState recorder;                  // GameRecorder
+    DemoState demo;                          // Demo
+    DealGradesState dealGrades;              // DealGrades
+    WinnableDealsState winnableDeals;        // WinnableDeals
+    CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
+    SolverLinkState solverLink;              // SolverLink
+    GameChanges changes;                     // who listens to which change of the game (GameHooks)
+
+  private:
+    // The one pointer to the game: the transition for the call sites not yet handed it.
+    static std::unique_ptr<Game> current_;
+};

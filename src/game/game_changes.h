@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// game/game_changes: the game object's list of change events and who listens to them. A part
+// that must learn of a change (the demo, the coach) listens once, when it is made; the
+// controller tells the change and the listeners are called in the order they listened. A
+// fresh game has no listeners. Includes no game class.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+enum class GameChange : std::size_t {
+    Dealt,       // the cards of a new game or a restart are being dealt
+    Won,         // the win window is open
+    WindowMade,  // a window was made (before it is shown): parts write their values into it
+};
+
+class GameChanges {
+  public:
+    using Call = void (*)();
+
+    // Adds a listener; one that listens already is not added twice.
+    void Listen(GameChange change, Call call);
+    // Calls the listeners of the change; a listener may add listeners, who hear the next one.
+    void Tell(GameChange change) const;
+
+    // The one part that may take a press of Hint first (the coach, when hints know the way):
+    // true when it did. None: Hint shows the useful moves.
+    using Answer = bool (*)();
+    Answer hintFirst = nullptr;
+
+  private:
+    static constexpr std::size_t Kinds = 3;
+    std::array<std::vector<Call>, Kinds> listeners_;
+};
