@@ -164,39 +164,25 @@ GameRecordWriter::Result ExportCsv(GameRecordStore& store, const std::string& pa
 
 GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string& reopen) {
     if (!store.IsOpen() && !reopen.empty() && !job.openPath) store.Open(reopen);
-    using Kind = GameRecordWriter::Result::Kind;
-    GameRecordWriter::Result result;
     if (job.exportPath) return ExportCsv(store, *job.exportPath);
     if (job.openPath) {
         const CarriedOver carried = CarryOver(*job.openPath);
         if (!carried.ok) {
             // No database of its own yet: this run records nothing rather than start one that
             // would leave the old games out for good.
-            result.kind = Kind::OpenFailed;
+            GameRecordWriter::Result result;
+            result.kind = GameRecordWriter::Result::Kind::OpenFailed;
             result.message = carried.message;
             return result;
         }
-        const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
-        result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
-        result.message = opened.message;
+        GameRecordWriter::Result result =
+            GameRecordWriter::OpeningResult(store, store.Open(*job.openPath));
         if (!carried.message.empty())
             result.message =
-                carried.message + (opened.message.empty() ? "" : "; ") + opened.message;
-        result.setAsideAs = opened.setAsideAs;
-        result.copyKeptAs = opened.copyKeptAs;
-        if (result.kind == Kind::Opened) result.count = store.Count({});
+                carried.message + (result.message.empty() ? "" : "; ") + result.message;
         return result;
     }
-    std::string error;
-    if (store.IsOpen() && store.Insert(job.record, error)) {
-        result.kind = Kind::Stored;
-        result.id = job.record.id;
-        result.known = store.LastInsertWasKnown();
-    } else {
-        result.kind = Kind::StoreFailed;
-        result.message = store.IsOpen() ? error : "the game history is not open";
-    }
-    return result;
+    return GameRecordWriter::StoreGame(store, job.record);
 }
 
 // Does the queued jobs once SQLite is there.

@@ -109,28 +109,9 @@ WriterState& State() {
 
 GameRecordWriter::Result Do(GameRecordStore& store, Job& job, const std::string& reopen) {
     if (!store.IsOpen() && !reopen.empty() && !job.openPath) store.Open(reopen);
-    using Kind = GameRecordWriter::Result::Kind;
-    GameRecordWriter::Result result;
     if (job.exportPath) return ExportCsv(store, *job.exportPath);
-    if (job.openPath) {
-        const GameRecordStore::OpenResult opened = store.Open(*job.openPath);
-        result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;
-        result.message = opened.message;
-        result.setAsideAs = opened.setAsideAs;
-        result.copyKeptAs = opened.copyKeptAs;
-        if (result.kind == Kind::Opened) result.count = store.Count({});
-        return result;
-    }
-    std::string error;
-    if (store.IsOpen() && store.Insert(job.record, error)) {
-        result.kind = Kind::Stored;
-        result.id = job.record.id;
-        result.known = store.LastInsertWasKnown();
-    } else {
-        result.kind = Kind::StoreFailed;
-        result.message = store.IsOpen() ? error : "the game history is not open";
-    }
-    return result;
+    if (job.openPath) return GameRecordWriter::OpeningResult(store, store.Open(*job.openPath));
+    return GameRecordWriter::StoreGame(store, job.record);
 }
 
 void Run() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scoring/game_record.h"
+#include "scoring/game_record_store.h"
 
 class GameRecordWriter {
   public:
@@ -47,6 +48,14 @@ class GameRecordWriter {
     static void Stop();
     // Stop, then forgets the database and the outcomes (test support).
     static void Reset();
+
+    // What both writers make of the store's answers (game_record_writer_jobs.cpp): an opening
+    // the store answered is Opened, with the games already stored, when the store can be used
+    // and written, else OpenFailed with its message; a finished game stored (its row id set) is
+    // Stored (known when its key was stored before, nothing added), else StoreFailed with the
+    // reason, also when the store is not open.
+    static Result OpeningResult(GameRecordStore& store, const GameRecordStore::OpenResult& opened);
+    static Result StoreGame(GameRecordStore& store, GameRecord& record);
 
     // Makes starting the thread fail as when the system has no thread to give (tests).
     static void RefuseThreadsForTests(bool refuse) { refuseThreads_ = refuse; }
