@@ -7,8 +7,8 @@
 #include "scoring/game_record_store.h"
 #include "scoring/game_record_writer.h"
 
-GameRecordWriter::Result GameRecordWriter::OpeningResult(GameRecordStore& store,
-                                       const GameRecordStore::OpenResult& opened) {
+GameRecordWriter::Result GameRecordWriter::OpeningResult(
+    GameRecordStore& store, const GameRecordStore::OpenResult& opened) {
     using Kind = GameRecordWriter::Result::Kind;
     GameRecordWriter::Result result;
     result.kind = opened.ok && opened.writable ? Kind::Opened : Kind::OpenFailed;

@@ -391,24 +391,34 @@ TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
 
 TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {
     // Moves off the known solution: where the win still serves (as it is, or with the move taken
-    // back first) the answer comes at once, and it wins from the new table.
+    // back first) the answer comes at once, and it wins from the new table. Which win the solver
+    // finds depends on how fast the machine is, so the test walks along that win until some
+    // move off it is answered at once.
     Deal(2, 1);
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
-    const std::vector<HintElement> hints = Hint::AllElements();
     int atOnce = 0;
-    for (const HintElement& hint : hints) {
-        const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
-                                static_cast<std::uint8_t>(hint.Where()->TableNumber())};
-        if (move == SolverLink::Solution().front()) continue;
-        ASSERT_TRUE(solver_bridge::PlayMove(move));
-        backend->Step();
-        if (!SolverLink::Waiting()) {
-            ++atOnce;
+    for (int along = 0; along < 20 && atOnce == 0; ++along) {
+        const std::vector<HintElement> hints = Hint::AllElements();
+        const solver::Move next = SolverLink::Solution().front();
+        for (const HintElement& hint : hints) {
+            const solver::Move move{static_cast<std::uint8_t>(hint.What()->TableNumber()),
+                                    static_cast<std::uint8_t>(hint.Where()->TableNumber())};
+            if (move == next) continue;
+            ASSERT_TRUE(solver_bridge::PlayMove(move));
+            backend->Step();
+            if (!SolverLink::Waiting()) {
+                ++atOnce;
+                ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+                EXPECT_TRUE(solver::ReplayWins(*solver_bridge::PositionFromTable(),
+                                               SolverLink::Solution()));
+            }
+            History::Back();
+            backend->Settle();
+            Think();
             ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
-            EXPECT_TRUE(
-                solver::ReplayWins(*solver_bridge::PositionFromTable(), SolverLink::Solution()));
         }
-        History::Back();
+        // One move along the win: the rest of it still wins, known at once.
+        ASSERT_TRUE(solver_bridge::PlayMove(next));
         backend->Settle();
         Think();
         ASSERT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
