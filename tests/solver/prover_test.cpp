@@ -15,6 +15,7 @@
 #include "solver/deal.h"
 #include "solver/finder.h"
 #include "solver/worker.h"
+#include "support/exhaustive_search.h"
 
 using solver::Card;
 using solver::Move;
@@ -25,7 +26,7 @@ using solver::Verdict;
 
 namespace {
 
-enum class Known { Winnable, Unwinnable, TooBig };
+using test_support::Known;
 
 // The whole position, byte for byte (unused places are zero): equal keys, equal positions.
 std::string PlainKey(const Position& p) {
@@ -89,29 +90,9 @@ Position RandomSmallPosition(std::mt19937& r, bool stock) {
     return p;
 }
 
-// Every legal move from every position, depth first, each position (columns in place) visited
-// once: larger tables than BruteForce manages, still without any of the prover's cuts.
-Known DepthFirst(const Position& start, std::size_t limit) {
-    struct KeyHash {
-        std::size_t operator()(const solver::Key& k) const { return static_cast<std::size_t>(k.a); }
-    };
-    std::unordered_set<solver::Key, KeyHash> seen{start.KeyOf(false)};
-    std::vector<Position> stack{start};
-    std::vector<Move> moves;
-    while (!stack.empty()) {
-        const Position p = stack.back();
-        stack.pop_back();
-        p.LegalMoves(moves);
-        for (const Move& m : moves) {
-            Position q = p;
-            q.Apply(m);
-            if (q.Won()) return Known::Winnable;
-            if (seen.insert(q.KeyOf(false)).second) stack.push_back(q);
-            if (seen.size() > limit) return Known::TooBig;
-        }
-    }
-    return Known::Unwinnable;
-}
+// test_support::DepthFirst settles larger tables than BruteForce manages, still without any
+// of the prover's cuts.
+using test_support::DepthFirst;
 
 // A late table with a deal left: `removed` suits gone, one column holding a single run of one
 // suit from its bottom card, one column empty, the other cards face up in short piles, ten of

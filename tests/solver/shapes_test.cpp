@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <random>
-#include <unordered_set>
 
 #include "solver/finder.h"
 #include "solver/prover.h"
 #include "solver/turns.h"
 #include "solver/worker.h"
+#include "support/exhaustive_search.h"
 
 using solver::Card;
 using solver::Move;
@@ -21,32 +21,7 @@ using solver::Verdict;
 
 namespace {
 
-enum class Truth { Winnable, Unwinnable, TooBig };
-
-// Every legal move from every position, depth first, each table (columns in place) visited
-// once.
-Truth Exhaustive(const Position& start, std::size_t limit) {
-    struct KeyHash {
-        std::size_t operator()(const solver::Key& k) const { return static_cast<std::size_t>(k.a); }
-    };
-    if (start.Won()) return Truth::Winnable;
-    std::unordered_set<solver::Key, KeyHash> seen{start.KeyOf(false)};
-    std::vector<Position> stack{start};
-    std::vector<Move> moves;
-    while (!stack.empty()) {
-        const Position p = stack.back();
-        stack.pop_back();
-        p.LegalMoves(moves);
-        for (const Move& m : moves) {
-            Position q = p;
-            q.Apply(m);
-            if (q.Won()) return Truth::Winnable;
-            if (seen.insert(q.KeyOf(false)).second) stack.push_back(q);
-            if (seen.size() > limit) return Truth::TooBig;
-        }
-    }
-    return Truth::Unwinnable;
-}
+using Truth = test_support::Known;
 
 // What a shape is made of. The suits still to build are hearts, then spades; the others count
 // as removed. Blockers are spades beyond those of the suits (a King on top, sometimes on a
@@ -173,7 +148,7 @@ TEST(ShapesTest, everyAnswerOnTheSevenShapes_agreesWithAnExhaustiveSearch) {
         int decided = 0, winnable = 0;
         for (int i = 0; i < 30; ++i) {
             const Position p = Make(shape, r);
-            const Truth truth = Exhaustive(p, 150000);
+            const Truth truth = test_support::DepthFirst(p, 150000);
             if (truth == Truth::TooBig) continue;
             ++decided;
             winnable += truth == Truth::Winnable;
