@@ -217,18 +217,6 @@ std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
     return played;
 }
 
-// The one move or deal that took `before` to `now`, if one did.
-std::optional<solver::Move> MoveBetween(const solver::Position& before,
-                                        const solver::Position& now) {
-    std::vector<solver::Move> legal;
-    before.LegalMoves(legal);
-    for (const solver::Move& m : legal) {
-        solver::Position q = before;
-        if (q.Apply(m) && q == now) return m;
-    }
-    return std::nullopt;
-}
-
 void PlayBench(int games, double seconds) {
     using Clock = std::chrono::steady_clock;
     solver::WorkerSettings settings;
@@ -243,7 +231,7 @@ void PlayBench(int games, double seconds) {
             const solver::Position& p = game[i];
             const auto t0 = Clock::now();
             std::optional<solver::Move> move;
-            if (i > 0) move = MoveBetween(game[i - 1], p);
+            if (i > 0) move = solver::MoveBetween(game[i - 1], p);
             std::optional<std::vector<solver::Move>> mended;
             if (i > 0 && verdict == solver::Verdict::Won) {
                 // Depth 1: the game's own mend (as it is, without the move, the move taken back)

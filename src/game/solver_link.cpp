@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "save/preferences.h"
 #include "solver/deal.h"
+#include "solver/repair.h"
 #include "solver/worker.h"
 
 namespace {
@@ -173,18 +174,6 @@ double NextBudget() {
     return std::min(left, std::max(l.searched, SolverLink::FirstSeconds()));
 }
 
-// The one move or deal that took `before` to `now`, if one did.
-std::optional<solver::Move> MoveBetween(const solver::Position& before,
-                                        const solver::Position& now) {
-    std::vector<solver::Move> legal;
-    before.LegalMoves(legal);
-    for (const solver::Move& m : legal) {
-        solver::Position q = before;
-        if (q.Apply(m) && q == now) return m;
-    }
-    return std::nullopt;
-}
-
 // A win from `now`, made from the win known for the table before when the player's move `m`
 // left it: the same moves (the move did not touch them), the same without that move (the
 // player made it early), or the move taken back first. Each is replayed before it is used; the
@@ -263,7 +252,7 @@ void TableChanged(const solver::Position& now) {
             return;
         }
         // Another move: the known win often still serves, as it is or with the move taken back.
-        if (const std::optional<solver::Move> m = MoveBetween(*before, now)) {
+        if (const std::optional<solver::Move> m = solver::MoveBetween(*before, now)) {
             if (std::optional<std::vector<solver::Move>> win =
                     RepairedWin(now, solutionBefore, *m)) {
                 Answered(SolverLink::State::Winnable);
@@ -275,7 +264,7 @@ void TableChanged(const solver::Position& now) {
     }
     // Every position one move or deal after a lost one is lost too: had it a win, the position
     // before would have had one.
-    if (stateBefore == SolverLink::State::Lost && before && MoveBetween(*before, now)) {
+    if (stateBefore == SolverLink::State::Lost && before && solver::MoveBetween(*before, now)) {
         Answered(SolverLink::State::Lost);
         l.memory.Keep({now, l.state, {}, 0, false});
         return;

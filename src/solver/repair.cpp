@@ -8,6 +8,16 @@
 
 namespace solver {
 
+std::optional<Move> MoveBetween(const Position& before, const Position& now) {
+    std::vector<Move> legal;
+    before.LegalMoves(legal);
+    for (const Move& m : legal) {
+        Position q = before;
+        if (q.Apply(m) && q == now) return m;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<Move>> RepairWin(const Position& before, const std::vector<Move>& win,
                                            const Position& now, const std::optional<Move>& move,
                                            int depth) {

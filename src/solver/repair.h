@@ -14,6 +14,9 @@
 
 namespace solver {
 
+// The one move or deal that takes `before` to `now`, or none when no single one does.
+std::optional<Move> MoveBetween(const Position& before, const Position& now);
+
 // A win from `now`, replayed, or none when no mend was found. `win` wins from `before`; `move`
 // is the move or deal that took before to now, when known. `depth` bounds the joining moves.
 std::optional<std::vector<Move>> RepairWin(const Position& before, const std::vector<Move>& win,
