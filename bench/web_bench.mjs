@@ -242,7 +242,7 @@ if (beforeDir) {
     const w = new Worker("solver_worker.js");
     let nodes = 0, time = 0;
     for (const d of deals) {
-      const a = await new Promise((done) => { w.onmessage = (e) => done(e.data); w.postMessage({ bench: [d, suits, seconds] }); });
+      const a = await new Promise((done) => { w.onmessage = (e) => { if (!e.data.ready) done(e.data); }; w.postMessage({ bench: [d, suits, seconds] }); });
       nodes += a.nodes;
       time += a.seconds;
     }

@@ -70,8 +70,9 @@ for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "Dej
   for (const name of inlined) rmSync(join(site, name), { force: true });
 }
 
-// Every file of the site but the service worker itself, and a version made of their bytes:
-// a new build gets a new cache, and the old one is dropped once the new worker takes over.
+// Every file of the site but the service worker itself with the hash of its bytes, which the
+// worker checks what it keeps against, and a version made of them: a new build gets a new
+// cache, and the old one is dropped once the new worker takes over.
 function walk(dir) {
   return readdirSync(dir).flatMap((name) => {
     const path = join(dir, name);
@@ -80,10 +81,15 @@ function walk(dir) {
 }
 const files = walk(site).map((p) => relative(site, p).split("\\").join("/")).filter((p) => p !== "sw.js").sort();
 const hash = createHash("sha256");
-for (const f of files) hash.update(f).update(readFileSync(join(site, f)));
+const hashes = {};
+for (const f of files) {
+  const bytes = readFileSync(join(site, f));
+  hash.update(f).update(bytes);
+  hashes[f === "index.html" ? "./" : f] = createHash("sha256").update(bytes).digest("hex");
+}
 const version = hash.digest("hex").slice(0, 16);
 const worker = readFileSync(join(webDir, "sw.js"), "utf8")
   .replace("__SITE_VERSION__", version)
-  .replace("__SITE_FILES__", JSON.stringify(["./", ...files.filter((f) => f !== "index.html")]));
+  .replace("__SITE_FILES__", JSON.stringify(hashes, null, 1));
 writeFileSync(join(site, "sw.js"), worker);
 console.log(`site ${version}: ${files.length + 1} files in ${site}`);

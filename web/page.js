@@ -484,21 +484,29 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
-    // The service worker fetches the whole site for offline play: after the first frame, so
-    // that it never competes with what the first frame needs.
-    if ("serviceWorker" in navigator && location.protocol !== "file:") {
-      setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0);
-    }
     document.body.classList.add("playing");
     pushEntry();
     fit();
     frameNow(true);
     holdChanged();  // opened upright: the game waits from the start
     // The game history's SQLite is loaded after the first frame (web/sqlite_client.js).
-    const sqliteClient = document.createElement("script");
-    sqliteClient.src = "sqlite_client.js";
-    sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request());
-    document.head.appendChild(sqliteClient);
+    const sqliteLoaded = new Promise((done) => {
+      const sqliteClient = document.createElement("script");
+      sqliteClient.src = "sqlite_client.js";
+      sqliteClient.onload = () => window.SpiderSqlite.load(m, () => request()).then(done);
+      sqliteClient.onerror = done;
+      document.head.appendChild(sqliteClient);
+    });
+    // The service worker keeps the whole site for offline play. It is registered once the page
+    // has fetched what it uses (the history's and the solver's modules too): it then takes
+    // those files from the browser's cache instead of fetching them again, and never competes
+    // with what the first frame needs.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      const fetched = Promise.all([sqliteLoaded, solver.ready]);
+      Promise.race([fetched, new Promise((done) => setTimeout(done, 15000))])
+        .then(() => navigator.serviceWorker.register("sw.js"))
+        .catch(() => {});
+    }
   }
 
   function failed(error) {

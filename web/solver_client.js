@@ -7,13 +7,19 @@
 window.SpiderSolverClient = function (getModule, onAnswer) {
   let worker = null;
   let busy = false;
+  let loaded = null;  // resolves when the first worker's module has loaded
+  const ready = new Promise((done) => { loaded = done; });
 
   function start() {
     worker = new Worker("solver_worker.js");
     worker.onmessage = (event) => {
+      const a = event.data;
+      if (a.ready) {
+        loaded();
+        return;
+      }
       busy = false;
       const m = getModule();
-      const a = event.data;
       if (!m) return;
       const size = Math.max(1, a.moves.length);
       const p = m._malloc(size);
@@ -25,6 +31,7 @@ window.SpiderSolverClient = function (getModule, onAnswer) {
     worker.onerror = () => {
       busy = false;
       worker = null;
+      loaded();
     };
   }
 
@@ -47,5 +54,6 @@ window.SpiderSolverClient = function (getModule, onAnswer) {
     warm() {
       if (!worker) start();
     },
+    ready,
   };
 };

@@ -24,6 +24,7 @@ function solve(request) {
 
 createSpiderSolver().then((m) => {
   solver = m;
+  postMessage({ ready: true });  // the module's files have come: the page may go on
   while (waiting.length) handle(waiting.shift());
 });
 

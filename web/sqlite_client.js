@@ -139,22 +139,29 @@ window.SpiderSqlite = (function () {
   return {
     // Loads the SQLite module for the game module `game`; `ready` runs once the game can open
     // its history. A module that does not load leaves the history closed for this visit.
+    // Resolves once it has loaded or failed.
     load(game, ready) {
-      const script = document.createElement("script");
-      script.src = "spider-sqlite.js";
-      script.onload = async () => {
-        try {
-          const S = await window.createSpiderSqlite({ print: (t) => console.log(t), printErr: (t) => console.warn(t) });
-          S.FS.mkdir("/game");
-          S.FS.mount(S.PROXYFS, { root: "/", fs: proxiedFs(game, S) }, "/game");
-          game.spiderSqlite = bridge(game, S);
-          ready();
-        } catch (e) {
-          console.warn("The game history's SQLite module did not start: " + (e && e.message ? e.message : e));
-        }
-      };
-      script.onerror = () => console.warn("The game history's SQLite module did not load");
-      document.head.appendChild(script);
+      return new Promise((settled) => {
+        const script = document.createElement("script");
+        script.src = "spider-sqlite.js";
+        script.onload = async () => {
+          try {
+            const S = await window.createSpiderSqlite({ print: (t) => console.log(t), printErr: (t) => console.warn(t) });
+            S.FS.mkdir("/game");
+            S.FS.mount(S.PROXYFS, { root: "/", fs: proxiedFs(game, S) }, "/game");
+            game.spiderSqlite = bridge(game, S);
+            ready();
+          } catch (e) {
+            console.warn("The game history's SQLite module did not start: " + (e && e.message ? e.message : e));
+          }
+          settled();
+        };
+        script.onerror = () => {
+          console.warn("The game history's SQLite module did not load");
+          settled();
+        };
+        document.head.appendChild(script);
+      });
     },
   };
 })();

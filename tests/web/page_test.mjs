@@ -7,6 +7,7 @@
 // drag the system cancels, and the clock behind the notice to turn a phone.
 //   node tests/web/page_test.mjs SITE_DIR NATIVE_PROGRAM
 import { spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
@@ -371,13 +372,15 @@ test("IndexedDB writes that fail: tried again, the player told from the second f
   }
 });
 
-// A server that lets every file be kept for ten minutes and gives no validators, as many
-// static hosts do; it serves from whichever folder `root.dir` names at the time.
-function keepingServer(root) {
+// A server without cache validators, as many static hosts are, that lets every file be kept for
+// ten minutes (or what `cacheControl` says); it serves from whichever folder `root.dir` names
+// at the time, and counts the requests for each path in `root.served`.
+function keepingServer(root, cacheControl = "max-age=600") {
   const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
                   ".webmanifest": "application/manifest+json", ".png": "image/png", ".woff2": "font/woff2" };
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, "http://localhost").pathname;
+    if (root.served) root.served[path] = (root.served[path] || 0) + 1;
     const file = join(root.dir, path.endsWith("/") ? path + "index.html" : path);
     if (!file.startsWith(root.dir + "/") || path.includes("..")) {
       response.writeHead(404).end();
@@ -385,7 +388,7 @@ function keepingServer(root) {
     }
     try {
       const body = readFileSync(file);
-      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "max-age=600" });
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": cacheControl });
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -404,9 +407,12 @@ test("a new version runs after a reload behind a server that lets files be kept 
     cpSync(siteDir, a, { recursive: true });
     cpSync(siteDir, b, { recursive: true });
     appendFileSync(join(b, "spider-patience.js"), '\nwindow.spiderSiteVersion = "B";\n');
+    // Its worker lists the changed script's bytes, as the build writes them.
     const worker = readFileSync(join(b, "sw.js"), "utf8");
     const versionB = worker.match(/const VERSION = "([^"]*)"/)[1] + "b";
-    writeFileSync(join(b, "sw.js"), worker.replace(/const VERSION = "[^"]*"/, `const VERSION = "${versionB}"`));
+    const scriptB = createHash("sha256").update(readFileSync(join(b, "spider-patience.js"))).digest("hex");
+    writeFileSync(join(b, "sw.js"), worker.replace(/const VERSION = "[^"]*"/, `const VERSION = "${versionB}"`)
+      .replace(/("spider-patience\.js": )"[0-9a-f]+"/, `$1"${scriptB}"`));
     const root = { dir: a };
     const server = await keepingServer(root);
     try {
@@ -431,6 +437,25 @@ test("a new version runs after a reload behind a server that lets files be kept 
   } finally {
     await browser.close();
     rmSync(versions, { recursive: true, force: true });
+  }
+});
+
+test("a first visit fetches each file once, the service worker's copy of the site included", async () => {
+  const browser = await launch();
+  const root = { dir: siteDir, served: {} };
+  const server = await keepingServer(root, "no-cache");
+  try {
+    const page = await open(browser, `http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 });
+    const kept = await page.evaluate(async () => (await caches.open((await caches.keys())[0])).keys());
+    const twice = Object.keys(root.served).filter((path) => root.served[path] > 1);
+    check(twice.length === 0, `fetched more than once: ${twice.join(", ")}`);
+    check(root.served["/spider-sqlite.wasm"] === 1 && root.served["/fonts/DejaVuSans.woff2"] === 1,
+          `not all of the site was fetched: ${Object.keys(root.served).join(", ")}`);
+    check(kept.length === Object.keys(root.served).length - 1, `the worker keeps ${kept.length} files`);
+  } finally {
+    await new Promise((done) => server.close(done));
+    await browser.close();
   }
 });
 
