@@ -131,41 +131,43 @@ Module["canvasCairo"] = (() => {
       return surfaces.get(id).canvas;
     },
     // The canvas's pixels into premultiplied ARGB words at ptr (RGB24: opaque). Opaque pixels,
-    // nearly all of them, only swap red and blue, a word at a time.
+    // nearly all of them, only swap red and blue, a word at a time. The words are handled as
+    // signed 32-bit numbers: unsigned ones above 2^31 would not stay small integers, and the
+    // loop would run three times slower.
     readPixels(id, ptr, opaque) {
       const s = surfaces.get(id);
       const image = s.ctx.getImageData(0, 0, s.width, s.height);
-      const rgba = new Uint32Array(image.data.buffer);
-      const out = new Uint32Array(HEAPU8.buffer, ptr, rgba.length);
+      const rgba = new Int32Array(image.data.buffer);
+      const out = new Int32Array(HEAPU8.buffer, ptr, rgba.length);
       for (let i = 0; i < rgba.length; ++i) {
         const v = rgba[i];
         const a = opaque ? 255 : v >>> 24;
         if (a === 255) {
-          out[i] = ((v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff) | 0xff000000) >>> 0;
+          out[i] = (v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff) | 0xff000000;
         } else {
           const r = Math.round(((v & 0xff) * a) / 255), g = Math.round((((v >>> 8) & 0xff) * a) / 255);
           const b = Math.round((((v >>> 16) & 0xff) * a) / 255);
-          out[i] = ((a << 24) | (r << 16) | (g << 8) | b) >>> 0;
+          out[i] = (a << 24) | (r << 16) | (g << 8) | b;
         }
       }
     },
     writePixels(id, ptr) {
       const s = surfaces.get(id);
       const image = s.ctx.createImageData(s.width, s.height);
-      const rgba = new Uint32Array(image.data.buffer);
-      const from = new Uint32Array(HEAPU8.buffer, ptr, rgba.length);
+      const rgba = new Int32Array(image.data.buffer);
+      const from = new Int32Array(HEAPU8.buffer, ptr, rgba.length);
       for (let i = 0; i < rgba.length; ++i) {
         const v = from[i];
         const a = v >>> 24;
         if (a === 255) {
-          rgba[i] = ((v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff)) >>> 0;
+          rgba[i] = (v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff);
         } else if (a === 0) {
           rgba[i] = 0;
         } else {
           const k = 255 / a;
           const r = Math.min(255, Math.round(((v >>> 16) & 0xff) * k)), g = Math.min(255, Math.round(((v >>> 8) & 0xff) * k));
           const b = Math.min(255, Math.round((v & 0xff) * k));
-          rgba[i] = ((a << 24) | (b << 16) | (g << 8) | r) >>> 0;
+          rgba[i] = (a << 24) | (b << 16) | (g << 8) | r;
         }
       }
       s.ctx.putImageData(image, 0, 0);
