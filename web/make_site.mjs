@@ -47,6 +47,36 @@ for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "Dej
   else copyFileSync(from, join(site, "fonts", face + ".woff2"));
 }
 
+// The scripts are made smaller with terser from the same locked packages (names inside
+// functions shortened, dead code dropped; names at the top, which the scripts share, kept):
+// the first load is a fifth lighter. Without terser they are kept as they are. A built module
+// minified by an earlier run (its bytes as recorded then) is not minified again.
+let terser = null;
+const terserModule = join(dirname(site), "npm/node_modules/terser/main.js");
+if (existsSync(terserModule)) terser = await import(pathToFileURL(terserModule));
+else console.warn("make_site: no terser (run scripts/web): the scripts are not minified");
+async function minified(code, name) {
+  if (!terser) return code;
+  const out = await terser.minify(code, { ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: /SPDX/ } });
+  if (!out.code) throw new Error(`make_site: terser gave nothing for ${name}`);
+  return out.code;
+}
+{
+  const record = join(dirname(site), "minified.json");
+  const done = existsSync(record) ? JSON.parse(readFileSync(record, "utf8")) : {};
+  const sha = (bytes) => createHash("sha256").update(bytes).digest("hex");
+  for (const name of ["spider-patience.js", "spider-solver.js", "spider-sqlite.js"]) {
+    const path = join(site, name);
+    if (!existsSync(path) || !terser) continue;
+    const code = readFileSync(path, "utf8");
+    if (done[name] === sha(code)) continue;
+    const small = await minified(code, name);
+    writeFileSync(path, small);
+    done[name] = sha(small);
+  }
+  writeFileSync(record, JSON.stringify(done, null, 1) + "\n");
+}
+
 // The page's own scripts go into index.html itself, and the game's module is asked for at
 // once (a preload beside them): the first frame then waits for three requests, not eight, and
 // on a slow network the module's download starts with the page's. The scripts stay files of
@@ -54,16 +84,21 @@ for (const face of ["DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "Dej
 {
   let html = readFileSync(join(webDir, "index.html"), "utf8");
   const inlined = [];
-  html = html.replace(/<script src="([a-z_]+\.js)"><\/script>/g, (tag, name) => {
+  const scripts = {};
+  for (const [, name] of html.matchAll(/<script src="([a-z_]+\.js)"><\/script>/g)) {
     const path = join(webDir, name);
-    if (!existsSync(path)) return tag;  // a built module, not one of the page's scripts
+    if (!existsSync(path)) continue;  // a built module, not one of the page's scripts
     // Without its comment lines and indentation (no script of the page has a string that spans
-    // lines), keeping its licence line.
+    // lines), keeping its licence line; then minified.
     const code = readFileSync(path, "utf8").split("\n").filter((l) => !/^\s*\/\//.test(l) || /SPDX/.test(l))
       .map((l) => l.replace(/^\s+/, "")).join("\n");
-    if (code.includes("</script")) throw new Error(`make_site: ${name} cannot be put into the page`);
+    scripts[name] = await minified(code, name);
+    if (scripts[name].includes("</script")) throw new Error(`make_site: ${name} cannot be put into the page`);
+  }
+  html = html.replace(/<script src="([a-z_]+\.js)"><\/script>/g, (tag, name) => {
+    if (!(name in scripts)) return tag;
     inlined.push(name);
-    return `<script>\n${code}</script>`;
+    return `<script>\n${scripts[name]}</script>`;
   });
   html = html.replace("</title>", '</title>\n<link rel="preload" href="spider-patience.wasm" as="fetch" type="application/wasm" crossorigin>');
   writeFileSync(join(site, "index.html"), html);
