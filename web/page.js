@@ -470,9 +470,12 @@
       spiderAudio: audio,
       spiderSolver: solver,
       spiderFilesChanged: () => storage.sync(),
-      preRun: [(m) => storage.mount(m), (m) => {
-        m.addRunDependency("spider-fonts");
-        fontsLoaded.then(() => m.removeRunDependency("spider-fonts"));
+      // Before the module's code has come and compiled (preRun would wait for it): the saved
+      // files are read from IndexedDB meanwhile, and main waits for them and the fonts.
+      preInit: [() => {
+        storage.mount(config);
+        config.addRunDependency("spider-fonts");
+        fontsLoaded.then(() => config.removeRunDependency("spider-fonts"));
       }],
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
