@@ -9,8 +9,10 @@ Module["canvasCairo"] = (() => {
   const gradients = new Map();
   let nextId = 1;
 
+  // A canvas element where there is a document (made in half the time of an OffscreenCanvas,
+  // and the first frame makes dozens), an OffscreenCanvas elsewhere.
   function makeCanvas(width, height) {
-    if (typeof OffscreenCanvas !== "undefined") return new OffscreenCanvas(width, height);
+    if (typeof document === "undefined" && typeof OffscreenCanvas !== "undefined") return new OffscreenCanvas(width, height);
     const canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
@@ -34,6 +36,7 @@ Module["canvasCairo"] = (() => {
   // desktop's text layout rounds glyph positions), so that lines are as long there as here and
   // wrap at the same words. Advances are kept per font and character.
   const advances = new Map();
+  const fontMetrics = new Map();
   function advance(ctx, ch) {
     const key = ctx.font + "\u0000" + ch;
     let a = advances.get(key);
@@ -86,11 +89,17 @@ Module["canvasCairo"] = (() => {
 
   // Lines with their place in the layout: x of the line's start, y of its baseline.
   function layout(ctx, text, family, bold, px, width, align) {
-    ctx.font = font(family, bold, px);
-    const probe = ctx.measureText("Hg");
-    // Line metrics rounded to whole pixels, as the desktop's hinted metrics are.
-    const ascent = Math.round(probe.fontBoundingBoxAscent);
-    const descent = Math.round(probe.fontBoundingBoxDescent);
+    const f = font(family, bold, px);
+    ctx.font = f;
+    // Line metrics rounded to whole pixels, as the desktop's hinted metrics are; kept per font.
+    // (No destructuring here: emscripten's optimiser of this file loses its names.)
+    let m = fontMetrics.get(f);
+    if (!m) {
+      const probe = ctx.measureText("Hg");
+      m = { ascent: Math.round(probe.fontBoundingBoxAscent), descent: Math.round(probe.fontBoundingBoxDescent) };
+      fontMetrics.set(f, m);
+    }
+    const ascent = m.ascent, descent = m.descent;
     const lineHeight = ascent + descent;
     const parts = lines(ctx, text, width).map((t) => ({ text: t, metrics: ctx.measureText(t), width: textWidth(ctx, t) }));
     const widest = Math.max(0, ...parts.map((p) => p.width));
