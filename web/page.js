@@ -470,13 +470,15 @@
       spiderAudio: audio,
       spiderSolver: solver,
       spiderFilesChanged: () => storage.sync(),
-      // Before the module's code has come and compiled (preRun would wait for it): the saved
-      // files are read from IndexedDB meanwhile, and main waits for them and the fonts.
+      // Before the module's code has come and compiled (preRun waits for it): IndexedDB is
+      // opened meanwhile (IDBFS keeps the connection for the read), and main waits for the
+      // fonts. The files themselves are read in preRun: they go into the module's memory.
       preInit: [() => {
-        storage.mount(config);
+        storage.open(config);
         config.addRunDependency("spider-fonts");
         fontsLoaded.then(() => config.removeRunDependency("spider-fonts"));
       }],
+      preRun: [(m) => storage.mount(m)],
       print: (t) => console.log(t),
       printErr: (t) => console.warn(t),
     };

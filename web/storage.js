@@ -128,6 +128,15 @@ window.SpiderStorage = function (notice, hideNotice) {
   }
 
   return {
+    // Opens the folder's database ahead of the read, while the module still downloads: IDBFS
+    // keeps the connection it opens and reads through it. A failure here is met again by mount.
+    open(m) {
+      try {
+        if (typeof indexedDB !== "undefined" && indexedDB && m.IDBFS && m.IDBFS.getDB) m.IDBFS.getDB("/data", () => {});
+      } catch (e) {
+        // mount finds the same and says so
+      }
+    },
     // For the module's preRun: mounts and reads the folder; the game's main waits for it.
     mount(m) {
       module = m;
