@@ -78,6 +78,7 @@ void AddCards::MoveAdditionalCards() {
         // the deal left it, or a deal that leaves no useful move would not end the game.
         --licz();
         History::AddAdditionalCardsToStep();
+        Game::Current().changes.Tell(GameChange::TableChanged);
     }
     PlayingCard::DelayON() = false;
     PlayingCard::ValueForDelay() = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -75,6 +76,7 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     RefreshCardsPositions{t};
     RefreshCardsPositions{u};
     Hint::Refresh();
+    Game::Current().changes.Tell(GameChange::TableChanged);
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "layout/display_size_label_state.h"
 #include "layout/resize_screen_state.h"
 #include "layout/table_looks_state.h"
+#include "save/game_saver_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "scoring/game_recorder_state.h"
@@ -92,6 +93,7 @@ class Game {
     WinnableDealsState winnableDeals;        // WinnableDeals
     CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
     SolverLinkState solverLink;              // SolverLink
+    GameSaverState saver;                    // GameSaver
     GameChanges changes;                     // who listens to which change of the game (GameHooks)
 
   private:

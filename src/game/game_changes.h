@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/game_changes: the game object's list of change events and who listens to them. A part
-// that must learn of a change (the demo, the coach) listens once, when it is made; the
-// controller tells the change and the listeners are called in the order they listened. A
-// fresh game has no listeners. Includes no game class.
+// that must learn of a change (the demo, the coach, the saver, the solver link) listens once,
+// when it is made; the part that made the change tells it, and the listeners are called in the
+// order they listened. A listener only takes note: it must not change the game, since the
+// change that is told may still be under way (the saver saves, the solver link reads the table
+// at its own step of the frame). A fresh game has no listeners. Includes no game class.
 #pragma once
 
 #include <array>
@@ -10,9 +12,12 @@
 #include <vector>
 
 enum class GameChange : std::size_t {
-    Dealt,       // the cards of a new game or a restart are being dealt
-    Won,         // the win window is open
-    WindowMade,  // a window was made (before it is shown): parts write their values into it
+    Dealt,            // the cards of a new game or a restart are being dealt
+    Won,              // the win window is open
+    WindowMade,       // a window was made (before it is shown): parts write their values into it
+    TableChanged,     // a move, a stock deal, an undo, a saved game loaded or the table cleared
+    CountersChanged,  // the points or the moves changed (the clock's ticks are not told)
+    GameEnded,        // the game was won, lost (its game-over window) or given up
 };
 
 class GameChanges {
@@ -30,6 +35,6 @@ class GameChanges {
     Answer hintFirst = nullptr;
 
   private:
-    static constexpr std::size_t Kinds = 3;
+    static constexpr std::size_t Kinds = 6;
     std::array<std::vector<Call>, Kinds> listeners_;
 };

@@ -104,6 +104,7 @@ void General::InitGame(int Game) {
     Hint::Refresh();
     TimeMenager::ResumeTimer();
     GameRecorder::GameStarted();
+    Game::Current().changes.Tell(GameChange::TableChanged);
 }
 
 void General::ClearGame() {
@@ -118,6 +119,7 @@ void General::ClearGame() {
     PointsMenager::Reset();
     MovesMenager::Reset();
     AddCards::ResetCounter();
+    Game::Current().changes.Tell(GameChange::TableChanged);
 }
 
 void General::BuildSuit(int color, const std::array<const std::string*, 13>& faces) {
@@ -242,12 +244,14 @@ void General::Restart() {
     TimeMenager::Reset();
     TimeMenager::ResumeTimer();
     GameRecorder::GameStarted();
+    Game::Current().changes.Tell(GameChange::TableChanged);
 }
 
 void General::GameOver() {
     GameRecorder::GameOverShown();
     AudioMenager::GameOver();
     WindowsMenager::OpenGameOverWindow();
+    Game::Current().changes.Tell(GameChange::GameEnded);
 }
 
 void General::WinGame() {
@@ -270,6 +274,7 @@ void General::WinGame() {
     if (byDemo)
         WindowsMenager::LastWinResults().byDemo = true;  // also when the window is shown again
     GameHooks::Won();
+    Game::Current().changes.Tell(GameChange::GameEnded);
 }
 
 void General::AddValuesToStatistics() {

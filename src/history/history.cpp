@@ -73,6 +73,7 @@ void History::Back() {
     ReturnCardsPosition(*step);
     RedoSteps().push_back(redo);
     Hint::Refresh();
+    Game::Current().changes.Tell(GameChange::TableChanged);
 }
 
 void History::Redo() {

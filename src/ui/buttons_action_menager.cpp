@@ -150,6 +150,7 @@ void ButtonsActionMenager::GiveUp() {
     GameRecorder::GameGivenUp();
     Statistics::BreakGame();
     General::ChosenGame() = -1;
+    Game::Current().changes.Tell(GameChange::GameEnded);
     AudioMenager::Buttons();
     WindowsMenager::OpenStartWindow();
     General::HideBanner();
