@@ -76,11 +76,11 @@ void General::Update() {
         ChosenCard()->MoveSelectedReset();
         if (!where) return;
         const int n = ChosenCard()->TableNumber();
-        if (ChosenCard()->TryMove(where)) {
-            where->Deselect();
+        if (ChosenCard()->TryMove(where)) {  // which sounds the put
+            where->DeselectSilently();
             ChosenCard() = nullptr;
             if (n >= 0 && n < 10 && Board()[static_cast<size_t>(n)])
-                Board()[static_cast<size_t>(n)]->Deselect();
+                Board()[static_cast<size_t>(n)]->DeselectSilently();
         }
     }
 }

@@ -157,6 +157,7 @@ void Hint::ForgetTables() {
 }
 
 void Hint::Refresh() {
+    ++Game::Current().hint.searches;
     NoUsefulMoveShown() = false;
     Reset();
     CheckPosiblesMoves();
