@@ -48,12 +48,12 @@ void AddCards::DealAdditionalCards() {
 void AddCards::OnPointerDown() {
     if (!General::TableTakesPresses()) return;
     PlayingCard* card = General::FindCard(gameObject()->name());
+    if (card && card->IsAdditionalCard) {
+        Game::Current().DealFromStock();
+        return;
+    }
     General::ChosenCard_Deselect();
     Hint::Deselect();
-    if (card && card->IsAdditionalCard) {
-        AudioMenager::Put();
-        MoveAdditionalCards();
-    }
 }
 
 void AddCards::MoveAdditionalCards() {

@@ -20,7 +20,7 @@ void PlayingCard::GatherIfCompleateColor() {
 void PlayingCard::Gather() {
     Debug::Log("Gather");
     AudioMenager::Gather();
-    TopCard()->Deselect();
+    TopCard()->DeselectSilently();  // the removal has its own sound; the move sounded its put
     PlayingCard* b = before;
     if (!b) {
         Debug::LogError("ERROR: Gather of " + ToString() + " without a card under it");

@@ -38,7 +38,7 @@ void CardsMove::OnPointerDown() {
     PlayingCard* chosen = General::ChosenCard();
     // The put sounds once: with the move, or as the chosen run is let go without one.
     chosen->DeselectSilently();
-    if (chosen->TryMove(pressed)) {
+    if (Game::Current().Move(*chosen, *pressed)) {
         General::ChosenCard() = nullptr;
         return;
     }
