@@ -38,11 +38,10 @@ BOTTOM = {
 CIRCLE_TODAY = {
     "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
     "layout/refresh_cards_positions", "ui/settings", "ui/windows_menager",
-    "game/highlights", "game/table_scene",
     # Joined with the game history, the window focus and the play mends, built beside the
-    # layering work; to be taken out through the game hooks as the demo was.
+    # layering work; to be taken out through the game's commands and change list.
     "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge", "game/solver_link",
-    "ui/buttons_action_menager", "ui/deal_entry", "ui/history_window", "ui/preference_toggles",
+    "ui/buttons_action_menager", "ui/history_window",
 }
 
 SYSTEM_HEADERS = {
