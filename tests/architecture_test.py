@@ -41,7 +41,6 @@ CIRCLE_TODAY = {
     # Joined with the game history, the window focus and the play mends, built beside the
     # layering work; to be taken out through the game's commands and change list.
     "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge", "game/solver_link",
-    "ui/buttons_action_menager", "ui/history_window",
 }
 
 SYSTEM_HEADERS = {

@@ -18,10 +18,12 @@ enum class GameChange : std::size_t {
     TableChanged,     // a move, a stock deal, an undo, a saved game loaded or the table cleared
     CountersChanged,  // the points or the moves changed (the clock's ticks are not told)
     GameEnded,        // the game was won, lost (its game-over window) or given up
+    WatchEnded,       // a game of the history watched again was stopped, the saved game is back
 };
 
 class GameChanges {
   public:
+    static constexpr std::size_t Kinds = 7;  // the kinds of GameChange
     using Call = void (*)();
 
     // Adds a listener; one that listens already is not added twice.
@@ -35,6 +37,5 @@ class GameChanges {
     Answer hintFirst = nullptr;
 
   private:
-    static constexpr std::size_t Kinds = 6;
     std::array<std::vector<Call>, Kinds> listeners_;
 };

@@ -20,7 +20,6 @@
 #include "scoring/game_recorder.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/history_window.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -125,7 +124,7 @@ void GameWatch::Stop() {
     General::LoadGame();
     GameRecorder::Suspended() = false;
     Debug::Log("Watching stopped");
-    if (!WindowsMenager::_ActiveWindow()) HistoryWindow::Open();
+    Game::Current().changes.Tell(GameChange::WatchEnded);  // the history window opens again
 }
 
 bool GameWatch::Active() {

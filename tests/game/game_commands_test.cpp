@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::size_t Kinds = 6;
+constexpr std::size_t Kinds = GameChanges::Kinds;
 std::array<int, Kinds> told{};
 
 template <GameChange C>
