@@ -40,7 +40,7 @@ CIRCLE_TODAY = {
     "layout/refresh_cards_positions", "ui/settings", "ui/windows_menager",
     # Joined with the game history, the window focus and the play mends, built beside the
     # layering work; to be taken out through the game's commands and change list.
-    "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge", "game/solver_link",
+    "game/demo", "game/solver_bridge", "game/solver_link",
 }
 
 SYSTEM_HEADERS = {

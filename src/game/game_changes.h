@@ -19,11 +19,12 @@ enum class GameChange : std::size_t {
     CountersChanged,  // the points or the moves changed (the clock's ticks are not told)
     GameEnded,        // the game was won, lost (its game-over window) or given up
     WatchEnded,       // a game of the history watched again was stopped, the saved game is back
+    WatchedGameWon,   // a game of the history watched again reached its win: counted nowhere
 };
 
 class GameChanges {
   public:
-    static constexpr std::size_t Kinds = 7;  // the kinds of GameChange
+    static constexpr std::size_t Kinds = 8;  // the kinds of GameChange
     using Call = void (*)();
 
     // Adds a listener; one that listens already is not added twice.

@@ -176,6 +176,7 @@ bool GameWatch::Paused() {
 }
 
 void GameWatch::Awake() {
+    Game::Current().changes.Listen(GameChange::WatchedGameWon, &GameWatch::Won);
     platform::Runtime& rt = platform::Runtime::Get();
     auto plain = [&rt](const char* name, void (*action)()) {
         rt.RegisterButtonAction(name, [action](std::optional<int>) {

@@ -10,7 +10,6 @@
 #include "game/demo_record.h"
 #include "game/game.h"
 #include "game/game_hooks.h"
-#include "game/game_watch.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
@@ -255,8 +254,10 @@ void General::GameOver() {
 }
 
 void General::WinGame() {
-    if (GameWatch::Active()) {  // a game of the history watched again: counted nowhere
-        GameWatch::Won();
+    // A game of the history watched again is counted nowhere: the watch ends it as the record
+    // did.
+    if (Game::Current().gameWatch.active) {
+        Game::Current().changes.Tell(GameChange::WatchedGameWon);
         return;
     }
     const bool byDemo = DemoRecord::UsedThisGame();
