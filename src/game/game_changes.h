@@ -20,11 +20,12 @@ enum class GameChange : std::size_t {
     GameEnded,        // the game was won, lost (its game-over window) or given up
     WatchEnded,       // a game of the history watched again was stopped, the saved game is back
     WatchedGameWon,   // a game of the history watched again reached its win: counted nowhere
+    CardBackChanged,  // the settings window closed with another card back chosen
 };
 
 class GameChanges {
   public:
-    static constexpr std::size_t Kinds = 8;  // the kinds of GameChange
+    static constexpr std::size_t Kinds = 9;  // the kinds of GameChange
     using Call = void (*)();
 
     // Adds a listener; one that listens already is not added twice.

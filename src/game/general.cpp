@@ -74,6 +74,8 @@ PlayingCard* General::FindCard(const std::string& id) {
 void General::Start() {
     SavedGamePath() = data_file::PathOf("game.xml");
     Me() = this;
+    Game::Current().changes.Listen(GameChange::CardBackChanged,
+                                   &General::RefreshBackCardsGraphicsInDiesplayedCards);
     ChosenGame() = -1;
     PlayingCard::ChangeBottom(Bottom1);
     Settings::Load();
