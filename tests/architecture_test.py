@@ -37,10 +37,10 @@ BOTTOM = {
 # when they do); none may join it.
 CIRCLE_TODAY = {
     "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
-    "layout/refresh_cards_positions", "ui/windows_menager",
-    # Joined with the game history, the window focus and the play mends, built beside the
-    # layering work; to be taken out through the game's commands and change list.
-    "game/demo", "game/solver_bridge", "game/solver_link",
+    "layout/refresh_cards_positions",
+    # Joined with the solver's status line; to be taken out through the game's commands and
+    # change list as the windows, the settings, the demo and the watch were.
+    "game/solver_bridge", "game/solver_link",
 }
 
 SYSTEM_HEADERS = {

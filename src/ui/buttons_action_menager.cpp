@@ -255,6 +255,12 @@ void ButtonsActionMenager::Quit() {
 
 void ButtonsActionMenager::Help() {
     AudioMenager::Buttons();
+    // From the table (no window shown): the banner goes, and so does a hint's endless pulse,
+    // which would hold the help window back for seconds.
+    if (!WindowsMenager::_ActiveWindow()) {
+        General::HideBanner();
+        Hint::Deselect();
+    }
     WindowsMenager::OpenHelpWindow();
 }
 
