@@ -38,6 +38,12 @@ class GameChanges {
     using Answer = bool (*)();
     Answer hintFirst = nullptr;
 
+    // The next move of the win the solver knows for the table now, when it is a move between
+    // two columns: true, with the columns in `from` and `to`. The hints never leave it out.
+    // None (no solver link made): the hints know no such move.
+    using KnownMove = bool (*)(std::size_t& from, std::size_t& to);
+    KnownMove knownMove = nullptr;
+
   private:
     std::array<std::vector<Call>, Kinds> listeners_;
 };

@@ -507,6 +507,18 @@ void SolverLink::Learn(const solver::Position& position, State state,
     }
 }
 
+void SolverLinkStep::Awake() {
+    Game::Current().changes.knownMove = [](std::size_t& from, std::size_t& to) {
+        const std::optional<solver::Position> table = solver_bridge::PositionFromTable();
+        const std::optional<solver::Move> best =
+            table ? SolverLink::KnownNextMove(*table) : std::nullopt;
+        if (!best || best->IsDeal()) return false;
+        from = best->from;
+        to = best->to;
+        return true;
+    };
+}
+
 void SolverLinkStep::Update() {
     SolverLink::Update();
 }
