@@ -36,11 +36,11 @@ BOTTOM = {
 # The game files in a circle of includes today. Files may leave this list (remove them here
 # when they do); none may join it.
 CIRCLE_TODAY = {
+    # The cards, the controller, the undo history, the hints and the column layout call each
+    # other to carry out a move; to be taken out as the table becomes a value that the game's
+    # commands change.
     "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
     "layout/refresh_cards_positions",
-    # Joined with the solver's status line; to be taken out through the game's commands and
-    # change list as the windows, the settings, the demo and the watch were.
-    "game/solver_bridge", "game/solver_link",
 }
 
 SYSTEM_HEADERS = {
