@@ -2,9 +2,10 @@
 // game/game_changes: the game object's list of change events and who listens to them. A part
 // that must learn of a change (the demo, the coach, the saver, the solver link) listens once,
 // when it is made; the part that made the change tells it, and the listeners are called in the
-// order they listened. A listener only takes note: it must not change the game, since the
-// change that is told may still be under way (the saver saves, the solver link reads the table
-// at its own step of the frame). A fresh game has no listeners. Includes no game class.
+// order they listened. A change of the table or the counters may be told while its action is
+// still under way: their listeners only take note (the saver saves, the solver link reads the
+// table at its own step of the frame). The other changes are told when they are done, and
+// their listeners may act at once. A fresh game has no listeners. Includes no game class.
 #pragma once
 
 #include <array>
