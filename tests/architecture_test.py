@@ -36,10 +36,10 @@ BOTTOM = {
 # The game files in a circle of includes today. Files may leave this list (remove them here
 # when they do); none may join it.
 CIRCLE_TODAY = {
-    # The cards, the controller, the undo history, the hints and the column layout call each
+    # The stock, the controller, the undo history, the hints and the column layout call each
     # other to carry out a move; to be taken out as the table becomes a value that the game's
     # commands change.
-    "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
+    "cards/add_cards", "game/general", "hints/hint", "history/history",
     "layout/refresh_cards_positions",
 }
 
@@ -215,9 +215,9 @@ def self_test():
         ("a front end includes the game",
          {"platform/sdl/r.cpp": '#include "game/general.h"', "game/general.h": ""},
          "a front end includes no game code"),
-        ("today's circle", {"game/general.h": '#include "cards/playing_card.h"',
-                            "cards/playing_card.cpp": '#include "game/general.h"',
-                            "cards/playing_card.h": ""}, None),
+        ("today's circle", {"game/general.h": '#include "hints/hint.h"',
+                            "hints/hint.cpp": '#include "game/general.h"',
+                            "hints/hint.h": ""}, None),
         ("a file joins the circle",
          {"game/general.cpp": '#include "game/newcomer.h"', "game/general.h": "",
           "game/newcomer.cpp": '#include "game/general.h"', "game/newcomer.h": ""},
