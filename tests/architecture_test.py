@@ -36,11 +36,9 @@ BOTTOM = {
 # The game files in a circle of includes today. Files may leave this list (remove them here
 # when they do); none may join it.
 CIRCLE_TODAY = {
-    # The stock, the controller, the undo history, the hints and the column layout call each
-    # other to carry out a move; to be taken out as the table becomes a value that the game's
-    # commands change.
-    "cards/add_cards", "game/general", "hints/hint", "history/history",
-    "layout/refresh_cards_positions",
+    # The stock, the undo history and the hints call each other to carry out a deal and an
+    # undo; to be taken out as the table becomes a value that the game's commands change.
+    "cards/add_cards", "hints/hint", "history/history",
 }
 
 SYSTEM_HEADERS = {
@@ -215,12 +213,12 @@ def self_test():
         ("a front end includes the game",
          {"platform/sdl/r.cpp": '#include "game/general.h"', "game/general.h": ""},
          "a front end includes no game code"),
-        ("today's circle", {"game/general.h": '#include "hints/hint.h"',
-                            "hints/hint.cpp": '#include "game/general.h"',
+        ("today's circle", {"history/history.h": '#include "hints/hint.h"',
+                            "hints/hint.cpp": '#include "history/history.h"',
                             "hints/hint.h": ""}, None),
         ("a file joins the circle",
-         {"game/general.cpp": '#include "game/newcomer.h"', "game/general.h": "",
-          "game/newcomer.cpp": '#include "game/general.h"', "game/newcomer.h": ""},
+         {"hints/hint.cpp": '#include "game/newcomer.h"', "hints/hint.h": "",
+          "game/newcomer.cpp": '#include "hints/hint.h"', "game/newcomer.h": ""},
          "game files joined the circle of includes: game/newcomer"),
     ]
     failures = 0
