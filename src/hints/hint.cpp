@@ -11,7 +11,6 @@
 #include "cards/playing_card.h"
 #include "game/game.h"
 #include "game/general.h"
-#include "history/history.h"
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
@@ -168,7 +167,7 @@ void Hint::Reset() {
 
 void Hint::CheckPosiblesMoves() {
     Current().Read();
-    NoteTable(History::StepsHistory().size(), Current().Key());
+    NoteTable(Game::Current().history.StepsHistory.size(), Current().Key());  // the undo depth
     for (const auto& [i, j] : Suggestions())
         AllElements().emplace_back(General::Board()[i], General::Board()[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may
