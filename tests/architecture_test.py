@@ -11,8 +11,9 @@ The rules:
   - the front ends (platform/sdl, platform/web) include no game folder;
   - a game folder includes no front end, looks/, sounds/ or app/, and no SDL, cairo or pango
     header; neither does platform/, and app/ no SDL header;
-  - the game files that include each other in a circle stay among those that do so today (a
-    file is its header and source together); the circle may shrink, never take in another file.
+  - no game files include each other in a circle (a file is its header and source together):
+    a part low in the game tells a change through the game's change list, or the game's
+    commands call down into it, instead of it including what lies above it.
 """
 
 import os
@@ -31,18 +32,6 @@ BOTTOM = {
     "solver": set(),
     "looks": set(),
     "sounds": set(),
-}
-
-# The game files in a circle of includes today. Files may leave this list (remove them here
-# when they do); none may join it.
-CIRCLE_TODAY = {
-    "cards/add_cards", "cards/playing_card", "game/general", "hints/hint", "history/history",
-    "layout/refresh_cards_positions", "ui/settings", "ui/windows_menager",
-    "game/highlights", "game/table_scene",
-    # Joined with the game history, the window focus and the play mends, built beside the
-    # layering work; to be taken out through the game hooks as the demo was.
-    "game/demo", "game/game_replay", "game/game_watch", "game/solver_bridge", "game/solver_link",
-    "ui/buttons_action_menager", "ui/deal_entry", "ui/history_window", "ui/preference_toggles",
 }
 
 SYSTEM_HEADERS = {
@@ -170,10 +159,7 @@ def check(src):
                     graph.setdefault(unit, set()).add(other)
                     graph.setdefault(other, set())
     for members in circles(graph):
-        joined = [m for m in members if m not in CIRCLE_TODAY]
-        if joined:
-            problems.append(f"game files joined the circle of includes: {', '.join(joined)} "
-                            f"(circle: {', '.join(members)})")
+        problems.append(f"game files include each other in a circle: {', '.join(members)}")
     return problems
 
 
@@ -217,13 +203,18 @@ def self_test():
         ("a front end includes the game",
          {"platform/sdl/r.cpp": '#include "game/general.h"', "game/general.h": ""},
          "a front end includes no game code"),
-        ("today's circle", {"game/general.h": '#include "cards/playing_card.h"',
-                            "cards/playing_card.cpp": '#include "game/general.h"',
-                            "cards/playing_card.h": ""}, None),
-        ("a file joins the circle",
-         {"game/general.cpp": '#include "game/newcomer.h"', "game/general.h": "",
-          "game/newcomer.cpp": '#include "game/general.h"', "game/newcomer.h": ""},
-         "game files joined the circle of includes: game/newcomer"),
+        ("two game files include each other",
+         {"history/history.h": '#include "hints/hint.h"',
+          "hints/hint.cpp": '#include "history/history.h"', "hints/hint.h": ""},
+         "game files include each other in a circle: hints/hint, history/history"),
+        ("a circle through three folders",
+         {"cards/c.cpp": '#include "hints/h.h"', "cards/c.h": "",
+          "hints/h.cpp": '#include "ui/u.h"', "hints/h.h": "",
+          "ui/u.cpp": '#include "cards/c.h"', "ui/u.h": ""},
+         "game files include each other in a circle: cards/c, hints/h, ui/u"),
+        ("a source including its own header and a header below it",
+         {"game/g.cpp": '#include "game/g.h"\n#include "cards/c.h"', "game/g.h": "",
+          "cards/c.h": ""}, None),
     ]
     failures = 0
     for name, tree, expected in cases:

@@ -4,23 +4,15 @@
 #include "cards/playing_card.h"
 #include "game/game.h"
 #include "game/general.h"
-#include "hints/hint.h"
-#include "history/history.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
-#include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
-namespace {
-
-// The k-th card of deal group g, or null when the list is shorter than a dealt game's.
-PlayingCard* GroupCard(int g, int k) {
+PlayingCard* AddCards::GroupCard(int g, int k) {
     const size_t index = static_cast<size_t>(54 + 10 * g + k);
     return g >= 0 && g <= 4 && index < General::Cards().size() ? General::Cards()[index] : nullptr;
 }
-
-}  // namespace
 
 platform::Vector3 AddCards::StockPlace(int group, int k) {
     const float g = static_cast<float>(group);
@@ -43,44 +35,6 @@ void AddCards::DealAdditionalCards() {
             c->Instantiate(StockPlace(g, k));
         }
     }
-}
-
-void AddCards::OnPointerDown() {
-    if (!General::TableTakesPresses()) return;
-    PlayingCard* card = General::FindCard(gameObject()->name());
-    General::ChosenCard_Deselect();
-    Hint::Deselect();
-    if (card && card->IsAdditionalCard) {
-        AudioMenager::Put();
-        MoveAdditionalCards();
-    }
-}
-
-void AddCards::MoveAdditionalCards() {
-    if (licz() >= 0 && GroupCard(licz(), 9)) {
-        GameRecorder::Dealt();  // before the deal: its last suit may win the game
-        if (General::ChosenCard()) {
-            General::ChosenCard()->Deselect();
-            General::ChosenCard() = nullptr;
-        }
-        PlayingCard::DelayON() = true;
-        for (int k = 0; k < 10; ++k) {
-            PlayingCard* c = GroupCard(licz(), k);
-            c->before = nullptr;
-            c->next = nullptr;
-            c->SetVisible(true);
-            c->MoveWithoutHistory(General::Board()[static_cast<size_t>(k)]);
-            c->IsAdditionalCard = false;
-            c->GatherIfCompleateColor();
-            RefreshCardsPositions{c};
-        }
-        // Counted before the step ends: the hint refresh that follows it must see the stock as
-        // the deal left it, or a deal that leaves no useful move would not end the game.
-        --licz();
-        History::AddAdditionalCardsToStep();
-    }
-    PlayingCard::DelayON() = false;
-    PlayingCard::ValueForDelay() = 0;
 }
 
 void AddCards::SelectForHint() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cards/add_cards: the stock. Its cards are entries 54 to 103 of General::Cards, dealt ten at
 // a time from the back of the list; licz names the next group (4 down to 0, -1 when empty).
-// As a component it sits on every card object and deals when a stock card is pressed.
+// As a component it sits on every card object and deals when a stock card is pressed (the
+// press and the deal are in cards/stock_deal.cpp, which calls the undo history and the hints).
 #pragma once
 
 #include "game/game.h"
@@ -33,6 +34,9 @@ class AddCards : public platform::Component {
     static platform::Vector3 StockPlace(int group, int k);
     // The first card of the next deal, or null.
     static PlayingCard* NextStockCard();
+    // The k-th card (0 to 9) of stock group g, or null when the list is shorter than a dealt
+    // game's.
+    static PlayingCard* GroupCard(int g, int k);
 
     bool HandlesPointerDown() const override { return true; }
     void OnPointerDown() override;

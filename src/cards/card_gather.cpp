@@ -5,7 +5,6 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "scoring/points_menager.h"
@@ -14,16 +13,14 @@
 void PlayingCard::GatherIfCompleateColor() {
     if (_Value != 1) return;
     PlayingCard* head = FindMovable();
-    if (head->_Value == 13) {
-        head->Gather();
-        Hint::Refresh();
-    }
+    // The hints are refreshed by the move or the deal that completed the run, once it is done.
+    if (head->_Value == 13) head->Gather();
 }
 
 void PlayingCard::Gather() {
     Debug::Log("Gather");
     AudioMenager::Gather();
-    TopCard()->Deselect();
+    TopCard()->DeselectSilently();  // the removal has its own sound; the move sounded its put
     PlayingCard* b = before;
     if (!b) {
         Debug::LogError("ERROR: Gather of " + ToString() + " without a card under it");

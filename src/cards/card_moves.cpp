@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cards/playing_card.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -11,6 +12,7 @@
 #include "log/debug.h"
 #include "scoring/game_recorder.h"
 #include "scoring/moves_menager.h"
+#include "ui/audio_menager.h"
 
 bool PlayingCard::CanPutWithColor(const PlayingCard* What, const PlayingCard* Where) {
     return What && Where && Where->_visible && What->_CardColor == Where->_CardColor &&
@@ -59,6 +61,7 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     if (!m) return false;
     PlayingCard* t = where->TopCard();
     PlayingCard* u = m->before;
+    AudioMenager::Put();  // once for the move, however many runs it lets go of
     MoveInProgress() = true;
     m->Move(t);
     MoveInProgress() = false;
@@ -75,16 +78,18 @@ bool PlayingCard::TryMove(PlayingCard* where) {
     RefreshCardsPositions{t};
     RefreshCardsPositions{u};
     Hint::Refresh();
+    Game::Current().changes.Tell(GameChange::TableChanged);
     return true;
 }
 
 void PlayingCard::Move(PlayingCard* where) {
     Debug::Log("Move: " + ToString() + " na: " + where->ToString());
     History::AddCardToStep(this, before);
+    Hint::Reset();  // the hint shown goes before its cards move; TryMove finds the new ones
     if (_TableColumn >= 0 && _TableColumn < 10)
         General::Board()[static_cast<size_t>(_TableColumn)] = before;
-    if (PlayingCard* sourceTop = TopCard()) sourceTop->Deselect();
-    where->TopCard()->Deselect();
+    if (PlayingCard* sourceTop = TopCard()) sourceTop->DeselectSilently();
+    where->TopCard()->DeselectSilently();
     MoveWithoutHistory(where);
     if (where->_TableColumn >= 0 && where->_TableColumn < 10)
         General::Board()[static_cast<size_t>(where->_TableColumn)]->GatherIfCompleateColor();

@@ -157,8 +157,12 @@ void PlayingCard::SelectWithLoopedAnimation(PlayingCard* selectedCard) {
 }
 
 void PlayingCard::Deselect() {
-    PlayingCard* t = TopCard();
     AudioMenager::Put();
+    DeselectSilently();
+}
+
+void PlayingCard::DeselectSilently() {
+    PlayingCard* t = TopCard();
     for (int steps = 0; t && t->_SelectStatus && steps < MaxChainLength; ++steps, t = t->before) {
         platform::GameObject* object = t->Object();
         if (t->_Value < 0) SetSpriteDrawing(object, false);

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The card record: identity and numbering, columns, the ordering of the shuffle, and the
-// repair that rebuilds the columns from their next links.
+// The card record: identity and numbering, columns and the ordering of the shuffle. It reads
+// and writes the table (every record, the column tops) in the game object.
 #include "cards/playing_card.h"
 
 #include "cards/suits.h"
 #include "game/game.h"
-#include "game/general.h"
-#include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 #include "platform/random.h"
 
@@ -24,7 +22,7 @@ PlayingCard::PlayingCard(const Vector3& DefaultPositon, int TableColumn) {
         ++num();
     }
     _SelectStatus = false;
-    General::Cards().push_back(this);
+    Game::Current().general.Cards.push_back(this);
     ShuffleID = CardNumberID + 999;
     _Value = -10;
     if (auto* o = Object()) o->SetName(ID());
@@ -39,14 +37,14 @@ PlayingCard::PlayingCard(int CardColor, int Value, std::string ImageCard) {
     _CardColor = CardColor;
     _ImageCard = std::move(ImageCard);
     _SelectStatus = false;
-    General::Cards().push_back(this);
+    Game::Current().general.Cards.push_back(this);
     ShuffleID = platform::Random::Range(0, 200);
 }
 
 void PlayingCard::SetTableColumn(int column) {
     _TableColumn = column;
     if (column >= 0 && column < 10) {
-        General::Board()[static_cast<size_t>(column)] = this;
+        Game::Current().general.Board[static_cast<size_t>(column)] = this;
     } else {
         Debug::LogError("ERROR: column " + std::to_string(column) + " out of range for " +
                         ToString());
@@ -56,7 +54,7 @@ void PlayingCard::SetTableColumn(int column) {
 PlayingCard* PlayingCard::TopCard() {
     if (IsAdditionalCard) return this;
     if (_TableColumn < 0 || _TableColumn > 9) return this;  // never placed on a column
-    PlayingCard* top = General::Board()[static_cast<size_t>(_TableColumn)];
+    PlayingCard* top = Game::Current().general.Board[static_cast<size_t>(_TableColumn)];
     return top ? top : this;
 }
 
@@ -128,25 +126,4 @@ void PlayingCard::Destroy() {
     ActiveObject = nullptr;
     before = nullptr;
     Debug::Log("Destroy: " + ToString());
-}
-
-void PlayingCard::RepaiPointerOfBefore(PlayingCard* card) {
-    if (!card) return;
-    for (int steps = 0; card->next && steps < MaxChainLength; ++steps) {
-        PlayingCard* n = card->next;
-        n->before = card;
-        n->_position =
-            card->CardNumberID <= 103 ? card->_position + General::CardShift : card->_position;
-        n->SetTableColumn(card->_TableColumn);
-        card = n;
-    }
-    RefreshCardsPositions{card};
-}
-
-void PlayingCard::Repairer() {
-    for (int i = 104; i <= 113; ++i) {
-        RepaiPointerOfBefore(General::FindCard(std::to_string(i)));
-        Debug::Log("Repairer of:" + std::to_string(i));
-    }
-    anomalies() = false;
 }

@@ -99,7 +99,11 @@ class PlayingCard {
     void Select();
     void Select(PlayingCard* selectedCard);
     void SelectWithLoopedAnimation(PlayingCard* selectedCard);
+    // Lets go of the chosen run this card's column holds, with the put sound.
     void Deselect();
+    // The same without the sound: for the deselections inside a move or an undo, which sound
+    // once for the whole action.
+    void DeselectSilently();
     bool shadow() const { return _shadow; }
     void Shadow_ON();
     void Shadow_OFF();

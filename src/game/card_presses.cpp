@@ -9,6 +9,7 @@
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/runtime.h"
+#include "ui/audio_menager.h"
 
 bool& CardsMove::SomeCardIsDraging() {
     return Game::Current().cardsMove.SomeCardIsDraging;
@@ -35,10 +36,14 @@ void CardsMove::OnPointerDown() {
         return;
     }
     PlayingCard* chosen = General::ChosenCard();
-    chosen->Deselect();
-    if (chosen->TryMove(pressed)) {
+    // The put sounds once: with the move, or as the chosen run is let go without one.
+    chosen->DeselectSilently();
+    if (Game::Current().Move(*chosen, *pressed)) {
         General::ChosenCard() = nullptr;
-    } else if (pressed->TableNumber() != chosen->TableNumber() && !pressed->shadow()) {
+        return;
+    }
+    AudioMenager::Put();
+    if (pressed->TableNumber() != chosen->TableNumber() && !pressed->shadow()) {
         General::ChosenCard() = pressed;
         pressed->Select();
         Debug::Log("Wybrano " + pressed->ToString());

@@ -112,14 +112,7 @@ void Demo::GameWon() {
 }
 
 void Demo::LabelWinWindow() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
-    if (!window) return;
-    for (platform::GameObject* object : window->Hierarchy()) {
-        if (object->name() != "Title") continue;
-        if (auto* label = object->GetComponent<platform::TextLabel>())
-            label->text = "Solved by the demo";
-    }
-    platform::Runtime::Get().scene().MarkChanged();
+    WindowsMenager::LabelSolvedByDemo();
 }
 
 void Demo::Update() {

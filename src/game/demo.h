@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "game/demo_state.h"
 #include "game/timings.h"
 #include "platform/component.h"
 
@@ -17,7 +18,7 @@ class Demo : public platform::Component {
     // Seconds between two actions at each pace (Preferences::DemoPace: slow, normal, fast).
     static constexpr float PaceSeconds[3] = {timings::DemoStepSlow, timings::DemoStep,
                                              timings::DemoStepFast};
-    static constexpr const char* PaceNames[3] = {"slow", "normal", "fast"};
+    static constexpr const auto& PaceNames = DemoPaceNames;
     // The seconds between two actions at the pace chosen now.
     static float StepSeconds();
     // One pace faster (+1) or slower (-1), kept in preferences.xml; it stays within the three.

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// The names of the demo's paces (Preferences::DemoPace: slow, normal, fast), here so that the
+// settings window names them without knowing the demo (Demo::PaceNames).
+inline constexpr const char* DemoPaceNames[3] = {"slow", "normal", "fast"};
+
 struct DemoState {
     bool Playing = false;  // the demo plays now
     double sinceStep = 0;

@@ -7,6 +7,11 @@
 // app/ makes it with Game::Create before the scene is built, a test makes a fresh one the same
 // way. Until every class is handed it by reference, the classes reach it through
 // Game::Current(): the one documented pointer to the game, made and dropped whole.
+//
+// Its commands (move, deal from the stock, undo, redo, new game, restart, give up) are the ways
+// input changes the game; they are defined in game/game_commands.cpp, which calls down into the
+// game's classes, so that this header still includes none of them. Each command tells its
+// changes through `changes`.
 #pragma once
 
 #include <memory>
@@ -32,6 +37,7 @@
 #include "layout/display_size_label_state.h"
 #include "layout/resize_screen_state.h"
 #include "layout/table_looks_state.h"
+#include "save/game_saver_state.h"
 #include "save/preferences_state.h"
 #include "scoring/counter_states.h"
 #include "scoring/game_recorder_state.h"
@@ -42,6 +48,8 @@
 #include "ui/settings_state.h"
 #include "ui/window_focus_state.h"
 #include "ui/windows_menager_state.h"
+
+class PlayingCard;
 
 class Game {
   public:
@@ -58,6 +66,24 @@ class Game {
     // The current game. Code that runs with none made (a unit test of one class) gets a fresh
     // one made on first use.
     static Game& Current() { return current_ ? *current_ : Create(); }
+
+    // --- commands -------------------------------------------------------------------------
+    // Moves the run `card` lies in (the part of it that fits) onto the column of `onto`, as a
+    // tap or a drop does; false, and nothing changed, when the rules refuse it.
+    bool Move(PlayingCard& card, PlayingCard& onto);
+    // Deals the stock's next ten cards, one onto each column, as a press on the stock does;
+    // false when the stock is empty.
+    bool DealFromStock();
+    // Takes the last move or deal back; nothing when there is none.
+    void Undo();
+    // Plays the most recently undone step again; nothing when there is none.
+    void Redo();
+    // Deals a new game of 1, 2 or 4 suits; the game in progress counts as left.
+    void NewGame(int suits);
+    // Deals the same cards again; the game in progress counts as left by Restart.
+    void Restart();
+    // Ends the game in progress as given up; the table takes no more presses.
+    void GiveUp();
 
     // The counters of the running game.
     PointsState points;
@@ -92,6 +118,7 @@ class Game {
     WinnableDealsState winnableDeals;        // WinnableDeals
     CoachState coach;                        // Coach, WinBack, BestMove, UnseenCards
     SolverLinkState solverLink;              // SolverLink
+    GameSaverState saver;                    // GameSaver
     GameChanges changes;                     // who listens to which change of the game (GameHooks)
 
   private:

@@ -9,7 +9,9 @@ void GameChanges::Listen(GameChange change, Call call) {
 }
 
 void GameChanges::Tell(GameChange change) const {
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a call may add calls
-    const std::vector<Call> now = listeners_[static_cast<std::size_t>(change)];
-    for (Call call : now) call();
+    // By index, up to the listeners there were: a call may add calls (who hear the next one),
+    // and the vector may grow under it. No copy, as a move tells several changes.
+    const std::vector<Call>& calls = listeners_[static_cast<std::size_t>(change)];
+    const std::size_t count = calls.size();
+    for (std::size_t i = 0; i < count; ++i) calls[i]();
 }

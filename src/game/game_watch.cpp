@@ -20,7 +20,6 @@
 #include "scoring/game_recorder.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
-#include "ui/history_window.h"
 #include "ui/windows_menager.h"
 
 namespace {
@@ -125,7 +124,7 @@ void GameWatch::Stop() {
     General::LoadGame();
     GameRecorder::Suspended() = false;
     Debug::Log("Watching stopped");
-    if (!WindowsMenager::_ActiveWindow()) HistoryWindow::Open();
+    Game::Current().changes.Tell(GameChange::WatchEnded);  // the history window opens again
 }
 
 bool GameWatch::Active() {
@@ -177,6 +176,7 @@ bool GameWatch::Paused() {
 }
 
 void GameWatch::Awake() {
+    Game::Current().changes.Listen(GameChange::WatchedGameWon, &GameWatch::Won);
     platform::Runtime& rt = platform::Runtime::Get();
     auto plain = [&rt](const char* name, void (*action)()) {
         rt.RegisterButtonAction(name, [action](std::optional<int>) {

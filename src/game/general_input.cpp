@@ -5,6 +5,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/cards_move.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_link.h"
 #include "game/table_invariants.h"
@@ -76,11 +77,11 @@ void General::Update() {
         ChosenCard()->MoveSelectedReset();
         if (!where) return;
         const int n = ChosenCard()->TableNumber();
-        if (ChosenCard()->TryMove(where)) {
-            where->Deselect();
+        if (Game::Current().Move(*ChosenCard(), *where)) {  // which sounds the put
+            where->DeselectSilently();
             ChosenCard() = nullptr;
             if (n >= 0 && n < 10 && Board()[static_cast<size_t>(n)])
-                Board()[static_cast<size_t>(n)]->Deselect();
+                Board()[static_cast<size_t>(n)]->DeselectSilently();
         }
     }
 }

@@ -5,10 +5,10 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/card_size.h"
 #include "game/cards_move.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
-#include "game/table_scene.h"
 #include "hints/hint.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"

@@ -103,6 +103,8 @@ struct Link {
     bool shippedOpening = false;  // *table is the opening of a deal of a shipped solved list
     Memory memory;
     bool unavailable = false;  // no thread could be started: no more tries
+    bool listening = false;    // to the game's changes of the table
+    bool tableTold = true;     // a change of the table was told since the last look at it
     // Deal numbers to try come from here, never from the game's generator, so that a seeded
     // run deals what it always dealt.
     std::mt19937 dealRandom{static_cast<std::uint32_t>(
@@ -443,8 +445,20 @@ void SolverLink::Update() {
         return;
     }
     Collect();
-    std::optional<std::uint64_t> signature;
-    if (General::ChosenGame() > 0) signature = solver_bridge::TableSignature();
+    if (!l.listening) {
+        l.listening = true;
+        for (GameChange change :
+             {GameChange::Dealt, GameChange::TableChanged, GameChange::GameEnded})
+            Game::Current().changes.Listen(change, [] { L().tableTold = true; });
+    }
+    // The table is looked at only when a change of it was told: a frame without one has the
+    // table of the last look.
+    std::optional<std::uint64_t> signature = l.signature;
+    if (l.tableTold) {
+        l.tableTold = false;
+        signature.reset();
+        if (General::ChosenGame() > 0) signature = solver_bridge::TableSignature();
+    }
     if (signature != l.signature) {
         l.signature = signature;
         std::optional<solver::Position> now;
@@ -491,6 +505,18 @@ void SolverLink::Learn(const solver::Position& position, State state,
         l.waiting = false;
         l.searched = 0;
     }
+}
+
+void SolverLinkStep::Awake() {
+    Game::Current().changes.knownMove = [](std::size_t& from, std::size_t& to) {
+        const std::optional<solver::Position> table = solver_bridge::PositionFromTable();
+        const std::optional<solver::Move> best =
+            table ? SolverLink::KnownNextMove(*table) : std::nullopt;
+        if (!best || best->IsDeal()) return false;
+        from = best->from;
+        to = best->to;
+        return true;
+    };
 }
 
 void SolverLinkStep::Update() {

@@ -85,5 +85,7 @@ class SolverLink {
 // Drives SolverLink from the frame loop, ahead of the components that read it.
 class SolverLinkStep : public platform::Component {
   public:
+    // Offers the hints the next move of the win known for the table (GameChanges::knownMove).
+    void Awake() override;
     void Update() override;
 };

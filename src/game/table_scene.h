@@ -4,15 +4,13 @@
 // table surface, sound, the score, moves and clock labels).
 #pragma once
 
+#include "game/card_size.h"  // table_scene::CardWidth, CardHeight: the card size in table units
+
 namespace platform {
 class Scene;
 }
 
 namespace table_scene {
-
-// The card size in table units.
-constexpr float CardWidth = 1.0f;
-constexpr float CardHeight = 1.4f;
 
 // Registers the templates of the table: the cards "KierA" ... "TreflK", the backs "Back1" to
 // "Back3", the placeholder "Bottom1" and the backgrounds "BoardGreen", "BoardBlue", "BoardViolet".

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,9 +11,6 @@
 #include "cards/playing_card.h"
 #include "game/game.h"
 #include "game/general.h"
-#include "game/solver_bridge.h"
-#include "game/solver_link.h"
-#include "history/history.h"
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 
@@ -136,14 +132,14 @@ bool Useful(PlayingCard* what, PlayingCard* where) {
 // lead back to a table of the line of play. The next move of the win the solver knows for this
 // table (the one B shows) is never left out: Hint and B must not disagree about the way on.
 std::vector<std::pair<size_t, size_t>> Suggestions() {
-    std::optional<solver::Move> best;
-    if (const std::optional<solver::Position> table = solver_bridge::PositionFromTable())
-        best = SolverLink::KnownNextMove(*table);
+    std::size_t bestFrom = 0, bestTo = 0;
+    const GameChanges::KnownMove known = Game::Current().changes.knownMove;
+    const bool best = known && known(bestFrom, bestTo);
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t i = 0; i < 10; ++i)
         for (size_t j = 0; j < 10; ++j) {
             if (i == j || !Useful(General::Board()[i], General::Board()[j])) continue;
-            const bool named = best && !best->IsDeal() && best->from == i && best->to == j;
+            const bool named = best && bestFrom == i && bestTo == j;
             if (named || !LeadsBack(General::Board()[i], General::Board()[j]))
                 out.emplace_back(i, j);
         }
@@ -157,6 +153,7 @@ void Hint::ForgetTables() {
 }
 
 void Hint::Refresh() {
+    ++Game::Current().hint.searches;
     NoUsefulMoveShown() = false;
     Reset();
     CheckPosiblesMoves();
@@ -170,7 +167,7 @@ void Hint::Reset() {
 
 void Hint::CheckPosiblesMoves() {
     Current().Read();
-    NoteTable(History::StepsHistory().size(), Current().Key());
+    NoteTable(Game::Current().history.StepsHistory.size(), Current().Key());  // the undo depth
     for (const auto& [i, j] : Suggestions())
         AllElements().emplace_back(General::Board()[i], General::Board()[j]);
     // An empty list alone proves nothing: the usefulness rule passes over moves that a win may

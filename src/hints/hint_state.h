@@ -28,4 +28,5 @@ struct HintState {
     // The tables of the line of play as keys: entry d is the table after d steps of the undo
     // history (0: none known at that depth).
     std::vector<std::uint64_t> SeenTables;
+    std::uint64_t searches = 0;  // the suggestions computed so far (Refresh), for tests
 };

@@ -27,7 +27,8 @@ void History::AddCardToStep(PlayingCard* PickedCard, PlayingCard* From) {
     RedoSteps().clear();  // a new move: what was undone can no longer be played again
     StepsHistory().push_back(std::make_unique<StepPartHistory>(PickedCard, From));
     ++Game::Current().history.stepsMade;
-    EndStep();
+    // The hints wait for the move to be done (PlayingCard::TryMove refreshes them once): here
+    // the run has not moved yet.
 }
 
 void History::AddAdditionalCardsToStep() {
@@ -73,6 +74,7 @@ void History::Back() {
     ReturnCardsPosition(*step);
     RedoSteps().push_back(redo);
     Hint::Refresh();
+    Game::Current().changes.Tell(GameChange::TableChanged);
 }
 
 void History::Redo() {
@@ -118,8 +120,8 @@ void History::Return_StandardCard(StepPartHistory& StepPart) {
     }
     const size_t c = static_cast<size_t>(picked->TableColumn());
     if (picked->before) General::Board()[c] = picked->before;
-    General::Board()[c]->Deselect();
-    from->TopCard()->Deselect();
+    General::Board()[c]->Deselect();  // the one put sound of the undone move
+    from->TopCard()->DeselectSilently();
     picked->MoveWithoutHistory(from);
     ReturnVisibilityOfCards(StepPart);
     Debug::Log("Back: " + picked->ToString() + " to: " + from->ToString());

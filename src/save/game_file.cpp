@@ -10,6 +10,7 @@
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
 #include "game/demo_record.h"
+#include "game/game.h"
 #include "game/game_identity.h"
 #include "game/general.h"
 #include "game/table_invariants.h"
@@ -128,9 +129,19 @@ int Counter(const pugi::xml_node& game, const char* name) {
     return platform::ParseIntOrZero(Required(game, name).text().get());
 }
 
+// Tells the game's listeners that the table changed when the load ends, whichever way it ends:
+// a game read, one set aside or none.
+struct TableChangedOnExit {
+    TableChangedOnExit() = default;
+    TableChangedOnExit(const TableChangedOnExit&) = delete;
+    TableChangedOnExit& operator=(const TableChangedOnExit&) = delete;
+    ~TableChangedOnExit() { Game::Current().changes.Tell(GameChange::TableChanged); }
+};
+
 }  // namespace
 
 void General::LoadGame() {
+    const TableChangedOnExit told;
     if (SavedGamePath().empty()) SavedGamePath() = data_file::PathOf("game.xml");
     std::string text, error;
     switch (data_file::Read(SavedGamePath(), text)) {

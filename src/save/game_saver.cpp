@@ -1,44 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/game_saver.h"
 
-#include "cards/add_cards.h"
-#include "cards/playing_card.h"
 #include "game/game.h"
 #include "game/game_watch.h"
 #include "game/general.h"
-#include "history/history.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"
-#include "scoring/moves_menager.h"
-#include "scoring/points_menager.h"
 
-namespace {
-
-void Mix(std::uint64_t& h, std::uint64_t value) {
-    h ^= value + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+void GameSaver::NoteChange() {
+    Game::Current().saver.changed = true;
 }
 
-}  // namespace
-
-std::uint64_t GameSaver::Fingerprint() {
-    const Game& game = Game::Current();
-    std::uint64_t h = 0;
-    Mix(h, static_cast<std::uint64_t>(General::ChosenGame()));
-    Mix(h, General::Cards().size());
-    // A new game or a restart makes new card records; a step undone and another made in its
-    // place leaves as many steps as before, but one more made.
-    Mix(h, game.general.recordsMade);
-    Mix(h, History::StepsHistory().size());
-    Mix(h, game.history.stepsMade);
-    Mix(h, static_cast<std::uint64_t>(AddCards::licz()));
-    Mix(h, static_cast<std::uint64_t>(PlayingCard::GatherCounter()));
-    Mix(h, static_cast<std::uint64_t>(PointsMenager::Value()));
-    Mix(h, static_cast<std::uint64_t>(MovesMenager::Value()));
-    return h;
+void GameSaver::ListenTo(Game& game) {
+    listened_ = &game;
+    for (GameChange change :
+         {GameChange::TableChanged, GameChange::CountersChanged, GameChange::GameEnded})
+        game.changes.Listen(change, &GameSaver::NoteChange);
+    // The first frame comes after every start-up (the saved game is loaded by then): the game
+    // as it stands is the one on disk.
+    game.saver.changed = false;
 }
 
 std::string GameSaver::Notice(const std::string& path, const std::string& reason) {
@@ -53,19 +37,15 @@ std::string GameSaver::Notice(const std::string& path, const std::string& reason
 }
 
 void GameSaver::Update() {
-    // The first frame comes after every start-up (the saved game is loaded by then): the game
-    // as it stands is the one on disk.
-    if (!started_) {
-        started_ = true;
-        saved_ = Fingerprint();
-    }
+    Game& game = Game::Current();
+    if (listened_ != &game) ListenTo(game);
     // A game of the history being watched is not the player's game: the saved one stays.
     if (GameWatch::Active()) {
         ShowResults();
         return;
     }
-    if (const std::uint64_t now = Fingerprint(); now != saved_) {
-        saved_ = now;
+    if (game.saver.changed) {
+        game.saver.changed = false;
         General::SaveGame();
         // A file whose last write failed (the settings, say) is tried again with the game.
         for (const auto& [path, reason] : failing_)

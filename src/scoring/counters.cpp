@@ -11,6 +11,10 @@
 
 namespace {
 
+void TellCounters() {
+    Game::Current().changes.Tell(GameChange::CountersChanged);
+}
+
 void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
     platform::GameObject* object = label.get();
     if (!object) return;
@@ -37,14 +41,17 @@ std::string Counted(int n, const char* one, const char* many) {
 void PointsMenager::AddValue(int Value) {
     Points() = counter_limits::Add(Points(), Value);
     RefreshDisplayedValue();
+    TellCounters();
 }
 void PointsMenager::Reset() {
     Points() = 1000;
     RefreshDisplayedValue();
+    TellCounters();
 }
 void PointsMenager::Load(int points) {
     Points() = counter_limits::Clamp(points);
     RefreshDisplayedValue();
+    TellCounters();
 }
 void PointsMenager::RefreshDisplayedValue() {
     WriteLabel(text(), NothingDealt() ? "" : Counted(Points(), " point", " points"));
@@ -58,15 +65,18 @@ void PointsMenager::Start() {
 void MovesMenager::set_add(int n) {
     Moves() = counter_limits::Add(Moves(), n);
     RefreshDisplayedValue();
+    TellCounters();
     PointsMenager::AddValue(-1);
 }
 void MovesMenager::Reset() {
     Moves() = 0;
     RefreshDisplayedValue();
+    TellCounters();
 }
 void MovesMenager::Load(int moves) {
     Moves() = counter_limits::Clamp(moves);
     RefreshDisplayedValue();
+    TellCounters();
 }
 void MovesMenager::RefreshDisplayedValue() {
     WriteLabel(text(), NothingDealt() ? "" : Counted(Moves(), " move", " moves"));

@@ -12,7 +12,6 @@
 #include "log/debug.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
-#include "scoring/game_recorder.h"
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
@@ -92,13 +91,12 @@ void ButtonsActionMenager::AreYouSureNewGameFromGameOverWindow() {
 void ButtonsActionMenager::ChoseColors(int Game) {
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
-    Statistics::BreakGame();
     DealEntry::Commit();
     if ((Game == 1 || Game == 2 || Game == 4) && Game != DealEntry::LastVariant()) {
         DealEntry::LastVariant() = Game;
         Preferences::Save();  // kept for the next run (preferences.xml)
     }
-    General::InitGame(Game);
+    ::Game::Current().NewGame(Game);
     General::ShowBanner();
 }
 
@@ -136,8 +134,7 @@ void ButtonsActionMenager::RestartWindowFromPause() {
 
 void ButtonsActionMenager::Restart() {
     AudioMenager::Buttons();
-    Statistics::BreakGame();
-    General::Restart();
+    Game::Current().Restart();
     General::ShowBanner();
 }
 
@@ -147,9 +144,7 @@ void ButtonsActionMenager::GiveUpWindowFromPause() {
 }
 
 void ButtonsActionMenager::GiveUp() {
-    GameRecorder::GameGivenUp();
-    Statistics::BreakGame();
-    General::ChosenGame() = -1;
+    Game::Current().GiveUp();
     AudioMenager::Buttons();
     WindowsMenager::OpenStartWindow();
     General::HideBanner();
@@ -228,7 +223,7 @@ void ButtonsActionMenager::NoReset() {
 void ButtonsActionMenager::HistoryBack() {
     if (!General::TableTakesPresses()) return;
     Debug::Log("HistoryBack");
-    History::Back();
+    Game::Current().Undo();
 }
 
 void ButtonsActionMenager::UndoFromGameOver() {
@@ -238,7 +233,7 @@ void ButtonsActionMenager::UndoFromGameOver() {
     TimeMenager::ResumeTimer();
     General::ShowBanner();
     Debug::Log("HistoryBack from the game-over window");
-    History::Back();
+    Game::Current().Undo();
 }
 
 void ButtonsActionMenager::HintShow() {
@@ -250,8 +245,7 @@ void ButtonsActionMenager::HintShow() {
 void ButtonsActionMenager::HistoryRedo() {
     if (!General::TableTakesPresses()) return;
     Debug::Log("HistoryRedo");
-    Hint::Deselect();
-    History::Redo();
+    Game::Current().Redo();
 }
 
 void ButtonsActionMenager::Quit() {
@@ -261,6 +255,12 @@ void ButtonsActionMenager::Quit() {
 
 void ButtonsActionMenager::Help() {
     AudioMenager::Buttons();
+    // From the table (no window shown): the banner goes, and so does a hint's endless pulse,
+    // which would hold the help window back for seconds.
+    if (!WindowsMenager::_ActiveWindow()) {
+        General::HideBanner();
+        Hint::Deselect();
+    }
     WindowsMenager::OpenHelpWindow();
 }
 

@@ -6,7 +6,6 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "ui/windows_menager.h"
 
 std::string& DealEntry::Typed() {
     return Game::Current().dealEntry.Typed;
@@ -62,8 +61,9 @@ void DealEntry::Commit() {
 }
 
 void DealEntry::Update() {
-    platform::GameObject* window = WindowsMenager::_ActiveWindow().get();
-    if (!window || !WindowsMenager::IsThisActiveWindow(Window)) {
+    // The windows' state, read from the game object: the entry needs no window code.
+    platform::GameObject* window = Game::Current().windows._ActiveWindow.get();
+    if (!window || window->name().find(Window) == std::string::npos) {
         ShownFor() = nullptr;
         return;
     }

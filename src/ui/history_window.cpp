@@ -125,6 +125,11 @@ void HistoryWindow::Awake() {
         AudioMenager::Buttons();
         Choose(row.value_or(0));
     });
+    // A game watched again returns to this window when it is stopped, unless another window
+    // was opened meanwhile.
+    Game::Current().changes.Listen(GameChange::WatchEnded, [] {
+        if (!WindowsMenager::_ActiveWindow()) Open();
+    });
 }
 
 void HistoryWindow::Update() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/demo.h"
+#include "game/demo_state.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
@@ -58,7 +58,7 @@ void PreferenceToggles::Show() {
             const int pace = Preferences::DemoPace() < 0 || Preferences::DemoPace() > 2
                                  ? 1
                                  : Preferences::DemoPace();
-            const std::string text = std::string("Demo pace: ") + Demo::PaceNames[pace];
+            const std::string text = std::string("Demo pace: ") + DemoPaceNames[pace];
             if (label->text != text) {
                 label->text = text;
                 scene.MarkChanged();

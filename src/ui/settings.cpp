@@ -3,9 +3,7 @@
 
 #include <stdexcept>
 
-#include "cards/playing_card.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -30,6 +28,12 @@ bool& Settings::BackOfCardsWasChanged() {
 }
 
 namespace {
+
+// The card back's template name, which the card records draw their backs with
+// (PlayingCard::CardBackName), read and written in the game object.
+std::string& CardBack() {
+    return Game::Current().playingCard._back;
+}
 
 data_file::LazyPath& PathState() {
     return Game::Current().settings.path;
@@ -119,7 +123,7 @@ void Settings::Load() {
 }
 
 bool Settings::Save() {
-    const std::string back = PlayingCard::CardBackName();
+    const std::string back = CardBack();
     const std::string background = _BackgroundObject()
                                        ? RemoveWord(_BackgroundObject()->name(), "(Clone)")
                                        : std::string("BoardGreen");
@@ -137,7 +141,7 @@ bool Settings::Save() {
 void Settings::InitWindow() {
     if (OpenedWindow()) return;
     _SettingsWindowObject() = Scene().Instantiate("Settings", {0, 0, -1});
-    Button_Deactivate(PlayingCard::CardBackName());
+    Button_Deactivate(CardBack());
     Button_Deactivate(_BackgroundObject() ? RemoveWord(_BackgroundObject()->name(), "(Clone)")
                                           : std::string());
     VolumeButtonInitState(Volume());
@@ -150,14 +154,14 @@ void Settings::CloseWindow() {
     Scene().Destroy(_SettingsWindowObject().get());
     _SettingsWindowObject() = nullptr;
     if (BackOfCardsWasChanged()) {
-        General::RefreshBackCardsGraphicsInDiesplayedCards();
         BackOfCardsWasChanged() = false;
+        Game::Current().changes.Tell(GameChange::CardBackChanged);  // the cards are drawn anew
     }
 }
 
 void Settings::ChangeBackTo(const std::string& name) {
     BackOfCardsWasChanged() = true;
-    PlayingCard::ChangeBack(name);
+    CardBack() = name;
     Button_Deactivate(name);
 }
 

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-#include "game/demo.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "game/timings.h"
-#include "hints/hint.h"
 #include "log/debug.h"
+#include "platform/banner.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
@@ -57,6 +55,15 @@ std::string TemplateName(const platform::GameObject* object) {
 }
 
 // The windows a question or the variant choice is reached from, and so leads back to.
+// The variant in play (General::ChosenGame) and the banner (General::ShowBanner), read from
+// the game object: the windows need no game controller.
+int ChosenGame() {
+    return Game::Current().general.ChosenGame;
+}
+void ShowBanner() {
+    if (platform::BannerView* banner = Game::Current().general.Banner) banner->Show();
+}
+
 bool IsWayBackTarget(const std::string& name) {
     return name == "StartWindow" || name == "Pause" || name == "GameOver" || name == "WinGame";
 }
@@ -104,7 +111,7 @@ void WindowsMenager::Open(const std::string& T) {
 void WindowsMenager::OpenStartWindow() {
     if (IsThisActiveWindow("StartWindow")) return;
     if (!Create("StartWindow")) return;
-    if (General::ChosenGame() <= 0) Button_Deactivate("Continue");
+    if (ChosenGame() <= 0) Button_Deactivate("Continue");
     Statistics::All();
     ShowWindow();
 }
@@ -121,9 +128,9 @@ void WindowsMenager::OpenLastWindow() {
     if (last.empty()) return;
     if (last == TableWayBack) {
         LastWindowName().clear();
-        if (General::ChosenGame() > 0) {
+        if (ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
-            General::ShowBanner();
+            ShowBanner();
         } else {
             OpenStartWindow();
         }
@@ -136,7 +143,7 @@ void WindowsMenager::OpenLastWindow() {
     } else if (last == "WinGame") {
         if (!Create("WinGame")) return;
         ShowWinResults(_ActiveWindow().get(), LastWinResults());
-        if (LastWinResults().byDemo) Demo::LabelWinWindow();
+        if (LastWinResults().byDemo) LabelSolvedByDemo();
         ShowWindow();
     } else {
         Open(last);
@@ -146,10 +153,6 @@ void WindowsMenager::OpenLastWindow() {
 void WindowsMenager::OpenHelpWindow() {
     if (IsThisActiveWindow("Help")) return;
     HelpCameFrom() = ActiveWindowName();
-    if (HelpCameFrom().empty()) {
-        General::HideBanner();
-        Hint::Deselect();  // its endless pulse would hold the window back for seconds
-    }
     Open("Help");
 }
 
@@ -163,9 +166,9 @@ void WindowsMenager::CloseHelpWindow() {
         Open(back);
     } else {
         CloseActiveWindow();
-        if (General::ChosenGame() > 0) {
+        if (ChosenGame() > 0) {
             TimeMenager::ResumeTimer();
-            General::ShowBanner();
+            ShowBanner();
         }
     }
 }
@@ -296,6 +299,17 @@ void WindowsMenager::Button_Deactivate(const std::string& name) {
     if (!_ActiveWindow()) return;
     if (platform::GameObject* object = Scene().Find(name))
         if (auto* button = object->GetComponent<platform::Button>()) button->interactable = false;
+    Scene().MarkChanged();
+}
+
+void WindowsMenager::LabelSolvedByDemo() {
+    platform::GameObject* window = _ActiveWindow().get();
+    if (!window) return;
+    for (platform::GameObject* object : window->Hierarchy()) {
+        if (object->name() != "Title") continue;
+        if (auto* label = object->GetComponent<platform::TextLabel>())
+            label->text = "Solved by the demo";
+    }
     Scene().MarkChanged();
 }
 

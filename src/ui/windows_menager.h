@@ -79,6 +79,8 @@ class WindowsMenager : public platform::Component {
     static void ChangeTextColorForCurrentAndParent(platform::GameObject* current,
                                                    const platform::Color& color);
     static void Button_Deactivate(const std::string& name);
+    // Titles the window shown now (the win window) "Solved by the demo".
+    static void LabelSolvedByDemo();
     static bool IsThisActiveWindow(const std::string& name);
     // The template name of the active window, or "" (for tests and the script dump).
     static std::string ActiveWindowName();

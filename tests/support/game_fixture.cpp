@@ -149,6 +149,8 @@ void GameTest::ArrangeTable(const std::vector<std::string>& columns, int suits,
     AddCards::licz() = deals - 1;
     for (int c = 0; c < 10; ++c) RefreshCardsPositions{General::Board()[static_cast<size_t>(c)]};
     TimeMenager::ResumeTimer();
+    // As a deal does: the saver and the solver link learn of the table laid out.
+    Game::Current().changes.Tell(GameChange::TableChanged);
     backend->Settle();
 }
 

@@ -15,6 +15,7 @@
 #include "game/best_move.h"
 #include "game/coach.h"
 #include "game/deal_number.h"
+#include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
@@ -76,6 +77,7 @@ class WinBackTest : public GameTest {
             General::Cards().insert(General::Cards().end() - 10, king);
         }
         PlayingCard::GatherCounter() = count;
+        Game::Current().changes.Tell(GameChange::TableChanged);  // as a removal tells it
     }
     void Arrange(const std::vector<std::string>& columns,
                  const std::vector<std::string>& stock = {}) {

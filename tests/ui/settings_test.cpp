@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
 #include "save/data_file.h"
 #include "support/game_fixture.h"
 #include "support/written_file.h"
 #include "ui/audio_menager.h"
+#include "ui/windows_menager.h"
 
 namespace {
 std::string Read(const std::string& path) {
@@ -123,4 +126,21 @@ TEST_F(SettingsTest, changeVolume_togglesTheSourcesWithoutWriting) {
 TEST_F(SettingsTest, removeWord) {
     EXPECT_EQ(Settings::RemoveWord("BoardBlue(Clone)", "(Clone)"), "BoardBlue");
     EXPECT_EQ(Settings::RemoveWord("BoardBlue", "(Clone)"), "BoardBlue");
+}
+
+TEST_F(SettingsTest, anotherCardBack_isDrawnOnTheFaceDownCards_whenTheWindowCloses) {
+    NewGame(1);
+    backend->Settle();
+    const auto drawn = [](PlayingCard* card) {
+        return card->ActiveObject->GetComponent<platform::SpriteRenderer>()->sprite;
+    };
+    PlayingCard* faceDown = CardAt(0, 1);
+    ASSERT_FALSE(faceDown->Visible());
+    const std::string before = drawn(faceDown);
+    WindowsMenager::OpenSettingsWindow();
+    Settings::ChangeBack_Blue();
+    EXPECT_EQ(drawn(faceDown), before);  // not while the window is open
+    Settings::CloseWindow();
+    EXPECT_NE(drawn(faceDown), before);
+    EXPECT_EQ(drawn(faceDown), drawn(AddCards::NextStockCard()));  // the stock's too
 }
