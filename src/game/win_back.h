@@ -87,4 +87,6 @@ class WinBack {
     static double SettledSeconds();
     // The search runs on its thread.
     static bool Busy();
+    // How many positions were handed to the search's thread in this game so far.
+    static int Searches();
 };

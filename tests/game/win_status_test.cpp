@@ -19,6 +19,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/timings.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
@@ -48,6 +49,11 @@ class WinStatusTest : public GameTest {
             backend->Step();
         }
         backend->Step();
+    }
+    // The cards land, then the frames of the rest the table needs before its search starts.
+    void Rest() {
+        backend->Settle();
+        backend->Steps(static_cast<int>(timings::SolverRest * 60) + 2);
     }
     static std::string Label(const char* name) {
         platform::GameObject* o = platform::Runtime::Get().scene().Find(name);
@@ -315,6 +321,8 @@ TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCant
     EXPECT_TRUE(SolverLink::Waiting());
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_LT(label->color.a, alpha);
+    Rest();  // dimmed while the table rests, and for the first moments of its search
+    EXPECT_LT(label->color.a, alpha);
     backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_EQ(label->color.a, alpha);
@@ -345,7 +353,7 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
     const solver::Position easy = *solver_bridge::PositionFromTable();
     const solver::Position hard = solver::DealPosition(3, 4);
     LayOut(hard, 4);
-    backend->Step();
+    Rest();
     ASSERT_TRUE(SolverLink::Searching());
     // Back to a table answered before (as an undo would): known at once, and the thread goes
     // on with the search it had rather than throwing it away.
@@ -358,17 +366,24 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         backend->Step();
     }
-    // Its time counts for the hard table when the player comes back to it: one more search,
-    // the last its budget allows, then it says it cannot tell.
+    // What it got counts for the hard table when the player comes back to it: its short first
+    // slice is not searched again, the next search is the full one.
+    const int searches = SolverLink::TableSearches();
     LayOut(hard, 4);
     backend->Step();
-    EXPECT_GE(SolverLink::SearchedSeconds(), 0.25);
+    EXPECT_GE(SolverLink::SearchedSeconds(), timings::SolverFirstSlice * 0.9);
+    Rest();
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
     Think();
     EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
     EXPECT_LE(SolverLink::SearchedSeconds(), 0.9);
+    // Undecided: however long the player stays, no search of it again.
+    const int all = SolverLink::TableSearches();
+    Rest();
+    EXPECT_EQ(SolverLink::TableSearches(), all);
 }
 
-TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
+TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheTableHasRested) {
     // A table the solver cannot tell: every move from it needs a search of its own.
     SolverLink::FirstSeconds() = 0.1;
     SolverLink::ExtraSeconds() = 0;
@@ -378,15 +393,30 @@ TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     ASSERT_TRUE(SolverLink::Undecided());
     std::vector<solver::Move> legal;
     solver_bridge::PositionFromTable()->LegalMoves(legal);
+    ASSERT_GE(legal.size(), 2u);
     ASSERT_FALSE(legal.front().IsDeal());
+    const int searches = SolverLink::TableSearches();
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Step();
     ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
     EXPECT_TRUE(SolverLink::Waiting());
     EXPECT_FALSE(SolverLink::Searching());
+    // Landed, then resting: the rest counts from the landing, on the runtime's clock.
     backend->Settle();
-    backend->Step();
-    EXPECT_TRUE(SolverLink::Searching() || !SolverLink::Waiting());
+    const int restFrames = static_cast<int>(timings::SolverRest * 60);
+    backend->Steps(restFrames - 3);
+    EXPECT_FALSE(SolverLink::TableRested());
+    EXPECT_EQ(SolverLink::TableSearches(), searches);
+    EXPECT_EQ(WinStatus::Text(), "Thinking…");
+    // Another move before the rest is over starts it again: the table left is never searched.
+    History::Back();
+    ASSERT_TRUE(solver_bridge::PlayMove(legal[1]));
+    backend->Settle();
+    backend->Steps(restFrames - 3);
+    EXPECT_EQ(SolverLink::TableSearches(), searches);
+    backend->Steps(5);
+    EXPECT_TRUE(SolverLink::TableRested());
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
 }
 
 TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {
