@@ -167,15 +167,16 @@ void Submit(const solver::Position& position, Purpose purpose, double seconds) {
         l.inFlight.reset();
 }
 
-// Something keeps the table from resting: it changed, or a card is in flight.
+// Something keeps the table from resting: it changed, a card is in flight, the player acts.
 void Stir(Link& l) {
     l.restingSince = platform::Runtime::Get().realTime();
 }
 
 // The table has rested long enough for a search: the one place that decides when the solver may
-// start on the table on the screen (a "table changed" event would call Stir).
-bool Rested(const Link& l) {
-    return platform::Runtime::Get().realTime() - l.restingSince >= timings::SolverRest;
+// start on the table on the screen (a "table changed" event, or the player's input, would call
+// Stir).
+bool Rested(const Link& l, double seconds = timings::SolverRest) {
+    return platform::Runtime::Get().realTime() - l.restingSince > seconds;
 }
 
 // The budget of the next search of the present table: a short first slice, then the first full
@@ -310,7 +311,8 @@ void SubmitWhenRested() {
         l.waiting = false;
         return;
     }
-    if (!Rested(l)) return;
+    // The short first slice needs only a frame of calm; the full searches the whole rest.
+    if (!Rested(l, l.searched <= 0 ? 0 : timings::SolverRest)) return;
     // The first search of the table starts the line's clock; later ones do not reset it.
     if (!l.clockStarted) l.submittedAt = platform::Runtime::Get().realTime();
     l.clockStarted = true;
@@ -499,13 +501,17 @@ void SolverLink::Update() {
             TableChanged(*now);
         }
     }
-    if (platform::Runtime::Get().animations().CountMoving() > 0) Stir(l);
+    platform::Runtime& rt = platform::Runtime::Get();
+    // A card in flight, a card held (a drag under way) or a key: the player is acting.
+    if (rt.animations().CountMoving() > 0 || rt.pointerHeld() || !rt.keysPressedThisFrame().empty())
+        Stir(l);
     SubmitWhenRested();
     LookForWinnableDeal();
-    platform::Runtime& rt = platform::Runtime::Get();
     if (l.waiting && !l.submitted) {
-        // Resting: the next look is due when the rest is over (a flight's frames come anyway).
-        const double left = timings::SolverRest - (rt.realTime() - l.restingSince);
+        // Resting: the next look is due when the rest is over (a flight's frames come anyway),
+        // or at once for a first slice.
+        const double left =
+            l.searched <= 0 ? 0 : timings::SolverRest - (rt.realTime() - l.restingSince);
         rt.RequestFrameWithin(static_cast<float>(std::max<double>(timings::StatusPoll, left)));
     } else if (l.waiting) {
         rt.RequestFrameWithin(timings::StatusPoll);

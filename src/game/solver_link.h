@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/solver_link: the game's side of the solver thread. Once a frame (SolverLinkStep, a
 // component of its own) it looks whether the table changed; once the table has rested (no
-// change, no card in flight, for timings::SolverRest) it hands the thread a copy, first for a
-// short slice, then for the full budget, and until the answer for exactly that table comes
-// back the state is Thinking. A player who plays on costs little solver time: a long search of
-// a table the player left stops when the next table needs the thread; a first slice ends, and
+// change, no card in flight or held, no key, for timings::SolverRest) it hands the thread a copy,
+// first for a short slice, then for the full budget, and until the answer for exactly that table
+// comes back the state is Thinking. A player who plays on costs little solver time: a long search
+// of a table the player left stops when the next table needs the thread; a first slice ends, and
 // what it found is kept for its table. A move that follows the known
 // solution keeps the game winnable at once, and tables answered before (undo, redo) get their
 // answer back at once from a table of answers kept within a memory cap. A table the first
@@ -76,8 +76,8 @@ class SolverLink {
     static double WaitedSeconds();
     static std::optional<State> LastAnswer();
 
-    // The table on the screen has rested long enough for a search (no change and no card in
-    // flight for timings::SolverRest of the runtime's clock).
+    // The table on the screen has rested long enough for a search (no change, no card in flight
+    // or held, no key for timings::SolverRest of the runtime's clock).
     static bool TableRested();
 
     // What is known of one table (the one on the screen or one met before).

@@ -321,8 +321,6 @@ TEST_F(WinStatusTest, anUndecidedTable_showsThinkingDimmed_thenThinking_thenCant
     EXPECT_TRUE(SolverLink::Waiting());
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_LT(label->color.a, alpha);
-    Rest();  // dimmed while the table rests, and for the first moments of its search
-    EXPECT_LT(label->color.a, alpha);
     backend->Steps(static_cast<int>(WinStatus::ThinkingDelay * 60) + 2);
     EXPECT_EQ(Label("WinStatusLabel"), "Thinking…");
     EXPECT_EQ(label->color.a, alpha);
@@ -383,8 +381,8 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
     EXPECT_EQ(SolverLink::TableSearches(), all);
 }
 
-TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheTableHasRested) {
-    // A table the solver cannot tell: every move from it needs a search of its own.
+TEST_F(WinStatusTest, aTable_getsAShortSliceOnceItsCardsLand_andTheFullSearchOnlyAfterItsRest) {
+    // A table the solver cannot tell: every move from it needs searches of its own.
     SolverLink::FirstSeconds() = 0.1;
     SolverLink::ExtraSeconds() = 0;
     Deal(1, 1);
@@ -393,30 +391,37 @@ TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheTableHasRested) {
     ASSERT_TRUE(SolverLink::Undecided());
     std::vector<solver::Move> legal;
     solver_bridge::PositionFromTable()->LegalMoves(legal);
-    ASSERT_GE(legal.size(), 2u);
     ASSERT_FALSE(legal.front().IsDeal());
     const int searches = SolverLink::TableSearches();
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Step();
     ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_FALSE(SolverLink::Searching());
-    // Landed, then resting: the rest counts from the landing, on the runtime's clock.
+    EXPECT_EQ(SolverLink::TableSearches(), searches);  // nothing while the cards fly
     backend->Settle();
+    backend->Step();
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);  // the slice, once they have landed
+    // Its answer (none: the table is too hard for it) is collected without the runtime's clock
+    // moving, so that the rest below is counted in frames alone.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (SolverLink::Searching() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        backend->Step(0);
+    }
+    ASSERT_TRUE(SolverLink::Waiting());
+    // A card held keeps the table from resting; the rest counts from its release.
     const int restFrames = static_cast<int>(timings::SolverRest * 60);
+    backend->PressAtTable(6.2f, -3.2f);  // the empty table
+    backend->Steps(restFrames + 5);
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
+    backend->Release();
     backend->Steps(restFrames - 3);
     EXPECT_FALSE(SolverLink::TableRested());
-    EXPECT_EQ(SolverLink::TableSearches(), searches);
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
     EXPECT_EQ(WinStatus::Text(), "Thinking…");
-    // Another move before the rest is over starts it again: the table left is never searched.
-    History::Back();
-    ASSERT_TRUE(solver_bridge::PlayMove(legal[1]));
-    backend->Settle();
-    backend->Steps(restFrames - 3);
-    EXPECT_EQ(SolverLink::TableSearches(), searches);
     backend->Steps(5);
     EXPECT_TRUE(SolverLink::TableRested());
-    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 2);
 }
 
 TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {
