@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "cards/playing_card.h"
@@ -58,8 +59,8 @@ struct Back {
     std::optional<WinBack::LostMove> lost;
     int lostDepth = -1;
     std::unique_ptr<solver::SolverWorker> worker;
-    double workerSeconds = 0;  // the per-position budget the worker was made with
-    double passSeconds = 0;    // the per-position budget of this pass over the trail
+    bool noThread = false;   // no thread could be started for the search
+    double passSeconds = 0;  // the per-position budget of this pass over the trail
 };
 
 void BackDeleter::operator()(Back* back) const {
@@ -115,15 +116,20 @@ void Restart(int depth, const solver::Position& position) {
     b.endSeenBefore = false;
 }
 
-solver::SolverWorker& Worker() {
+// The search's thread, started once (each position is handed over with its pass's budget); null
+// when the system gives no thread for it.
+solver::SolverWorker* Worker() {
     Back& b = B();
-    if (!b.worker || b.workerSeconds != b.passSeconds) {
-        solver::WorkerSettings settings;
-        settings.seconds = b.passSeconds;
-        b.worker = std::make_unique<solver::SolverWorker>(settings);
-        b.workerSeconds = settings.seconds;
+    if (!b.worker && !b.noThread) {
+        try {
+            b.worker = std::make_unique<solver::SolverWorker>();
+        } catch (const std::system_error& failure) {
+            b.noThread = true;
+            Debug::LogError(std::string("ERROR: no thread could be started for the way back (") +
+                            failure.what() + "); no earlier position is searched");
+        }
     }
-    return *b.worker;
+    return b.worker.get();
 }
 
 std::string CardName(solver::Card card) {
@@ -361,8 +367,10 @@ void Search() {
             Learn(probe, false);
             continue;
         }
+        solver::SolverWorker* worker = Worker();
+        if (!worker) break;
         b.generation += 1;
-        Worker().Submit(e->position, b.generation);
+        worker->Submit(e->position, b.generation, b.passSeconds);
         b.submitted = probe;
         b.submittedBudget = b.passSeconds;
         b.searches += 1;
