@@ -5,7 +5,9 @@
 // game ends). A move is made by hand: the hint's card pressed, dragged for 0.3 s and let go over
 // its target; a deal is a tap on the stock. Time to a verdict counts from the table's change. The
 // solver's threads run at normal priority unless --idle is given: on a machine shared with other
-// work the idle class would measure the others' load.
+// work the idle class would measure the others' load. With --instant each move is made at once,
+// no card pressed and held: the harder case for the solver's rest, since a hand that drags keeps
+// the table from resting.
 //
 //   player_pace_bench [--seconds S] [--idle]   the whole process's processor time over the
 //                                        first 30 s and over S s (default 120), and the time
@@ -83,8 +85,10 @@ std::size_t Answered(const std::vector<double>& v) {
         std::count_if(v.begin(), v.end(), [](double t) { return t >= 0; }));
 }
 
-// The player's hand: a drag of the first hint's card onto its target over DragFrames frames.
+// The player's hand: a drag of the first hint's card onto its target over DragFrames frames,
+// or with --instant the move made at once (no card pressed and held).
 constexpr int DragFrames = 18;
+bool instantMoves = false;
 class Hand {
   public:
     explicit Hand(platform::headless::HeadlessBackend& backend) : backend_(backend) {}
@@ -94,6 +98,10 @@ class Hand {
         over = false;
         if (!Hint::AllElements().empty()) {
             const HintElement e = Hint::AllElements().front();
+            if (instantMoves) {
+                e.What()->TryMove(e.Where());
+                return false;
+            }
             card_ = e.What();
             target_ = e.Where();
             from_ = backend_.ScreenPointOf({card_->CardPosition().x, VisibleY(card_), 0});
@@ -258,10 +266,12 @@ int main(int argc, char** argv) {
             minutes = std::atof(argv[++i]);
         else if (arg == "--idle")
             idle = true;
+        else if (arg == "--instant")
+            instantMoves = true;
         else {
-            std::fprintf(
-                stderr,
-                "usage: player_pace_bench [--seconds S | --stops N | --minutes M] [--idle]\n");
+            std::fprintf(stderr,
+                         "usage: player_pace_bench [--seconds S | --stops N | --minutes M] "
+                         "[--idle] [--instant]\n");
             return 2;
         }
     }
