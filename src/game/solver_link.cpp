@@ -524,6 +524,11 @@ bool SolverLink::TableRested() {
     return Rested(L());
 }
 
+double SolverLink::RestLeft() {
+    const double rested = platform::Runtime::Get().realTime() - L().restingSince;
+    return std::max(0.0, timings::SolverRest - rested);
+}
+
 std::optional<SolverLink::Record> SolverLink::Recall(const solver::Position& table) {
     Link& l = L();
     if (l.table && *l.table == table && (l.state != State::Thinking || l.searched > 0))

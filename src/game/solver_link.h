@@ -79,6 +79,8 @@ class SolverLink {
     // The table on the screen has rested long enough for a search (no change, no card in flight
     // or held, no key for timings::SolverRest of the runtime's clock).
     static bool TableRested();
+    // Seconds (of the runtime's clock) until it will have rested; 0 once it has.
+    static double RestLeft();
 
     // What is known of one table (the one on the screen or one met before).
     struct Record {

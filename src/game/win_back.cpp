@@ -413,7 +413,10 @@ double WinBack::AnswerSeconds() {
 }
 
 bool WinBack::Busy() {
-    return B().state == State::Searching || B().refining || B().submitted >= 0;
+    const Back& b = B();
+    // A search due once the table has rested counts as under way.
+    return b.state == State::Searching || b.refining || b.submitted >= 0 ||
+           (b.state == State::Idle && Offered());
 }
 
 int WinBack::Searches() {
