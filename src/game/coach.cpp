@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/coach.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "cards/add_cards.h"
@@ -368,7 +369,9 @@ void Coach::Update() {
         Mine().playedNumber = *DealNumber::Current();
     }
     WinBack::Update();
-    if (WinBack::Busy()) rt.RequestFrameWithin(PollSeconds);
+    // While the table rests, the next look is due when the rest is over.
+    if (WinBack::Busy())
+        rt.RequestFrameWithin(std::max(PollSeconds, static_cast<float>(SolverLink::RestLeft())));
     if (Mine().noticeAt >= 0 && Mine().noticeAt != Depth()) {
         Notice().clear();
         Mine().noticeAt = -1;

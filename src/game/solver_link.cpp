@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/general.h"
 #include "game/solver_bridge.h"
+#include "game/timings.h"
 #include "game/winnable_deals.h"
 #include "log/debug.h"
 #include "platform/random.h"
@@ -25,10 +26,6 @@
 #include "solver/worker.h"
 
 namespace {
-
-// How soon a sleeping frame loop should look again while the solver works.
-constexpr float PollSeconds = 0.03f;
-constexpr float DealPollSeconds = 0.5f;
 
 // What is known of one table: its answer, or the solver time spent on it without one.
 struct Known {
@@ -98,6 +95,9 @@ struct Link {
     double searched = 0;                 // solver seconds spent on *table without an answer
     bool undecided = false;              // *table had all the searches it may get
     double submittedAt = 0;              // the runtime's real clock when it was handed over
+    double restingSince = 0;             // the runtime's real clock at the last change or flight
+    bool firstSlice = false;             // the search in flight is a table's short first slice
+    int tableSearches = 0;               // searches handed over for tables
     bool clockStarted = false;           // submittedAt is set for *table
     std::optional<SolverLink::State> lastAnswer;  // the last answer given, for the status line
     bool shippedOpening = false;  // *table is the opening of a deal of a shipped solved list
@@ -161,17 +161,32 @@ void Submit(const solver::Position& position, Purpose purpose, double seconds) {
     l.generation += 1;
     l.purpose = purpose;
     worker->Submit(position, l.generation, seconds);
+    l.firstSlice = purpose == Purpose::Table && seconds <= timings::SolverFirstSlice;
+    if (purpose == Purpose::Table) l.tableSearches += 1;
     if (purpose == Purpose::Table)
         l.inFlight = position;
     else
         l.inFlight.reset();
 }
 
-// The budget of the next search of the present table: the first one, then as much as was
-// spent so far (each search starts afresh, so doubling wastes at most half), within the cap.
+// Something keeps the table from resting: it changed, a card is in flight, the player acts.
+void Stir(Link& l) {
+    l.restingSince = platform::Runtime::Get().realTime();
+}
+
+// The table has rested long enough for a search: the one place that decides when the solver may
+// start on the table on the screen (a "table changed" event, or the player's input, would call
+// Stir).
+bool Rested(const Link& l, double seconds = timings::SolverRest) {
+    return platform::Runtime::Get().realTime() - l.restingSince > seconds;
+}
+
+// The budget of the next search of the present table: a short first slice, then the first full
+// search, then as much as was spent so far (each search starts afresh, so doubling wastes at
+// most half), within the cap.
 double NextBudget() {
     const Link& l = L();
-    if (l.searched <= 0) return SolverLink::FirstSeconds();
+    if (l.searched <= 0) return std::min(timings::SolverFirstSlice, SolverLink::FirstSeconds());
     const double left = SolverLink::FirstSeconds() + SolverLink::ExtraSeconds() - l.searched;
     return std::min(left, std::max(l.searched, SolverLink::FirstSeconds()));
 }
@@ -218,6 +233,7 @@ bool IsShippedOpening(const solver::Position& now) {
 // The table changed to `now`: take what is known of it, or ask the thread (once it rests).
 void TableChanged(const solver::Position& now) {
     Link& l = L();
+    Stir(l);
     l.shippedOpening = IsShippedOpening(now);
     const std::optional<solver::Position> before = l.table;
     const SolverLink::State stateBefore = l.state;
@@ -277,15 +293,28 @@ void TableChanged(const solver::Position& now) {
         // Back to the table the thread is still searching: its search goes on.
         l.submitted = l.clockStarted = true;
         l.submittedAt = platform::Runtime::Get().realTime();
+    } else if (l.purpose == Purpose::Table && l.inFlight && !l.firstSlice && l.worker) {
+        // A long search of a table the player has left would run on while this one rests: it
+        // stops, so that playing on costs no solver time. (A first slice is short: it ends, and
+        // its answer is kept for its table.)
+        l.worker->Cancel();
+        l.purpose = Purpose::None;
+        l.inFlight.reset();
     }
 }
 
-// Hands the present table to the thread once no card is in flight: while cards fly, the
-// player is usually about to act again.
+// Hands the present table to the thread once it has rested: while cards fly, or soon after a
+// move, the player is usually about to act again.
 void SubmitWhenRested() {
     Link& l = L();
     if (!l.waiting || l.submitted || !l.table) return;
-    if (platform::Runtime::Get().animations().CountMoving() > 0) return;
+    // The thread is started at once, so that a system without one is known (and said) at once.
+    if (!Worker()) {
+        l.waiting = false;
+        return;
+    }
+    // The short first slice needs only a frame of calm; the full searches the whole rest.
+    if (!Rested(l, l.searched <= 0 ? 0 : timings::SolverRest)) return;
     // The first search of the table starts the line's clock; later ones do not reset it.
     if (!l.clockStarted) l.submittedAt = platform::Runtime::Get().realTime();
     l.clockStarted = true;
@@ -402,6 +431,10 @@ bool SolverLink::Searching() {
     return L().waiting && L().submitted;
 }
 
+int SolverLink::TableSearches() {
+    return L().tableSearches;
+}
+
 bool SolverLink::Busy() {
     return L().waiting || L().purpose != Purpose::None;
 }
@@ -482,19 +515,65 @@ void SolverLink::Update() {
             TableChanged(*now);
         }
     }
+    platform::Runtime& rt = platform::Runtime::Get();
+    // A card in flight, a card held (a drag under way) or a key: the player is acting.
+    if (rt.animations().CountMoving() > 0 || rt.pointerHeld() || !rt.keysPressedThisFrame().empty())
+        Stir(l);
     SubmitWhenRested();
     LookForWinnableDeal();
-    if (l.waiting)
-        platform::Runtime::Get().RequestFrameWithin(PollSeconds);
-    else if (Busy())
-        platform::Runtime::Get().RequestFrameWithin(DealPollSeconds);  // a deal may be found
+    if (l.waiting && !l.submitted) {
+        // Resting: the next look is due when the rest is over (a flight's frames come anyway),
+        // or at once for a first slice.
+        const double left =
+            l.searched <= 0 ? 0 : timings::SolverRest - (rt.realTime() - l.restingSince);
+        rt.RequestFrameWithin(static_cast<float>(std::max<double>(timings::StatusPoll, left)));
+    } else if (l.waiting) {
+        rt.RequestFrameWithin(timings::StatusPoll);
+    } else if (Busy()) {
+        rt.RequestFrameWithin(timings::DealPoll);  // a deal may be found
+    }
+}
+
+bool SolverLink::TableRested() {
+    return Rested(L());
+}
+
+double SolverLink::RestLeft() {
+    const double rested = platform::Runtime::Get().realTime() - L().restingSince;
+    return std::max(0.0, timings::SolverRest - rested);
+}
+
+std::optional<SolverLink::Record> SolverLink::Recall(const solver::Position& table) {
+    Link& l = L();
+    if (l.table && *l.table == table && (l.state != State::Thinking || l.searched > 0))
+        return Record{l.state, l.solution, l.searched};
+    const Known* known = l.memory.Find(table);
+    if (!known) return std::nullopt;
+    return Record{known->state, known->solution, known->searched};
 }
 
 void SolverLink::Learn(const solver::Position& position, State state,
-                       const std::vector<solver::Move>& solution) {
-    if (state == State::Thinking) return;
-    if (state == State::Winnable && !solver::ReplayWins(position, solution)) return;
+                       const std::vector<solver::Move>& solution, double searchedSeconds) {
     Link& l = L();
+    if (state == State::Thinking) {
+        // Time spent elsewhere without an answer: the link's next search of that table is a
+        // full one, and the way back does not search it again with as little.
+        if (searchedSeconds <= 0) return;
+        if (l.table && *l.table == position) {
+            l.searched = std::max(l.searched, searchedSeconds);
+            return;
+        }
+        const Known* known = l.memory.Find(position);
+        if (known && known->state != State::Thinking) return;
+        const double had = known ? known->searched : 0;
+        l.memory.Keep({position,
+                       State::Thinking,
+                       {},
+                       std::max(had, searchedSeconds),
+                       known && known->undecided});
+        return;
+    }
+    if (state == State::Winnable && !solver::ReplayWins(position, solution)) return;
     const std::vector<solver::Move> kept =
         state == State::Winnable ? solution : std::vector<solver::Move>{};
     l.memory.Keep({position, state, kept, 0, false});

@@ -33,4 +33,13 @@ inline constexpr float WindowWaitStep = 0.1f;
 inline constexpr float StatusPoll = 0.03f;
 inline constexpr float DealPoll = 0.5f;
 
+// The solver searches a table only once it has rested this long (no change, no card in flight
+// or held, no key): a player who acts again sooner would cut the search off and its work would
+// be lost.
+inline constexpr double SolverRest = 0.75;
+// A table's first search is a short slice, made as soon as its cards have landed (it answers
+// the easy tables at once, and little is lost when the player moves on); the full search waits
+// for the rest.
+inline constexpr double SolverFirstSlice = 0.05;
+
 }  // namespace timings

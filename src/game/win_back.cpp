@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "cards/playing_card.h"
@@ -33,6 +34,7 @@ struct Entry {
     solver::Position position;
     enum class Known { Open, Winnable, Lost, Tried } known = Known::Open;
     std::vector<solver::Move> solution;  // while Winnable: replays to a win from position
+    double searched = 0;                 // the longest budget a search of it had without an answer
 };
 
 struct Back {
@@ -45,6 +47,8 @@ struct Back {
     int above = -1;      // the oldest depth tried without a win (proved lost or not settled)
     int stride = 1;      // how far back the next try goes while no win is found
     int submitted = -1;  // the depth on the thread, -1: none
+    double submittedBudget = 0;  // the per-position budget it was handed with
+    int searches = 0;            // positions handed to the thread
     std::uint64_t generation = 0;
     int found = -1;
     bool refining = false;       // Found, and newer positions are still being tried
@@ -55,8 +59,8 @@ struct Back {
     std::optional<WinBack::LostMove> lost;
     int lostDepth = -1;
     std::unique_ptr<solver::SolverWorker> worker;
-    double workerSeconds = 0;  // the per-position budget the worker was made with
-    double passSeconds = 0;    // the per-position budget of this pass over the trail
+    bool noThread = false;   // no thread could be started for the search
+    double passSeconds = 0;  // the per-position budget of this pass over the trail
 };
 
 void BackDeleter::operator()(Back* back) const {
@@ -89,10 +93,14 @@ Entry* At(int depth) {
     return &b.trail[static_cast<std::size_t>(i)];
 }
 
-void StopSearch() {
+// Ends the search. A position on the thread that stays on the trail (`keepProbe`: the game only
+// went on) is searched to the end of its budget, and what is found is kept for it.
+void StopSearch(bool keepProbe = false) {
     Back& b = B();
-    if (b.worker && b.submitted >= 0) b.worker->Cancel();
-    b.submitted = -1;
+    if (!keepProbe) {
+        if (b.worker && b.submitted >= 0) b.worker->Cancel();
+        b.submitted = -1;
+    }
     b.state = WinBack::State::Idle;
     b.pending = false;
     b.found = -1;
@@ -104,19 +112,24 @@ void Restart(int depth, const solver::Position& position) {
     StopSearch();
     b.base = depth;
     b.trail.clear();
-    b.trail.push_back({position, Entry::Known::Open, {}});
+    b.trail.push_back({position, Entry::Known::Open, {}, 0});
     b.endSeenBefore = false;
 }
 
-solver::SolverWorker& Worker() {
+// The search's thread, started once (each position is handed over with its pass's budget); null
+// when the system gives no thread for it.
+solver::SolverWorker* Worker() {
     Back& b = B();
-    if (!b.worker || b.workerSeconds != b.passSeconds) {
-        solver::WorkerSettings settings;
-        settings.seconds = b.passSeconds;
-        b.worker = std::make_unique<solver::SolverWorker>(settings);
-        b.workerSeconds = settings.seconds;
+    if (!b.worker && !b.noThread) {
+        try {
+            b.worker = std::make_unique<solver::SolverWorker>();
+        } catch (const std::system_error& failure) {
+            b.noThread = true;
+            Debug::LogError(std::string("ERROR: no thread could be started for the way back (") +
+                            failure.what() + "); no earlier position is searched");
+        }
     }
-    return *b.worker;
+    return b.worker.get();
 }
 
 std::string CardName(solver::Card card) {
@@ -171,7 +184,6 @@ void Answer(WinBack::State state, int found) {
     Back& b = B();
     b.state = state;
     b.found = found;
-    b.submitted = -1;
     b.answerSeconds = std::chrono::duration<double>(Clock::now() - b.started).count();
     if (state == WinBack::State::Found)
         Debug::Log("Back to a win: " + std::to_string(EndDepth() - found) +
@@ -241,6 +253,49 @@ void Conclude() {
     b.settledSeconds = std::chrono::duration<double>(Clock::now() - b.started).count();
 }
 
+// What the status's searches know of a position, taken for it: a win (replayed), a proof of
+// loss, or so much time without an answer that a search with `budget` would find nothing more
+// (it counts as tried). The way back never searches a position the status has settled.
+void Recall(Entry& e, double budget) {
+    const std::optional<SolverLink::Record> known = SolverLink::Recall(e.position);
+    if (known && known->state == SolverLink::State::Winnable &&
+        solver::ReplayWins(e.position, known->solution)) {
+        e.known = Entry::Known::Winnable;
+        e.solution = known->solution;
+    } else if (known && known->state == SolverLink::State::Lost) {
+        e.known = Entry::Known::Lost;
+    } else if (std::max(e.searched, known ? known->searchedSeconds : 0.0) >= budget) {
+        e.known = Entry::Known::Tried;
+    }
+}
+
+// The thread's answer for the position it had, kept for that position (and told to the status,
+// so that it never searches it again); the depth it was for, once it is there.
+std::optional<int> CollectProbe() {
+    Back& b = B();
+    if (b.submitted < 0 || !b.worker) return std::nullopt;
+    const std::optional<solver::Answer> answer = b.worker->Poll();
+    if (!answer || answer->generation != b.generation) return std::nullopt;
+    const int depth = b.submitted;
+    b.submitted = -1;
+    Entry* e = At(depth);
+    if (!e) return std::nullopt;
+    if (answer->verdict == solver::Verdict::Won &&
+        solver::ReplayWins(e->position, answer->solution)) {
+        e->known = Entry::Known::Winnable;
+        e->solution = answer->solution;
+        SolverLink::Learn(e->position, SolverLink::State::Winnable, e->solution);
+    } else if (answer->verdict == solver::Verdict::Lost) {
+        e->known = Entry::Known::Lost;
+        SolverLink::Learn(e->position, SolverLink::State::Lost, {});
+    } else {
+        e->known = Entry::Known::Tried;
+        e->searched = std::max(e->searched, std::max(b.submittedBudget, answer->seconds));
+        SolverLink::Learn(e->position, SolverLink::State::Thinking, {}, e->searched);
+    }
+    return depth;
+}
+
 // The depth the search tries next, from the newest back: while no win is found it steps back
 // by strides that double (1, 2, 4, ... below the oldest position tried without a win); once one
 // is, it halves the gap between that position and the oldest one tried without a win, since a
@@ -278,26 +333,13 @@ void Search() {
         return;
     }
     if (b.submitted >= 0) {
-        const std::optional<solver::Answer> answer = b.worker->Poll();
-        if (!answer || answer->generation != b.generation) return;
-        Entry* e = At(b.submitted);
-        const int depth = b.submitted;
-        b.submitted = -1;
-        if (!e) return;
-        const bool won = answer->verdict == solver::Verdict::Won &&
-                         solver::ReplayWins(e->position, answer->solution);
-        if (won) {
-            e->known = Entry::Known::Winnable;
-            e->solution = answer->solution;
-            SolverLink::Learn(e->position, SolverLink::State::Winnable, e->solution);
-        } else {
-            e->known =
-                answer->verdict == solver::Verdict::Lost ? Entry::Known::Lost : Entry::Known::Tried;
-            if (e->known == Entry::Known::Lost)
-                SolverLink::Learn(e->position, SolverLink::State::Lost, {});
-        }
-        Learn(depth, won);
+        const std::optional<int> depth = CollectProbe();
+        if (!depth) return;
+        const Entry* e = At(*depth);
+        if (e) Learn(*depth, e->known == Entry::Known::Winnable);
     }
+    // A new search waits until the table has rested, as the status's does.
+    if (!SolverLink::TableRested()) return;
     for (int probe;;) {
         probe = NextProbe();
         if (probe < 0 && b.win < 0 && b.passSeconds * 2 <= WinBack::Limits().totalSeconds) {
@@ -316,13 +358,22 @@ void Search() {
             Learn(probe, true);
             continue;
         }
+        if (e->known == Entry::Known::Open) Recall(*e, b.passSeconds);
+        if (e->known == Entry::Known::Winnable) {
+            Learn(probe, true);
+            continue;
+        }
         if (e->known != Entry::Known::Open) {
             Learn(probe, false);
             continue;
         }
+        solver::SolverWorker* worker = Worker();
+        if (!worker) break;
         b.generation += 1;
-        Worker().Submit(e->position, b.generation);
+        worker->Submit(e->position, b.generation, b.passSeconds);
         b.submitted = probe;
+        b.submittedBudget = b.passSeconds;
+        b.searches += 1;
         return;
     }
     Conclude();
@@ -362,7 +413,14 @@ double WinBack::AnswerSeconds() {
 }
 
 bool WinBack::Busy() {
-    return B().state == State::Searching || B().refining;
+    const Back& b = B();
+    // A search due once the table has rested counts as under way.
+    return b.state == State::Searching || b.refining || b.submitted >= 0 ||
+           (b.state == State::Idle && Offered());
+}
+
+int WinBack::Searches() {
+    return B().searches;
 }
 
 bool WinBack::Settled() {
@@ -438,10 +496,10 @@ void WinBack::Update() {
     if (known && depth == EndDepth() && b.trail.back().position == *now) {
         same = true;
     } else if (known && depth == EndDepth() + 1) {
-        StopSearch();
-        b.trail.push_back({*now, Entry::Known::Open, {}});
+        StopSearch(true);
+        b.trail.push_back({*now, Entry::Known::Open, {}, 0});
     } else if (known && depth >= b.base && depth < EndDepth() && At(depth)->position == *now) {
-        StopSearch();
+        StopSearch(b.submitted >= 0 && b.submitted <= depth);
         b.trail.resize(static_cast<std::size_t>(depth - b.base + 1));
     } else {
         Restart(depth, *now);  // the first table, a new game, a restart, a loaded game, a jump
@@ -457,13 +515,14 @@ void WinBack::Update() {
     }
     if (b.endSeenBefore) NoteStatus(b.trail.back());
     b.endSeenBefore = true;
-    if (b.state == State::Idle && Offered()) {
+    // A probe left on the thread by a search that ended is still collected.
+    if (b.state == State::Idle) CollectProbe();
+    if (b.state == State::Idle && Offered() && SolverLink::TableRested()) {
         b.state = State::Searching;
         b.started = Clock::now();
         b.win = -1;
         b.above = EndDepth();
         b.stride = 1;
-        b.submitted = -1;
         b.settledSeconds = -1;
         b.passSeconds = General::ChosenGame() == 4 ? Limits().fourSuitPerPositionSeconds
                                                    : Limits().perPositionSeconds;

@@ -85,6 +85,8 @@ class WinBack {
     static bool Settled();
     // Seconds from the proof of the loss to the end of the search; -1 before.
     static double SettledSeconds();
-    // The search runs on its thread.
+    // The search runs on its thread, or will once the table has rested.
     static bool Busy();
+    // How many positions were handed to the search's thread in this game so far.
+    static int Searches();
 };

@@ -19,6 +19,7 @@
 #include "game/general.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
+#include "game/timings.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"
@@ -48,6 +49,11 @@ class WinStatusTest : public GameTest {
             backend->Step();
         }
         backend->Step();
+    }
+    // The cards land, then the frames of the rest the table needs before its search starts.
+    void Rest() {
+        backend->Settle();
+        backend->Steps(static_cast<int>(timings::SolverRest * 60) + 2);
     }
     static std::string Label(const char* name) {
         platform::GameObject* o = platform::Runtime::Get().scene().Find(name);
@@ -345,7 +351,7 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
     const solver::Position easy = *solver_bridge::PositionFromTable();
     const solver::Position hard = solver::DealPosition(3, 4);
     LayOut(hard, 4);
-    backend->Step();
+    Rest();
     ASSERT_TRUE(SolverLink::Searching());
     // Back to a table answered before (as an undo would): known at once, and the thread goes
     // on with the search it had rather than throwing it away.
@@ -358,18 +364,25 @@ TEST_F(WinStatusTest, aTableLeftWhileSearched_isSearchedOn_andWhatItGotIsKept) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         backend->Step();
     }
-    // Its time counts for the hard table when the player comes back to it: one more search,
-    // the last its budget allows, then it says it cannot tell.
+    // What it got counts for the hard table when the player comes back to it: its short first
+    // slice is not searched again, the next search is the full one.
+    const int searches = SolverLink::TableSearches();
     LayOut(hard, 4);
     backend->Step();
-    EXPECT_GE(SolverLink::SearchedSeconds(), 0.25);
+    EXPECT_GE(SolverLink::SearchedSeconds(), timings::SolverFirstSlice * 0.9);
+    Rest();
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
     Think();
     EXPECT_EQ(Label("WinStatusLabel"), "Can't tell");
     EXPECT_LE(SolverLink::SearchedSeconds(), 0.9);
+    // Undecided: however long the player stays, no search of it again.
+    const int all = SolverLink::TableSearches();
+    Rest();
+    EXPECT_EQ(SolverLink::TableSearches(), all);
 }
 
-TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
-    // A table the solver cannot tell: every move from it needs a search of its own.
+TEST_F(WinStatusTest, aTable_getsAShortSliceOnceItsCardsLand_andTheFullSearchOnlyAfterItsRest) {
+    // A table the solver cannot tell: every move from it needs searches of its own.
     SolverLink::FirstSeconds() = 0.1;
     SolverLink::ExtraSeconds() = 0;
     Deal(1, 1);
@@ -379,14 +392,36 @@ TEST_F(WinStatusTest, aSearch_startsOnlyOnceTheCardsHaveLanded) {
     std::vector<solver::Move> legal;
     solver_bridge::PositionFromTable()->LegalMoves(legal);
     ASSERT_FALSE(legal.front().IsDeal());
+    const int searches = SolverLink::TableSearches();
     ASSERT_TRUE(solver_bridge::PlayMove(legal.front()));
     backend->Step();
     ASSERT_GT(platform::Runtime::Get().animations().CountMoving(), 0);
     EXPECT_TRUE(SolverLink::Waiting());
-    EXPECT_FALSE(SolverLink::Searching());
+    EXPECT_EQ(SolverLink::TableSearches(), searches);  // nothing while the cards fly
     backend->Settle();
     backend->Step();
-    EXPECT_TRUE(SolverLink::Searching() || !SolverLink::Waiting());
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);  // the slice, once they have landed
+    // Its answer (none: the table is too hard for it) is collected without the runtime's clock
+    // moving, so that the rest below is counted in frames alone.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (SolverLink::Searching() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        backend->Step(0);
+    }
+    ASSERT_TRUE(SolverLink::Waiting());
+    // A card held keeps the table from resting; the rest counts from its release.
+    const int restFrames = static_cast<int>(timings::SolverRest * 60);
+    backend->PressAtTable(6.2f, -3.2f);  // the empty table
+    backend->Steps(restFrames + 5);
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
+    backend->Release();
+    backend->Steps(restFrames - 3);
+    EXPECT_FALSE(SolverLink::TableRested());
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 1);
+    EXPECT_EQ(WinStatus::Text(), "Thinking…");
+    backend->Steps(5);
+    EXPECT_TRUE(SolverLink::TableRested());
+    EXPECT_EQ(SolverLink::TableSearches(), searches + 2);
 }
 
 TEST_F(WinStatusTest, aMoveOffTheSolution_keepsAWinThatStillServes_andALossStaysALoss) {

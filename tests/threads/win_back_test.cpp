@@ -30,6 +30,7 @@
 #include "scoring/moves_menager.h"
 #include "scoring/points_menager.h"
 #include "scoring/time_menager.h"
+#include "solver/worker.h"
 #include "support/game_fixture.h"
 #include "ui/windows_menager.h"
 
@@ -204,6 +205,58 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
     EXPECT_EQ(WinBack::Status(), WinBack::State::Found);
     EXPECT_EQ(WinBack::FoundDepth(), 0);
     EXPECT_GE(WinBack::AnswerSeconds(), 0);
+}
+
+TEST_F(WinBackTest, aPositionTheStatusAnsweredAfterItWasLeft_isNotSearchedAgain) {
+    SolverLink::Enabled() = false;  // the status says nothing while the table stands
+    Arrange(MoveLoses);
+    backend->Step();
+    const solver::Position before = *solver_bridge::PositionFromTable();
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    SolverLink::Enabled() = true;
+    // Its answer comes after the player moved on, as a search of a left table ends.
+    solver::WorkerSettings settings;
+    settings.idlePriority = false;
+    const solver::Answer answer = solver::SolvePosition(before, settings);
+    ASSERT_EQ(answer.verdict, solver::Verdict::Won);
+    SolverLink::Learn(before, SolverLink::State::Winnable, answer.solution);
+    ASSERT_TRUE(Think());
+    ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
+    ASSERT_TRUE(StepUntil(Answered));
+    EXPECT_EQ(WinBack::Status(), WinBack::State::Found);
+    EXPECT_EQ(WinBack::FoundDepth(), 0);
+    EXPECT_EQ(WinBack::Searches(), 0);
+}
+
+TEST_F(WinBackTest, aPositionTheWayBackSearched_isNeverSearchedAgain_byItOrByTheStatus) {
+    SolverLink::Enabled() = false;
+    Arrange(MoveLoses);
+    backend->Step();
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    SolverLink::Enabled() = true;
+    ASSERT_TRUE(Think());
+    ASSERT_TRUE(StepUntil(Answered));
+    ASSERT_EQ(WinBack::FoundDepth(), 0);
+    ASSERT_EQ(WinBack::Searches(), 1);
+    const int statusSearches = SolverLink::TableSearches();
+    // Undo to the position searched, then the losing move again: both answered at once, and the
+    // way back settles again without a search.
+    WindowsMenager::CloseActiveWindow();
+    TimeMenager::ResumeTimer();
+    History::Back();
+    backend->Settle();
+    backend->Step();
+    EXPECT_EQ(SolverLink::Status(), SolverLink::State::Winnable);
+    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
+    backend->Settle();
+    ASSERT_TRUE(Think());
+    EXPECT_EQ(SolverLink::Status(), SolverLink::State::Lost);
+    ASSERT_TRUE(StepUntil(Answered));
+    EXPECT_EQ(WinBack::FoundDepth(), 0);
+    EXPECT_EQ(WinBack::Searches(), 1);
+    EXPECT_EQ(SolverLink::TableSearches(), statusSearches);
 }
 
 TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
