@@ -175,8 +175,8 @@ void Stir(Link& l) {
 }
 
 // The table has rested long enough for a search: the one place that decides when the solver may
-// start on the table on the screen (a "table changed" event, or the player's input, would call
-// Stir).
+// start on the table on the screen (a told change of the table, a card in flight or held and a
+// key each call Stir).
 bool Rested(const Link& l, double seconds = timings::SolverRest) {
     return platform::Runtime::Get().realTime() - l.restingSince > seconds;
 }
