@@ -400,6 +400,7 @@ void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_
     item.pieceCount = 1;
     item.extent = visible;
     item.bounds = rect;
+    item.cover = rect;
     items_.push_back(item);
     covers_.push_back(rect);
 }
@@ -427,6 +428,7 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
     Item item;
     item.key = key;
     item.texture = entry->identity();
+    item.entry = const_cast<Entry*>(entry);  // an entry of cache_, which is ours
     item.a = a;
     item.clip = clip;
     item.scaled = scaled;
@@ -466,11 +468,89 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         SDL_UnionRect(&item.extent, &item.pieces[i].dst, &item.extent);
     if (item.scaled) SDL_IntersectRect(&item.extent, &clip, &item.extent);
     SDL_IntersectRect(&rect, &clip, &item.bounds);
-    items_.push_back(item);
     if (opaqueBody) {
         SDL_Rect body{rect.x + b.x, rect.y + b.y, b.w, b.h};
-        if (SDL_IntersectRect(&body, &clip, &body)) covers_.push_back(body);
+        if (SDL_IntersectRect(&body, &clip, &body)) {
+            covers_.push_back(body);
+            item.cover = body;
+        }
     }
+    items_.push_back(item);
+}
+
+namespace {
+
+// The same thing drawn at the same place in the same way.
+bool SameDrawing(const DisplayItem& a, const DisplayItem& b) {
+    return a.kind == b.kind && a.view == b.view && a.z == b.z && a.order == b.order &&
+           a.rect == b.rect && a.clip == b.clip && a.r == b.r && a.g == b.g && a.b == b.b &&
+           a.alpha == b.alpha && a.cacheKey == b.cacheKey && a.name == b.name;
+}
+
+// What of the item shows at all: its rectangle inside its clip.
+SDL_Rect Shown(const DisplayItem& d) {
+    return ToSdl(Intersection(d.rect, d.clip));
+}
+
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Past this many changed rectangles a frame cuts every item anew (a deal, a window opening):
+// testing each item against them would cost as much.
+constexpr size_t kMostDamage = 48;
+
+}  // namespace
+
+bool SceneRenderer::FindDamage() {
+    damage_.clear();
+    unchanged_.assign(list_.items.size(), -1);
+    if (shownList_.items.empty() || shownList_.width != list_.width ||
+        shownList_.height != list_.height || shownItem_.size() != shownList_.items.size())
+        return false;
+    shownKeys_.clear();
+    for (size_t i = 0; i < shownList_.items.size(); ++i)
+        shownKeys_.emplace_back(shownList_.items[i].key, static_cast<int>(i));
+    std::sort(shownKeys_.begin(), shownKeys_.end());
+    auto damage = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) damage_.push_back(r);
+    };
+    for (size_t j = 0; j < list_.items.size(); ++j) {
+        const DisplayItem& d = list_.items[j];
+        const auto it = std::lower_bound(
+            shownKeys_.begin(), shownKeys_.end(), d.key,
+            [](const std::pair<std::uint64_t, int>& k, std::uint64_t key) { return k.first < key; });
+        if (it != shownKeys_.end() && it->first == d.key && it->second >= 0) {
+            const DisplayItem& before = shownList_.items[static_cast<size_t>(it->second)];
+            if (SameDrawing(d, before)) {
+                unchanged_[j] = it->second;
+                it->second = -1;  // matched
+                continue;
+            }
+            damage(Shown(before));
+            it->second = -1;
+        }
+        damage(Shown(d));
+        if (damage_.size() > kMostDamage) return false;
+    }
+    for (const auto& [key, i] : shownKeys_)
+        if (i >= 0) damage(Shown(shownList_.items[static_cast<size_t>(i)]));
+    return damage_.size() <= kMostDamage;
+}
+
+const SceneRenderer::Item* SceneRenderer::Reusable(size_t index, bool& skipped) const {
+    skipped = false;
+    const int before = unchanged_[index];
+    if (before < 0) return nullptr;
+    const SDL_Rect shown = Shown(list_.items[index]);
+    for (const SDL_Rect& r : damage_)
+        if (Meet(shown, r)) return nullptr;
+    const int drawn = shownItem_[static_cast<size_t>(before)];
+    if (drawn < 0) {
+        skipped = true;  // wholly covered then, and by the same things now
+        return nullptr;
+    }
+    return &drawn_[static_cast<size_t>(drawn)];
 }
 
 void SceneRenderer::Build(const Runtime& runtime) {
@@ -479,15 +559,36 @@ void SceneRenderer::Build(const Runtime& runtime) {
     covers_.clear();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // The list the drawn items came from is kept to compare with; its storage is reused.
+    std::swap(list_, shownList_);
+    shownItem_.swap(listItem_);
     BuildDisplayList(runtime, outW, outH, list_);
+    listItem_.assign(list_.items.size(), -1);
+    // An item drawn as it was, where nothing over or under it changed, keeps its pieces: a
+    // drag cuts again only the items about the dragged cards.
+    const bool reuse = !invalid_ && FindDamage();
     // Nearest first, so that what lies nearer can cover what lies under it.
-    for (auto it = list_.items.rbegin(); it != list_.items.rend(); ++it) {
-        const DisplayItem& d = *it;
-        if (d.kind == DisplayItemKind::Fill) {
-            AddFill(d.key, ToSdl(d.rect), d.r, d.g, d.b);
+    for (size_t n = list_.items.size(); n-- > 0;) {
+        const DisplayItem& d = list_.items[n];
+        const size_t before = items_.size();
+        bool skipped = false;
+        if (const Item* old = reuse ? Reusable(n, skipped) : nullptr) {
+            items_.push_back(*old);
+            if (old->entry) old->entry->usedInFrame = frame_;
+            if (old->cover.w > 0) covers_.push_back(old->cover);
+            listItem_[n] = static_cast<int>(before);
+            ++itemsReused_;
             continue;
         }
-        const size_t before = items_.size();
+        if (skipped) {
+            ++itemsReused_;
+            continue;
+        }
+        if (d.kind == DisplayItemKind::Fill) {
+            AddFill(d.key, ToSdl(d.rect), d.r, d.g, d.b);
+            if (items_.size() > before) listItem_[n] = static_cast<int>(before);
+            continue;
+        }
         AddTextureItem(
             d.key, ToSdl(d.rect), ToSdl(d.clip),
             [&](bool whole) -> const Entry& {
@@ -509,6 +610,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
         if (items_.size() > before) {
             items_.back().z = d.z;
             items_.back().order = d.order;
+            listItem_[n] = static_cast<int>(before);
         }
     }
 }
@@ -798,6 +900,7 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
             if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
                 return rebuild();
             drawn->texture = entry.texture;
+            drawn->entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
             drawn->a = d.alpha;
             for (int p = 0; p < drawn->pieceCount; ++p) drawn->pieces[p].texture = entry.texture;
             Known& known = known_[d.key];

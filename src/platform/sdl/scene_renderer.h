@@ -51,7 +51,10 @@ class SceneRenderer {
     void SetKeepsPixels(bool on) { keepsPixels_ = on; }
     // Off: every sprite is blended whole and nothing is left out, the plain way to draw the
     // same pixels (for comparison).
-    void SetCheapSprites(bool on) { cheapSprites_ = on; }
+    void SetCheapSprites(bool on) {
+        cheapSprites_ = on;
+        shownList_.items.clear();  // pieces cut the other way are not taken over
+    }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
     // The pixels of the largest texture kept, tables' tiles counted one by one.
@@ -60,6 +63,8 @@ class SceneRenderer {
     size_t texturesMade() const { return texturesMade_; }
     // Drawings so far that redrew only labels whose text changed, without building the list.
     size_t textOnlyDrawings() const { return textOnlyDrawings_; }
+    // Items so far whose pieces were taken over from the last frame instead of being cut anew.
+    size_t itemsReused() const { return itemsReused_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
     // be copied into it as they are (ARGB8888, else RGB888, which any window converts from).
     void SetOpaqueFormat(std::uint32_t format) {
@@ -115,6 +120,8 @@ class SceneRenderer {
         SDL_Rect clip{};       // the camera's viewport
         SDL_Rect bounds{};     // where it is (inside the viewport)
         SDL_Rect extent{};     // the union of the pieces, what of it shows
+        SDL_Rect cover{};      // its opaque part, which hides what lies under it; empty: none
+        Entry* entry = nullptr;  // the pictures it is copied from (none for a fill)
         int pieceCount = 0;
         Piece pieces[5];
         bool operator==(const Item& other) const;
@@ -152,6 +159,14 @@ class SceneRenderer {
     static void DestroyTextures(Entry& entry);
     // Builds the frame's display list and from it the pieces to copy into items_, nearest first.
     void Build(const Runtime& runtime);
+    // Compares the frame's display list with the one drawn last: which items are as they were
+    // (unchanged_, by index into list_, with their index in shownList_) and the rectangles
+    // where anything appeared, went or changed (damage_). False when too much changed for
+    // the last frame's pieces to be worth taking over.
+    bool FindDamage();
+    // The last frame's pieces of the item at index in list_, when it is as it was and nothing
+    // changed over or under it; null otherwise (or when it was wholly covered: skipped true).
+    const Item* Reusable(size_t index, bool& skipped) const;
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
     void AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
@@ -185,6 +200,12 @@ class SceneRenderer {
     std::unordered_map<std::uint64_t, Known> known_;
     std::uint64_t generation_ = 1;      // grows whenever an entry of the cache is dropped
     DisplayList list_;                  // this frame's display list
+    DisplayList shownList_;             // the list the drawn items were made from
+    std::vector<int> shownItem_;        // by index into shownList_: its item in drawn_, or -1
+    std::vector<int> listItem_;         // the same for list_ and items_, while building
+    std::vector<int> unchanged_;        // by index into list_: its index in shownList_, or -1
+    std::vector<SDL_Rect> damage_;      // where the two lists differ
+    std::vector<std::pair<std::uint64_t, int>> shownKeys_;  // shownList_'s keys, sorted
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
@@ -201,6 +222,7 @@ class SceneRenderer {
     size_t textsSeen_ = 0;               // and how many of its text changes are drawn
     size_t textOnlyDrawings_ = 0;
     size_t texturesMade_ = 0;
+    size_t itemsReused_ = 0;
 };
 
 }  // namespace platform::sdl
