@@ -135,6 +135,38 @@ void Merge(std::vector<SDL_Rect>& rects) {
 
 }  // namespace
 
+void PairByKey(size_t beforeCount, const std::function<std::uint64_t(size_t)>& beforeKey,
+               size_t nowCount, const std::function<std::uint64_t(size_t)>& nowKey,
+               KeyPairs& pairs) {
+    pairs.match.assign(nowCount, -1);
+    pairs.taken.assign(beforeCount, 0);
+    pairs.sorted.clear();
+    size_t next = 0;  // where the next key is looked for first
+    for (size_t j = 0; j < nowCount; ++j) {
+        const std::uint64_t key = nowKey(j);
+        if (next < beforeCount && !pairs.taken[next] && beforeKey(next) == key) {
+            pairs.match[j] = static_cast<int>(next);
+            pairs.taken[next++] = 1;
+            continue;
+        }
+        // Out of order: the sorted keys are made once, at the first such key.
+        if (pairs.sorted.empty() && beforeCount > 0) {
+            for (size_t i = 0; i < beforeCount; ++i)
+                pairs.sorted.emplace_back(beforeKey(i), static_cast<int>(i));
+            std::sort(pairs.sorted.begin(), pairs.sorted.end());
+        }
+        const auto it = std::lower_bound(
+            pairs.sorted.begin(), pairs.sorted.end(), key,
+            [](const std::pair<std::uint64_t, int>& k, std::uint64_t v) { return k.first < v; });
+        if (it == pairs.sorted.end() || it->first != key) continue;
+        const auto i = static_cast<size_t>(it->second);
+        if (pairs.taken[i]) continue;
+        pairs.match[j] = it->second;
+        pairs.taken[i] = 1;
+        next = i + 1;
+    }
+}
+
 bool SceneRenderer::Item::operator==(const Item& o) const {
     // The pieces are left out: they differ from the whole only where nearer opaque bodies
     // cover them, and those pixels come from the bodies (which are compared themselves).
@@ -300,6 +332,7 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
         // Drawn again for the whole picture when a body and strips were enough until now.
         looks::Bitmap bitmap;
         entry.text = text;
+        textsToSweep_ = textsToSweep_ || text;
         bool tile = false;
         if (draw(bitmap, tile) && bitmap.width > 0) {
             entry.tile = tile;
@@ -312,7 +345,12 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 }
 
 void SceneRenderer::Sweep() {
-    SweepTexts();
+    // Texts go unseen when others are made or much changes (a window closes); otherwise a
+    // look now and then is enough, instead of one every frame of a drag.
+    if (textsToSweep_ || frame_ % 64 == 0) {
+        SweepTexts();
+        textsToSweep_ = false;
+    }
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
         std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
@@ -508,33 +546,27 @@ bool SceneRenderer::FindDamage() {
     if (shownList_.items.empty() || shownList_.width != list_.width ||
         shownList_.height != list_.height || shownItem_.size() != shownList_.items.size())
         return false;
-    shownKeys_.clear();
-    for (size_t i = 0; i < shownList_.items.size(); ++i)
-        shownKeys_.emplace_back(shownList_.items[i].key, static_cast<int>(i));
-    std::sort(shownKeys_.begin(), shownKeys_.end());
+    PairByKey(
+        shownList_.items.size(), [&](size_t i) { return shownList_.items[i].key; },
+        list_.items.size(), [&](size_t j) { return list_.items[j].key; }, pairs_);
     auto damage = [&](const SDL_Rect& r) {
         if (r.w > 0 && r.h > 0) damage_.push_back(r);
     };
     for (size_t j = 0; j < list_.items.size(); ++j) {
         const DisplayItem& d = list_.items[j];
-        const auto it = std::lower_bound(
-            shownKeys_.begin(), shownKeys_.end(), d.key,
-            [](const std::pair<std::uint64_t, int>& k, std::uint64_t key) { return k.first < key; });
-        if (it != shownKeys_.end() && it->first == d.key && it->second >= 0) {
-            const DisplayItem& before = shownList_.items[static_cast<size_t>(it->second)];
+        if (const int i = pairs_.match[j]; i >= 0) {
+            const DisplayItem& before = shownList_.items[static_cast<size_t>(i)];
             if (SameDrawing(d, before)) {
-                unchanged_[j] = it->second;
-                it->second = -1;  // matched
+                unchanged_[j] = i;
                 continue;
             }
             damage(Shown(before));
-            it->second = -1;
         }
         damage(Shown(d));
         if (damage_.size() > kMostDamage) return false;
     }
-    for (const auto& [key, i] : shownKeys_)
-        if (i >= 0) damage(Shown(shownList_.items[static_cast<size_t>(i)]));
+    for (size_t i = 0; i < shownList_.items.size(); ++i)
+        if (!pairs_.taken[i]) damage(Shown(shownList_.items[i]));
     return damage_.size() <= kMostDamage;
 }
 
@@ -567,6 +599,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
     // An item drawn as it was, where nothing over or under it changed, keeps its pieces: a
     // drag cuts again only the items about the dragged cards.
     const bool reuse = !invalid_ && FindDamage();
+    textsToSweep_ = textsToSweep_ || !reuse;
     // Nearest first, so that what lies nearer can cover what lies under it.
     for (size_t n = list_.items.size(); n-- > 0;) {
         const DisplayItem& d = list_.items[n];
@@ -939,24 +972,20 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
     } else {
         // What appeared, went or changed: where it was and where it is.
         // (A sorted list kept from frame to frame: no allocation a frame, as a map would make.)
-        before_.clear();
-        for (const Item& item : drawn_) before_.emplace_back(item.key, &item);
-        std::sort(before_.begin(), before_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const Item& item : items_) {
-            const auto it = std::lower_bound(
-                before_.begin(), before_.end(), item.key,
-                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
-            if (it != before_.end() && it->first == item.key && it->second) {
-                const Item* old = it->second;
-                it->second = nullptr;
-                if (*old == item) continue;
-                changed_.push_back(old->bounds);
+        PairByKey(
+            drawn_.size(), [&](size_t i) { return drawn_[i].key; }, items_.size(),
+            [&](size_t j) { return items_[j].key; }, pairs_);
+        for (size_t j = 0; j < items_.size(); ++j) {
+            const Item& item = items_[j];
+            if (const int i = pairs_.match[j]; i >= 0) {
+                const Item& old = drawn_[static_cast<size_t>(i)];
+                if (old == item) continue;
+                changed_.push_back(old.bounds);
             }
             changed_.push_back(item.bounds);
         }
-        for (const auto& [key, old] : before_)
-            if (old) changed_.push_back(old->bounds);
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (!pairs_.taken[i]) changed_.push_back(drawn_[i].bounds);
         changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                       [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
                        changed_.end());

@@ -33,6 +33,19 @@ class Runtime;
 
 namespace platform::sdl {
 
+// Which item of the last frame each item of this one is, by key.
+struct KeyPairs {
+    std::vector<int> match;          // by index now: the index before, or -1 (it is new)
+    std::vector<char> taken;         // by index before: 1 when an item now is it
+    std::vector<std::pair<std::uint64_t, int>> sorted;  // the keys before, when needed
+};
+// Pairs the items of two lists by key. The lists mostly keep their order from frame to frame,
+// so each key is looked for first just after the last one found; only a list out of order
+// costs a sort.
+void PairByKey(size_t beforeCount, const std::function<std::uint64_t(size_t)>& beforeKey,
+               size_t nowCount, const std::function<std::uint64_t(size_t)>& nowKey,
+               KeyPairs& pairs);
+
 class SceneRenderer {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -205,13 +218,11 @@ class SceneRenderer {
     std::vector<int> listItem_;         // the same for list_ and items_, while building
     std::vector<int> unchanged_;        // by index into list_: its index in shownList_, or -1
     std::vector<SDL_Rect> damage_;      // where the two lists differ
-    std::vector<std::pair<std::uint64_t, int>> shownKeys_;  // shownList_'s keys, sorted
+    KeyPairs pairs_;                    // the items of two frames paired, while comparing
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
-    std::vector<std::pair<std::uint64_t, const Item*>>
-        before_;  // the drawn items by key, while comparing (sorted; null once matched)
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
     bool cheapSprites_ = true;
@@ -223,6 +234,7 @@ class SceneRenderer {
     size_t textOnlyDrawings_ = 0;
     size_t texturesMade_ = 0;
     size_t itemsReused_ = 0;
+    bool textsToSweep_ = false;  // texts were made or much changed since the texts' last sweep
 };
 
 }  // namespace platform::sdl
