@@ -482,7 +482,13 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         Entry* board = entry->tileColumns > 0 && texture == entry->bodyTexture
                            ? const_cast<Entry*>(entry)  // an entry of cache_, which is ours
                            : nullptr;
-        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile, board};
+        item.pieces[item.pieceCount++] = {src,
+                                          dst,
+                                          blend,
+                                          texture,
+                                          entry->tile,
+                                          board,
+                                          entry->strip && texture == entry->bodyTexture};
     };
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {
@@ -600,6 +606,9 @@ void SceneRenderer::Build(const Runtime& runtime) {
     // drag cuts again only the items about the dragged cards.
     const bool reuse = !invalid_ && FindDamage();
     textsToSweep_ = textsToSweep_ || !reuse;
+    // Large pictures this frame no longer shows (the start window's panel as the table comes
+    // into view) go before the new ones are made, so that both are never held at once.
+    if (!reuse) DropUnlistedLarge();
     // Nearest first, so that what lies nearer can cover what lies under it.
     for (size_t n = list_.items.size(); n-- > 0;) {
         const DisplayItem& d = list_.items[n];
@@ -755,6 +764,59 @@ void SceneRenderer::DropUnlistedLarge() {
     }
 }
 
+namespace {
+// The width of the strip kept for the inside of a panel.
+constexpr int kStripWidth = 64;
+}  // namespace
+
+const SceneRenderer::Entry* SceneRenderer::CachedRowUniform(const DisplayItem& d) {
+    const int w = d.rect.w, h = d.rect.h;
+    looks::PixelBox in;
+    if (!looks::RowUniformInside(d.name, w, h, in)) return nullptr;
+    const int stripW = std::min(in.width, kStripWidth);
+    SDL_Texture* strip = NewTexture(opaqueFormat_, stripW, in.height);
+    if (!strip) return nullptr;
+    void* memory = nullptr;
+    int pitch = 0;
+    const bool drawn = SDL_LockTexture(strip, nullptr, &memory, &pitch) == 0 &&
+                       looks::DrawSpritePart(d.name, w, h, in.x, in.y, stripW, in.height,
+                                             static_cast<std::uint32_t*>(memory), pitch);
+    if (memory) SDL_UnlockTexture(strip);
+    if (!drawn) {
+        SDL_DestroyTexture(strip);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_NONE);
+    Entry& entry = cache_[d.cacheKey];
+    entry.width = w;
+    entry.height = h;
+    entry.body = {in.x, in.y, in.width, in.height};
+    entry.bodyTexture = strip;
+    entry.strip = true;
+    entry.usedInFrame = frame_;
+    entry.rimRects[0] = {0, 0, w, in.y};
+    entry.rimRects[1] = {0, in.y, in.x, in.height};
+    entry.rimRects[2] = {in.x + in.width, in.y, w - in.x - in.width, in.height};
+    entry.rimRects[3] = {0, in.y + in.height, w, h - in.y - in.height};
+    // The rims, each drawn alone and divided back to straight alpha.
+    looks::Bitmap rim;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        rim.width = r.w;
+        rim.height = r.h;
+        rim.pixels.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h), 0);
+        if (!looks::DrawSpritePart(d.name, w, h, r.x, r.y, r.w, r.h, rim.pixels.data(), r.w * 4))
+            continue;
+        Unpremultiply(rim, {0, 0, r.w, r.h});
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, rim.pixels.data(), r.w * 4);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+    return &entry;
+}
+
 const SceneRenderer::Entry* SceneRenderer::CachedLarge(const DisplayItem& d) {
     const int w = d.rect.w, h = d.rect.h;
     SDL_Texture* texture = NewTexture(opaqueFormat_, w, h);
@@ -821,11 +883,14 @@ const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool 
         d.b == 255 && looks::OpaqueSprite(d.name))
         if (const Entry* entry = CachedBoard(d)) return *entry;
     // A large picture with an opaque body (a window's panel) is drawn straight into a texture
-    // of its own, which its body is copied from: no picture of its size made first and copied.
+    // of its own, which its body is copied from: no picture of its size made first and copied;
+    // a panel, whose rows are each of one colour inside it, not even that.
     if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
         d.b == 255 && static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
-        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end())
+        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end()) {
+        if (const Entry* entry = CachedRowUniform(d)) return *entry;
         if (const Entry* entry = CachedLarge(d)) return *entry;
+    }
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));
@@ -879,6 +944,18 @@ void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items
                         const SDL_Rect from{0, 0, to.w, to.h};
                         SDL_RenderCopy(renderer_, p.texture, &from, &to);
                     }
+                }
+            } else if (p.strip) {
+                // Every column of the strip is alike: copied side by side, its rows as they are.
+                int tw = 0;
+                SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, nullptr);
+                const int fromY = p.src.y + dst.y - p.dst.y;
+                for (int x = dst.x; x < dst.x + dst.w && tw > 0;) {
+                    const int fromX = (p.src.x + x - p.dst.x) % tw;
+                    const int run = std::min(tw - fromX, dst.x + dst.w - x);
+                    const SDL_Rect from{fromX, fromY, run, dst.h}, to{x, dst.y, run, dst.h};
+                    SDL_RenderCopy(renderer_, p.texture, &from, &to);
+                    x += run;
                 }
             } else if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole

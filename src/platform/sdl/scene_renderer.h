@@ -35,8 +35,8 @@ namespace platform::sdl {
 
 // Which item of the last frame each item of this one is, by key.
 struct KeyPairs {
-    std::vector<int> match;          // by index now: the index before, or -1 (it is new)
-    std::vector<char> taken;         // by index before: 1 when an item now is it
+    std::vector<int> match;   // by index now: the index before, or -1 (it is new)
+    std::vector<char> taken;  // by index before: 1 when an item now is it
     std::vector<std::pair<std::uint64_t, int>> sorted;  // the keys before, when needed
 };
 // Pairs the items of two lists by key. The lists mostly keep their order from frame to frame,
@@ -100,6 +100,8 @@ class SceneRenderer {
         bool text = false;
         bool missing = false;  // the looks have no such picture
         bool tile = false;     // a tile of a picture of one colour, copied side by side
+        bool strip = false;    // bodyTexture is a strip of a body whose rows are each of one
+                               //   colour (a panel's inside), copied side by side
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
@@ -120,6 +122,8 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         bool tile = false;       // the texture is a tile: copied side by side over dst
         Entry* board = nullptr;  // a table drawn from its tiles (src in the whole table)
+        bool strip = false;      // the texture is a strip of columns alike: copied side by
+                                 //   side along dst (src in the whole part it stands for)
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -155,6 +159,10 @@ class SceneRenderer {
     // A large picture with an opaque body drawn by the looks straight into a texture, whose
     // body part is copied, with its strips around it; null when it has no opaque body.
     const Entry* CachedLarge(const DisplayItem& item);
+    // A large picture whose inside is of one colour along each row (a window's panel), kept
+    // as its four rims and a narrow strip of the inside, each drawn alone by the looks: no
+    // picture of its size is ever made. Null when the looks cannot draw it so.
+    const Entry* CachedRowUniform(const DisplayItem& item);
     // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
     void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
     // Makes room for a new tile of the table: while it holds its most, the one painted longest
