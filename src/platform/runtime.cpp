@@ -266,7 +266,7 @@ void Runtime::UpdateComponents() {
         nothingToStart_ = !startedAny && after == state ? state : decltype(state){};
     }
     ForEachComponent([](Component& c) {
-        if (c.started_) c.Update();
+        if (c.started_ && c.updates_) c.Update();
     });
 }
 
