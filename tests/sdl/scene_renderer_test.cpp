@@ -99,6 +99,8 @@ class SceneRendererTest : public OffscreenWindowTest {
 
 TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWindowsAndClock) {
     Frames(3);  // the start window over the table
+    // Its panel is kept as its rims and a strip of its inside, not as a picture of its size.
+    EXPECT_LE(tracked->scene->largestTexturePixels(), 256L * 256);
     WindowsMenager::CloseActiveWindow();
     General::InitGame(4);
     const long full = 960L * 540;
