@@ -60,6 +60,13 @@ void Highlight(cairo_t* cr, double w, double h);
 
 // Windows and buttons (windows_buttons.cpp).
 void Panel(cairo_t* cr, double w, double h);
+// The pixels of a panel drawn at w x h that lie inside its frame, clear of its rounded corners
+// and of the frame's smoothed edge: each row of them is of one colour (the shade runs from top
+// to bottom). x1 and y1 are past the last column and row.
+struct PanelBox {
+    int x0, y0, x1, y1;
+};
+PanelBox PanelInside(int w, int h);
 void FocusRing(cairo_t* cr, double w, double h);
 void Button(cairo_t* cr, double w, double h, const ButtonShade& shade);
 void Veil(cairo_t* cr, double w, double h);

@@ -179,7 +179,27 @@ bool DrawSpritePart(const std::string& name, int width, int height, int x, int y
                           table.edge);
         return true;
     }
-    return false;
+    if (name != "panel") return false;
+    // The whole panel drawn onto the part alone: cairo leaves out what falls outside it, and a
+    // shift by whole pixels puts every edge and shade exactly where the whole picture has it.
+    std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(partH));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, partW, partH, pitch);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -x, -y);
+    detail::Panel(cr, width, height);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+bool RowUniformInside(const std::string& name, int width, int height, PixelBox& inside) {
+    if (name != "panel") return false;
+    const detail::PanelBox box = detail::PanelInside(width, height);
+    if (box.x1 - box.x0 < 2 || box.y1 - box.y0 < 1) return false;
+    inside = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    return true;
 }
 
 bool UniformSprite(const std::string& name) {

@@ -41,13 +41,23 @@ bool OpaqueSprite(const std::string& name);
 bool DrawSpriteInto(const std::string& name, int width, int height, std::uint32_t* pixels,
                     int pitch);
 
-// Draws the part (x, y, partW x partH) of an opaque sprite (OpaqueSprite) drawn at width x
-// height into pixels the caller holds, as DrawSpriteInto does: the same pixels the whole picture
-// has there, so that a table is kept as a few tiles instead of one picture of the window's size.
-// False, and nothing drawn, for any other name, a part outside the picture or a pitch cairo
-// cannot draw rows of.
+// Draws the part (x, y, partW x partH) of an opaque sprite (OpaqueSprite) or of the window's
+// panel drawn at width x height into pixels the caller holds, as DrawSpriteInto does: the same
+// pixels the whole picture has there, so that a table is kept as a few tiles instead of one
+// picture of the window's size, and a panel as its rims and a strip of its inside. False, and
+// nothing drawn, for any other name, a part outside the picture or a pitch cairo cannot draw
+// rows of.
 bool DrawSpritePart(const std::string& name, int width, int height, int x, int y, int partW,
                     int partH, std::uint32_t* pixels, int pitch);
+
+// A rectangle of whole pixels.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// For a sprite whose inside is opaque and of one colour along each row (the panel, shaded from
+// top to bottom), that inside drawn at width x height: a narrow strip of it copied side by side
+// gives the same pixels. False for any other sprite, or one too small to have such an inside.
+bool RowUniformInside(const std::string& name, int width, int height, PixelBox& inside);
 
 // True for a sprite of one colour all over (the veil): drawn at any size its pixels are all
 // alike, so that a small tile of it stands for the whole.

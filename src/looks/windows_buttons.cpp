@@ -4,13 +4,33 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "looks/drawing.h"
 
 namespace looks::detail {
 
+namespace {
+double PanelRadius(double w, double h) {
+    return std::min(w, h) * 0.06;
+}
+double PanelFrameWidth(double h) {
+    return std::max(2.0, h / 120);
+}
+}  // namespace
+
+PanelBox PanelInside(int w, int h) {
+    // The frame is stroked along the rounded rectangle (2, 2, w - 6, h - 7), half its width on
+    // either side; its corners curve within a radius of the rectangle's corners. A pixel of
+    // margin keeps clear of the smoothing of its edges.
+    const double r = PanelRadius(w, h), half = PanelFrameWidth(h) / 2;
+    return {static_cast<int>(std::ceil(2 + half)) + 1, static_cast<int>(std::ceil(2 + r)) + 1,
+            static_cast<int>(std::floor(w - 4 - half)) - 1,
+            static_cast<int>(std::floor(h - 5 - r)) - 1};
+}
+
 void Panel(cairo_t* cr, double w, double h) {
-    const double r = std::min(w, h) * 0.06;
+    const double r = PanelRadius(w, h);
     RoundedRect(cr, 3, 5, w - 6, h - 7, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_fill(cr);
@@ -22,7 +42,7 @@ void Panel(cairo_t* cr, double w, double h) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     Source(cr, kGold);
-    cairo_set_line_width(cr, std::max(2.0, h / 120));
+    cairo_set_line_width(cr, PanelFrameWidth(h));
     cairo_stroke(cr);
 }
 

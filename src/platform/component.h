@@ -34,7 +34,9 @@ class Component {
     // first Update; Update once per frame while the object is active.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // (This one marks the component as having no Update of its own, so that the frames
+    // after its first leave it out.)
+    virtual void Update() { updates_ = false; }
     // The pointer was pressed on this object (it needs a BoxCollider to be hit).
     virtual void OnPointerDown() {}
     // Tells the hit test that this component takes presses.
@@ -55,6 +57,7 @@ class Component {
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // false: its Update is the one above, which does nothing
     // Components of the process not started yet: while none are, the runtime need not look
     // for them every frame.
     static inline std::size_t unstarted_ = 0;

@@ -101,6 +101,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    scene_.MarkStructureChanged();
     Touch();
     if (awoken_) {
         raw->awoken_ = true;

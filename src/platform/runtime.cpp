@@ -61,6 +61,7 @@ void Runtime::Reset() {
     quitRequested_ = false;
     frameWanted_ = -1;
     applicationPaused_ = false;
+    camerasFound_ = false;
 }
 
 void Runtime::SetScreen(int width, int height, float dpi) {
@@ -120,10 +121,18 @@ Camera* Runtime::MainCamera() const {
 }
 
 std::vector<Camera*> Runtime::Cameras() const {
+    // The scene's cameras are looked for again only when its objects changed in kind: every
+    // frame's display list asks for them, and a search casts every component of the scene.
+    if (cameraSearch_ != scene_.structureChangeCount() || !camerasFound_) {
+        allCameras_.clear();
+        for (GameObject* o : scene_.Objects())
+            if (Camera* c = o->GetComponent<Camera>()) allCameras_.push_back(c);
+        cameraSearch_ = scene_.structureChangeCount();
+        camerasFound_ = true;
+    }
     std::vector<Camera*> cameras;
-    for (GameObject* o : scene_.Objects())
-        if (o->activeInHierarchy())
-            if (Camera* c = o->GetComponent<Camera>()) cameras.push_back(c);
+    for (Camera* c : allCameras_)
+        if (c->gameObject()->activeInHierarchy()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
@@ -257,7 +266,7 @@ void Runtime::UpdateComponents() {
         nothingToStart_ = !startedAny && after == state ? state : decltype(state){};
     }
     ForEachComponent([](Component& c) {
-        if (c.started_) c.Update();
+        if (c.started_ && c.updates_) c.Update();
     });
 }
 

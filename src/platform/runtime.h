@@ -188,6 +188,11 @@ class Runtime {
     bool quitRequested_ = false;
     float frameWanted_ = -1;
     bool applicationPaused_ = false;
+    // Every camera of the scene, active or not, in creation order, as found when the scene's
+    // structure last changed.
+    mutable std::vector<Camera*> allCameras_;
+    mutable std::uint64_t cameraSearch_ = 0;
+    mutable bool camerasFound_ = false;
 };
 
 }  // namespace platform

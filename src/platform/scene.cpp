@@ -14,6 +14,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     objects_.emplace(id, std::move(object));
     order_.push_back(raw);
     if (parent) raw->SetParent(parent);
+    MarkStructureChanged();
     MarkChanged();
     return raw;
 }
@@ -82,6 +83,7 @@ void Scene::Destroy(GameObject* object) {
     order_.erase(std::remove(order_.begin(), order_.end(), object), order_.end());
     graveyard_.push_back(std::move(it->second));
     objects_.erase(it);
+    MarkStructureChanged();
     MarkChanged();
 }
 
@@ -119,6 +121,7 @@ void Scene::Clear() {
     objects_.clear();
     order_.clear();
     templates_.clear();
+    MarkStructureChanged();
     MarkChanged();
 }
 

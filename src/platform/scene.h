@@ -68,7 +68,14 @@ class Scene {
     // Grows whenever an object is switched on or off or gets another parent: what is active
     // in the hierarchy may have changed.
     std::uint64_t activityChangeCount() const { return activityChanges_; }
-    void MarkActivityChanged() { ++activityChanges_; }
+    void MarkActivityChanged() {
+        ++activityChanges_;
+        ++structureChanges_;
+    }
+    // Grows whenever an object is made, destroyed, switched on or off or gets another parent
+    // or a component: what kinds of objects there are may have changed (its cameras).
+    std::uint64_t structureChangeCount() const { return structureChanges_; }
+    void MarkStructureChanged() { ++structureChanges_; }
     // Grows with every change but those of MarkTextChanged.
     std::uint64_t layoutChangeCount() const { return layoutChanges_; }
     // The objects whose text changed since layoutChangeCount last grew, in order (repeats
@@ -89,6 +96,7 @@ class Scene {
     std::uint64_t changes_ = 0;
     std::uint64_t layoutChanges_ = 0;
     std::uint64_t activityChanges_ = 0;
+    std::uint64_t structureChanges_ = 0;
     std::vector<std::uint64_t> textChanges_;
 };
 

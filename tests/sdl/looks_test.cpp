@@ -258,7 +258,49 @@ TEST(TableBackgrounds, aPartDrawnAlone_isThatPartOfTheWhole) {
     EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, 50, 50, 64, 64, memory.data(), 256));
     EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, -1, 0, 64, 64, memory.data(), 256));
     EXPECT_FALSE(looks::DrawSpritePart("BoardGreen", 100, 100, 0, 0, 64, 64, memory.data(), 255));
-    EXPECT_FALSE(looks::DrawSpritePart("panel", 100, 100, 0, 0, 64, 64, memory.data(), 256));
+    EXPECT_FALSE(looks::DrawSpritePart("veil", 100, 100, 0, 0, 64, 64, memory.data(), 256));
+}
+
+// The panel's inside is opaque and of one colour along each row, so that a strip of it copied
+// side by side draws it; the pixels just outside it are not all alike (the frame, the corners).
+// The bands above and below it, the rims beside it and a strip of it, each drawn alone, are
+// those parts of the whole picture.
+TEST(PanelLooks, theInside_isOpaqueAndOfOneColourAlongEachRow_andItsRimsDrawAlone) {
+    for (const auto& [w, h] :
+         {std::pair{1740, 990}, std::pair{1160, 660}, std::pair{603, 341}, std::pair{97, 55}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        looks::Bitmap whole;
+        ASSERT_TRUE(looks::DrawSprite("panel", w, h, whole));
+        looks::PixelBox in;
+        ASSERT_TRUE(looks::RowUniformInside("panel", w, h, in));
+        auto at = [&](int x, int y) { return whole.pixels[static_cast<size_t>(y * w + x)]; };
+        size_t differing = 0;
+        for (int y = in.y; y < in.y + in.height; ++y)
+            for (int x = in.x; x < in.x + in.width; ++x)
+                differing += at(x, y) != at(in.x, y) || (at(x, y) >> 24) != 0xFF;
+        EXPECT_EQ(differing, 0u);
+        // The frame lies within a few pixels of it on every side.
+        const int mid = in.y + in.height / 2;
+        EXPECT_NE(at(in.x - 4, mid), at(in.x, mid));
+        EXPECT_NE(at(in.x + in.width + 3, mid), at(in.x, mid));
+        EXPECT_LT(in.x, 12);
+        EXPECT_GT(in.x + in.width, w - 14);
+        const int right = in.x + in.width, below = in.y + in.height;
+        for (const auto& [x, y, pw, ph] :
+             {std::tuple{0, 0, w, in.y}, std::tuple{0, in.y, in.x, in.height},
+              std::tuple{right, in.y, w - right, in.height}, std::tuple{0, below, w, h - below},
+              std::tuple{in.x, in.y, std::min(64, in.width), in.height}}) {
+            std::vector<std::uint32_t> part(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+            ASSERT_TRUE(looks::DrawSpritePart("panel", w, h, x, y, pw, ph, part.data(), pw * 4));
+            size_t off = 0;
+            for (int row = 0; row < ph; ++row)
+                for (int col = 0; col < pw; ++col)
+                    off += part[static_cast<size_t>(row * pw + col)] != at(x + col, y + row);
+            EXPECT_EQ(off, 0u) << "part " << x << "," << y << " " << pw << "x" << ph;
+        }
+    }
+    looks::PixelBox none;
+    EXPECT_FALSE(looks::RowUniformInside("BoardGreen", 1920, 1080, none));
 }
 
 // Every name the looks list draws a picture of its size with something in it, on a bitmap and

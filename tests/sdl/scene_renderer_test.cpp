@@ -99,6 +99,8 @@ class SceneRendererTest : public OffscreenWindowTest {
 
 TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWindowsAndClock) {
     Frames(3);  // the start window over the table
+    // Its panel is kept as its rims and a strip of its inside, not as a picture of its size.
+    EXPECT_LE(tracked->scene->largestTexturePixels(), 256L * 256);
     WindowsMenager::CloseActiveWindow();
     General::InitGame(4);
     const long full = 960L * 540;
@@ -112,11 +114,15 @@ TEST_F(SceneRendererTest, changedRectangles_matchWholeRedraws_throughDealDragWin
     Mouse(SDL_MOUSEBUTTONDOWN, from);
     Frames(1);
     long dragDrawn = 0;
+    const size_t reusedBeforeDrag = tracked->scene->itemsReused();
     for (int step = 1; step <= 12; ++step) {
         Mouse(SDL_MOUSEMOTION, {from.x + 0.4f * static_cast<float>(step),
                                 from.y - 0.1f * static_cast<float>(step), 0});
         dragDrawn += Frames(1);
     }
+    // Each step of the drag cuts again only the items about the card: of the 104 cards
+    // and the table's buttons, most keep the pieces they had.
+    EXPECT_GT(tracked->scene->itemsReused() - reusedBeforeDrag, 12u * 60);
     Mouse(SDL_MOUSEBUTTONUP, {from.x + 4.8f, from.y - 1.2f, 0});
     for (int i = 0; i < 120 && platform::Runtime::Get().animations().Count() > 0; ++i) Frames(1);
     // The table is kept as tiles, none of them near the window's size.

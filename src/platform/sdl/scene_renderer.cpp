@@ -135,6 +135,38 @@ void Merge(std::vector<SDL_Rect>& rects) {
 
 }  // namespace
 
+void PairByKey(size_t beforeCount, const std::function<std::uint64_t(size_t)>& beforeKey,
+               size_t nowCount, const std::function<std::uint64_t(size_t)>& nowKey,
+               KeyPairs& pairs) {
+    pairs.match.assign(nowCount, -1);
+    pairs.taken.assign(beforeCount, 0);
+    pairs.sorted.clear();
+    size_t next = 0;  // where the next key is looked for first
+    for (size_t j = 0; j < nowCount; ++j) {
+        const std::uint64_t key = nowKey(j);
+        if (next < beforeCount && !pairs.taken[next] && beforeKey(next) == key) {
+            pairs.match[j] = static_cast<int>(next);
+            pairs.taken[next++] = 1;
+            continue;
+        }
+        // Out of order: the sorted keys are made once, at the first such key.
+        if (pairs.sorted.empty() && beforeCount > 0) {
+            for (size_t i = 0; i < beforeCount; ++i)
+                pairs.sorted.emplace_back(beforeKey(i), static_cast<int>(i));
+            std::sort(pairs.sorted.begin(), pairs.sorted.end());
+        }
+        const auto it = std::lower_bound(
+            pairs.sorted.begin(), pairs.sorted.end(), key,
+            [](const std::pair<std::uint64_t, int>& k, std::uint64_t v) { return k.first < v; });
+        if (it == pairs.sorted.end() || it->first != key) continue;
+        const auto i = static_cast<size_t>(it->second);
+        if (pairs.taken[i]) continue;
+        pairs.match[j] = it->second;
+        pairs.taken[i] = 1;
+        next = i + 1;
+    }
+}
+
 bool SceneRenderer::Item::operator==(const Item& o) const {
     // The pieces are left out: they differ from the whole only where nearer opaque bodies
     // cover them, and those pixels come from the bodies (which are compared themselves).
@@ -300,6 +332,7 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
         // Drawn again for the whole picture when a body and strips were enough until now.
         looks::Bitmap bitmap;
         entry.text = text;
+        textsToSweep_ = textsToSweep_ || text;
         bool tile = false;
         if (draw(bitmap, tile) && bitmap.width > 0) {
             entry.tile = tile;
@@ -312,7 +345,12 @@ const SceneRenderer::Entry& SceneRenderer::Cached(
 }
 
 void SceneRenderer::Sweep() {
-    SweepTexts();
+    // Texts go unseen when others are made or much changes (a window closes); otherwise a
+    // look now and then is enough, instead of one every frame of a drag.
+    if (textsToSweep_ || frame_ % 64 == 0) {
+        SweepTexts();
+        textsToSweep_ = false;
+    }
     // Items gone for a while (a closed window's) are forgotten.
     if (known_.size() > 2 * items_.size() + 64)
         std::erase_if(known_, [&](const auto& k) { return k.second.usedInFrame + 2 < frame_; });
@@ -400,6 +438,7 @@ void SceneRenderer::AddFill(std::uint64_t key, const SDL_Rect& rect, std::uint8_
     item.pieceCount = 1;
     item.extent = visible;
     item.bounds = rect;
+    item.cover = rect;
     items_.push_back(item);
     covers_.push_back(rect);
 }
@@ -427,6 +466,7 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
     Item item;
     item.key = key;
     item.texture = entry->identity();
+    item.entry = const_cast<Entry*>(entry);  // an entry of cache_, which is ours
     item.a = a;
     item.clip = clip;
     item.scaled = scaled;
@@ -442,7 +482,13 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         Entry* board = entry->tileColumns > 0 && texture == entry->bodyTexture
                            ? const_cast<Entry*>(entry)  // an entry of cache_, which is ours
                            : nullptr;
-        item.pieces[item.pieceCount++] = {src, dst, blend, texture, entry->tile, board};
+        item.pieces[item.pieceCount++] = {src,
+                                          dst,
+                                          blend,
+                                          texture,
+                                          entry->tile,
+                                          board,
+                                          entry->strip && texture == entry->bodyTexture};
     };
     if (item.scaled) {
         item.pieces[item.pieceCount++] = {
@@ -466,11 +512,83 @@ void SceneRenderer::AddTextureItem(std::uint64_t key, const SDL_Rect& rect, cons
         SDL_UnionRect(&item.extent, &item.pieces[i].dst, &item.extent);
     if (item.scaled) SDL_IntersectRect(&item.extent, &clip, &item.extent);
     SDL_IntersectRect(&rect, &clip, &item.bounds);
-    items_.push_back(item);
     if (opaqueBody) {
         SDL_Rect body{rect.x + b.x, rect.y + b.y, b.w, b.h};
-        if (SDL_IntersectRect(&body, &clip, &body)) covers_.push_back(body);
+        if (SDL_IntersectRect(&body, &clip, &body)) {
+            covers_.push_back(body);
+            item.cover = body;
+        }
     }
+    items_.push_back(item);
+}
+
+namespace {
+
+// The same thing drawn at the same place in the same way.
+bool SameDrawing(const DisplayItem& a, const DisplayItem& b) {
+    return a.kind == b.kind && a.view == b.view && a.z == b.z && a.order == b.order &&
+           a.rect == b.rect && a.clip == b.clip && a.r == b.r && a.g == b.g && a.b == b.b &&
+           a.alpha == b.alpha && a.cacheKey == b.cacheKey && a.name == b.name;
+}
+
+// What of the item shows at all: its rectangle inside its clip.
+SDL_Rect Shown(const DisplayItem& d) {
+    return ToSdl(Intersection(d.rect, d.clip));
+}
+
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Past this many changed rectangles a frame cuts every item anew (a deal, a window opening):
+// testing each item against them would cost as much.
+constexpr size_t kMostDamage = 48;
+
+}  // namespace
+
+bool SceneRenderer::FindDamage() {
+    damage_.clear();
+    unchanged_.assign(list_.items.size(), -1);
+    if (shownList_.items.empty() || shownList_.width != list_.width ||
+        shownList_.height != list_.height || shownItem_.size() != shownList_.items.size())
+        return false;
+    PairByKey(
+        shownList_.items.size(), [&](size_t i) { return shownList_.items[i].key; },
+        list_.items.size(), [&](size_t j) { return list_.items[j].key; }, pairs_);
+    auto damage = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) damage_.push_back(r);
+    };
+    for (size_t j = 0; j < list_.items.size(); ++j) {
+        const DisplayItem& d = list_.items[j];
+        if (const int i = pairs_.match[j]; i >= 0) {
+            const DisplayItem& before = shownList_.items[static_cast<size_t>(i)];
+            if (SameDrawing(d, before)) {
+                unchanged_[j] = i;
+                continue;
+            }
+            damage(Shown(before));
+        }
+        damage(Shown(d));
+        if (damage_.size() > kMostDamage) return false;
+    }
+    for (size_t i = 0; i < shownList_.items.size(); ++i)
+        if (!pairs_.taken[i]) damage(Shown(shownList_.items[i]));
+    return damage_.size() <= kMostDamage;
+}
+
+const SceneRenderer::Item* SceneRenderer::Reusable(size_t index, bool& skipped) const {
+    skipped = false;
+    const int before = unchanged_[index];
+    if (before < 0) return nullptr;
+    const SDL_Rect shown = Shown(list_.items[index]);
+    for (const SDL_Rect& r : damage_)
+        if (Meet(shown, r)) return nullptr;
+    const int drawn = shownItem_[static_cast<size_t>(before)];
+    if (drawn < 0) {
+        skipped = true;  // wholly covered then, and by the same things now
+        return nullptr;
+    }
+    return &drawn_[static_cast<size_t>(drawn)];
 }
 
 void SceneRenderer::Build(const Runtime& runtime) {
@@ -479,15 +597,40 @@ void SceneRenderer::Build(const Runtime& runtime) {
     covers_.clear();
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // The list the drawn items came from is kept to compare with; its storage is reused.
+    std::swap(list_, shownList_);
+    shownItem_.swap(listItem_);
     BuildDisplayList(runtime, outW, outH, list_);
+    listItem_.assign(list_.items.size(), -1);
+    // An item drawn as it was, where nothing over or under it changed, keeps its pieces: a
+    // drag cuts again only the items about the dragged cards.
+    const bool reuse = !invalid_ && FindDamage();
+    textsToSweep_ = textsToSweep_ || !reuse;
+    // Large pictures this frame no longer shows (the start window's panel as the table comes
+    // into view) go before the new ones are made, so that both are never held at once.
+    if (!reuse) DropUnlistedLarge();
     // Nearest first, so that what lies nearer can cover what lies under it.
-    for (auto it = list_.items.rbegin(); it != list_.items.rend(); ++it) {
-        const DisplayItem& d = *it;
-        if (d.kind == DisplayItemKind::Fill) {
-            AddFill(d.key, ToSdl(d.rect), d.r, d.g, d.b);
+    for (size_t n = list_.items.size(); n-- > 0;) {
+        const DisplayItem& d = list_.items[n];
+        const size_t before = items_.size();
+        bool skipped = false;
+        if (const Item* old = reuse ? Reusable(n, skipped) : nullptr) {
+            items_.push_back(*old);
+            if (old->entry) old->entry->usedInFrame = frame_;
+            if (old->cover.w > 0) covers_.push_back(old->cover);
+            listItem_[n] = static_cast<int>(before);
+            ++itemsReused_;
             continue;
         }
-        const size_t before = items_.size();
+        if (skipped) {
+            ++itemsReused_;
+            continue;
+        }
+        if (d.kind == DisplayItemKind::Fill) {
+            AddFill(d.key, ToSdl(d.rect), d.r, d.g, d.b);
+            if (items_.size() > before) listItem_[n] = static_cast<int>(before);
+            continue;
+        }
         AddTextureItem(
             d.key, ToSdl(d.rect), ToSdl(d.clip),
             [&](bool whole) -> const Entry& {
@@ -509,6 +652,7 @@ void SceneRenderer::Build(const Runtime& runtime) {
         if (items_.size() > before) {
             items_.back().z = d.z;
             items_.back().order = d.order;
+            listItem_[n] = static_cast<int>(before);
         }
     }
 }
@@ -620,6 +764,59 @@ void SceneRenderer::DropUnlistedLarge() {
     }
 }
 
+namespace {
+// The width of the strip kept for the inside of a panel.
+constexpr int kStripWidth = 64;
+}  // namespace
+
+const SceneRenderer::Entry* SceneRenderer::CachedRowUniform(const DisplayItem& d) {
+    const int w = d.rect.w, h = d.rect.h;
+    looks::PixelBox in;
+    if (!looks::RowUniformInside(d.name, w, h, in)) return nullptr;
+    const int stripW = std::min(in.width, kStripWidth);
+    SDL_Texture* strip = NewTexture(opaqueFormat_, stripW, in.height);
+    if (!strip) return nullptr;
+    void* memory = nullptr;
+    int pitch = 0;
+    const bool drawn = SDL_LockTexture(strip, nullptr, &memory, &pitch) == 0 &&
+                       looks::DrawSpritePart(d.name, w, h, in.x, in.y, stripW, in.height,
+                                             static_cast<std::uint32_t*>(memory), pitch);
+    if (memory) SDL_UnlockTexture(strip);
+    if (!drawn) {
+        SDL_DestroyTexture(strip);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_NONE);
+    Entry& entry = cache_[d.cacheKey];
+    entry.width = w;
+    entry.height = h;
+    entry.body = {in.x, in.y, in.width, in.height};
+    entry.bodyTexture = strip;
+    entry.strip = true;
+    entry.usedInFrame = frame_;
+    entry.rimRects[0] = {0, 0, w, in.y};
+    entry.rimRects[1] = {0, in.y, in.x, in.height};
+    entry.rimRects[2] = {in.x + in.width, in.y, w - in.x - in.width, in.height};
+    entry.rimRects[3] = {0, in.y + in.height, w, h - in.y - in.height};
+    // The rims, each drawn alone and divided back to straight alpha.
+    looks::Bitmap rim;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Rect& r = entry.rimRects[i];
+        if (r.w <= 0 || r.h <= 0) continue;
+        rim.width = r.w;
+        rim.height = r.h;
+        rim.pixels.assign(static_cast<size_t>(r.w) * static_cast<size_t>(r.h), 0);
+        if (!looks::DrawSpritePart(d.name, w, h, r.x, r.y, r.w, r.h, rim.pixels.data(), r.w * 4))
+            continue;
+        Unpremultiply(rim, {0, 0, r.w, r.h});
+        entry.rims[i] = NewTexture(SDL_PIXELFORMAT_ARGB8888, r.w, r.h);
+        if (!entry.rims[i]) continue;
+        SDL_UpdateTexture(entry.rims[i], nullptr, rim.pixels.data(), r.w * 4);
+        SDL_SetTextureBlendMode(entry.rims[i], SDL_BLENDMODE_BLEND);
+    }
+    return &entry;
+}
+
 const SceneRenderer::Entry* SceneRenderer::CachedLarge(const DisplayItem& d) {
     const int w = d.rect.w, h = d.rect.h;
     SDL_Texture* texture = NewTexture(opaqueFormat_, w, h);
@@ -686,11 +883,14 @@ const SceneRenderer::Entry& SceneRenderer::CachedFor(const DisplayItem& d, bool 
         d.b == 255 && looks::OpaqueSprite(d.name))
         if (const Entry* entry = CachedBoard(d)) return *entry;
     // A large picture with an opaque body (a window's panel) is drawn straight into a texture
-    // of its own, which its body is copied from: no picture of its size made first and copied.
+    // of its own, which its body is copied from: no picture of its size made first and copied;
+    // a panel, whose rows are each of one colour inside it, not even that.
     if (d.kind == DisplayItemKind::Sprite && !whole && cheapSprites_ && d.r == 255 && d.g == 255 &&
         d.b == 255 && static_cast<long>(d.rect.w) * d.rect.h >= kLargePicture &&
-        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end())
+        !looks::UniformSprite(d.name) && cache_.find(d.cacheKey) == cache_.end()) {
+        if (const Entry* entry = CachedRowUniform(d)) return *entry;
         if (const Entry* entry = CachedLarge(d)) return *entry;
+    }
     if (d.kind == DisplayItemKind::Text)
         return Cached(d.cacheKey, true, whole, [&](looks::Bitmap& out, bool&) {
             out = looks::DrawText(d.name, TextStyleOf(d));
@@ -745,6 +945,18 @@ void SceneRenderer::Paint(const SDL_Rect& region, const std::vector<Item>& items
                         SDL_RenderCopy(renderer_, p.texture, &from, &to);
                     }
                 }
+            } else if (p.strip) {
+                // Every column of the strip is alike: copied side by side, its rows as they are.
+                int tw = 0;
+                SDL_QueryTexture(p.texture, nullptr, nullptr, &tw, nullptr);
+                const int fromY = p.src.y + dst.y - p.dst.y;
+                for (int x = dst.x; x < dst.x + dst.w && tw > 0;) {
+                    const int fromX = (p.src.x + x - p.dst.x) % tw;
+                    const int run = std::min(tw - fromX, dst.x + dst.w - x);
+                    const SDL_Rect from{fromX, fromY, run, dst.h}, to{x, dst.y, run, dst.h};
+                    SDL_RenderCopy(renderer_, p.texture, &from, &to);
+                    x += run;
+                }
             } else if (item.scaled) {
                 // Scaled copies are clipped by the renderer, so they are cut exactly as a whole
                 // drawing cuts them.
@@ -798,6 +1010,7 @@ bool SceneRenderer::DrawTextChanges(const Runtime& runtime) {
             if (!entry.texture || entry.width != d.rect.w || entry.height != d.rect.h)
                 return rebuild();
             drawn->texture = entry.texture;
+            drawn->entry = const_cast<Entry*>(&entry);  // an entry of cache_, which is ours
             drawn->a = d.alpha;
             for (int p = 0; p < drawn->pieceCount; ++p) drawn->pieces[p].texture = entry.texture;
             Known& known = known_[d.key];
@@ -836,24 +1049,20 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges(const Runtime& runtime) 
     } else {
         // What appeared, went or changed: where it was and where it is.
         // (A sorted list kept from frame to frame: no allocation a frame, as a map would make.)
-        before_.clear();
-        for (const Item& item : drawn_) before_.emplace_back(item.key, &item);
-        std::sort(before_.begin(), before_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const Item& item : items_) {
-            const auto it = std::lower_bound(
-                before_.begin(), before_.end(), item.key,
-                [](const auto& entry, std::uint64_t key) { return entry.first < key; });
-            if (it != before_.end() && it->first == item.key && it->second) {
-                const Item* old = it->second;
-                it->second = nullptr;
-                if (*old == item) continue;
-                changed_.push_back(old->bounds);
+        PairByKey(
+            drawn_.size(), [&](size_t i) { return drawn_[i].key; }, items_.size(),
+            [&](size_t j) { return items_[j].key; }, pairs_);
+        for (size_t j = 0; j < items_.size(); ++j) {
+            const Item& item = items_[j];
+            if (const int i = pairs_.match[j]; i >= 0) {
+                const Item& old = drawn_[static_cast<size_t>(i)];
+                if (old == item) continue;
+                changed_.push_back(old.bounds);
             }
             changed_.push_back(item.bounds);
         }
-        for (const auto& [key, old] : before_)
-            if (old) changed_.push_back(old->bounds);
+        for (size_t i = 0; i < drawn_.size(); ++i)
+            if (!pairs_.taken[i]) changed_.push_back(drawn_[i].bounds);
         changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                       [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
                        changed_.end());

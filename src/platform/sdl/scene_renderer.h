@@ -33,6 +33,19 @@ class Runtime;
 
 namespace platform::sdl {
 
+// Which item of the last frame each item of this one is, by key.
+struct KeyPairs {
+    std::vector<int> match;   // by index now: the index before, or -1 (it is new)
+    std::vector<char> taken;  // by index before: 1 when an item now is it
+    std::vector<std::pair<std::uint64_t, int>> sorted;  // the keys before, when needed
+};
+// Pairs the items of two lists by key. The lists mostly keep their order from frame to frame,
+// so each key is looked for first just after the last one found; only a list out of order
+// costs a sort.
+void PairByKey(size_t beforeCount, const std::function<std::uint64_t(size_t)>& beforeKey,
+               size_t nowCount, const std::function<std::uint64_t(size_t)>& nowKey,
+               KeyPairs& pairs);
+
 class SceneRenderer {
   public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -51,7 +64,10 @@ class SceneRenderer {
     void SetKeepsPixels(bool on) { keepsPixels_ = on; }
     // Off: every sprite is blended whole and nothing is left out, the plain way to draw the
     // same pixels (for comparison).
-    void SetCheapSprites(bool on) { cheapSprites_ = on; }
+    void SetCheapSprites(bool on) {
+        cheapSprites_ = on;
+        shownList_.items.clear();  // pieces cut the other way are not taken over
+    }
     // Textures kept at the moment (sprites and texts).
     size_t cachedTextures() const { return cache_.size(); }
     // The pixels of the largest texture kept, tables' tiles counted one by one.
@@ -60,6 +76,8 @@ class SceneRenderer {
     size_t texturesMade() const { return texturesMade_; }
     // Drawings so far that redrew only labels whose text changed, without building the list.
     size_t textOnlyDrawings() const { return textOnlyDrawings_; }
+    // Items so far whose pieces were taken over from the last frame instead of being cut anew.
+    size_t itemsReused() const { return itemsReused_; }
     // The window's pixel format, in which opaque bodies are kept when the looks' pixels can
     // be copied into it as they are (ARGB8888, else RGB888, which any window converts from).
     void SetOpaqueFormat(std::uint32_t format) {
@@ -82,6 +100,8 @@ class SceneRenderer {
         bool text = false;
         bool missing = false;  // the looks have no such picture
         bool tile = false;     // a tile of a picture of one colour, copied side by side
+        bool strip = false;    // bodyTexture is a strip of a body whose rows are each of one
+                               //   colour (a panel's inside), copied side by side
         int width = 0, height = 0;
         SDL_Rect body{0, 0, 0,
                       0};  // wholly opaque: copied without blending, and covers what lies under it
@@ -102,6 +122,8 @@ class SceneRenderer {
         SDL_Texture* texture = nullptr;
         bool tile = false;       // the texture is a tile: copied side by side over dst
         Entry* board = nullptr;  // a table drawn from its tiles (src in the whole table)
+        bool strip = false;      // the texture is a strip of columns alike: copied side by
+                                 //   side along dst (src in the whole part it stands for)
     };
     // One thing drawn: a sprite, image, text or a camera's clear.
     struct Item {
@@ -115,6 +137,8 @@ class SceneRenderer {
         SDL_Rect clip{};       // the camera's viewport
         SDL_Rect bounds{};     // where it is (inside the viewport)
         SDL_Rect extent{};     // the union of the pieces, what of it shows
+        SDL_Rect cover{};      // its opaque part, which hides what lies under it; empty: none
+        Entry* entry = nullptr;  // the pictures it is copied from (none for a fill)
         int pieceCount = 0;
         Piece pieces[5];
         bool operator==(const Item& other) const;
@@ -135,6 +159,10 @@ class SceneRenderer {
     // A large picture with an opaque body drawn by the looks straight into a texture, whose
     // body part is copied, with its strips around it; null when it has no opaque body.
     const Entry* CachedLarge(const DisplayItem& item);
+    // A large picture whose inside is of one colour along each row (a window's panel), kept
+    // as its four rims and a narrow strip of the inside, each drawn alone by the looks: no
+    // picture of its size is ever made. Null when the looks cannot draw it so.
+    const Entry* CachedRowUniform(const DisplayItem& item);
     // Copies the part src of the table into dst (the same size), drawing the tiles it needs.
     void PaintBoard(Entry& board, const SDL_Rect& src, const SDL_Rect& dst);
     // Makes room for a new tile of the table: while it holds its most, the one painted longest
@@ -152,6 +180,14 @@ class SceneRenderer {
     static void DestroyTextures(Entry& entry);
     // Builds the frame's display list and from it the pieces to copy into items_, nearest first.
     void Build(const Runtime& runtime);
+    // Compares the frame's display list with the one drawn last: which items are as they were
+    // (unchanged_, by index into list_, with their index in shownList_) and the rectangles
+    // where anything appeared, went or changed (damage_). False when too much changed for
+    // the last frame's pieces to be worth taking over.
+    bool FindDamage();
+    // The last frame's pieces of the item at index in list_, when it is as it was and nothing
+    // changed over or under it; null otherwise (or when it was wholly covered: skipped true).
+    const Item* Reusable(size_t index, bool& skipped) const;
     // Adds an item nearest-first: cuts off what the items nearer than it cover, skips it when
     // nothing is left, and takes its opaque body as a cover for the items farther away.
     void AddTextureItem(std::uint64_t key, const SDL_Rect& rect, const SDL_Rect& clip,
@@ -185,12 +221,16 @@ class SceneRenderer {
     std::unordered_map<std::uint64_t, Known> known_;
     std::uint64_t generation_ = 1;      // grows whenever an entry of the cache is dropped
     DisplayList list_;                  // this frame's display list
+    DisplayList shownList_;             // the list the drawn items were made from
+    std::vector<int> shownItem_;        // by index into shownList_: its item in drawn_, or -1
+    std::vector<int> listItem_;         // the same for list_ and items_, while building
+    std::vector<int> unchanged_;        // by index into list_: its index in shownList_, or -1
+    std::vector<SDL_Rect> damage_;      // where the two lists differ
+    KeyPairs pairs_;                    // the items of two frames paired, while comparing
     std::vector<Item> items_, drawn_;   // this frame's display list and the one on the screen
     std::vector<SDL_Rect> covers_;      // opaque bodies of the items added so far
     std::vector<SDL_Rect> nearCovers_;  // those over the item being added
     std::vector<SDL_Rect> changed_;
-    std::vector<std::pair<std::uint64_t, const Item*>>
-        before_;  // the drawn items by key, while comparing (sorted; null once matched)
     int drawnW_ = -1, drawnH_ = -1;
     bool invalid_ = true;
     bool cheapSprites_ = true;
@@ -201,6 +241,8 @@ class SceneRenderer {
     size_t textsSeen_ = 0;               // and how many of its text changes are drawn
     size_t textOnlyDrawings_ = 0;
     size_t texturesMade_ = 0;
+    size_t itemsReused_ = 0;
+    bool textsToSweep_ = false;  // texts were made or much changed since the texts' last sweep
 };
 
 }  // namespace platform::sdl

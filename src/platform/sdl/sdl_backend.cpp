@@ -422,7 +422,13 @@ void SdlBackend::Render() {
         std::fprintf(frameLog_, "%lld %.1f %ld %d\n",
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, us, pixels,
                      roundTrip ? 1 : 0);
-        std::fflush(frameLog_);
+        // Written out a few times a second and whenever the loop goes to sleep, so that the
+        // log costs a drag no write of its own every frame.
+        const Uint64 ticks = SDL_GetPerformanceCounter();
+        if (ticks - frameLogFlushed_ > SDL_GetPerformanceFrequency() / 8) {
+            std::fflush(frameLog_);
+            frameLogFlushed_ = ticks;
+        }
     }
     if (!firstFrameReported_ &&
         std::getenv("SPIDER_REPORT_FIRST_FRAME")) {  // NOLINT(concurrency-mt-unsafe): as above
@@ -500,6 +506,7 @@ void SdlBackend::Run() {
                 malloc_trim(0);
                 drawnSinceTrim_ = 0;
             }
+            if (frameLog_) std::fflush(frameLog_);
             SDL_Event event;
             const bool woken = timeout < 0
                                    ? SDL_WaitEvent(&event) != 0

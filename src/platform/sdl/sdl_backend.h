@@ -110,9 +110,10 @@ class SdlBackend {
     bool firstFrameReported_ = false;
     bool software_ = false;  // the software renderer: the window keeps the pixels not redrawn
     bool hidden_ = false;    // minimised or unmapped: nothing is drawn, the clock wakes nobody
-    std::uint64_t refreshPeriod_ = 0;  // performance-counter ticks between display refreshes
-    std::uint64_t lastFrame_ = 0;      // when the last frame was stepped
-    std::FILE* frameLog_ = nullptr;    // one line per drawn frame, for the measurements
+    std::uint64_t refreshPeriod_ = 0;    // performance-counter ticks between display refreshes
+    std::uint64_t lastFrame_ = 0;        // when the last frame was stepped
+    std::FILE* frameLog_ = nullptr;      // one line per drawn frame, for the measurements
+    std::uint64_t frameLogFlushed_ = 0;  // when the frame log was last written out
     std::string shownTitle_;
     WindowPlace place_;
     int mouseX_ = -1, mouseY_ = -1;  // the pointer's last place in the window, in points
