@@ -27,7 +27,7 @@ set(spider_game_core_UNITS *)
 
 # The watch of a recorded game: its steps played on the table.
 set(spider_game_watch_LINKS spider_game_core)
-set(spider_game_watch_UNITS game/game_replay game/game_watch)
+set(spider_game_watch_UNITS game/watch/game_replay game/watch/game_watch)
 
 # The saved game, written at its step of the frame after a change.
 set(spider_game_store_LINKS spider_game_watch)
@@ -47,6 +47,6 @@ set(spider_game_UNITS
   hints/hint_notice
   layout/display_size_label layout/table_looks
   ui/history_window ui/window_focus
-  game/highlights game/table_buttons game/window_title game/keyboard_play game/desk_input
-  game/coach game/table_scene
+  game/scene/highlights game/scene/table_buttons game/scene/window_title game/scene/table_scene
+  game/keyboard_play game/desk_input game/coach
   testing/state_reset)
