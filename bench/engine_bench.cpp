@@ -14,7 +14,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"

@@ -13,7 +13,11 @@ The rules:
     header; neither does platform/, and app/ no SDL header;
   - no game files include each other in a circle (a file is its header and source together):
     a part low in the game tells a change through the game's change list, or the game's
-    commands call down into it, instead of it including what lies above it.
+    commands call down into it, instead of it including what lies above it;
+  - the game folders' library targets (cmake/game_layers.cmake, beside src/) link one way, name
+    each unit once and only units that exist, and a game file includes only the files of its
+    own target and of the targets it links, directly or through others: the same arrows the
+    targets' include roots and link lines hold in the build.
 """
 
 import os
@@ -129,10 +133,75 @@ def circles(graph):
     return found
 
 
-def check(src):
-    """The broken rules, one line each."""
-    files = read_tree(src)
+LAYER_SET = re.compile(r"set\((\w+?)_(LINKS|UNITS)\b([^)]*)\)")
+LAYER_LIST = re.compile(r"set\(SPIDER_GAME_LAYERS\b([^)]*)\)")
+
+
+def read_layers(text):
+    """The targets of a game_layers.cmake text, bottom first: (name, links, units) each."""
+    text = "\n".join(line.split("#", 1)[0] for line in text.splitlines())
+    names = LAYER_LIST.search(text)
+    if not names:
+        return []
+    values = {(m.group(1), m.group(2)): m.group(3).split() for m in LAYER_SET.finditer(text)}
+    return [(name, values.get((name, "LINKS"), []), values.get((name, "UNITS"), []))
+            for name in names.group(1).split()]
+
+
+def check_targets(files, layers):
+    """The broken rules of the game's library targets."""
     problems = []
+    units = {os.path.splitext(path)[0] for path in files if layer(path) == "game"}
+    owner, rest = {}, None
+    for name, _, named in layers:
+        for unit in named:
+            if unit == "*":
+                rest = name
+            elif unit not in units:
+                problems.append(f"target {name} names {unit}, which has no file")
+            elif unit in owner:
+                problems.append(f"{unit} is in two targets: {owner[unit]} and {name}")
+            else:
+                owner[unit] = name
+    links = {name: set(linked) for name, linked, _ in layers}
+    for name, linked in links.items():
+        for other in sorted(linked - set(links)):
+            problems.append(f"target {name} links {other}, which is no game target")
+    for members in circles(links):
+        problems.append(f"game targets link each other in a circle: {', '.join(members)}")
+
+    def below(name, seen=None):
+        seen = set() if seen is None else seen
+        for other in links.get(name, ()):
+            if other not in seen:
+                seen.add(other)
+                below(other, seen)
+        return seen
+
+    reach = {name: below(name) | {name} for name in links}
+    for path, includes in sorted(files.items()):
+        mine = owner.get(os.path.splitext(path)[0], rest)
+        if layer(path) != "game" or mine is None:
+            continue
+        for quoted, target in includes:
+            if not quoted or target not in files or layer(target) != "game":
+                continue
+            theirs = owner.get(os.path.splitext(target)[0], rest)
+            if theirs is not None and theirs not in reach[mine]:
+                problems.append(f"{path} includes {target}: target {mine} does not link {theirs}")
+    return problems
+
+
+def check(src, layers_text=None):
+    """The broken rules, one line each. The game's targets come from layers_text, or else from
+    cmake/game_layers.cmake beside src/ when there is one."""
+    files = read_tree(src)
+    if layers_text is None:
+        beside = os.path.join(src, os.pardir, "cmake", "game_layers.cmake")
+        if os.path.exists(beside):
+            with open(beside, encoding="utf-8") as f:
+                layers_text = f.read()
+    problems = check_targets(files, read_layers(layers_text)) if layers_text else []
     graph = {}
     for path, includes in sorted(files.items()):
         mine = layer(path)
@@ -216,14 +285,32 @@ def self_test():
          {"game/g.cpp": '#include "game/g.h"\n#include "cards/c.h"', "game/g.h": "",
           "cards/c.h": ""}, None),
     ]
+    layers = ("set(SPIDER_GAME_LAYERS low high)\nset(low_LINKS)\nset(low_UNITS *)\n"
+              "set(high_LINKS low) # the arrow\nset(high_UNITS game/w)\n")
+    cases += [
+        ("a target includes the one it links",
+         {"game/w.cpp": '#include "cards/c.h"', "game/w.h": "", "cards/c.h": ""}, None, layers),
+        ("a target includes one above it",
+         {"cards/c.cpp": '#include "game/w.h"', "cards/c.h": "", "game/w.h": ""},
+         "cards/c.cpp includes game/w.h: target low does not link high", layers),
+        ("a target names a unit with no file", {"cards/c.h": ""},
+         "target high names game/w, which has no file", layers),
+        ("a unit in two targets", {"game/w.h": ""}, "game/w is in two targets: low and high",
+         layers.replace("set(low_UNITS *)", "set(low_UNITS game/w)")),
+        ("targets that link each other", {"game/w.h": ""},
+         "game targets link each other in a circle: high, low",
+         layers.replace("set(low_LINKS)", "set(low_LINKS high)")),
+    ]
     failures = 0
-    for name, tree, expected in cases:
+    for case in cases:
+        name, tree, expected = case[:3]
+        layers_text = case[3] if len(case) > 3 else ""
         with tempfile.TemporaryDirectory() as src:
             for path, text in tree.items():
                 os.makedirs(os.path.join(src, os.path.dirname(path)), exist_ok=True)
                 with open(os.path.join(src, path), "w", encoding="utf-8") as f:
                     f.write(text + "\n")
-            problems = check(src)
+            problems = check(src, layers_text)
         if expected is None and problems:
             print(f"self-test {name}: expected none, got: {problems}")
             failures += 1

@@ -16,7 +16,7 @@
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/game.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"

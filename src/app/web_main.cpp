@@ -15,7 +15,7 @@
 #include "app/script_player.h"
 #include "game/deal_number.h"
 #include "game/game.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/files.h"

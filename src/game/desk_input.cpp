@@ -5,7 +5,7 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
-#include "game/window_title.h"
+#include "game/scene/window_title.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "ui/buttons_action_menager.h"

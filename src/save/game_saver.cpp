@@ -2,8 +2,8 @@
 #include "save/game_saver.h"
 
 #include "game/game.h"
-#include "game/game_watch.h"
 #include "game/general.h"
+#include "game/watch/game_watch.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"

@@ -6,7 +6,7 @@
 
 #include "game/deal_number.h"
 #include "game/game.h"
-#include "game/game_watch.h"
+#include "game/watch/game_watch.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 // key there). It lists the games newest first, eight a page, filtered by variant and result,
 // and shows for one variant the records for purists, the honest counts and a graph (win rate
 // over the last 20 games, or the time or moves of won games). The chosen game can be played
-// again (a new game of its deal) or watched (game/game_watch); the history can be exported as
+// again (a new game of its deal) or watched (game/watch/game_watch); the history can be exported as
 // CSV. Pointer, touch and keys: Up and Down choose a game, Left and Right turn the pages,
 // Return plays the deal again, W watches, E exports, V and R change the filters, G the graph.
 #pragma once

@@ -15,8 +15,8 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
+#include "game/scene/table_scene.h"
 #include "game/table_invariants.h"
-#include "game/table_scene.h"
 #include "history/history.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"

@@ -15,7 +15,7 @@
 #include "cards/playing_card.h"
 #include "game/general.h"
 #include "game/keyboard_play.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/files.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"

@@ -12,7 +12,7 @@
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_audio.h"

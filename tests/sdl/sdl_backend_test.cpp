@@ -10,7 +10,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "layout/resize_screen.h"
 #include "platform/files.h"
 #include "platform/runtime.h"

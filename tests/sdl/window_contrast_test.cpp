@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/general.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "layout/table_looks.h"
 #include "platform/camera.h"
 #include "platform/controls.h"

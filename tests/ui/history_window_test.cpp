@@ -16,11 +16,11 @@
 
 #include "cards/playing_card.h"
 #include "game/deal_number.h"
-#include "game/game_watch.h"
 #include "game/general.h"
+#include "game/scene/window_title.h"
 #include "game/solver_bridge.h"
 #include "game/solver_link.h"
-#include "game/window_title.h"
+#include "game/watch/game_watch.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"

@@ -3,7 +3,7 @@
 
 #include "cards/playing_card.h"
 #include "game/general.h"
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 #include "layout/resize_screen.h"
 #include "platform/controls.h"
 #include "platform/files.h"

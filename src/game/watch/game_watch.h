@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/game_watch: watches a game of the history again. Its deal is dealt (without counting
+// game/watch/game_watch: watches a game of the history again. Its deal is dealt (without counting
 // a game in the statistics or the history) and its recorded actions are played one after the
 // other with the usual animations, at a pace the player changes, with pause and step, from a
 // strip at the top of the table. Any key, or Stop, ends it; the game that was in progress, if

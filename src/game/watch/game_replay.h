@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/game_replay: plays a recorded action (scoring/game_record) on the table through the
+// game/watch/game_replay: plays a recorded action (scoring/game_record) on the table through the
 // calls the player's own press makes: a move through PlayingCard::TryMove, a deal as a press
 // on the stock, an undo as the Undo button. The deal number and the list of a finished game
 // thus give its table again, action by action.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/highlights: clear marks on the table, drawn as ordinary scene sprites in front of the
+// game/scene/highlights: clear marks on the table, drawn as ordinary scene sprites in front of the
 // cards: an outline round the chosen run, outlines in another colour round the two cards of
 // the hint shown (or the stock it points at), an outline round the column a dragged run would
 // drop onto, and the keyboard focus frame. All of them hide while a window stops the game.

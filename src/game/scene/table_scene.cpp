@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/table_scene.h"
+#include "game/scene/table_scene.h"
 
 #include <string>
 
@@ -11,12 +11,12 @@
 #include "game/coach.h"
 #include "game/demo.h"
 #include "game/desk_input.h"
-#include "game/game_watch.h"
 #include "game/general.h"
-#include "game/highlights.h"
+#include "game/scene/highlights.h"
+#include "game/scene/table_buttons.h"
 #include "game/solver_link.h"
-#include "game/table_buttons.h"
 #include "game/unseen_cards.h"
+#include "game/watch/game_watch.h"
 #include "game/win_status.h"
 #include "game/window_templates.h"
 #include "hints/hint_notice.h"

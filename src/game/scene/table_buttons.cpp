@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/table_buttons.h"
+#include "game/scene/table_buttons.h"
 
 #include "game/general.h"
 #include "history/history.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/game_watch.h"
+#include "game/watch/game_watch.h"
 
 #include <cstdio>
 #include <optional>
@@ -8,8 +8,8 @@
 #include "game/deal_number.h"
 #include "game/demo.h"
 #include "game/game.h"
-#include "game/game_replay.h"
 #include "game/general.h"
+#include "game/watch/game_replay.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/highlights.h"
+#include "game/scene/highlights.h"
 
 #include <cmath>
 

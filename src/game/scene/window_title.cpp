@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/window_title.h"
+#include "game/scene/window_title.h"
 
 #include "game/deal_number.h"
-#include "game/game_watch.h"
 #include "game/general.h"
+#include "game/watch/game_watch.h"
 #include "ui/windows_menager.h"
 
 std::string WindowTitle() {

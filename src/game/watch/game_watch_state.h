@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/game_watch_state: a kept game played again (its actions, pace and strip), held by the game
-// object (GameWatch plays it). Includes no game class.
+// game/watch/game_watch_state: a kept game played again (its actions, pace and strip), held by the
+// game object (GameWatch plays it). Includes no game class.
 #pragma once
 
 #include <cstddef>

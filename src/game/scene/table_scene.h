@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/table_scene: the table scene as data the runtime builds: the card templates (52 faces,
+// game/scene/table_scene: the table scene as data the runtime builds: the card templates (52 faces,
 // three backs, the column placeholder) and the objects of the table (camera, controller,
 // table surface, sound, the score, moves and clock labels).
 #pragma once

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/game_replay.h"
+#include "game/watch/game_replay.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/window_title: the text of the window's title: the game's name and what is on the table.
+// game/scene/window_title: the text of the window's title: the game's name and what is on the
+// table.
 #pragma once
 
 #include <string>

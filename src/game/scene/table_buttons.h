@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// game/table_buttons: keeps the state of the table's Redo button: pressable only while an
+// game/scene/table_buttons: keeps the state of the table's Redo button: pressable only while an
 // undone step waits to be played again.
 #pragma once
 

@@ -1,0 +1,52 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The game layer's library targets, bottom first. Each names the targets it links (its arrows:
+# it may include and call them, never the reverse) and its units: a unit is src/<unit>.h and
+# src/<unit>.cpp, those that exist. "*" is every unit of the game folders that no other target
+# names. CMakeLists.txt builds the targets from these lists, each with an include root holding
+# its own headers only; tests/architecture_test.py reads the same lists and checks every include
+# of the game files against them.
+set(SPIDER_GAME_LAYERS spider_game_base spider_game_core spider_game_watch spider_game_store
+  spider_game_assist spider_game)
+
+# What the game stands on: the log, the data folder's files, the history's records and their
+# store, and the change list.
+set(spider_game_base_LINKS)
+set(spider_game_base_UNITS
+  log/debug log/log_to_destiny
+  save/data_file
+  scoring/game_record scoring/game_record_csv scoring/game_record_store scoring/game_record_writer
+  scoring/game_record_writer_jobs scoring/game_record_store_web
+  game/game_changes)
+
+# The game object and its commands, the table and its cards, the moves, the undo history, the
+# hints, the counters, the statistics and preferences, the controller and the windows' manager.
+# Its parts still call each other both ways at link time (a move pushes its undo step, relays its
+# columns, refreshes the hints and may win the game), so they are one target.
+set(spider_game_core_LINKS spider_game_base)
+set(spider_game_core_UNITS *)
+
+# The watch of a recorded game: its steps played on the table.
+set(spider_game_watch_LINKS spider_game_core)
+set(spider_game_watch_UNITS game/watch/game_replay game/watch/game_watch)
+
+# The saved game, written at its step of the frame after a change.
+set(spider_game_store_LINKS spider_game_watch)
+set(spider_game_store_UNITS save/game_saver)
+
+# What the solver's answers tell the player: the status under the clock, the next move of the
+# win, the cards not yet seen, the deal of the day and the facts kept with a game.
+set(spider_game_assist_LINKS spider_game_core)
+set(spider_game_assist_UNITS
+  game/daily_deal game/game_facts game/win_status game/best_move game/unseen_cards)
+
+# The views and the input over the game: the windows' parts, labels, highlights, the table's
+# buttons, the window's title, the keys, the coach, and the table scene that makes them all.
+set(spider_game_LINKS spider_game_store spider_game_assist)
+set(spider_game_UNITS
+  ads/banner_strip
+  hints/hint_notice
+  layout/display_size_label layout/table_looks
+  ui/history_window ui/window_focus
+  game/scene/highlights game/scene/table_buttons game/scene/window_title game/scene/table_scene
+  game/keyboard_play game/desk_input game/coach
+  testing/state_reset)
