@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include "cards/playing_card.h"
@@ -535,7 +536,11 @@ TEST_F(WinStatusTest, aDealOfTheShippedLists_saysCanBeWonFromTheFirstFrame_moves
         if (SolverLink::Status() != SolverLink::State::Thinking) continue;  // answered already
         EXPECT_EQ(WinStatus::Text(), c.status);
         EXPECT_EQ(Label("WinStatusLabel"), c.status);
-        EXPECT_FALSE(WinStatus::Dimmed());
+        // A shipped deal's line is never dimmed; a searched one's may be for its first moments,
+        // after the answer of the game before (how long depends on the machine's speed).
+        if (std::string_view(c.status) == "Can be won") {
+            EXPECT_FALSE(WinStatus::Dimmed());
+        }
         backend->Settle();
         backend->Step();
         if (SolverLink::Status() != SolverLink::State::Thinking) continue;
