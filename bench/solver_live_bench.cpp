@@ -224,6 +224,7 @@ void PlayBench(int games, double seconds) {
     settings.idlePriority = false;
     std::vector<double> times;
     int narrow = 0, wide = 0, carriedLost = 0, searched = 0;
+    int undecidedAfterWon = 0, undecidedAfterUnknown = 0;  // no verdict: what the table before had
     for (const std::vector<solver::Position>& game : PlayedGames(4, games)) {
         solver::Verdict verdict = solver::Verdict::Unknown;
         std::vector<solver::Move> win;
@@ -243,6 +244,7 @@ void PlayBench(int games, double seconds) {
                     ++wide;
                 }
             }
+            const solver::Verdict before = verdict;
             if (mended) {
                 win = std::move(*mended);
             } else if (i > 0 && verdict == solver::Verdict::Lost && move) {
@@ -256,6 +258,8 @@ void PlayBench(int games, double seconds) {
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
             if (i == 0) continue;  // the deal itself: not after an action
             times.push_back(verdict != solver::Verdict::Unknown ? took : 1e9);
+            if (verdict == solver::Verdict::Unknown)
+                ++(before == solver::Verdict::Won ? undecidedAfterWon : undecidedAfterUnknown);
         }
     }
     const double n = static_cast<double>(std::max<std::size_t>(1, times.size()));
@@ -267,9 +271,10 @@ void PlayBench(int games, double seconds) {
     };
     std::printf(
         "play games %d actions %zu within 1 s %.1f%% within 10 s %.1f%% mended %.1f%% "
-        "(the game's mend %.1f%%, widened %.1f%%) lost carried %d searched %d budget %.0f s\n",
+        "(the game's mend %.1f%%, widened %.1f%%) lost carried %d searched %d budget %.0f s "
+        "undecided after a won table %d, after an undecided one %d\n",
         games, times.size(), within(1), within(10), 100.0 * (narrow + wide) / n, 100.0 * narrow / n,
-        100.0 * wide / n, carriedLost, searched, seconds);
+        100.0 * wide / n, carriedLost, searched, seconds, undecidedAfterWon, undecidedAfterUnknown);
 }
 
 }  // namespace

@@ -249,8 +249,8 @@ class StageSearch {
                     static_cast<std::uint16_t>(std::min(entry.depth + 1, 60000));
                 if (dealsLeft) Consider(p, distance, depth, record);
                 if (pool_.size() >= poolLimit_ && freeSlots_.empty()) Trim();
-                Push(
-                    {options_.distanceWeight * distance + depth, order++, Store(p), record, depth});
+                Push({options_.distanceWeight * distance + options_.moveWeight * depth, order++,
+                      Store(p), record, depth});
                 p.Undo(change);
             }
             result.peakBytes = std::max(result.peakBytes, Bytes());
