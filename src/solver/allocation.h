@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #endif
 
@@ -44,7 +44,7 @@ inline void* AllocateTable(std::size_t bytes) {
         if (allocationsBeforeFailure.compare_exchange_weak(left, left - 1)) break;
     }
     if (bytes == 0) bytes = 1;
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // Fresh pages are zero and cost nothing until they are touched.
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
@@ -59,7 +59,7 @@ inline void* AllocateTable(std::size_t bytes) {
 inline void FreeTable(void* p, std::size_t bytes) {
     if (!p) return;
     if (bytes == 0) bytes = 1;
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     munmap(p, bytes);
 #else
     std::free(p);
