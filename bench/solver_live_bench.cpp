@@ -17,6 +17,9 @@
 //                                        it mended (solver/repair), from a lost table before it,
 //                                        else a new search of up to S seconds (10); how soon
 //                                        each came and how often the mend served
+//   solver_live_bench --memory             six long searches of four-suit tables on a thread
+//                                        of their own, the prover given most of the time: the
+//                                        process's resident memory before, after and at its peak
 // Prints one line per figure; scripts/bench-solver puts them into bench/results.md.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +228,7 @@ void PlayBench(int games, double seconds) {
     settings.idlePriority = false;
     std::vector<double> times;
     int narrow = 0, wide = 0, carriedLost = 0, searched = 0;
+    int undecidedAfterWon = 0, undecidedAfterUnknown = 0;  // no verdict: what the table before had
     for (const std::vector<solver::Position>& game : PlayedGames(4, games)) {
         solver::Verdict verdict = solver::Verdict::Unknown;
         std::vector<solver::Move> win;
@@ -243,6 +248,7 @@ void PlayBench(int games, double seconds) {
                     ++wide;
                 }
             }
+            const solver::Verdict before = verdict;
             if (mended) {
                 win = std::move(*mended);
             } else if (i > 0 && verdict == solver::Verdict::Lost && move) {
@@ -256,6 +262,8 @@ void PlayBench(int games, double seconds) {
             const double took = std::chrono::duration<double>(Clock::now() - t0).count();
             if (i == 0) continue;  // the deal itself: not after an action
             times.push_back(verdict != solver::Verdict::Unknown ? took : 1e9);
+            if (verdict == solver::Verdict::Unknown)
+                ++(before == solver::Verdict::Won ? undecidedAfterWon : undecidedAfterUnknown);
         }
     }
     const double n = static_cast<double>(std::max<std::size_t>(1, times.size()));
@@ -267,14 +275,52 @@ void PlayBench(int games, double seconds) {
     };
     std::printf(
         "play games %d actions %zu within 1 s %.1f%% within 10 s %.1f%% mended %.1f%% "
-        "(the game's mend %.1f%%, widened %.1f%%) lost carried %d searched %d budget %.0f s\n",
+        "(the game's mend %.1f%%, widened %.1f%%) lost carried %d searched %d budget %.0f s "
+        "undecided after a won table %d, after an undecided one %d\n",
         games, times.size(), within(1), within(10), 100.0 * (narrow + wide) / n, 100.0 * narrow / n,
-        100.0 * wide / n, carriedLost, searched, seconds);
+        100.0 * wide / n, carriedLost, searched, seconds, undecidedAfterWon, undecidedAfterUnknown);
+}
+
+// The process's resident memory now and at its peak, in MiB (Linux; 0 elsewhere).
+double ResidentMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field)) / 1024;
+    return 0;
+}
+
+void MemoryBench() {
+    const double before = ResidentMiB("VmRSS:");
+    solver::WorkerSettings settings;
+    settings.seconds = 1.5;
+    settings.finderShare = 0;  // the prover has the time: it is the one that holds the most
+    settings.idlePriority = false;
+    double most = 0;
+    std::thread searches([&] {
+        for (int d = 1; d <= 6; ++d) {
+            solver::Position p = solver::DealPosition(static_cast<std::uint32_t>(1000 + d), 4);
+            p.Apply(solver::Move::Deal());
+            p.Apply(solver::Move::Deal());
+            solver::SolvePosition(p, settings);
+            most = std::max(most, ResidentMiB("VmRSS:"));
+        }
+    });
+    searches.join();
+    std::printf(
+        "memory searches 6 prover cap %.0f MiB resident before %.1f MiB after %.1f MiB "
+        "peak %.1f MiB most after a search %.1f MiB\n",
+        static_cast<double>(settings.proverMemoryBytes) / (1u << 20), before, ResidentMiB("VmRSS:"),
+        ResidentMiB("VmHWM:"), most);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--memory") {
+        MemoryBench();
+        return 0;
+    }
     if (argc >= 3 && std::string(argv[1]) == "--play") {
         const double seconds =
             argc >= 5 && std::string(argv[3]) == "--seconds" ? std::atof(argv[4]) : 10.0;

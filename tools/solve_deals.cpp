@@ -50,9 +50,22 @@ int Usage() {
         "                   [--single 1 [--weight W] ...] [--depth D] [--stage-seconds S]\n"
         "                   [--out FILE] [--report CSV]\n"
         "       solve_deals --suits 1|2|4 --shorten LIST [--depth D] [--stage-seconds S] "
-        "[--threads T]\n"
+        "[--move-weights W,W...] [--threads T]\n"
         "                   --out FILE\n");
     return 2;
+}
+
+// "3,1": the second search's weights of a move made, tried in turn.
+std::vector<int> MoveWeights(const std::string& text) {
+    std::vector<int> weights;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const int w = std::atoi(text.substr(at, comma - at).c_str());
+        if (w > 0) weights.push_back(w);
+        at = comma + 1;
+    }
+    return weights;
 }
 
 }  // namespace
@@ -108,6 +121,8 @@ int main(int argc, char** argv) {
             shorter.cutDepth = std::atoi(v.c_str());
         else if (arg == "--stage-seconds")
             shorter.secondsPerStage = std::atof(v.c_str());
+        else if (arg == "--move-weights")
+            shorter.moveWeights = MoveWeights(v);
         else if (arg == "--single")
             single = v == "1";
         else if (arg == "--shorten")

@@ -158,13 +158,15 @@ class StageSearch {
     enum class Outcome { Won, Done, Stopped };
 
     StageSearch(BudgetGuard& guard, const Budget& budget, const FinderOptions& options)
-        : guard_(guard), options_(options), seen_(budget.memoryBytes / 2) {
-        poolLimit_ = std::max<std::size_t>(1024, budget.memoryBytes / 4 / sizeof(Position));
-        recordLimit_ = std::max<std::size_t>(4096, budget.memoryBytes / 5 / sizeof(Record));
-        // Reserved once, so that growing never holds two copies; pages not used cost nothing.
-        records_.reserve(recordLimit_);
-        pool_.reserve(poolLimit_);
-    }
+        : guard_(guard),
+          options_(options),
+          seen_(budget.memoryBytes / 2),
+          poolLimit_(std::max<std::size_t>(1024, budget.memoryBytes / 4 / sizeof(Position))),
+          recordLimit_(std::max<std::size_t>(4096, budget.memoryBytes / 5 / sizeof(Record))),
+          // Taken once, so that growing never holds two copies; pages not used cost nothing,
+          // and all of it goes back to the system when the search ends.
+          records_(recordLimit_),
+          pool_(poolLimit_) {}
 
     // Searches from root for at most `nodes` expansions; `wanted` candidates are kept.
     Outcome Run(const Position& root, std::size_t nodes, std::size_t wanted, SearchResult& result) {
@@ -247,8 +249,8 @@ class StageSearch {
                     static_cast<std::uint16_t>(std::min(entry.depth + 1, 60000));
                 if (dealsLeft) Consider(p, distance, depth, record);
                 if (pool_.size() >= poolLimit_ && freeSlots_.empty()) Trim();
-                Push(
-                    {options_.distanceWeight * distance + depth, order++, Store(p), record, depth});
+                Push({options_.distanceWeight * distance + options_.moveWeight * depth, order++,
+                      Store(p), record, depth});
                 p.Undo(change);
             }
             result.peakBytes = std::max(result.peakBytes, Bytes());
@@ -336,11 +338,11 @@ class StageSearch {
     BudgetGuard& guard_;
     const FinderOptions& options_;
     KeySet seen_;
-    std::vector<Record> records_;
-    std::vector<Position> pool_;
+    std::size_t poolLimit_ = 0, recordLimit_ = 0;
+    FixedList<Record> records_;
+    FixedList<Position> pool_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<OpenEntry> open_;  // a heap, best on top
-    std::size_t poolLimit_ = 0, recordLimit_ = 0;
     std::size_t wanted_ = 1;
     std::vector<Kept> best_;
     std::vector<Candidate> candidates_;

@@ -15,7 +15,8 @@
 namespace solver {
 
 struct FinderOptions {
-    int distanceWeight = 4;  // priority = weight * distance + moves made; larger is greedier
+    int distanceWeight = 4;  // priority = weight * distance + moveWeight * moves made; larger
+    int moveWeight = 1;      // distanceWeight is greedier, larger moveWeight finds shorter lines
     HeuristicWeights weights;
     std::size_t stageNodes = 3000;   // expansions between two deals in the first round
     std::size_t finalFactor = 5;     // the last stage (stock empty) may take this many times more

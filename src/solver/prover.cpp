@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "solver/allocation.h"
 #include "solver/heuristic.h"
 #include "solver/transposition.h"
 
@@ -45,9 +46,11 @@ struct Frame {
     Position::Change change;           // how the table came here from the frame below
 };
 
-// Appends the moves of p to `list`, ordered by how near a win each leaves the table.
-void OrderedMoves(Position& p, std::vector<Move>& scratch,
-                  std::vector<std::pair<int, Move>>& scored, std::vector<Move>& list) {
+// Appends the moves of p to `list` from `size` on, ordered by how near a win each leaves the
+// table; the new size comes back.
+std::uint32_t OrderedMoves(Position& p, std::vector<Move>& scratch,
+                           std::vector<std::pair<int, Move>>& scored, Table<Move>& list,
+                           std::uint32_t size) {
     ProverMoves(p, scratch);
     scored.clear();
     for (const Move& m : scratch) {
@@ -58,8 +61,12 @@ void OrderedMoves(Position& p, std::vector<Move>& scratch,
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& s : scored) list.push_back(s.second);
+    for (const auto& s : scored) list[size++] = s.second;
+    return size;
 }
+
+// A position has at most 91 moves (nine targets for each of ten columns, and the deal).
+constexpr std::size_t MostMoves = 91;
 
 }  // namespace
 
@@ -72,50 +79,54 @@ SearchResult Prove(const Position& start, const Budget& budget) {
     }
     // Half the budget for the table of positions seen, half for the line: two thirds of that for
     // its frames, a third for their moves (measured on late four-suit tables, the split that
-    // stops least often for room). Both lists are reserved whole at the start, so that they
-    // never grow past their share (pages not used cost nothing).
+    // stops least often for room). All three are taken whole at the start, so that they never
+    // grow past their share (pages not used cost nothing), and all go back to the system when
+    // the search returns.
     KeySet seen(budget.memoryBytes / 2);
-    const std::size_t lineBytes = std::max<std::size_t>(64 * 1024, budget.memoryBytes / 2);
-    const std::size_t frameLimit = lineBytes * 2 / 3 / sizeof(Frame);
-    const std::size_t moveLimit = lineBytes / 3 / sizeof(Move);
+    const std::size_t lineBytes =
+        budget.memoryBytes - std::min(budget.memoryBytes, seen.MaxBytes());
+    const std::size_t frameLimit = std::max<std::size_t>(2, lineBytes * 2 / 3 / sizeof(Frame));
+    const std::size_t moveLimit = std::max(MostMoves, lineBytes / 3 / sizeof(Move));
+    Table<Frame> stack(frameLimit);
+    Table<Move> list(moveLimit);
+    std::size_t depth = 0;       // frames on the line
+    std::uint32_t listSize = 0;  // moves of theirs in `list`
     bool tableFull = false;
     std::size_t fullFrom = 0;  // frames from here on were pushed after the table filled up
     Position p = start;
-    std::vector<Frame> stack;
-    std::vector<Move> list, scratch;
+    std::vector<Move> scratch;
     std::vector<std::pair<int, Move>> scored;
-    stack.reserve(frameLimit);
-    list.reserve(moveLimit);
-    stack.push_back({start.KeyOf(true), 0, 0, 0, {}});
-    seen.Add(stack.back().key, guard);
-    OrderedMoves(p, scratch, scored, list);
-    stack.back().end = static_cast<std::uint32_t>(list.size());
+    stack[0] = {start.KeyOf(true), 0, 0, 0, {}};
+    depth = 1;
+    seen.Add(stack[0].key, guard);
+    listSize = OrderedMoves(p, scratch, scored, list, 0);
+    stack[0].end = listSize;
     ++result.nodes;
-    auto bytes = [&] {
-        return seen.Bytes() + stack.capacity() * sizeof(Frame) + list.capacity() * sizeof(Move);
-    };
+    // The table's pages in use; the line's as far as it has reached.
+    std::size_t deepest = 1, longest = listSize;
+    auto bytes = [&] { return seen.Bytes() + deepest * sizeof(Frame) + longest * sizeof(Move); };
+    result.peakBytes = bytes();
     auto stopWith = [&](StopReason reason) {
         result.stop = reason;
         result.seconds = guard.Seconds();
         return result;
     };
-    while (!stack.empty()) {
+    while (depth > 0) {
         const StopReason stop = guard.Check();
         if (stop != StopReason::Finished) return stopWith(stop);
-        Frame& top = stack.back();
+        Frame& top = stack[depth - 1];
         if (top.next == top.end) {
-            list.resize(top.first);
-            if (stack.size() > 1) p.Undo(top.change);
-            stack.pop_back();
-            if (fullFrom > stack.size()) fullFrom = stack.size();
+            listSize = top.first;
+            if (depth > 1) p.Undo(top.change);
+            --depth;
+            if (fullFrom > depth) fullFrom = depth;
             continue;
         }
         const Move m = list[top.next++];
         Position::Change change;
         p.Apply(m, change);
         if (p.Won()) {
-            for (std::size_t i = 1; i < stack.size(); ++i)
-                result.moves.push_back(stack[i].change.move);
+            for (std::size_t i = 1; i < depth; ++i) result.moves.push_back(stack[i].change.move);
             result.moves.push_back(m);
             result.verdict = Verdict::Won;
             result.seconds = guard.Seconds();
@@ -129,7 +140,7 @@ SearchResult Prove(const Position& start, const Budget& budget) {
             known = added == KeySet::Insert::Present;
             if (added == KeySet::Insert::Full) {
                 tableFull = true;
-                fullFrom = stack.size();
+                fullFrom = depth;
             }
         }
         // Without room in the table, positions are no longer remembered; a line that comes
@@ -137,21 +148,22 @@ SearchResult Prove(const Position& start, const Budget& budget) {
         // from before the table filled are in the table.
         if (tableFull) {
             known = seen.Contains(key);
-            for (std::size_t i = fullFrom; i < stack.size() && !known; ++i)
-                known = stack[i].key == key;
+            for (std::size_t i = fullFrom; i < depth && !known; ++i) known = stack[i].key == key;
         }
         if (known) {
             p.Undo(change);
             continue;
         }
-        // A position has at most 91 moves (nine targets for each of ten columns, and the deal).
-        if (stack.size() >= frameLimit || list.size() + 91 > moveLimit) {
+        // Out of room for the line: stop claiming nothing, as a sound search must.
+        if (depth >= frameLimit || listSize + MostMoves > moveLimit) {
             return stopWith(StopReason::Memory);
         }
-        const std::uint32_t first = static_cast<std::uint32_t>(list.size());
-        OrderedMoves(p, scratch, scored, list);
-        stack.push_back({key, first, static_cast<std::uint32_t>(list.size()), first, change});
+        const std::uint32_t first = listSize;
+        listSize = OrderedMoves(p, scratch, scored, list, listSize);
+        stack[depth++] = {key, first, listSize, first, change};
         ++result.nodes;
+        deepest = std::max(deepest, depth);
+        longest = std::max<std::size_t>(longest, listSize);
         result.peakBytes = std::max(result.peakBytes, bytes());
     }
     result.verdict = Verdict::Lost;

@@ -13,8 +13,12 @@
 namespace solver {
 
 struct ShorterWinOptions {
-    double secondsPerStage = 0.1;  // the second search's budget from each deal
-    int cutDepth = 2;              // ShortenBySearch's depth
+    double secondsPerStage = 0.1;  // the second search's budget from each deal, for each weight
+    // The weights of a move made against a step nearer the win that the second search tries
+    // from each deal, the shortest way on kept: the heavier finds shorter wins where it
+    // finishes in time (most one-suit deals), the lighter finishes more often.
+    std::vector<int> moveWeights{3, 2, 1};
+    int cutDepth = 2;  // ShortenBySearch's depth
 };
 
 // A win from start no longer than moves (moves itself when it does not replay to a win).

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // solver/transposition: a set of position keys (open addressing, grown by doubling up to a
-// byte limit), with the clock and cancel checks every search needs.
+// byte limit, its memory given back when it goes), with the clock and cancel checks every
+// search needs.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +47,10 @@ class KeySet {
   public:
     enum class Insert { Added, Present, Full, Cancelled };
 
+    // Holds at most maxBytes (at least a few KiB); throws std::bad_alloc when the system has
+    // no memory even for its first table.
     explicit KeySet(std::size_t maxBytes) : maxSlots_(FloorPow2(maxBytes / sizeof(Key))) {
-        Allocate(1u << 14);
+        Allocate(std::min(FirstSlots, maxSlots_));
     }
     KeySet(const KeySet&) = delete;
     KeySet& operator=(const KeySet&) = delete;
@@ -80,37 +84,41 @@ class KeySet {
         }
         return false;
     }
-    std::size_t Bytes() const { return slots_ * sizeof(Key); }
+    std::size_t Bytes() const { return table_.Bytes(); }
+    // The most it will ever hold.
+    std::size_t MaxBytes() const { return maxSlots_ * sizeof(Key); }
     std::size_t Count() const { return count_; }
-    void Clear() { Allocate(1u << 14); }
+    // Empties the set, keeping its table: the next search of the same kind likely needs as
+    // much, and taking fresh pages from the system costs more than zeroing them.
+    void Clear() {
+        if (count_ == 0) return;
+        std::memset(static_cast<void*>(&table_[0]), 0, table_.Bytes());
+        count_ = 0;
+    }
 
   private:
-    struct Free {
-        void operator()(Key* p) const { std::free(p); }
-    };
+    static constexpr std::size_t FirstSlots = 1u << 14;
+    static constexpr std::size_t FewestSlots = 1u << 8;
     static std::size_t FloorPow2(std::size_t n) {
-        std::size_t p = 1u << 14;
+        std::size_t p = FewestSlots;
         while (p * 2 <= n) p *= 2;
         return p;
     }
     void Allocate(std::size_t slots) {
-        // calloc: zeroed pages come from the system untouched, so a large table costs nothing
-        // until it is used.
-        table_.reset(static_cast<Key*>(AllocateZeroed(slots, sizeof(Key))));
-        if (!table_) throw std::bad_alloc();
+        table_ = Table<Key>();  // the old table goes back before the new one is taken
+        table_ = Table<Key>(slots);
         slots_ = slots;
         count_ = 0;
     }
     bool Grow(const BudgetGuard& guard) {
         const std::size_t oldSlots = slots_;
-        std::unique_ptr<Key[], Free> bigger(
-            static_cast<Key*>(AllocateZeroed(oldSlots * 2, sizeof(Key))));
+        Table<Key> bigger = Table<Key>::TryMake(oldSlots * 2);
         if (!bigger) {
             // No memory for a larger table: keep this one and grow no more, as at the limit.
             maxSlots_ = slots_;
             return true;
         }
-        std::unique_ptr<Key[], Free> old(table_.release());
+        Table<Key> old = std::move(table_);
         table_ = std::move(bigger);
         slots_ = oldSlots * 2;
         count_ = 0;
@@ -126,7 +134,7 @@ class KeySet {
         return true;
     }
 
-    std::unique_ptr<Key[], Free> table_;
+    Table<Key> table_;
     std::size_t slots_ = 0, count_ = 0;
     std::size_t maxSlots_;
 };

@@ -9,6 +9,9 @@
 #include "solver/shorten.h"
 #include "solver/turns.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
@@ -44,6 +47,18 @@ bool ThisThreadRunsAtIdlePriority() {
 #endif
 }
 
+namespace {
+
+// The heap keeps what a search freed for the next allocation; the process would then hold a
+// search's peak long after it. Give the free pages back to the system.
+void HandBackFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 Answer SolvePosition(const Position& position, const WorkerSettings& settings,
                      const std::atomic<bool>* cancel) {
     Answer answer;
@@ -71,16 +86,19 @@ Answer SolvePosition(const Position& position, const WorkerSettings& settings,
     Budget budget;
     budget.memoryBytes = settings.memoryBytes;
     budget.cancel = cancel;
-    budget.seconds = std::min(settings.firstProofSeconds, settings.seconds);
-    bool done = accept(Prove(position, budget));
+    Budget proof = budget;
+    proof.memoryBytes = std::min(settings.proverMemoryBytes, settings.memoryBytes);
+    proof.seconds = std::min(settings.firstProofSeconds, settings.seconds);
+    bool done = accept(Prove(position, proof));
     if (!done && !cancelled()) {
         budget.seconds = (settings.seconds - elapsed()) * settings.finderShare;
         if (budget.seconds > 0) done = accept(FindWinInTurns(position, budget));
     }
     if (!done && !cancelled()) {
-        budget.seconds = settings.seconds - elapsed();
-        if (budget.seconds > 0) accept(Prove(position, budget));
+        proof.seconds = settings.seconds - elapsed();
+        if (proof.seconds > 0) accept(Prove(position, proof));
     }
+    HandBackFreeMemory();  // every search's tables are gone by now
     answer.seconds = elapsed();
     return answer;
 }
@@ -159,6 +177,7 @@ void SolverWorker::Run() {
             // runs out, and the thread lives on for the next position.
             answer = Answer{};
             answer.verdict = Verdict::Unknown;
+            HandBackFreeMemory();
         }
         answer.generation = generation;
         std::lock_guard lock(mutex_);

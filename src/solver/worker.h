@@ -29,15 +29,18 @@ struct Answer {
 };
 
 struct WorkerSettings {
-    double seconds = 10;                  // for one position, all searches together
-    std::size_t memoryBytes = 64u << 20;  // the most one search may hold
-    double firstProofSeconds = 0.005;     // a short exhaustive try first: small positions
-                                          // are answered for sure at once
-    double finderShare = 0.8;             // of what is left, for the finder; the prover has
-                                          // the rest (and all of it if the finder gives up)
-    bool idlePriority = true;             // the thread runs only when a core is otherwise idle
-                                          // (where the system offers that), so that it never
-                                          // slows the game or the rest of the machine
+    double seconds = 10;                        // for one position, all searches together
+    std::size_t memoryBytes = 64u << 20;        // the most one search may hold
+    std::size_t proverMemoryBytes = 16u << 20;  // the most the prover may hold (at most
+                                                // memoryBytes); when it is full the prover
+                                                // answers "unknown", never a wrong loss
+    double firstProofSeconds = 0.005;           // a short exhaustive try first: small positions
+                                                // are answered for sure at once
+    double finderShare = 0.8;                   // of what is left, for the finder; the prover has
+                                                // the rest (and all of it if the finder gives up)
+    bool idlePriority = true;  // the thread runs only when a core is otherwise idle
+                               // (where the system offers that), so that it never
+                               // slows the game or the rest of the machine
 };
 
 class SolverWorker {
@@ -91,7 +94,8 @@ bool ThisThreadRunsAtIdlePriority();
 // What the worker does with one position, on the calling thread: a short proof attempt, the
 // finder (in turns of its settings), then the prover with the rest of the budget; a win is
 // shortened and replayed on the solver's rules (which the tests hold to the game's own) before it
-// is handed on.
+// is handed on. All the memory of its searches is given back before it returns (the tables to
+// the system, and what the heap keeps free as far as the system's allocator allows).
 Answer SolvePosition(const Position& position, const WorkerSettings& settings,
                      const std::atomic<bool>* cancel = nullptr);
 

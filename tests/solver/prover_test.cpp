@@ -12,6 +12,7 @@
 #include <random>
 #include <unordered_set>
 
+#include "solver/allocation.h"
 #include "solver/deal.h"
 #include "solver/finder.h"
 #include "solver/worker.h"
@@ -325,4 +326,57 @@ TEST(ProverTest, keepsToItsMemoryBudget_andStopsForRoomAsUnknown) {
     const solver::SearchResult r = solver::Prove(solver::DealPosition(3, 4), budget);
     EXPECT_EQ(r.verdict, Verdict::Unknown);
     EXPECT_LE(r.peakBytes, budget.memoryBytes);
+}
+
+TEST(ProverTest, overItsMemoryCap_answersUnknownNeverAWrongVerdict_andGivesItAllBack) {
+    // Tables the prover settles with room to spare, searched again with caps far below what
+    // they need: each answer is the true one or "unknown", the cap holds, and once the search
+    // is over the solver holds no table memory at all. The lost one: hearts and spades without
+    // their Aces can never be gathered, yet their cards move about in some 17,000 ways.
+    std::vector<Position> tables{Position::FromText(
+        {"KH QS", "JH 10S", "9H 8S", "KS QH", "JS 10H", "9S 8H", "", "", "", ""})};
+    for (int i = 0; i < 6; ++i) tables[0].AddRemovedSuit(4);
+    solver::Budget ample;
+    ample.seconds = 30;
+    ample.memoryBytes = 16u << 20;
+    std::mt19937 r(37);
+    for (int i = 0; i < 200 && tables.size() < 6; ++i) {
+        const std::optional<Position> made =
+            i % 2 ? ShuffledHeartsBesideAnEmptyColumn(r) : RunBesideAnEmptyColumn(r, 5);
+        if (made && solver::Prove(*made, ample).nodes >= 3000) tables.push_back(*made);
+    }
+    ASSERT_GE(tables.size(), 4u);
+    constexpr std::size_t Smallest = std::size_t{16} << 10;
+    int stoppedForRoom = 0;
+    for (const Position& p : tables) {
+        const solver::SearchResult truth = solver::Prove(p, ample);
+        ASSERT_NE(truth.verdict, Verdict::Unknown) << p.Text();
+        for (const std::size_t cap : {Smallest, std::size_t{128} << 10, std::size_t{1} << 20}) {
+            SCOPED_TRACE(p.Text() + " cap " + std::to_string(cap));
+            solver::Budget small;
+            small.seconds = 0.5;
+            small.memoryBytes = cap;
+            const solver::SearchResult capped = solver::Prove(p, small);
+            EXPECT_LE(capped.peakBytes, cap);
+            EXPECT_EQ(solver::TableBytesHeld(), 0u);
+            if (capped.verdict == Verdict::Unknown) {
+                stoppedForRoom += capped.stop == solver::StopReason::Memory;
+                continue;
+            }
+            EXPECT_EQ(capped.verdict, truth.verdict);
+            if (capped.verdict == Verdict::Won) {
+                EXPECT_TRUE(solver::ReplayWins(p, capped.moves));
+            }
+        }
+    }
+    EXPECT_GE(stoppedForRoom, 4);  // the caps did bite
+
+    // The worker's cap for the prover: the lost table is "cannot be won" with room, "unknown"
+    // with too little, and the worker holds nothing afterwards.
+    solver::WorkerSettings settings;
+    settings.seconds = 1;
+    EXPECT_EQ(solver::SolvePosition(tables[0], settings).verdict, Verdict::Lost);
+    settings.proverMemoryBytes = Smallest;
+    EXPECT_EQ(solver::SolvePosition(tables[0], settings).verdict, Verdict::Unknown);
+    EXPECT_EQ(solver::TableBytesHeld(), 0u);
 }
