@@ -6,6 +6,9 @@
 (() => {
   const canvas = document.getElementById("table");
   const banner = document.getElementById("banner");
+  const spoken = document.getElementById("spoken");
+  const columnList = document.getElementById("columns");
+  const said = [];  // the live region's last texts, for the tests
   const draw2d = canvas.getContext("2d", { alpha: false });
   const pictures = new Map();  // picture id -> canvas, painted by the looks
   let game = null;             // the module, once main has started the front end
@@ -171,6 +174,22 @@
     },
     started() {
       game = this.module;
+    },
+    // Words for the screen reader: the live region reads out each new text. The same words
+    // twice in a row (two equal moves) are made to differ, or the second would not be read.
+    say(words) {
+      spoken.textContent = words === spoken.textContent ? words + "\u00a0" : words;
+      said.push(words);
+      if (said.length > 20) said.shift();
+    },
+    // The columns as a list a screen reader can walk, one item a line.
+    columns(lines) {
+      const items = columnList.children;
+      for (let i = 0; i < lines.length; ++i) {
+        if (!items[i]) columnList.appendChild(document.createElement("li"));
+        if (items[i].textContent !== lines[i]) items[i].textContent = lines[i];
+      }
+      while (items.length > lines.length) columnList.lastChild.remove();
     },
     // A file the game wrote for the player (the history's export), offered as a download and
     // removed from the page's files, where nobody could reach it; false when it cannot be read.
@@ -444,6 +463,10 @@
     },
     // The text an object of that name shows ("" when none is shown).
     textOf: (name) => (game ? game.ccall("spider_text_of", "string", ["string"], [name]) : ""),
+    // What the screen reader was last given to say, and the columns' list.
+    spoken: () => spoken.textContent.replace(/\u00a0$/, ""),
+    said: () => said.slice(),
+    columns: () => Array.from(columnList.children, (item) => item.textContent),
     // Counters and frame costs for the benchmarks (a copy).
     timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), frameMs: timing.frameMs.slice() }),
     idle: () => !scheduled && !timer,

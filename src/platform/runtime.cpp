@@ -29,7 +29,8 @@ Runtime& Runtime::Get() {
 
 Runtime::Runtime()
     : audio_(std::make_unique<SilentAudioOutput>()),
-      banner_(std::make_unique<LocalBannerService>()) {}
+      banner_(std::make_unique<LocalBannerService>()),
+      reader_(std::make_unique<KeptReaderOutput>()) {}
 
 void Runtime::Reset() {
     scene_.Clear();
@@ -57,6 +58,7 @@ void Runtime::Reset() {
     buttonActions_.clear();
     audio_ = std::make_unique<SilentAudioOutput>();
     banner_ = std::make_unique<LocalBannerService>();
+    reader_ = std::make_unique<KeptReaderOutput>();
     nextChannel_ = 0;
     quitRequested_ = false;
     frameWanted_ = -1;
@@ -319,6 +321,10 @@ BannerService& Runtime::banner() {
 }
 void Runtime::SetBanner(std::unique_ptr<BannerService> banner) {
     banner_ = banner ? std::move(banner) : std::make_unique<LocalBannerService>();
+}
+
+void Runtime::SetReader(std::unique_ptr<ReaderOutput> reader) {
+    reader_ = reader ? std::move(reader) : std::make_unique<KeptReaderOutput>();
 }
 
 }  // namespace platform

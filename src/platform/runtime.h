@@ -23,6 +23,7 @@
 #include "platform/hit_test.h"
 #include "platform/keys.h"
 #include "platform/math.h"
+#include "platform/reader.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -130,6 +131,10 @@ class Runtime {
     BannerService& banner();
     const BannerService& banner() const { return *banner_; }
     void SetBanner(std::unique_ptr<BannerService> banner);
+    // The screen reader's side: words to read out and the columns to walk (kept when the
+    // backend sets none).
+    ReaderOutput& reader() { return *reader_; }
+    void SetReader(std::unique_ptr<ReaderOutput> reader);
 
     // Everything back to its state at process start (test support).
     void Reset();
@@ -184,6 +189,7 @@ class Runtime {
     std::map<std::string, ButtonAction> buttonActions_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<BannerService> banner_;
+    std::unique_ptr<ReaderOutput> reader_;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
     float frameWanted_ = -1;

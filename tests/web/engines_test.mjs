@@ -92,6 +92,9 @@ async function play(tab, url) {
     await settle(tab);
     const tapped = await dump(tab);
     check(tapped.moves === 2 && landed(tapped, tap), `${label}: the tap-to-move made ${tapped.moves - 1} moves`);
+    // The screen reader's live region says the move.
+    const words = await tab.evaluate(() => window.spiderPatience.said().join(" | "));
+    check(/\S+ from column \d+ onto \S+ in column \d+\./.test(words), `${label}: the move is not said: "${words}"`);
   }
 
   // Undo takes the last move back.

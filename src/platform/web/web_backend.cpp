@@ -44,6 +44,27 @@ EM_JS(void, sp_audio_stop, (int channel), {
     if (Module.spiderAudio) Module.spiderAudio.stop(channel);
 });
 
+// --- the screen reader ----------------------------------------------------------------
+
+EM_JS(void, sp_reader_say, (const char* words), {
+    if (Module.spiderPage && Module.spiderPage.say) Module.spiderPage.say(UTF8ToString(words));
+});
+EM_JS(void, sp_reader_columns, (const char* lines), {
+    if (Module.spiderPage && Module.spiderPage.columns)
+        Module.spiderPage.columns(UTF8ToString(lines).split("\n"));
+});
+
+// The words go to the page's live region and the columns to its hidden list (web/page.js).
+class WebReaderOutput : public ReaderOutput {
+  public:
+    void Say(const std::string& words) override { sp_reader_say(words.c_str()); }
+    void ShowColumns(const std::vector<std::string>& lines) override {
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        sp_reader_columns(joined.c_str());
+    }
+};
+
 // The synthesised clips played through Web Audio (web/audio.js): one voice per channel, so
 // that a sound cuts off its own last start and different ones mix, as on the desktop. A clip is
 // synthesised when it is first played, not when the game asks for it at the start: the eight
@@ -240,6 +261,7 @@ void StartPage(const std::function<void(Scene&)>& build) {
     std::string error;
     Files::PrepareDataDirectory("/data", error);
     rt.SetAudio(std::make_unique<WebAudioOutput>());
+    rt.SetReader(std::make_unique<WebReaderOutput>());
     auto banner = std::make_unique<LocalBannerService>();
     P().banner = banner.get();
     rt.SetBanner(std::move(banner));

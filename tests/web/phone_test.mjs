@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on phones as players hold them, in the system's chromium at each phone size
+// (844×390, 932×430, 740×360, pixel ratio 3, touch): a screen reader's live region says the
+// deal, a move made by touch and the window that opens, and the hidden list names the columns.
+//   node tests/web/phone_test.mjs SITE_DIR
+import { launch, site } from "./browser.mjs";
+
+const [siteDir] = process.argv.slice(2);
+if (!siteDir) {
+  console.error("usage: phone_test.mjs SITE_DIR");
+  process.exit(2);
+}
+const Deal = 4242;
+const Phones = [[844, 390], [932, 430], [740, 360]];
+let failures = 0;
+function check(condition, message) {
+  if (!condition) {
+    failures += 1;
+    console.error("FAIL: " + message);
+  }
+  return condition;
+}
+
+const dump = (page) => page.evaluate(() => window.spiderPatience.dump());
+const spoken = (page) => page.evaluate(() => window.spiderPatience.spoken());
+async function settle(page) {
+  await page.waitForFunction(() => {
+    const d = window.spiderPatience.dump();
+    return d && d.animations === 0;
+  }, null, { timeout: 15000 });
+  await page.waitForTimeout(50);
+}
+// The live region's text that held `part` (the region's recent texts are kept, since the
+// status may follow at once); the text now when none did within a few seconds.
+async function heard(page, part) {
+  const found = await page.waitForFunction((p) => window.spiderPatience.said().find((w) => w.includes(p)), part, { timeout: 5000 })
+    .then((h) => h.jsonValue(), () => null);
+  return found || spoken(page);
+}
+
+// Presses by touch (Chrome's touch events become the page's pointer events).
+function touchOn(cdp, page) {
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  const at = async (p) => {
+    await touch("touchStart", [{ x: p.x, y: p.y }]);
+    await touch("touchEnd", []);
+  };
+  return {
+    async press(name) {
+      const p = await page.waitForFunction((n) => window.spiderPatience.pointOfObject(n), name, { timeout: 10000 });
+      await at(await p.jsonValue());
+    },
+    async tapTable(x, y) {
+      await at(await page.evaluate(([a, b]) => window.spiderPatience.pointOf(a, b), [x, y]));
+    },
+  };
+}
+
+// A move the table offers: the top card of one column onto a card one higher on another.
+function findMove(state) {
+  const tops = state.columns.map((c) => (c.length ? c[c.length - 1] : null));
+  for (const [from, t] of tops.entries()) {
+    if (!t || !t.up) continue;
+    for (const [to, u] of tops.entries())
+      if (from !== to && u && u.up && u.value === t.value + 1) return { from, to, at: t.pos, onto: u.pos };
+  }
+  return null;
+}
+
+async function phone(url, width, height) {
+  const label = `${width}×${height}`;
+  const browser = await launch();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    page.on("pageerror", (e) => check(false, `${label}: page error: ${e.message}`));
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 3, mobile: true });
+    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await page.goto(url);
+    await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
+    const touch = touchOn(cdp, page);
+
+    // The live region is one a screen reader reads out when it changes.
+    const region = await page.evaluate(() => {
+      const e = document.getElementById("spoken");
+      return `${e.getAttribute("role")} ${e.getAttribute("aria-live")}`;
+    });
+    check(region === "status polite", `${label}: the live region is "${region}"`);
+    check((await heard(page, "Spider Patience.")).includes("Default button:"),
+          `${label}: the start window is not said: "${await spoken(page)}"`);
+
+    // A new deal, said with its number; the columns listed.
+    await touch.press("NewGameButton");
+    await touch.press("OneSuitButton");
+    await settle(page);
+    check((await heard(page, `New deal. Deal ${Deal}`)).includes(`Deal ${Deal}`), `${label}: the deal is not said: "${await spoken(page)}"`);
+    const columns = await page.evaluate(() => window.spiderPatience.columns());
+    check(columns.length === 12 && /^Column 1: \d+ face down, \S+\.$/.test(columns[0]),
+          `${label}: the hidden list of columns is ${JSON.stringify(columns.slice(0, 2))}`);
+
+    // A move by two taps: the card, then the column it goes to.
+    const move = findMove(await dump(page));
+    if (check(move, `${label}: the deal offers no move`)) {
+      await touch.tapTable(move.at[0], move.at[1]);
+      await settle(page);
+      await touch.tapTable(move.onto[0], move.onto[1]);
+      await settle(page);
+      const words = await heard(page, `from column ${move.from + 1} onto`);
+      check(new RegExp(`^\\S+ from column ${move.from + 1} onto \\S+ in column ${move.to + 1}\\.`).test(words),
+            `${label}: the move is said as "${words}"`);
+    }
+
+    // A window that opens is said by its title and its default button.
+    await touch.press("PauseButton");
+    await settle(page);
+    const paused = await heard(page, "Paused.");
+    check(paused.startsWith("Paused. Default button: Continue."), `${label}: the pause window is said as "${paused}"`);
+  } finally {
+    await browser.close();
+  }
+}
+
+const served = await site(siteDir);
+const url = `${served.url}?deal=${Deal}`;
+for (const [width, height] of Phones) {
+  const t0 = Date.now();
+  try {
+    await phone(url, width, height);
+  } catch (error) {
+    check(false, `${width}×${height}: ${error.stack || error}`);
+  }
+  console.log(`phone ${width}×${height}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+}
+await served.close();
+if (failures) {
+  console.error(`${failures} failure(s)`);
+  process.exit(1);
+}
+console.log("page on phones: ok");
