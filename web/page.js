@@ -25,6 +25,7 @@
   function timed(dt, draw) {
     const t0 = performance.now();
     const next = game._spider_frame(dt, draw);
+    placeDealField();
     timing.frameMs.push(performance.now() - t0);
     if (timing.frameMs.length > 4000) timing.frameMs.shift();
     timing.frames += 1;
@@ -261,6 +262,57 @@
     if (!scheduled) frameNow(false);
     request();
   }
+
+  // --- the deal-number field ------------------------------------------------------------
+  // A text field over the variant window's deal-number box while that window is in front: a
+  // tap on it brings up the phone's number keyboard (inputmode numeric), what is typed goes to
+  // the game's entry, and the keyboard's Go (Return) deals it, as Return does on the desktop.
+  const dealField = document.getElementById("deal-number");
+  let dealBox = "";
+  function placeDealField() {
+    const out = game._malloc(32);
+    const shown = game._spider_deal_box(out);
+    const r = ratio();
+    const box = shown ? Array.from(game.HEAPF64.subarray(out >> 3, (out >> 3) + 4), (v) => v / r) : null;
+    game._free(out);
+    const key = box ? box.map((v) => v.toFixed(1)).join(" ") : "";
+    if (key === dealBox) return;
+    const opened = !dealBox;
+    dealBox = key;
+    if (!box) {
+      if (document.activeElement === dealField) dealField.blur();
+      dealField.style.display = "none";
+      return;
+    }
+    Object.assign(dealField.style, { left: box[0] + "px", top: box[1] + "px", width: box[2] + "px", height: box[3] + "px",
+                                     display: "block" });
+    if (opened) {
+      const typed = game.ccall("spider_text_of", "string", ["string"], ["DealNumberText"]);
+      dealField.value = dealField.dataset.kept = /^[0-9]+$/.test(typed) ? typed : "";
+    }
+  }
+  dealField.addEventListener("input", () => {
+    if (!game) return;
+    const digits = dealField.value.replace(/[^0-9]/g, "");
+    // A number the game refuses (too large, a leading zero) leaves the field as it was.
+    if (game.ccall("spider_type_deal", "number", ["string"], [digits])) dealField.dataset.kept = digits;
+    dealField.value = dealField.dataset.kept || "";
+    input();
+  });
+  dealField.addEventListener("keydown", (e) => {
+    e.stopPropagation();  // the digits are the field's; the game's keys see only Return and Escape
+    if (!game || (e.key !== "Enter" && e.key !== "Escape")) return;
+    e.preventDefault();
+    dealField.blur();  // Escape's release then reaches the page's keys, as every Escape does
+    if (e.key !== "Enter") return;
+    input();
+    game.ccall("spider_key", "number", ["string", "number", "number", "number"], ["return", 0, 0, 1]);
+    request();
+  });
+  dealField.addEventListener("keyup", (e) => {
+    if (document.activeElement === dealField) e.stopPropagation();
+  });
+  dealField.addEventListener("pointerdown", (e) => e.stopPropagation());
 
   // --- pointer -------------------------------------------------------------------------
   let lastDown = { t: -1e9, x: 0, y: 0 };

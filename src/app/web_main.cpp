@@ -25,6 +25,8 @@
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "platform/web/web_backend.h"
+#include "ui/deal_entry.h"
+#include "ui/window_focus.h"
 
 namespace {
 
@@ -148,6 +150,35 @@ EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
     if (!DealNumber::Parse(text, number)) return 0;
     DealNumber::Requested() = number;
     return 1;
+}
+
+// The page pixels (upper-left origin, output pixels) of the deal-number box while the variant
+// choice window is the one in front, as x, y, width, height at out; false otherwise. The page
+// lays its own number field over it, so that a phone's number keyboard can type the deal.
+EMSCRIPTEN_KEEPALIVE int spider_deal_box(double* out) {
+    platform::Runtime& rt = platform::Runtime::Get();
+    const platform::Camera* camera = rt.MainCamera();
+    platform::GameObject* box = DealEntry::ShownBox();
+    if (!camera || !box || box->parent() == nullptr) return 0;
+    if (WindowFocus::FrontWindow() != box->parent()) return 0;
+    const auto* image = box->GetComponent<platform::Image>();
+    if (!image) return 0;
+    const platform::Vector3 centre = box->position();
+    const platform::Vector3 scale = box->lossyScale();
+    const float hw = image->size.x * scale.x / 2, hh = image->size.y * scale.y / 2;
+    const platform::Vector2 a = camera->WorldToScreenPoint({centre.x - hw, centre.y + hh, 0});
+    const platform::Vector2 b = camera->WorldToScreenPoint({centre.x + hw, centre.y - hh, 0});
+    out[0] = a.x;
+    out[1] = rt.screenHeight() - a.y;
+    out[2] = b.x - a.x;
+    out[3] = a.y - b.y;
+    return 1;
+}
+
+// The deal number typed in the page's number field; false (the entry kept) for text that is
+// no deal number.
+EMSCRIPTEN_KEEPALIVE int spider_type_deal(const char* text) {
+    return DealEntry::Type(text) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -77,7 +77,8 @@ void ScreenReader::ReadTable(std::string& words) {
         dealTold_ = false;
         Append(words, "New deal. " + WinStatus::DealText() + ".");
     } else if (table_) {
-        for (const std::string& sentence : table_words::Change(*table_, *now)) Append(words, sentence);
+        for (const std::string& sentence : table_words::Change(*table_, *now))
+            Append(words, sentence);
     }
     table_ = now;
     platform::Runtime::Get().reader().ShowColumns(table_words::Columns(*now));

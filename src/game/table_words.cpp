@@ -8,8 +8,8 @@ using solver::Position;
 
 const char* const SuitSymbols[] = {"", "♣", "♦", "♥", "♠"};
 const char* const SuitNames[] = {"", "Clubs", "Diamonds", "Hearts", "Spades"};
-const char* const RankNames[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10",
-                                 "J", "Q", "K"};
+const char* const RankNames[] = {"",  "A", "2", "3",  "4", "5", "6",
+                                 "7", "8", "9", "10", "J", "Q", "K"};
 
 std::string Column(int c) {
     return "column " + std::to_string(c + 1);
@@ -21,15 +21,16 @@ std::string Deals(int left) {
 }
 
 // The sentences for a move `m` that took `before` to `after`, with what it changed.
-void SayMove(const Position& before, const solver::Move& m,
-             const Position::Change& change, std::vector<std::string>& out) {
+void SayMove(const Position& before, const solver::Move& m, const Position::Change& change,
+             std::vector<std::string>& out) {
     const int sizeBefore = before.Size(m.to);
     const solver::Card onto = sizeBefore ? before.Top(m.to) : 0;
     // A suit completed by the move leaves the target at once: the moved card is read from
     // the source as it was.
     const solver::Card moved = before.At(m.from, before.Size(m.from) - change.count);
     std::string words = CardName(moved) + " from " + Column(m.from);
-    words += onto ? " onto " + CardName(onto) + " in " + Column(m.to) : " into empty " + Column(m.to);
+    words +=
+        onto ? " onto " + CardName(onto) + " in " + Column(m.to) : " into empty " + Column(m.to);
     out.push_back(words + ".");
 }
 
@@ -47,8 +48,8 @@ void SayCompleted(const Position& before, const Position& after, std::vector<std
                 break;
             }
         if (known) continue;
-        out.push_back(std::string(SuitNames[suit >= 1 && suit <= 4 ? suit : 0]) + " completed: " +
-                      std::to_string(after.RemovedCount()) + " of 8 suits.");
+        out.push_back(std::string(SuitNames[suit >= 1 && suit <= 4 ? suit : 0]) +
+                      " completed: " + std::to_string(after.RemovedCount()) + " of 8 suits.");
     }
 }
 
@@ -125,8 +126,9 @@ std::vector<std::string> Columns(const Position& table) {
         lines.push_back(line + ".");
     }
     const int left = table.StockDeals();
-    lines.push_back("Stock: " + (left ? std::to_string(left) + (left == 1 ? " deal" : " deals") + " left."
-                                      : std::string("empty.")));
+    lines.push_back("Stock: " +
+                    (left ? std::to_string(left) + (left == 1 ? " deal" : " deals") + " left."
+                          : std::string("empty.")));
     lines.push_back("Completed suits: " + std::to_string(table.RemovedCount()) + " of 8.");
     return lines;
 }

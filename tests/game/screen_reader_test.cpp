@@ -43,17 +43,27 @@ TEST(TableWords, eachStep_isSaidInWords) {
     };
     const Case cases[] = {
         {"a run onto a card, the card under it turned",
-         Position::FromText({"#9D 7S 6S", "8H"}), {0, 1}, false,
+         Position::FromText({"#9D 7S 6S", "8H"}),
+         {0, 1},
+         false,
          "7♠ from column 1 onto 8♥ in column 2. 9♦ turned up in column 1."},
-        {"into an empty column", Position::FromText({"5D 10C", "", "KH"}), {0, 1}, false,
+        {"into an empty column",
+         Position::FromText({"5D 10C", "", "KH"}),
+         {0, 1},
+         false,
          "10♣ from column 1 into empty column 2."},
         {"a suit completed, the card under it turned",
-         Position::FromText({"AS", "#4H " + KingToTwo, "QD"}), {0, 1}, false,
+         Position::FromText({"AS", "#4H " + KingToTwo, "QD"}),
+         {0, 1},
+         false,
          "A♠ from column 1 onto 2♠ in column 2. Spades completed: 1 of 8 suits. 4♥ turned up in "
          "column 2."},
         {"a deal", Position::FromText({"5D", "KH"}, stockDeal), Move::Deal(), false,
          "Ten cards dealt, one onto each column. The stock is empty."},
-        {"a move undone", Position::FromText({"#9D 7S 6S", "8H"}), {0, 1}, true,
+        {"a move undone",
+         Position::FromText({"#9D 7S 6S", "8H"}),
+         {0, 1},
+         true,
          "Undo: 7♠ back from column 2 to column 1."},
         {"a deal undone", Position::FromText({"5D", "KH"}, stockDeal), Move::Deal(), true,
          "Undo: the deal is back in the stock. 1 deal left in the stock."},
@@ -71,8 +81,8 @@ TEST(TableWords, eachStep_isSaidInWords) {
 }
 
 TEST(TableWords, columns_nameTheFaceUpCards_andCountTheFaceDownOnes) {
-    const std::vector<std::string> lines =
-        table_words::Columns(Position::FromText({"#9D #3C 7S 6S", "", "AH"}, {"AC AC AC AC AC AC AC AC AC AC"}));
+    const std::vector<std::string> lines = table_words::Columns(
+        Position::FromText({"#9D #3C 7S 6S", "", "AH"}, {"AC AC AC AC AC AC AC AC AC AC"}));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "Column 1: 2 face down, 7♠ 6♠.");
     EXPECT_EQ(lines[1], "Column 2: empty.");

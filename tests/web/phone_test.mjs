@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on phones as players hold them, in the system's chromium at each phone size
 // (844×390, 932×430, 740×360, pixel ratio 3, touch): a screen reader's live region says the
-// deal, a move made by touch and the window that opens, and the hidden list names the columns.
+// deal, a move made by touch and the window that opens, and the hidden list names the columns;
+// the deal-number box brings up the number keyboard and deals the number typed on it.
 //   node tests/web/phone_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
 
@@ -89,10 +90,34 @@ async function phone(url, width, height) {
     check((await heard(page, "Spider Patience.")).includes("Default button:"),
           `${label}: the start window is not said: "${await spoken(page)}"`);
 
-    // A new deal, said with its number; the columns listed.
+    // The deal-number box: a tap on it focuses a field for the number keyboard; the number
+    // typed shows in the box and the keyboard's Go deals it in the window's default variant.
     await touch.press("NewGameButton");
-    await touch.press("OneSuitButton");
     await settle(page);
+    const field = await page.waitForFunction(() => {
+      const f = document.getElementById("deal-number");
+      const r = f.getBoundingClientRect();
+      return r.width > 0 && { mode: f.inputMode, x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height };
+    }, null, { timeout: 5000 }).then((h) => h.jsonValue(), () => null);
+    if (check(field && field.mode === "numeric", `${label}: no numeric deal-number field (${JSON.stringify(field)})`)) {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: field.x, y: field.y }] });
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      check(await page.evaluate(() => document.activeElement.id) === "deal-number", `${label}: a tap on the box does not focus its field`);
+      await page.keyboard.type(String(Deal));
+      await page.waitForTimeout(50);
+      const shown = await page.evaluate(() => window.spiderPatience.textOf("DealNumberText"));
+      check(shown === String(Deal), `${label}: the box shows "${shown}" after typing ${Deal}`);
+      await page.keyboard.press("Enter");
+    }
+    // The deal starts at the frame after the key's: until it is under way nothing moves.
+    await page.waitForFunction((d) => window.spiderPatience.dump().deal === d, Deal, { timeout: 5000 }).catch(() => {});
+    await settle(page);
+    const dealt = await dump(page);
+    check(dealt.window === null && dealt.deal === Deal && dealt.chosenGame === 2,
+          `${label}: typing ${Deal} dealt ${dealt.deal} of ${dealt.chosenGame} suits (window ${dealt.window})`);
+    check(!(await page.isVisible("#deal-number")), `${label}: the deal-number field stays over the table`);
+
+    // The new deal is said with its number; the columns listed.
     check((await heard(page, `New deal. Deal ${Deal}`)).includes(`Deal ${Deal}`), `${label}: the deal is not said: "${await spoken(page)}"`);
     const columns = await page.evaluate(() => window.spiderPatience.columns());
     check(columns.length === 12 && /^Column 1: \d+ face down, \S+\.$/.test(columns[0]),
@@ -107,7 +132,7 @@ async function phone(url, width, height) {
       await settle(page);
       const words = await heard(page, `from column ${move.from + 1} onto`);
       check(new RegExp(`^\\S+ from column ${move.from + 1} onto \\S+ in column ${move.to + 1}\\.`).test(words),
-            `${label}: the move is said as "${words}"`);
+            `${label}: the move is said as "${words}" (${JSON.stringify(await page.evaluate(() => window.spiderPatience.said()))}, moves ${(await dump(page)).moves})`);
     }
 
     // A window that opens is said by its title and its default button.
@@ -121,7 +146,7 @@ async function phone(url, width, height) {
 }
 
 const served = await site(siteDir);
-const url = `${served.url}?deal=${Deal}`;
+const url = served.url;
 for (const [width, height] of Phones) {
   const t0 = Date.now();
   try {
