@@ -51,9 +51,20 @@
   function ratio() {
     return window.devicePixelRatio || 1;
   }
+  // The table lies in the screen's safe area: nothing to press or read under a notch or a
+  // rounded corner (the insets are 0 on other screens).
+  const safeArea = document.getElementById("safe-area");
+  function insets() {
+    const style = getComputedStyle(safeArea);
+    return ["Top", "Right", "Bottom", "Left"].map((side) => parseFloat(style["padding" + side]) || 0);
+  }
   function fit() {
-    const w = Math.max(1, Math.round(window.innerWidth * ratio()));
-    const h = Math.max(1, Math.round(window.innerHeight * ratio()));
+    const [top, right, bottom, left] = insets();
+    const cssWidth = Math.max(1, window.innerWidth - left - right);
+    const cssHeight = Math.max(1, window.innerHeight - top - bottom);
+    Object.assign(canvas.style, { left: left + "px", top: top + "px", width: cssWidth + "px", height: cssHeight + "px" });
+    const w = Math.max(1, Math.round(cssWidth * ratio()));
+    const h = Math.max(1, Math.round(cssHeight * ratio()));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
@@ -156,8 +167,8 @@
       if (area) c.restore();
       const r = ratio();
       if (bannerRect) {
-        banner.style.left = bannerRect.x / r + "px";
-        banner.style.top = bannerRect.y / r + "px";
+        banner.style.left = canvas.offsetLeft + bannerRect.x / r + "px";
+        banner.style.top = canvas.offsetTop + bannerRect.y / r + "px";
         banner.style.width = bannerRect.w / r + "px";
         banner.style.height = bannerRect.h / r + "px";
         banner.style.display = "block";
@@ -284,7 +295,7 @@
       dealField.style.display = "none";
       return;
     }
-    Object.assign(dealField.style, { left: box[0] + "px", top: box[1] + "px", width: box[2] + "px", height: box[3] + "px",
+    Object.assign(dealField.style, { left: canvas.offsetLeft + box[0] + "px", top: canvas.offsetTop + box[1] + "px", width: box[2] + "px", height: box[3] + "px",
                                      display: "block" });
     if (opened) {
       const typed = game.ccall("spider_text_of", "string", ["string"], ["DealNumberText"]);

@@ -2,7 +2,9 @@
 // The page on phones as players hold them, in the system's chromium at each phone size
 // (844×390, 932×430, 740×360, pixel ratio 3, touch): a screen reader's live region says the
 // deal, a move made by touch and the window that opens, and the hidden list names the columns;
-// the deal-number box brings up the number keyboard and deals the number typed on it.
+// the deal-number box brings up the number keyboard and deals the number typed on it. Each phone
+// has a notch and a home bar (safe-area insets): the table keeps clear of them and is played
+// through them.
 //   node tests/web/phone_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
 
@@ -13,6 +15,8 @@ if (!siteDir) {
 }
 const Deal = 4242;
 const Phones = [[844, 390], [932, 430], [740, 360]];
+// A phone on its side: the notch at the left, the same margin at the right, the home bar below.
+const Insets = { top: 0, right: 47, bottom: 21, left: 47 };
 let failures = 0;
 function check(condition, message) {
   if (!condition) {
@@ -77,9 +81,22 @@ async function phone(url, width, height) {
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 3, mobile: true });
     await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: Insets });
     await page.goto(url);
     await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
     const touch = touchOn(cdp, page);
+
+    // Everything the game draws, and so everything to press or read, lies in the safe area,
+    // drawn at the device's pixels.
+    const table = await page.evaluate(() => {
+      const c = document.getElementById("table");
+      const r = c.getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, pixels: [c.width, c.height] };
+    });
+    const safe = { x: Insets.left, y: Insets.top, w: width - Insets.left - Insets.right, h: height - Insets.top - Insets.bottom };
+    check(table.x === safe.x && table.y === safe.y && table.w === safe.w && table.h === safe.h &&
+          table.pixels[0] === safe.w * 3 && table.pixels[1] === safe.h * 3,
+          `${label}: the table lies at ${JSON.stringify(table)}, not in the safe area ${JSON.stringify(safe)}`);
 
     // The live region is one a screen reader reads out when it changes.
     const region = await page.evaluate(() => {
