@@ -575,6 +575,15 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
+    // The system's "reduce motion": the cards fly not at all while it is asked for, unless the
+    // player chose an animation speed in the settings.
+    const still = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+    if (still) {
+      m._spider_reduced_motion(still.matches ? 1 : 0);
+      const followed = () => m._spider_reduced_motion(still.matches ? 1 : 0);
+      if (still.addEventListener) still.addEventListener("change", followed);
+      else if (still.addListener) still.addListener(followed);
+    }
     document.body.classList.add("playing");
     pushEntry();
     fit();

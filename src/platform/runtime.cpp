@@ -38,6 +38,8 @@ void Runtime::Reset() {
     nothingToStart_ = {};
     scene_.SetDeferAwake(false);
     animations_.StopAll();
+    animations_.SetMotion(-1);
+    animations_.SetSystemReducesMotion(false);
     timeScale_ = 1;
     scaledTime_ = realTime_ = 0;
     deltaTime_ = 0;

@@ -17,6 +17,8 @@ const Deal = 4242;
 const Phones = [[844, 390], [932, 430], [740, 360]];
 // A phone on its side: the notch at the left, the same margin at the right, the home bar below.
 const Insets = { top: 0, right: 47, bottom: 21, left: 47 };
+// The smallest phone asks for reduced motion: the cards then fly not at all.
+const Reduced = [740, 360];
 let failures = 0;
 function check(condition, message) {
   if (!condition) {
@@ -82,6 +84,8 @@ async function phone(url, width, height) {
     await cdp.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 3, mobile: true });
     await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: Insets });
+    const reduced = width === Reduced[0] && height === Reduced[1];
+    await page.emulateMedia({ reducedMotion: reduced ? "reduce" : "no-preference" });
     await page.goto(url);
     await page.waitForFunction(() => window.spiderPatience && window.spiderPatience.dump(), null, { timeout: 30000 });
     const touch = touchOn(cdp, page);
@@ -128,6 +132,10 @@ async function phone(url, width, height) {
     }
     // The deal starts at the frame after the key's: until it is under way nothing moves.
     await page.waitForFunction((d) => window.spiderPatience.dump().deal === d, Deal, { timeout: 5000 }).catch(() => {});
+    // With reduced motion the dealt cards are at their places by the next frame; else they fly.
+    const flying = await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() =>
+      done(window.spiderPatience.dump().animations)))));
+    check(reduced ? flying === 0 : flying > 0, `${label}: ${flying} cards fly after the deal ${reduced ? "with" : "without"} reduced motion`);
     await settle(page);
     const dealt = await dump(page);
     check(dealt.window === null && dealt.deal === Deal && dealt.chosenGame === 2,

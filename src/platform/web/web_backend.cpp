@@ -352,6 +352,12 @@ EMSCRIPTEN_KEEPALIVE void spider_pause(int paused) {
     if ((paused != 0) != rt.applicationPaused()) rt.ApplicationPause(paused != 0);
 }
 
+// The system asks for reduced motion, or no longer does (prefers-reduced-motion): followed by
+// the cards' flights while the player has chosen no animation speed.
+EMSCRIPTEN_KEEPALIVE void spider_reduced_motion(int reduce) {
+    Runtime::Get().animations().SetSystemReducesMotion(reduce != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void spider_quit() {
     Runtime::Get().ApplicationQuit();
 }
