@@ -584,6 +584,14 @@
       if (still.addEventListener) still.addEventListener("change", followed);
       else if (still.addListener) still.addListener(followed);
     }
+    // A touch screen (a finger is the main pointer): the windows speak of taps and drags.
+    const coarse = window.matchMedia ? window.matchMedia("(pointer: coarse)") : null;
+    if (coarse) {
+      const followed = () => m._spider_touch_screen(coarse.matches ? 1 : 0);
+      followed();
+      if (coarse.addEventListener) coarse.addEventListener("change", followed);
+      else if (coarse.addListener) coarse.addListener(followed);
+    }
     document.body.classList.add("playing");
     pushEntry();
     fit();

@@ -61,6 +61,7 @@ void Runtime::Reset() {
     audio_ = std::make_unique<SilentAudioOutput>();
     banner_ = std::make_unique<LocalBannerService>();
     reader_ = std::make_unique<KeptReaderOutput>();
+    touchScreen_ = false;
     nextChannel_ = 0;
     quitRequested_ = false;
     frameWanted_ = -1;

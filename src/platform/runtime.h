@@ -131,6 +131,10 @@ class Runtime {
     BannerService& banner();
     const BannerService& banner() const { return *banner_; }
     void SetBanner(std::unique_ptr<BannerService> banner);
+    // The player plays on a touch screen (a phone or a tablet): texts speak of taps, not of
+    // keys and clicks. Set by the front end; false on the desktop.
+    bool touchScreen() const { return touchScreen_; }
+    void SetTouchScreen(bool touch) { touchScreen_ = touch; }
     // The screen reader's side: words to read out and the columns to walk (kept when the
     // backend sets none).
     ReaderOutput& reader() { return *reader_; }
@@ -190,6 +194,7 @@ class Runtime {
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<BannerService> banner_;
     std::unique_ptr<ReaderOutput> reader_;
+    bool touchScreen_ = false;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
     float frameWanted_ = -1;

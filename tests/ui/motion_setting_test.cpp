@@ -35,9 +35,9 @@ TEST_F(MotionSettingTest, thePaceInForce_isTheChoiceElseTheSystems) {
         float factor;
         const char* caption;
     } cases[] = {
-        {-1, false, 1.0f, "Animations: normal"},  {-1, true, 0.0f, "Animations: none (system)"},
-        {0, true, 1.0f, "Animations: normal"},    {1, false, 2.5f, "Animations: fast"},
-        {2, false, 0.0f, "Animations: none"},     {7, false, 1.0f, "Animations: normal"},
+        {-1, false, 1.0f, "Animations: normal"}, {-1, true, 0.0f, "Animations: none (system)"},
+        {0, true, 1.0f, "Animations: normal"},   {1, false, 2.5f, "Animations: fast"},
+        {2, false, 0.0f, "Animations: none"},    {7, false, 1.0f, "Animations: normal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -72,7 +72,8 @@ TEST_F(MotionSettingTest, theSpeed_isKeptInThePreferences_andABadOneIsLeftAlone)
         Game::Current().preferences = {};
         data_file::WaitUntilWritten();
         std::string error;
-        ASSERT_TRUE(platform::Files::WriteAtomically(Preferences::PreferencesPath(), c.text, error));
+        ASSERT_TRUE(
+            platform::Files::WriteAtomically(Preferences::PreferencesPath(), c.text, error));
         Preferences::Load();
         EXPECT_EQ(Preferences::AnimationSpeed(), c.speed);
         const std::string bytes = Preferences::Serialise();

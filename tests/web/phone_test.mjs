@@ -4,7 +4,7 @@
 // deal, a move made by touch and the window that opens, and the hidden list names the columns;
 // the deal-number box brings up the number keyboard and deals the number typed on it. Each phone
 // has a notch and a home bar (safe-area insets): the table keeps clear of them and is played
-// through them.
+// through them. The texts speak of taps; the smallest phone asks for reduced motion.
 //   node tests/web/phone_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
 
@@ -115,6 +115,11 @@ async function phone(url, width, height) {
     // typed shows in the box and the keyboard's Go deals it in the window's default variant.
     await touch.press("NewGameButton");
     await settle(page);
+    // On a touch screen the window speaks of a tap; the notice to turn speaks of any device.
+    const hint = await page.evaluate(() => window.spiderPatience.textOf("DealHint"));
+    check(hint === "Tap the box to type a deal number", `${label}: the variant window says "${hint}"`);
+    const turn = await page.evaluate(() => document.getElementById("turn").textContent);
+    check(turn.includes("turn your device") && !turn.includes("phone"), `${label}: the notice to turn says "${turn}"`);
     const field = await page.waitForFunction(() => {
       const f = document.getElementById("deal-number");
       const r = f.getBoundingClientRect();

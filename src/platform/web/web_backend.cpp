@@ -352,6 +352,11 @@ EMSCRIPTEN_KEEPALIVE void spider_pause(int paused) {
     if ((paused != 0) != rt.applicationPaused()) rt.ApplicationPause(paused != 0);
 }
 
+// The screen is a touch screen (its main pointer is a finger), or no longer is.
+EMSCRIPTEN_KEEPALIVE void spider_touch_screen(int touch) {
+    Runtime::Get().SetTouchScreen(touch != 0);
+}
+
 // The system asks for reduced motion, or no longer does (prefers-reduced-motion): followed by
 // the cards' flights while the player has chosen no animation speed.
 EMSCRIPTEN_KEEPALIVE void spider_reduced_motion(int reduce) {
