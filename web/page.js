@@ -526,6 +526,14 @@
     },
     // The text an object of that name shows ("" when none is shown).
     textOf: (name) => (game ? game.ccall("spider_text_of", "string", ["string"], [name]) : ""),
+    // What a press at that page point (CSS pixels) reaches: "button:Name", "object:Name", ... or "".
+    objectAt(x, y) {
+      if (!game) return "";
+      const rect = canvas.getBoundingClientRect();
+      const r = ratio();
+      return game.ccall("spider_object_at", "string", ["number", "number"],
+                        [(x - rect.left) * r, canvas.height - (y - rect.top) * r]);
+    },
     // What the screen reader was last given to say, and the columns' list.
     spoken: () => spoken.textContent.replace(/\u00a0$/, ""),
     said: () => said.slice(),

@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/hit_test.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
@@ -140,6 +141,21 @@ EMSCRIPTEN_KEEPALIVE const char* spider_text_of(const char* name) {
             break;
         }
     }
+    return text.c_str();
+}
+
+// What a press at that output pixel (lower-left origin) reaches: "button:Name", "blocker:Name",
+// "object:Name", or "" for nothing; for tests that measure how far a control reacts.
+EMSCRIPTEN_KEEPALIVE const char* spider_object_at(double x, double y) {
+    static std::string text;
+    const platform::Hit hit =
+        platform::Runtime::Get().HitAtScreen({static_cast<float>(x), static_cast<float>(y)});
+    text.clear();
+    if (!hit.object) return text.c_str();
+    text = hit.kind == platform::Hit::Kind::Button    ? "button:"
+           : hit.kind == platform::Hit::Kind::Blocker ? "blocker:"
+                                                      : "object:";
+    text += hit.object->name();
     return text.c_str();
 }
 

@@ -137,7 +137,15 @@ std::vector<Camera*> Runtime::Cameras() const {
 Hit Runtime::HitAtScreen(Vector2 screen) const {
     const Camera* camera = MainCamera();
     if (!camera) return {};
-    return HitTestAt(scene_, *camera, TablePointUnder(*camera, screen));
+    // On a touch screen a button reacts within a fingertip's 44 CSS pixels (96 to the inch).
+    float minTarget = 0;
+    if (touchScreen_) {
+        const float pixels = TouchTargetCssPixels * screenDpi_ / 96.f;
+        const Vector3 a = TablePointUnder(*camera, {0, 0});
+        const Vector3 b = TablePointUnder(*camera, {pixels, 0});
+        minTarget = std::fabs(b.x - a.x);
+    }
+    return HitTestAt(scene_, *camera, TablePointUnder(*camera, screen), minTarget);
 }
 
 void Runtime::RegisterButtonAction(const std::string& name, ButtonAction action) {

@@ -134,6 +134,8 @@ class Runtime {
     // The player plays on a touch screen (a phone or a tablet): texts speak of taps, not of
     // keys and clicks. Set by the front end; false on the desktop.
     bool touchScreen() const { return touchScreen_; }
+    // The least a control reacts to on a touch screen, each way (the platforms' guidelines).
+    static constexpr float TouchTargetCssPixels = 44;
     void SetTouchScreen(bool touch) { touchScreen_ = touch; }
     // The screen reader's side: words to read out and the columns to walk (kept when the
     // backend sets none).

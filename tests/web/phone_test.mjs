@@ -4,7 +4,9 @@
 // deal, a move made by touch and the window that opens, and the hidden list names the columns;
 // the deal-number box brings up the number keyboard and deals the number typed on it. Each phone
 // has a notch and a home bar (safe-area insets): the table keeps clear of them and is played
-// through them. The texts speak of taps; the smallest phone asks for reduced motion.
+// through them. The texts speak of taps; the smallest phone asks for reduced motion. Every
+// button of the start window and the table reacts within 44×44 CSS px around its centre, or
+// up to its neighbour's area.
 //   node tests/web/phone_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
 
@@ -74,6 +76,37 @@ function findMove(state) {
   return null;
 }
 
+// How far the button reacts from its centre each way (CSS px, up to 21.5: a 44 px square
+// within half a pixel): a side stops short only where a neighbour's area begins, another
+// button's or a card's (the table's surface is no neighbour).
+const Reach = 21.5;
+async function reach(page, name) {
+  return page.evaluate(([n, most]) => {
+    const sp = window.spiderPatience;
+    const c = sp.pointOfObject(n);
+    if (!c) return null;
+    const sides = {};
+    for (const [side, dx, dy] of [["up", 0, -1], ["down", 0, 1], ["left", -1, 0], ["right", 1, 0]]) {
+      let d = 0;
+      while (d < most && sp.objectAt(c.x + dx * (d + 0.5), c.y + dy * (d + 0.5)) === "button:" + n) d += 0.5;
+      const beyond = sp.objectAt(c.x + dx * (d + 0.5), c.y + dy * (d + 0.5));
+      sides[side] = { d, beyond, neighbour: d < most && beyond.startsWith("button:") || (beyond.startsWith("object:") && beyond !== "object:Table") };
+    }
+    return sides;
+  }, [name, Reach]);
+}
+async function checkTargets(page, label, names) {
+  const sizes = [];
+  for (const name of names) {
+    const r = await reach(page, name);
+    if (!check(r, `${label}: no ${name} to measure`)) continue;
+    for (const [side, { d, beyond, neighbour }] of Object.entries(r))
+      check(d >= Reach || neighbour, `${label}: ${name} reacts only ${d} px ${side} of its centre (then: "${beyond}")`);
+    sizes.push(`${name} ${r.left.d + r.right.d}×${r.up.d + r.down.d}`);
+  }
+  if (process.env.SPIDER_SIZES) console.log(`${label}: ${sizes.join(", ")}`);
+}
+
 async function phone(url, width, height) {
   const label = `${width}×${height}`;
   const browser = await launch();
@@ -101,6 +134,9 @@ async function phone(url, width, height) {
     check(table.x === safe.x && table.y === safe.y && table.w === safe.w && table.h === safe.h &&
           table.pixels[0] === safe.w * 3 && table.pixels[1] === safe.h * 3,
           `${label}: the table lies at ${JSON.stringify(table)}, not in the safe area ${JSON.stringify(safe)}`);
+
+    await checkTargets(page, label, ["DailyDeal1", "DailyDeal2", "DailyDeal4", "Continue", "NewGameButton", "SettingsButton",
+                                     "ResetStatisticsButton", "HelpButton", "QuitButton"]);
 
     // The live region is one a screen reader reads out when it changes.
     const region = await page.evaluate(() => {
@@ -164,6 +200,8 @@ async function phone(url, width, height) {
       check(new RegExp(`^\\S+ from column ${move.from + 1} onto \\S+ in column ${move.to + 1}\\.`).test(words),
             `${label}: the move is said as "${words}" (${JSON.stringify(await page.evaluate(() => window.spiderPatience.said()))}, moves ${(await dump(page)).moves})`);
     }
+
+    await checkTargets(page, label, ["PauseButton", "UndoButton", "RedoButton", "HintButton"]);
 
     // A window that opens is said by its title and its default button.
     await touch.press("PauseButton");
