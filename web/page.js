@@ -295,8 +295,11 @@
       dealField.style.display = "none";
       return;
     }
-    Object.assign(dealField.style, { left: canvas.offsetLeft + box[0] + "px", top: canvas.offsetTop + box[1] + "px", width: box[2] + "px", height: box[3] + "px",
-                                     display: "block" });
+    // At least a fingertip's 44 CSS px high, centred on the box (the field is transparent, and
+    // nothing pressable lies that near the box).
+    const height = Math.max(box[3], 44);
+    Object.assign(dealField.style, { left: canvas.offsetLeft + box[0] + "px", top: canvas.offsetTop + box[1] - (height - box[3]) / 2 + "px",
+                                     width: box[2] + "px", height: height + "px", display: "block" });
     if (opened) {
       const typed = game.ccall("spider_text_of", "string", ["string"], ["DealNumberText"]);
       dealField.value = dealField.dataset.kept = /^[0-9]+$/.test(typed) ? typed : "";

@@ -161,7 +161,7 @@ async function phone(url, width, height) {
       const r = f.getBoundingClientRect();
       return r.width > 0 && { mode: f.inputMode, x: r.x + r.width / 2, y: r.y + r.height / 2, w: r.width, h: r.height };
     }, null, { timeout: 5000 }).then((h) => h.jsonValue(), () => null);
-    if (check(field && field.mode === "numeric", `${label}: no numeric deal-number field (${JSON.stringify(field)})`)) {
+    if (check(field && field.mode === "numeric" && field.h >= 44, `${label}: no numeric deal-number field 44 px high (${JSON.stringify(field)})`)) {
       await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: field.x, y: field.y }] });
       await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
       check(await page.evaluate(() => document.activeElement.id) === "deal-number", `${label}: a tap on the box does not focus its field`);
