@@ -48,5 +48,5 @@ set(spider_game_UNITS
   layout/display_size_label layout/table_looks
   ui/history_window ui/window_focus
   game/scene/highlights game/scene/table_buttons game/scene/window_title game/scene/table_scene
-  game/keyboard_play game/desk_input game/coach
+  game/keyboard_play game/desk_input game/coach game/screen_reader
   testing/state_reset)

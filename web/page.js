@@ -6,6 +6,9 @@
 (() => {
   const canvas = document.getElementById("table");
   const banner = document.getElementById("banner");
+  const spoken = document.getElementById("spoken");
+  const columnList = document.getElementById("columns");
+  const said = [];  // the live region's last texts, for the tests
   const draw2d = canvas.getContext("2d", { alpha: false });
   const pictures = new Map();  // picture id -> canvas, painted by the looks
   let game = null;             // the module, once main has started the front end
@@ -22,6 +25,7 @@
   function timed(dt, draw) {
     const t0 = performance.now();
     const next = game._spider_frame(dt, draw);
+    placeDealField();
     timing.frameMs.push(performance.now() - t0);
     if (timing.frameMs.length > 4000) timing.frameMs.shift();
     timing.frames += 1;
@@ -47,9 +51,20 @@
   function ratio() {
     return window.devicePixelRatio || 1;
   }
+  // The table lies in the screen's safe area: nothing to press or read under a notch or a
+  // rounded corner (the insets are 0 on other screens).
+  const safeArea = document.getElementById("safe-area");
+  function insets() {
+    const style = getComputedStyle(safeArea);
+    return ["Top", "Right", "Bottom", "Left"].map((side) => parseFloat(style["padding" + side]) || 0);
+  }
   function fit() {
-    const w = Math.max(1, Math.round(window.innerWidth * ratio()));
-    const h = Math.max(1, Math.round(window.innerHeight * ratio()));
+    const [top, right, bottom, left] = insets();
+    const cssWidth = Math.max(1, window.innerWidth - left - right);
+    const cssHeight = Math.max(1, window.innerHeight - top - bottom);
+    Object.assign(canvas.style, { left: left + "px", top: top + "px", width: cssWidth + "px", height: cssHeight + "px" });
+    const w = Math.max(1, Math.round(cssWidth * ratio()));
+    const h = Math.max(1, Math.round(cssHeight * ratio()));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
@@ -152,8 +167,8 @@
       if (area) c.restore();
       const r = ratio();
       if (bannerRect) {
-        banner.style.left = bannerRect.x / r + "px";
-        banner.style.top = bannerRect.y / r + "px";
+        banner.style.left = canvas.offsetLeft + bannerRect.x / r + "px";
+        banner.style.top = canvas.offsetTop + bannerRect.y / r + "px";
         banner.style.width = bannerRect.w / r + "px";
         banner.style.height = bannerRect.h / r + "px";
         banner.style.display = "block";
@@ -171,6 +186,22 @@
     },
     started() {
       game = this.module;
+    },
+    // Words for the screen reader: the live region reads out each new text. The same words
+    // twice in a row (two equal moves) are made to differ, or the second would not be read.
+    say(words) {
+      spoken.textContent = words === spoken.textContent ? words + "\u00a0" : words;
+      said.push(words);
+      if (said.length > 20) said.shift();
+    },
+    // The columns as a list a screen reader can walk, one item a line.
+    columns(lines) {
+      const items = columnList.children;
+      for (let i = 0; i < lines.length; ++i) {
+        if (!items[i]) columnList.appendChild(document.createElement("li"));
+        if (items[i].textContent !== lines[i]) items[i].textContent = lines[i];
+      }
+      while (items.length > lines.length) columnList.lastChild.remove();
     },
     // A file the game wrote for the player (the history's export), offered as a download and
     // removed from the page's files, where nobody could reach it; false when it cannot be read.
@@ -242,6 +273,60 @@
     if (!scheduled) frameNow(false);
     request();
   }
+
+  // --- the deal-number field ------------------------------------------------------------
+  // A text field over the variant window's deal-number box while that window is in front: a
+  // tap on it brings up the phone's number keyboard (inputmode numeric), what is typed goes to
+  // the game's entry, and the keyboard's Go (Return) deals it, as Return does on the desktop.
+  const dealField = document.getElementById("deal-number");
+  let dealBox = "";
+  function placeDealField() {
+    const out = game._malloc(32);
+    const shown = game._spider_deal_box(out);
+    const r = ratio();
+    const box = shown ? Array.from(game.HEAPF64.subarray(out >> 3, (out >> 3) + 4), (v) => v / r) : null;
+    game._free(out);
+    const key = box ? box.map((v) => v.toFixed(1)).join(" ") : "";
+    if (key === dealBox) return;
+    const opened = !dealBox;
+    dealBox = key;
+    if (!box) {
+      if (document.activeElement === dealField) dealField.blur();
+      dealField.style.display = "none";
+      return;
+    }
+    // At least a fingertip's 44 CSS px high, centred on the box (the field is transparent, and
+    // nothing pressable lies that near the box).
+    const height = Math.max(box[3], 44);
+    Object.assign(dealField.style, { left: canvas.offsetLeft + box[0] + "px", top: canvas.offsetTop + box[1] - (height - box[3]) / 2 + "px",
+                                     width: box[2] + "px", height: height + "px", display: "block" });
+    if (opened) {
+      const typed = game.ccall("spider_text_of", "string", ["string"], ["DealNumberText"]);
+      dealField.value = dealField.dataset.kept = /^[0-9]+$/.test(typed) ? typed : "";
+    }
+  }
+  dealField.addEventListener("input", () => {
+    if (!game) return;
+    const digits = dealField.value.replace(/[^0-9]/g, "");
+    // A number the game refuses (too large, a leading zero) leaves the field as it was.
+    if (game.ccall("spider_type_deal", "number", ["string"], [digits])) dealField.dataset.kept = digits;
+    dealField.value = dealField.dataset.kept || "";
+    input();
+  });
+  dealField.addEventListener("keydown", (e) => {
+    e.stopPropagation();  // the digits are the field's; the game's keys see only Return and Escape
+    if (!game || (e.key !== "Enter" && e.key !== "Escape")) return;
+    e.preventDefault();
+    dealField.blur();  // Escape's release then reaches the page's keys, as every Escape does
+    if (e.key !== "Enter") return;
+    input();
+    game.ccall("spider_key", "number", ["string", "number", "number", "number"], ["return", 0, 0, 1]);
+    request();
+  });
+  dealField.addEventListener("keyup", (e) => {
+    if (document.activeElement === dealField) e.stopPropagation();
+  });
+  dealField.addEventListener("pointerdown", (e) => e.stopPropagation());
 
   // --- pointer -------------------------------------------------------------------------
   let lastDown = { t: -1e9, x: 0, y: 0 };
@@ -444,6 +529,18 @@
     },
     // The text an object of that name shows ("" when none is shown).
     textOf: (name) => (game ? game.ccall("spider_text_of", "string", ["string"], [name]) : ""),
+    // What a press at that page point (CSS pixels) reaches: "button:Name", "object:Name", ... or "".
+    objectAt(x, y) {
+      if (!game) return "";
+      const rect = canvas.getBoundingClientRect();
+      const r = ratio();
+      return game.ccall("spider_object_at", "string", ["number", "number"],
+                        [(x - rect.left) * r, canvas.height - (y - rect.top) * r]);
+    },
+    // What the screen reader was last given to say, and the columns' list.
+    spoken: () => spoken.textContent.replace(/\u00a0$/, ""),
+    said: () => said.slice(),
+    columns: () => Array.from(columnList.children, (item) => item.textContent),
     // Counters and frame costs for the benchmarks (a copy).
     timing: () => ({ ...timing, drawMs: timing.drawMs.slice(), frameMs: timing.frameMs.slice() }),
     idle: () => !scheduled && !timer,
@@ -489,6 +586,23 @@
     const deal = new URLSearchParams(location.search).get("deal");
     if (deal !== null) m.ccall("spider_request_deal", "number", ["string"], [deal]);
     solver.warm();
+    // The system's "reduce motion": the cards fly not at all while it is asked for, unless the
+    // player chose an animation speed in the settings.
+    const still = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+    if (still) {
+      m._spider_reduced_motion(still.matches ? 1 : 0);
+      const followed = () => m._spider_reduced_motion(still.matches ? 1 : 0);
+      if (still.addEventListener) still.addEventListener("change", followed);
+      else if (still.addListener) still.addListener(followed);
+    }
+    // A touch screen (a finger is the main pointer): the windows speak of taps and drags.
+    const coarse = window.matchMedia ? window.matchMedia("(pointer: coarse)") : null;
+    if (coarse) {
+      const followed = () => m._spider_touch_screen(coarse.matches ? 1 : 0);
+      followed();
+      if (coarse.addEventListener) coarse.addEventListener("change", followed);
+      else if (coarse.addListener) coarse.addListener(followed);
+    }
     document.body.classList.add("playing");
     pushEntry();
     fit();

@@ -21,10 +21,13 @@
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/hit_test.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/text_forms.h"
 #include "platform/web/web_backend.h"
+#include "ui/deal_entry.h"
+#include "ui/window_focus.h"
 
 namespace {
 
@@ -141,6 +144,21 @@ EMSCRIPTEN_KEEPALIVE const char* spider_text_of(const char* name) {
     return text.c_str();
 }
 
+// What a press at that output pixel (lower-left origin) reaches: "button:Name", "blocker:Name",
+// "object:Name", or "" for nothing; for tests that measure how far a control reacts.
+EMSCRIPTEN_KEEPALIVE const char* spider_object_at(double x, double y) {
+    static std::string text;
+    const platform::Hit hit =
+        platform::Runtime::Get().HitAtScreen({static_cast<float>(x), static_cast<float>(y)});
+    text.clear();
+    if (!hit.object) return text.c_str();
+    text = hit.kind == platform::Hit::Kind::Button    ? "button:"
+           : hit.kind == platform::Hit::Kind::Blocker ? "blocker:"
+                                                      : "object:";
+    text += hit.object->name();
+    return text.c_str();
+}
+
 // The next new game deals this deal number (the page's ?deal=N, as the desktop's --deal N);
 // false for text that is no deal number.
 EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
@@ -148,6 +166,35 @@ EMSCRIPTEN_KEEPALIVE int spider_request_deal(const char* text) {
     if (!DealNumber::Parse(text, number)) return 0;
     DealNumber::Requested() = number;
     return 1;
+}
+
+// The page pixels (upper-left origin, output pixels) of the deal-number box while the variant
+// choice window is the one in front, as x, y, width, height at out; false otherwise. The page
+// lays its own number field over it, so that a phone's number keyboard can type the deal.
+EMSCRIPTEN_KEEPALIVE int spider_deal_box(double* out) {
+    platform::Runtime& rt = platform::Runtime::Get();
+    const platform::Camera* camera = rt.MainCamera();
+    platform::GameObject* box = DealEntry::ShownBox();
+    if (!camera || !box || box->parent() == nullptr) return 0;
+    if (WindowFocus::FrontWindow() != box->parent()) return 0;
+    const auto* image = box->GetComponent<platform::Image>();
+    if (!image) return 0;
+    const platform::Vector3 centre = box->position();
+    const platform::Vector3 scale = box->lossyScale();
+    const float hw = image->size.x * scale.x / 2, hh = image->size.y * scale.y / 2;
+    const platform::Vector2 a = camera->WorldToScreenPoint({centre.x - hw, centre.y + hh, 0});
+    const platform::Vector2 b = camera->WorldToScreenPoint({centre.x + hw, centre.y - hh, 0});
+    out[0] = a.x;
+    out[1] = rt.screenHeight() - a.y;
+    out[2] = b.x - a.x;
+    out[3] = a.y - b.y;
+    return 1;
+}
+
+// The deal number typed in the page's number field; false (the entry kept) for text that is
+// no deal number.
+EMSCRIPTEN_KEEPALIVE int spider_type_deal(const char* text) {
+    return DealEntry::Type(text) ? 1 : 0;
 }
 
 }  // extern "C"

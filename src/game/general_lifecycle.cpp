@@ -24,6 +24,7 @@
 #include "scoring/statistics.h"
 #include "scoring/time_menager.h"
 #include "ui/audio_menager.h"
+#include "ui/motion_setting.h"
 #include "ui/settings.h"
 #include "ui/windows_menager.h"
 
@@ -47,6 +48,7 @@ void General::Start() {
     PlayingCard::ChangeBottom(Bottom1);
     Settings::Load();
     Preferences::Load();
+    MotionSetting::Apply();
     Statistics::Load();
     LoadGame();
     GameRecorder::Open();

@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "ui/settings.h"
+#include "ui/touch_words.h"
 #include "ui/windows_menager.h"
 
 bool& UnseenCards::Open() {
@@ -150,7 +151,9 @@ void UnseenCards::Update() {
     shownCounts_ = counts;
     shownVariant_ = General::ChosenGame();
     SetText(Child(root, "UnseenTitle"),
-            "Cards not yet seen: " + std::to_string(Total(counts)) + "  (U closes)", Ink);
+            "Cards not yet seen: " + std::to_string(Total(counts)) + "  " +
+                TouchWords::UnseenCardsCloses(),
+            Ink);
     // The rows of the suits in play, from the top; the others stay empty.
     const int suitsInPlay = General::ChosenGame();
     for (int row = 0; row < 4; ++row) {

@@ -34,8 +34,10 @@ void Animations::MoveTo(GameObject* object, const Vector3& target, float speed, 
                         Ease ease) {
     if (!object) return;
     Running r{Kind::Move, object->id(), {}, target};
-    r.delay = std::max(0.f, delay);
-    r.duration = speed;  // turned into seconds when the flight begins and the distance is known
+    const float factor = MotionFactor();
+    r.delay = factor > 0 ? std::max(0.f, delay) / factor : 0;
+    // Turned into seconds when the flight begins and the distance is known (0: at once).
+    r.duration = factor > 0 ? speed * factor : 0;
     r.ease = ease;
     Replace(r);
 }

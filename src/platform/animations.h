@@ -36,6 +36,14 @@ class Animations {
     // Whether the object has a move running or waiting for its delay.
     bool IsMoving(const GameObject* object) const;
 
+    // How fast moves go: a factor on the speed of each move made from now on, its delay
+    // divided by it (2: twice as fast; 0: no motion, a move lands at the next step). Below 0
+    // (the start) follows the system: no motion while it asks for reduced motion, else 1.
+    void SetMotion(float factor) { motion_ = factor; }
+    void SetSystemReducesMotion(bool reduce) { systemReduces_ = reduce; }
+    bool SystemReducesMotion() const { return systemReduces_; }
+    float MotionFactor() const { return motion_ >= 0 ? motion_ : systemReduces_ ? 0.f : 1.f; }
+
     // Advances every animation by dt seconds of scaled time; animations of objects that are
     // gone end.
     void Advance(float dt, const Scene& scene);
@@ -54,6 +62,8 @@ class Animations {
     };
     void Replace(Running running);
     std::vector<Running> running_;
+    float motion_ = -1;  // the factor chosen; below 0: none chosen, the system's
+    bool systemReduces_ = false;
 };
 
 }  // namespace platform

@@ -29,7 +29,8 @@ Runtime& Runtime::Get() {
 
 Runtime::Runtime()
     : audio_(std::make_unique<SilentAudioOutput>()),
-      banner_(std::make_unique<LocalBannerService>()) {}
+      banner_(std::make_unique<LocalBannerService>()),
+      reader_(std::make_unique<KeptReaderOutput>()) {}
 
 void Runtime::Reset() {
     scene_.Clear();
@@ -37,6 +38,8 @@ void Runtime::Reset() {
     nothingToStart_ = {};
     scene_.SetDeferAwake(false);
     animations_.StopAll();
+    animations_.SetMotion(-1);
+    animations_.SetSystemReducesMotion(false);
     timeScale_ = 1;
     scaledTime_ = realTime_ = 0;
     deltaTime_ = 0;
@@ -57,6 +60,8 @@ void Runtime::Reset() {
     buttonActions_.clear();
     audio_ = std::make_unique<SilentAudioOutput>();
     banner_ = std::make_unique<LocalBannerService>();
+    reader_ = std::make_unique<KeptReaderOutput>();
+    touchScreen_ = false;
     nextChannel_ = 0;
     quitRequested_ = false;
     frameWanted_ = -1;
@@ -141,7 +146,15 @@ std::vector<Camera*> Runtime::Cameras() const {
 Hit Runtime::HitAtScreen(Vector2 screen) const {
     const Camera* camera = MainCamera();
     if (!camera) return {};
-    return HitTestAt(scene_, *camera, TablePointUnder(*camera, screen));
+    // On a touch screen a button reacts within a fingertip's 44 CSS pixels (96 to the inch).
+    float minTarget = 0;
+    if (touchScreen_) {
+        const float pixels = TouchTargetCssPixels * screenDpi_ / 96.f;
+        const Vector3 a = TablePointUnder(*camera, {0, 0});
+        const Vector3 b = TablePointUnder(*camera, {pixels, 0});
+        minTarget = std::fabs(b.x - a.x);
+    }
+    return HitTestAt(scene_, *camera, TablePointUnder(*camera, screen), minTarget);
 }
 
 void Runtime::RegisterButtonAction(const std::string& name, ButtonAction action) {
@@ -328,6 +341,10 @@ BannerService& Runtime::banner() {
 }
 void Runtime::SetBanner(std::unique_ptr<BannerService> banner) {
     banner_ = banner ? std::move(banner) : std::make_unique<LocalBannerService>();
+}
+
+void Runtime::SetReader(std::unique_ptr<ReaderOutput> reader) {
+    reader_ = reader ? std::move(reader) : std::make_unique<KeptReaderOutput>();
 }
 
 }  // namespace platform

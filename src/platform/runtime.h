@@ -23,6 +23,7 @@
 #include "platform/hit_test.h"
 #include "platform/keys.h"
 #include "platform/math.h"
+#include "platform/reader.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -130,6 +131,16 @@ class Runtime {
     BannerService& banner();
     const BannerService& banner() const { return *banner_; }
     void SetBanner(std::unique_ptr<BannerService> banner);
+    // The player plays on a touch screen (a phone or a tablet): texts speak of taps, not of
+    // keys and clicks. Set by the front end; false on the desktop.
+    bool touchScreen() const { return touchScreen_; }
+    // The least a control reacts to on a touch screen, each way (the platforms' guidelines).
+    static constexpr float TouchTargetCssPixels = 44;
+    void SetTouchScreen(bool touch) { touchScreen_ = touch; }
+    // The screen reader's side: words to read out and the columns to walk (kept when the
+    // backend sets none).
+    ReaderOutput& reader() { return *reader_; }
+    void SetReader(std::unique_ptr<ReaderOutput> reader);
 
     // Everything back to its state at process start (test support).
     void Reset();
@@ -184,6 +195,8 @@ class Runtime {
     std::map<std::string, ButtonAction> buttonActions_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<BannerService> banner_;
+    std::unique_ptr<ReaderOutput> reader_;
+    bool touchScreen_ = false;
     int nextChannel_ = 0;
     bool quitRequested_ = false;
     float frameWanted_ = -1;

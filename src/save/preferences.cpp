@@ -55,6 +55,9 @@ std::uint32_t& Preferences::DailyGameNumber() {
 int& Preferences::DemoPace() {
     return Game::Current().preferences.DemoPace;
 }
+int& Preferences::AnimationSpeed() {
+    return Game::Current().preferences.AnimationSpeed;
+}
 
 namespace {
 
@@ -143,6 +146,17 @@ void Preferences::Load() {
                               "\" is not a deal number; kept as it was");
     }
     ReadInt(root, "DemoPace", DemoPace(), 0, 2);
+    if (const pugi::xml_node node = root.child("AnimationSpeed")) {
+        const std::string text = node.text().get();
+        int speed = text.empty() ? -1 : -2;
+        for (int i = 0; i < 3; ++i)
+            if (text == AnimationSpeedNames[i]) speed = i;
+        if (speed >= -1)
+            AnimationSpeed() = speed;
+        else
+            Debug::LogWarning("preferences: AnimationSpeed \"" + text +
+                              "\" is not normal, fast or none; kept as it was");
+    }
     // The variant Return deals in the variant choice; anything but 1, 2 or 4 keeps two suits.
     int variant = Game::Current().dealEntry.LastVariant;
     ReadInt(root, "LastVariant", variant, 1, 4);
@@ -175,6 +189,9 @@ std::string Preferences::Serialise() {
     writer.WriteElementString("DailyGameNumber", std::to_string(DailyGameNumber()));
     writer.WriteElementString("LastVariant", std::to_string(Game::Current().dealEntry.LastVariant));
     writer.WriteElementString("DemoPace", std::to_string(DemoPace()));
+    // Written once chosen: a file of a player who never chose keeps its bytes.
+    if (const int speed = AnimationSpeed(); speed >= 0 && speed < 3)
+        writer.WriteElementString("AnimationSpeed", AnimationSpeedNames[speed]);
     writer.EndElement();
     writer.EndDocument();
     return writer.Text();

@@ -28,6 +28,11 @@ class Preferences {
     static int& DailyGameSuits();
     static std::uint32_t& DailyGameNumber();
     static int& DemoPace();  // 1: the demo's pace, Slow (0), Normal (1) or Fast (2)
+    // -1 (none chosen: the system's reduced motion is followed): the cards' flights, Normal
+    // (0), Fast (1) or None (2); written "normal", "fast" or "none", and not at all when none
+    // was chosen.
+    static int& AnimationSpeed();
+    static constexpr const char* AnimationSpeedNames[3] = {"normal", "fast", "none"};
 
     // The data directory followed by "/preferences.xml", fixed at the first use.
     static const std::string& PreferencesPath();

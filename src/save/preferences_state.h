@@ -28,5 +28,8 @@ struct PreferencesState {
     int DailyGameSuits = 0;
     std::uint32_t DailyGameNumber = 0;
     int DemoPace = 1;  // the demo's pace, Slow (0), Normal (1) or Fast (2)
+    // How fast the cards fly (the deal, the moves, a completed suit): Normal (0), Fast (1) or
+    // None (2); -1, none chosen: None while the system asks for reduced motion, else Normal.
+    int AnimationSpeed = -1;
     data_file::LazyPath path{"preferences.xml"};  // fixed at the first use
 };

@@ -63,6 +63,10 @@ void ButtonsActionMenager::Awake() {
     plain("ToggleOnlyWinnableDeals", ToggleOnlyWinnableDeals);
     plain("ToggleShowWinStatus", ToggleShowWinStatus);
     plain("ChangeDemoPace", ChangeDemoPace);
+    plain("ChangeAnimationSpeed", [] {
+        AudioMenager::Buttons();
+        PreferenceToggles::ChangeAnimationSpeed();
+    });
     plain("Help", Help);
     plain("Quit", Quit);
     plain("CloseHelp", CloseHelp);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* Window = "SelectGame";
 constexpr const char* Placeholder = "any";
+constexpr const char* BoxName = "DealNumberEntry";
 // The entry was filled in for the window on the screen (a new window starts it afresh).
 const platform::GameObject*& ShownFor() {
     return Game::Current().dealEntry.shownFor;
@@ -47,6 +48,24 @@ void DealEntry::MarkLastVariant(platform::GameObject* window) {
         if (auto* button = object->GetComponent<platform::Button>();
             button && button->action == "ChoseColors")
             button->isDefault = button->argument == LastVariant();
+}
+
+bool DealEntry::Type(const std::string& text) {
+    if (!ShownFor()) return false;
+    std::uint32_t number = 0;
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || (text.size() > 1 && text[0] == '0')) return false;
+    if (!text.empty() && !DealNumber::Parse(text, number)) return false;
+    Typed() = text;
+    Show();
+    return true;
+}
+
+platform::GameObject* DealEntry::ShownBox() {
+    platform::GameObject* window = Game::Current().windows._ActiveWindow.get();
+    if (!window || window != ShownFor()) return nullptr;
+    platform::GameObject* box = window->FindInHierarchy(BoxName);
+    return box && box->activeInHierarchy() ? box : nullptr;
 }
 
 void DealEntry::Commit() {

@@ -16,6 +16,13 @@ class DealEntry : public platform::Component {
     // The variant Return deals: the one played last, two suits (the window's default) at first.
     static int& LastVariant();
 
+    // The whole entry typed at once (a phone's number keyboard in the page's box): digits
+    // only, no leading zeros, no more than the largest deal number. False, the entry kept,
+    // for anything else; nothing while the entry is not shown.
+    static bool Type(const std::string& text);
+    // The entry's box in the variant choice window while that window is shown, else null.
+    static platform::GameObject* ShownBox();
+
     // Before a variant button deals: a typed number becomes the requested deal; an entry
     // left empty asks for none. Does nothing unless the entry was shown.
     static void Commit();

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"
+#include "ui/motion_setting.h"
 
 namespace {
 
@@ -48,11 +49,22 @@ void PreferenceToggles::ChangeDemoPace() {
     Show();
 }
 
+void PreferenceToggles::ChangeAnimationSpeed() {
+    MotionSetting::Change();
+    Show();
+}
+
 void PreferenceToggles::Show() {
     ShowSwitch("OnlyWinnableDealsCheck", Preferences::OnlyWinnableDeals());
     ShowSwitch("ShowWinStatusCheck", Preferences::ShowWinStatus());
     ShowSwitch("HintsKnowTheWayCheck", Preferences::HintsKnowTheWay());
     platform::Scene& scene = platform::Runtime::Get().scene();
+    if (platform::GameObject* caption = scene.Find("AnimationSpeedCaption"))
+        if (auto* label = caption->GetComponent<platform::TextLabel>();
+            label && label->text != MotionSetting::Caption()) {
+            label->text = MotionSetting::Caption();
+            scene.MarkChanged();
+        }
     if (platform::GameObject* caption = scene.Find("DemoPaceCaption"))
         if (auto* label = caption->GetComponent<platform::TextLabel>()) {
             const int pace = Preferences::DemoPace() < 0 || Preferences::DemoPace() > 2

@@ -16,6 +16,7 @@
 #include "scoring/time_menager.h"
 #include "ui/deal_entry.h"
 #include "ui/settings.h"
+#include "ui/touch_words.h"
 
 platform::ObjectHandle& WindowsMenager::_ActiveWindow() {
     return Game::Current().windows._ActiveWindow;
@@ -100,6 +101,7 @@ bool WindowsMenager::Create(const std::string& T) {
     }
     _ActiveWindow() = Scene().Instantiate(T, HidenPosition);
     if (T == "SelectGame") DealEntry::MarkLastVariant(_ActiveWindow().get());
+    TouchWords::Fill(_ActiveWindow().get());
     Game::Current().changes.Tell(GameChange::WindowMade);  // parts that fill it from the start
     return true;
 }

@@ -306,6 +306,31 @@ TEST_F(DealEntryTest, numberFromTheCommandLine_standsInTheEntry_andCanBeErased) 
     EXPECT_FALSE(DealNumber::Requested().has_value());
 }
 
+TEST_F(DealEntryTest, wholeEntryTyped_isTakenWhenADealNumber_andReturnDealsIt) {
+    EXPECT_FALSE(DealEntry::Type("12"));  // no window, no entry
+    OpenVariantChoice();
+    struct Case {
+        const char* text;
+        bool taken;
+        const char* shown;  // the entry afterwards
+    } cases[] = {{"4242", true, "4242"},
+                 {"42a", false, "4242"},
+                 {"042", false, "4242"},
+                 {"", true, "any"},
+                 {"4294967295", true, "4294967295"},
+                 {"4294967296", false, "4294967295"},
+                 {"0", true, "0"},
+                 {"31", true, "31"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DealEntry::Type(c.text), c.taken) << c.text;
+        EXPECT_EQ(Shown(), c.shown) << c.text;
+    }
+    Keys({platform::Key::Return});
+    backend->Settle();
+    EXPECT_EQ(General::ChosenGame(), 2);
+    EXPECT_EQ(DealNumber::Current(), 31u);
+}
+
 TEST_F(DealEntryTest, digitsOnTheTable_typeNothing) {
     Deal(3, 1);
     Keys({platform::Key::Digit5});

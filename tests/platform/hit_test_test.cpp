@@ -127,3 +127,45 @@ TEST_F(HitTestTest, pointerState_heldAndReleasedPerFrame) {
     backend->Step();
     EXPECT_FALSE(runtime().keyReleasedThisFrame(platform::Key::Escape));
 }
+
+// On a touch screen a small button reacts within a fingertip around it; neighbours share the
+// space between them by nearness; a card under the grown area keeps its press, the table's
+// surface does not, and a window in front keeps what lies under it.
+TEST_F(HitTestTest, touchTargets_growSmallButtons_withoutTakingFromNeighbours) {
+    platform::Button* left = ButtonAt("left", {-0.3f, 2, -0.6f});
+    platform::Button* right = ButtonAt("right", {0.3f, 2, -0.6f});
+    left->size = right->size = {0.4f, 0.3f};  // 0.2 apart: their grown areas overlap
+    GameObject* table = scene().CreateObject("table");
+    table->SetPosition({0, 0, 20});
+    table->AddComponent<platform::BoxCollider>()->size = {12.8f, 7.2f};
+    table->AddComponent<PressCounter>();
+    Card("card", {3, 2, 0});
+    ButtonAt("nearCard", {3, 2.8f, -0.6f})->size = {1.0f, 0.3f};
+    GameObject* panel = scene().CreateObject("panel");
+    panel->SetPosition({-4, -2, -4});
+    auto* image = panel->AddComponent<platform::Image>();
+    image->size = {2, 2};
+    image->raycastTarget = true;
+    ButtonAt("behindPanel", {-4, -1.2f, -0.6f})->size = {1.0f, 0.3f};
+    const float finger = 0.9f;  // table units
+    struct Case {
+        Vector3 at;
+        const char* hit;  // "" for none
+    } cases[] = {
+        {{-0.3f, 2.4f, 0}, "left"},   // above the picture, within the finger's reach
+        {{-0.3f, 2.5f, 0}, "table"},  // beyond it
+        {{-0.7f, 2, 0}, "left"},
+        {{-0.8f, 2, 0}, "table"},
+        {{-0.05f, 2, 0}, "left"},  // between the two, nearer the left one
+        {{0.05f, 2, 0}, "right"},
+        {{3, 2.5f, 0}, "card"},     // the grown area of "nearCard" over a card
+        {{-4, -1.4f, 0}, "panel"},  // under a window's panel in front
+        {{-4, -0.95f, 0}, "behindPanel"},
+    };
+    for (const Case& c : cases) {
+        const platform::Hit hit = platform::HitTestAt(scene(), *camera, c.at, finger);
+        EXPECT_EQ(hit.object ? hit.object->name() : "", c.hit) << c.at.x << " " << c.at.y;
+    }
+    // Without a finger's reach (a mouse) only the pictures' own areas count.
+    EXPECT_EQ(platform::HitTestAt(scene(), *camera, {-0.3f, 2.4f, 0}).object, table);
+}

@@ -73,6 +73,10 @@ export async function openFirefox({ width = 1280, height = 720 } = {}) {
     async tap(a) {
       await page.mouse.click(a.x, a.y);
     },
+    // Types the text into what has the focus.
+    async type(text) {
+      await page.keyboard.type(text);
+    },
     async close() {
       await browser.close().catch(() => {});
       rmSync(profile, { recursive: true, force: true });
@@ -165,6 +169,12 @@ export async function openWebKit({ width = 1280, height = 720 } = {}) {
     },
     tap(a) {
       return this.mouse.tap(a);
+    },
+    // Types the text into what has the focus.
+    type(text) {
+      const keys = [...text].flatMap((c) => [{ type: "keyDown", value: c }, { type: "keyUp", value: c }]);
+      return call("POST", `${s}/actions`, { actions: [{ type: "key", id: "keys", actions: keys }] })
+        .then(() => call("DELETE", `${s}/actions`));
     },
     async close() {
       await call("DELETE", s).catch(() => {});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in the other two engines (tests/web/engines.mjs): firefox-esr and WebKitGTK's
 // MiniBrowser. In each, one page load plays what a player does first: a setting changed, a
-// numbered deal dealt, a drag and a tap-to-move, Undo, the solver's status, and a reload whose
+// numbered deal typed and dealt, a drag and a tap-to-move, Undo, the solver's status, and a reload whose
 // Continue brings back the same table with the setting kept; in WebKit also a drag by touch
 // where its driver has touch. Chromium plays the same and more in page_test.mjs.
 //   DISPLAY=:n node tests/web/engines_test.mjs SITE_DIR [firefox] [webkit]
@@ -68,8 +68,19 @@ async function play(tab, url) {
   await settle(tab);
   check((await dump(tab)).back === "Back2", `${label}: the card back was not chosen`);
 
-  // The numbered deal, one suit.
+  // The numbered deal, one suit: the number typed in the deal-number box's field.
   await press(tab, "NewGameButton");
+  const field = await tab.waitFor(() => {
+    const f = document.getElementById("deal-number");
+    const r = f.getBoundingClientRect();
+    return r.width > 0 && { mode: f.inputMode, x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  }, null, 10000);
+  if (check(field && field.mode === "numeric", `${label}: no numeric deal-number field (${JSON.stringify(field)})`)) {
+    await tab.tap(field);
+    await tab.type(String(Deal));
+    const shown = await tab.waitFor((d) => window.spiderPatience.textOf("DealNumberText") === d, String(Deal), 5000);
+    check(shown, `${label}: the box shows "${await tab.evaluate(() => window.spiderPatience.textOf("DealNumberText"))}"`);
+  }
   await press(tab, "OneSuitButton");
   await settle(tab);
   const start = await dump(tab);
@@ -92,6 +103,9 @@ async function play(tab, url) {
     await settle(tab);
     const tapped = await dump(tab);
     check(tapped.moves === 2 && landed(tapped, tap), `${label}: the tap-to-move made ${tapped.moves - 1} moves`);
+    // The screen reader's live region says the move.
+    const words = await tab.evaluate(() => window.spiderPatience.said().join(" | "));
+    check(/\S+ from column \d+ onto \S+ in column \d+\./.test(words), `${label}: the move is not said: "${words}"`);
   }
 
   // Undo takes the last move back.
@@ -141,7 +155,7 @@ async function play(tab, url) {
 }
 
 const served = await site(siteDir);
-const url = `${served.url}?deal=${Deal}`;
+const url = served.url;
 const openers = {
   firefox: { open: openFirefox, missing: () => !firefoxPath() && "no firefox-esr" },
   webkit: {

@@ -14,6 +14,7 @@
 #include "game/general.h"
 #include "game/scene/highlights.h"
 #include "game/scene/table_buttons.h"
+#include "game/screen_reader.h"
 #include "game/solver_link.h"
 #include "game/unseen_cards.h"
 #include "game/watch/game_watch.h"
@@ -206,6 +207,7 @@ void Build(platform::Scene& scene) {
     // Last: the coach reads the status and the table as the frame's other steps left them.
     scene.CreateObject("Coach")->AddComponent<Coach>();
     scene.CreateObject("UnseenCards")->AddComponent<UnseenCards>();
+    scene.CreateObject(ScreenReader::ObjectName)->AddComponent<ScreenReader>();
 }
 
 }  // namespace table_scene

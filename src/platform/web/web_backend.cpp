@@ -44,6 +44,27 @@ EM_JS(void, sp_audio_stop, (int channel), {
     if (Module.spiderAudio) Module.spiderAudio.stop(channel);
 });
 
+// --- the screen reader ----------------------------------------------------------------
+
+EM_JS(void, sp_reader_say, (const char* words), {
+    if (Module.spiderPage && Module.spiderPage.say) Module.spiderPage.say(UTF8ToString(words));
+});
+EM_JS(void, sp_reader_columns, (const char* lines), {
+    if (Module.spiderPage && Module.spiderPage.columns)
+        Module.spiderPage.columns(UTF8ToString(lines).split("\n"));
+});
+
+// The words go to the page's live region and the columns to its hidden list (web/page.js).
+class WebReaderOutput : public ReaderOutput {
+  public:
+    void Say(const std::string& words) override { sp_reader_say(words.c_str()); }
+    void ShowColumns(const std::vector<std::string>& lines) override {
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        sp_reader_columns(joined.c_str());
+    }
+};
+
 // The synthesised clips played through Web Audio (web/audio.js): one voice per channel, so
 // that a sound cuts off its own last start and different ones mix, as on the desktop. A clip is
 // synthesised when it is first played, not when the game asks for it at the start: the eight
@@ -240,6 +261,7 @@ void StartPage(const std::function<void(Scene&)>& build) {
     std::string error;
     Files::PrepareDataDirectory("/data", error);
     rt.SetAudio(std::make_unique<WebAudioOutput>());
+    rt.SetReader(std::make_unique<WebReaderOutput>());
     auto banner = std::make_unique<LocalBannerService>();
     P().banner = banner.get();
     rt.SetBanner(std::move(banner));
@@ -328,6 +350,17 @@ EMSCRIPTEN_KEEPALIVE int spider_key(const char* name, int ctrl, int shift, int d
 EMSCRIPTEN_KEEPALIVE void spider_pause(int paused) {
     Runtime& rt = Runtime::Get();
     if ((paused != 0) != rt.applicationPaused()) rt.ApplicationPause(paused != 0);
+}
+
+// The screen is a touch screen (its main pointer is a finger), or no longer is.
+EMSCRIPTEN_KEEPALIVE void spider_touch_screen(int touch) {
+    Runtime::Get().SetTouchScreen(touch != 0);
+}
+
+// The system asks for reduced motion, or no longer does (prefers-reduced-motion): followed by
+// the cards' flights while the player has chosen no animation speed.
+EMSCRIPTEN_KEEPALIVE void spider_reduced_motion(int reduce) {
+    Runtime::Get().animations().SetSystemReducesMotion(reduce != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void spider_quit() {
