@@ -19,7 +19,8 @@ set(spider_game_base_UNITS
   game/game_changes)
 
 # The game object and its commands, the table and its cards, the moves, the undo history, the
-# hints, the counters, the statistics and preferences, the controller and the windows' manager.
+# hints, the counters, the statistics and preferences, the controller and the windows' manager,
+# the demo and the bridge that plays the solver's moves on the table.
 # Its parts still call each other both ways at link time (a move pushes its undo step, relays its
 # columns, refreshes the hints and may win the game), so they are one target.
 set(spider_game_core_LINKS spider_game_base)
@@ -33,10 +34,13 @@ set(spider_game_watch_UNITS game/watch/game_replay game/watch/game_watch)
 set(spider_game_store_LINKS spider_game_watch)
 set(spider_game_store_UNITS save/game_saver)
 
-# What the solver's answers tell the player: the status under the clock, the next move of the
-# win, the cards not yet seen, the deal of the day and the facts kept with a game.
+# The solver link and the way back (the searches on the solver's threads), and what their
+# answers tell the player: the status under the clock, the next move of the win, the cards not
+# yet seen, the deal of the day and the facts kept with a game. The parts below read the link's
+# answer through game/solver_answer and own it through a face of its own (solver_link_state.h).
 set(spider_game_assist_LINKS spider_game_core)
 set(spider_game_assist_UNITS
+  game/solver_link game/win_back
   game/daily_deal game/game_facts game/win_status game/best_move game/unseen_cards)
 
 # The views and the input over the game: the windows' parts, labels, highlights, the table's

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/coach_state: what the coach keeps (its line of advice, the way back's search and budget,
 // the best move's outline, the unseen cards' panel), held by the game object (Coach, WinBack,
-// BestMove and UnseenCards act on it). Includes no game class: the search is made and deleted
-// by win_back.cpp, which knows it.
+// BestMove and UnseenCards act on it). Includes no game class: the search is made by
+// win_back.cpp, which knows it and hands it the deleter that goes with it.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,11 @@
 
 namespace win_back_search {
 struct Back;
+// Set by the part that makes the search, so that the game object, below it, drops it without
+// calling up into it.
 struct BackDeleter {
-    void operator()(Back* back) const;
+    void (*destroy)(Back*) = nullptr;
+    void operator()(Back* back) const { destroy(back); }
 };
 }  // namespace win_back_search
 

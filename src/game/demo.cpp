@@ -8,8 +8,8 @@
 #include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/general.h"
+#include "game/solver_answer.h"
 #include "game/solver_bridge.h"
-#include "game/solver_link.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -46,7 +46,7 @@ bool PlayStep(const solver::Move& step) {
 }  // namespace
 
 bool Demo::Play() {
-    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable)
+    if (General::ChosenGame() <= 0 || solver_answer::Status() != SolverAnswer::Winnable)
         return false;
     if (!DemoRecord::UsedThisGame()) {
         Statistics::BreakGame();
@@ -138,16 +138,16 @@ void Demo::Update() {
         }
         Mine().sinceStep += rt.deltaTime();
         if (Mine().sinceStep < StepSeconds()) return;
-        switch (SolverLink::Status()) {
-            case SolverLink::State::Thinking:
+        switch (solver_answer::Status()) {
+            case SolverAnswer::Thinking:
                 return;  // the answer for this table is on its way
-            case SolverLink::State::Lost:
+            case SolverAnswer::Lost:
                 Stop();
                 return;
-            case SolverLink::State::Winnable:
+            case SolverAnswer::Winnable:
                 break;
         }
-        const std::vector<solver::Move>& solution = SolverLink::Solution();
+        const std::vector<solver::Move>& solution = solver_answer::Solution();
         if (solution.empty()) return;
         Mine().sinceStep = 0;
         const solver::Move step = solution.front();  // the move changes the solution

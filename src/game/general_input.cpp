@@ -7,7 +7,7 @@
 #include "game/cards_move.h"
 #include "game/game.h"
 #include "game/general.h"
-#include "game/solver_link.h"
+#include "game/solver_answer.h"
 #include "game/table_invariants.h"
 #include "hints/hint.h"
 #include "history/history.h"
@@ -89,7 +89,7 @@ void General::Update() {
 bool General::LossIsProved() {
     // The status read here is the one the solver link took this frame, before this step
     // (its component updates first), so it is about the table as it stands.
-    if (SolverLink::Status() != SolverLink::State::Lost) return false;
+    if (solver_answer::Status() != SolverAnswer::Lost) return false;
     // A question over the table (go back that far?) is answered first.
     if (!TableTakesPresses() || CardsMove::SomeCardIsDraging() || WindowsMenager::_ActivePopUp())
         return false;

@@ -111,23 +111,27 @@ struct Link {
         std::chrono::steady_clock::now().time_since_epoch().count() ^ 0x5eed5eedu)};
 };
 
-}  // namespace
-
-namespace solver_link_state {
-struct Holder {
+// The link as the game object holds it, and its answer as the parts below the link read it.
+struct LinkHolder final : solver_link_state::Holder {
     Link link;
-};
-void HolderDeleter::operator()(Holder* holder) const {
-    delete holder;
-}
-}  // namespace solver_link_state
 
-namespace {
+    SolverAnswer Status() const override {
+        return link.table ? link.state : SolverAnswer::Thinking;
+    }
+    const std::vector<solver::Move>& Solution() const override {
+        static const std::vector<solver::Move> none;
+        return Status() == SolverAnswer::Winnable ? link.solution : none;
+    }
+};
+
+LinkHolder& Holder() {
+    auto& holder = Game::Current().solverLink.link;
+    if (!holder) holder = std::make_unique<LinkHolder>();
+    return static_cast<LinkHolder&>(*holder);
+}
 
 Link& L() {
-    auto& holder = Game::Current().solverLink.link;
-    if (!holder) holder.reset(new solver_link_state::Holder);
-    return holder->link;
+    return Holder().link;
 }
 
 // The worker, started on first use; null when the system gives no thread for it.
@@ -415,12 +419,11 @@ bool& SolverLink::IdlePriority() {
 }
 
 SolverLink::State SolverLink::Status() {
-    return L().table ? L().state : State::Thinking;
+    return Holder().Status();
 }
 
 const std::vector<solver::Move>& SolverLink::Solution() {
-    static const std::vector<solver::Move> none;
-    return Status() == State::Winnable ? L().solution : none;
+    return Holder().Solution();
 }
 
 bool SolverLink::Waiting() {

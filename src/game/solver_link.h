@@ -18,16 +18,14 @@
 #include <optional>
 #include <vector>
 
+#include "game/solver_link_state.h"
 #include "platform/component.h"
 #include "solver/position.h"
 
 class SolverLink {
   public:
-    enum class State {
-        Thinking,  // neither known yet, or the budget ran out: nothing is claimed
-        Winnable,  // a solution from the present table was found and replayed
-        Lost,      // proved: no line from the present table wins
-    };
+    // Thinking, Winnable or Lost (game/solver_link_state.h).
+    using State = SolverAnswer;
     // Off: no thread is started and the state stays Thinking (the tests of other parts of the
     // game turn it off, so that no search runs beside them).
     static bool& Enabled();

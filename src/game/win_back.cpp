@@ -63,10 +63,6 @@ struct Back {
     double passSeconds = 0;  // the per-position budget of this pass over the trail
 };
 
-void BackDeleter::operator()(Back* back) const {
-    delete back;
-}
-
 }  // namespace win_back_search
 
 namespace {
@@ -77,7 +73,7 @@ using win_back_search::Entry;
 
 Back& B() {
     auto& back = Game::Current().coach.back;
-    if (!back) back.reset(new Back);
+    if (!back) back = {new Back, {[](Back* made) { delete made; }}};
     return *back;
 }
 

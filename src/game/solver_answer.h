@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// game/solver_answer: the solver link's answer for the table at its last look, for the parts
+// below the link (the demo, the stock's press, the buttons) that only read it. The link itself
+// (game/solver_link) sits above them and gives the same answer as SolverLink::Status().
+#pragma once
+
+#include <vector>
+
+#include "game/solver_link_state.h"
+#include "solver/position.h"
+
+namespace solver_answer {
+// Thinking while no link is made.
+SolverAnswer Status();
+// The win from that table; empty unless Status() is Winnable.
+const std::vector<solver::Move>& Solution();
+}  // namespace solver_answer
