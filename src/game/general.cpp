@@ -31,12 +31,8 @@ std::vector<std::unique_ptr<PlayingCard, PlayingCardDeleter>>& RetiredRecords() 
 
 PlayingCard* General::Own(PlayingCard* card) {
     ++Game::Current().general.recordsMade;
-    OwnedRecords().emplace_back(card);
+    OwnedRecords().emplace_back(card, PlayingCardDeleter{[](PlayingCard* made) { delete made; }});
     return card;
-}
-
-void PlayingCardDeleter::operator()(PlayingCard* card) const {
-    delete card;
 }
 
 void General::RetireRecords() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/general_state: the table's shared state (every card record, the column tops, the
 // selection, the variant in play), held by the game object; General, the controller, carries
-// out the game over it. Includes no game class: a card record is deleted by playing_card.cpp,
-// which knows it.
+// out the game over it. Includes no game class: a card record is made by general.cpp, which
+// knows it and hands it the deleter that goes with it.
 #pragma once
 
 #include <array>
@@ -17,8 +17,11 @@ namespace platform {
 class BannerView;
 }
 
+// Set by the part that makes the record, so that the game object, below it, drops it without
+// calling up into it.
 struct PlayingCardDeleter {
-    void operator()(PlayingCard* card) const;
+    void (*destroy)(PlayingCard*) = nullptr;
+    void operator()(PlayingCard* card) const { destroy(card); }
 };
 
 struct GeneralState {
