@@ -5,8 +5,8 @@
 # names. CMakeLists.txt builds the targets from these lists, each with an include root holding
 # its own headers only; tests/architecture_test.py reads the same lists and checks every include
 # of the game files against them.
-set(SPIDER_GAME_LAYERS spider_game_base spider_game_core spider_game_watch spider_game_store
-  spider_game_assist spider_game)
+set(SPIDER_GAME_LAYERS spider_game_base spider_game_state spider_game_core spider_game_watch
+  spider_game_store spider_game_assist spider_game)
 
 # What the game stands on: the log, the data folder's files, the history's records and their
 # store, and the change list.
@@ -18,13 +18,27 @@ set(spider_game_base_UNITS
   scoring/game_record_writer_jobs scoring/game_record_store_web
   game/game_changes)
 
-# The game object and its commands, the table and its cards, the moves, the undo history, the
-# hints, the counters, the statistics and preferences, the controller and the windows' manager,
-# the demo and the bridge that plays the solver's moves on the table.
-# Its parts still call each other both ways at link time (a move pushes its undo step, relays its
-# columns, refreshes the hints and may win the game), so they are one target.
-set(spider_game_core_LINKS spider_game_base)
-set(spider_game_core_UNITS *)
+# The game object and what it counts and keeps: the counters, statistics, settings and
+# preferences, the deal numbers, the recorder of the history, the windows' manager and the
+# sounds. The game's commands are declared with it and carried out by the core above it.
+set(spider_game_state_LINKS spider_game_base)
+set(spider_game_state_UNITS *)
+
+# The table and its cards, the moves, the undo history and its check, the hints, the controller
+# (its banner too), the game's commands, the demo and the bridge that plays the solver's moves
+# on the table. Its parts still
+# call each other both ways at link time (a move pushes its undo step, relays its columns,
+# refreshes the hints and may win the game, an undo moves the cards back), so they are one target.
+set(spider_game_core_LINKS spider_game_state)
+set(spider_game_core_UNITS
+  ads/banner
+  cards/add_cards cards/card_gather cards/card_moves cards/card_presentation cards/card_repair
+  cards/playing_card cards/stock_deal
+  game/auto_move game/card_presses game/demo game/game_commands game/general game/general_input
+  game/general_lifecycle game/solver_bridge game/table_invariants
+  hints/hint history/history layout/refresh_cards_positions
+  save/card_file save/game_file save/history_check
+  ui/buttons_action_menager)
 
 # The watch of a recorded game: its steps played on the table.
 set(spider_game_watch_LINKS spider_game_core)
