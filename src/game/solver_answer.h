@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // game/solver_answer: the solver link's answer for the table at its last look, for the parts
-// below the link (the demo, the stock's press, the buttons) that only read it. The link itself
-// (game/solver_link) sits above them and gives the same answer as SolverLink::Status().
+// below the link that only read it (the demo, the controller's check of a proved loss, the Show
+// solution button). The link itself (game/solver_link) sits above them; SolverLink::Status()
+// gives the same answer.
 #pragma once
 
 #include <vector>
