@@ -34,8 +34,9 @@ set(spider_game_core_UNITS
   ads/banner
   cards/add_cards cards/card_gather cards/card_moves cards/card_presentation cards/card_repair
   cards/playing_card cards/stock_deal
-  game/auto_move game/card_presses game/demo game/game_commands game/general game/general_input
-  game/general_lifecycle game/solver_bridge game/table_invariants
+  game/controller/auto_move game/controller/card_presses game/controller/general
+  game/controller/general_input game/controller/general_lifecycle game/controller/table_invariants
+  game/demo/demo game/game_commands game/assist/solver_bridge
   hints/hint history/history layout/refresh_cards_positions
   save/card_file save/game_file save/history_check
   ui/buttons_action_menager)
@@ -51,11 +52,13 @@ set(spider_game_store_UNITS save/game_saver)
 # The solver link and the way back (the searches on the solver's threads), and what their
 # answers tell the player: the status under the clock, the next move of the win, the cards not
 # yet seen, the deal of the day and the facts kept with a game. The parts below read the link's
-# answer through game/solver_answer and own it through a face of its own (solver_link_state.h).
+# answer through game/assist/solver_answer and own it through a face of its own
+# (solver_link_state.h).
 set(spider_game_assist_LINKS spider_game_core)
 set(spider_game_assist_UNITS
-  game/solver_link game/win_back
-  game/daily_deal game/game_facts game/win_status game/best_move game/unseen_cards)
+  game/assist/solver_link game/assist/win_back
+  game/deals/daily_deal game/deals/game_facts
+  game/assist/win_status game/assist/best_move game/assist/unseen_cards)
 
 # The views and the input over the game: the windows' parts, labels, highlights, the table's
 # buttons, the window's title, the keys, the coach, and the table scene that makes them all.
@@ -66,5 +69,5 @@ set(spider_game_UNITS
   layout/display_size_label layout/table_looks
   ui/history_window ui/window_focus
   game/scene/highlights game/scene/table_buttons game/scene/window_title game/scene/table_scene
-  game/keyboard_play game/desk_input game/coach
+  game/input/keyboard_play game/input/desk_input game/assist/coach
   testing/state_reset)

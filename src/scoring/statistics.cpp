@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "game/demo_record.h"
+#include "game/demo/demo_record.h"
 #include "game/game.h"
 #include "log/debug.h"
 #include "platform/controls.h"

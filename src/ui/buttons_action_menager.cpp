@@ -2,10 +2,10 @@
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
-#include "game/demo.h"
+#include "game/assist/solver_answer.h"
+#include "game/controller/general.h"
+#include "game/demo/demo.h"
 #include "game/game.h"
-#include "game/general.h"
-#include "game/solver_answer.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
