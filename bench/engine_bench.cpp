@@ -13,7 +13,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
 #include "hints/hint.h"
 #include "history/history.h"

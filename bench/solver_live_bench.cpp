@@ -40,10 +40,10 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/assist/solver_bridge.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
-#include "game/solver_bridge.h"
-#include "game/solver_link.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/files.h"

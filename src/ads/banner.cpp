@@ -3,7 +3,7 @@
 // during play and hidden on the menus.
 #include <exception>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "layout/resize_screen.h"
 #include "log/debug.h"
 #include "platform/runtime.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ads/banner_strip.h"
 
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "platform/banner.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"

@@ -14,7 +14,7 @@
 
 #include "ads/banner_strip.h"
 #include "app/script_player.h"
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
 #include "game/scene/table_scene.h"
 #include "platform/file_writer.h"

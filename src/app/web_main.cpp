@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/script_player.h"
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
 #include "game/scene/table_scene.h"
 #include "platform/camera.h"

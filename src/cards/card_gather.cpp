@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "scoring/points_menager.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"

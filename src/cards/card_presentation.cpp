@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/timings.h"
 #include "log/debug.h"
 #include "platform/runtime.h"

@@ -2,7 +2,7 @@
 // The repair of the columns: rebuilds each column's before links and places from its next
 // links, then lays the column out anew.
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"
 

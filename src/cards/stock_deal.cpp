@@ -3,8 +3,8 @@
 // the next group, one card onto each column, as its undo step.
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"

@@ -4,8 +4,8 @@
 // of reaching into the cards, the stock or the undo history itself.
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "scoring/game_recorder.h"

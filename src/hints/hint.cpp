@@ -9,8 +9,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "scoring/game_recorder.h"
 #include "ui/audio_menager.h"
 

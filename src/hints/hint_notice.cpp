@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hints/hint_notice.h"
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"

@@ -3,8 +3,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "hints/hint.h"
 #include "layout/refresh_cards_positions.h"
 #include "log/debug.h"

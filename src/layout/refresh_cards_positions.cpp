@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "log/debug.h"
 
 RefreshCardsPositions::RefreshCardsPositions(PlayingCard* CurrentCard)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "platform/animations.h"
 #include "platform/controls.h"
 #include "platform/game_object.h"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/text_forms.h"

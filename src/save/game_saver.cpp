@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/game_saver.h"
 
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "game/watch/game_watch.h"
 #include "log/debug.h"
 #include "platform/controls.h"

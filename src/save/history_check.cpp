@@ -7,7 +7,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 
 namespace history_check {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "save/preferences.h"
 
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
 #include "log/debug.h"
 #include "platform/date_time.h"

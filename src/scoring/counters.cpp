@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three counters of the running game.
 #include "game/game.h"
-#include "game/general.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "scoring/counter_limits.h"
@@ -27,7 +26,7 @@ void WriteLabel(const platform::ObjectHandle& label, const std::string& text) {
 // Before any game has been dealt there is nothing to count: the labels stay empty rather than
 // show a score behind the start window.
 bool NothingDealt() {
-    return General::Cards().empty();
+    return Game::Current().general.Cards.empty();
 }
 
 // "1 move", "2 moves": the number with its noun, singular for one.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring/deal_facts.h"
 
-#include "game/deal_grades.h"
+#include "game/deals/deal_grades.h"
 
 namespace {
 bool (*dailyCheck)(int, std::uint32_t) = nullptr;

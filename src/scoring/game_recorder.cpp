@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/deal_number.h"
-#include "game/demo_record.h"
+#include "game/deals/deal_number.h"
+#include "game/deals/game_identity.h"
+#include "game/demo/demo_record.h"
 #include "game/game.h"
-#include "game/game_identity.h"
 #include "log/debug.h"
 #include "platform/controls.h"
 #include "platform/date_time.h"

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "game/demo_record.h"
+#include "game/demo/demo_record.h"
 #include "game/game.h"
 #include "log/debug.h"
 #include "platform/controls.h"
@@ -16,13 +16,13 @@
 #include "scoring/moves_menager.h"
 #include "scoring/time_menager.h"
 
-void StatisticsDeleter::operator()(Statistics* record) const {
-    delete record;
+namespace {
+StatisticsRecordPtr Made(const char* type) {
+    return StatisticsRecordPtr(new Statistics(type), {[](Statistics* made) { delete made; }});
 }
 
-namespace {
 StatisticsRecordPtr& Record(StatisticsRecordPtr& record, const char* type) {
-    if (!record) record.reset(new Statistics(type));
+    if (!record) record = Made(type);
     return record;
 }
 }  // namespace
@@ -70,9 +70,9 @@ Statistics* Statistics::ForGame(int suits) {
 }
 
 void Statistics::Load() {
-    OneSuit() = StatisticsRecordPtr(new Statistics("OneSuit"));
-    TwoSuits() = StatisticsRecordPtr(new Statistics("TwoSuits"));
-    FourSuits() = StatisticsRecordPtr(new Statistics("FourSuits"));
+    OneSuit() = Made("OneSuit");
+    TwoSuits() = Made("TwoSuits");
+    FourSuits() = Made("FourSuits");
     std::string text;
     const data_file::Outcome outcome = data_file::Read(StatisticsPath(), text);
     if (outcome == data_file::Outcome::Unreadable) {
@@ -186,9 +186,9 @@ bool Statistics::Save() {
 }
 
 void Statistics::ResetStatistics() {
-    OneSuit() = StatisticsRecordPtr(new Statistics("OneSuit"));
-    TwoSuits() = StatisticsRecordPtr(new Statistics("TwoSuits"));
-    FourSuits() = StatisticsRecordPtr(new Statistics("FourSuits"));
+    OneSuit() = Made("OneSuit");
+    TwoSuits() = Made("TwoSuits");
+    FourSuits() = Made("FourSuits");
     // The empty records are what the file now holds; reading it back at once would wait for the
     // writer thread (or read the old file before the new one is on disk).
     Save();

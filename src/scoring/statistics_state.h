@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // scoring/statistics_state: the three records of statistics.xml and the records the last won
 // game broke, held by the game object (Statistics reads, counts and writes them). Includes no
-// game class: a record is deleted by statistics.cpp, which knows it.
+// game class: a record is made by statistics.cpp, which knows it and hands it the deleter that
+// goes with it.
 #pragma once
 
 #include <memory>
@@ -9,8 +10,11 @@
 #include "save/data_file.h"
 
 class Statistics;
+// Set by the part that makes the record, so that the game object, below it, drops it without
+// calling up into it.
 struct StatisticsDeleter {
-    void operator()(Statistics* record) const;
+    void (*destroy)(Statistics*) = nullptr;
+    void operator()(Statistics* record) const { destroy(record); }
 };
 using StatisticsRecordPtr = std::unique_ptr<Statistics, StatisticsDeleter>;
 

@@ -2,10 +2,10 @@
 #include "ui/buttons_action_menager.h"
 
 #include "cards/playing_card.h"
-#include "game/demo.h"
+#include "game/assist/solver_answer.h"
+#include "game/controller/general.h"
+#include "game/demo/demo.h"
 #include "game/game.h"
-#include "game/general.h"
-#include "game/solver_link.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "layout/refresh_cards_positions.h"
@@ -275,7 +275,7 @@ void ButtonsActionMenager::CloseHelp() {
 
 void ButtonsActionMenager::ShowSolution() {
     // Pressable only while a solution is known; the pause window is left as Continue leaves it.
-    if (General::ChosenGame() <= 0 || SolverLink::Status() != SolverLink::State::Winnable) return;
+    if (General::ChosenGame() <= 0 || solver_answer::Status() != SolverAnswer::Winnable) return;
     AudioMenager::Buttons();
     WindowsMenager::CloseActiveWindow();
     TimeMenager::ResumeTimer();

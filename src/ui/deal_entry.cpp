@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/deal_entry.h"
 
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
 #include "platform/controls.h"
 #include "platform/keys.h"

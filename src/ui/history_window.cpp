@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
 #include "game/watch/game_watch.h"
 #include "log/debug.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/demo_state.h"
+#include "game/demo/demo_state.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "save/preferences.h"

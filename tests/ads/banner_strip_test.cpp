@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "platform/banner.h"
 #include "platform/game_object.h"
 #include "support/game_fixture.h"

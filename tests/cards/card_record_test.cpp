@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "log/debug.h"
 #include "platform/console.h"
 #include "support/game_fixture.h"

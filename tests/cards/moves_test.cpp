@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"

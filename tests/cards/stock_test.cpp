@@ -6,7 +6,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "platform/runtime.h"
 #include "scoring/moves_menager.h"

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
 #include "game/scene/table_scene.h"
-#include "game/table_invariants.h"
 #include "history/history.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"

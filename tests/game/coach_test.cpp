@@ -2,7 +2,7 @@
 // The coach without its search thread: the grades of the shipped deals and the grade choice,
 // the deal of the day (its number for fixed dates, a date change while playing, the streak),
 // the preferences it keeps, the unseen cards on a crafted table, and the best move's outline.
-#include "game/coach.h"
+#include "game/assist/coach.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/best_move.h"
-#include "game/daily_deal.h"
-#include "game/deal_grades.h"
-#include "game/deal_number.h"
-#include "game/game_facts.h"
-#include "game/general.h"
-#include "game/unseen_cards.h"
-#include "game/win_status.h"
+#include "game/assist/best_move.h"
+#include "game/assist/unseen_cards.h"
+#include "game/assist/win_status.h"
+#include "game/controller/general.h"
+#include "game/deals/daily_deal.h"
+#include "game/deals/deal_grades.h"
+#include "game/deals/deal_number.h"
+#include "game/deals/game_facts.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/date_time.h"

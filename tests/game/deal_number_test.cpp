@@ -2,7 +2,7 @@
 // Deal numbers: a number deals the same table whatever came before, seeded runs deal what they
 // always dealt, the number travels with the saved game and the window title, and the variant
 // choice window takes a typed number.
-#include "game/deal_number.h"
+#include "game/deals/deal_number.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <iterator>
 
 #include "cards/playing_card.h"
-#include "game/demo.h"
-#include "game/demo_record.h"
+#include "game/assist/solver_bridge.h"
+#include "game/controller/general.h"
+#include "game/deals/winnable_deals.h"
+#include "game/demo/demo.h"
+#include "game/demo/demo_record.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "game/scene/window_title.h"
-#include "game/solver_bridge.h"
-#include "game/winnable_deals.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

@@ -8,9 +8,9 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/auto_move.h"
-#include "game/general.h"
-#include "game/keyboard_play.h"
+#include "game/controller/auto_move.h"
+#include "game/controller/general.h"
+#include "game/input/keyboard_play.h"
 #include "game/scene/highlights.h"
 #include "hints/hint.h"
 #include "platform/keys.h"

@@ -11,8 +11,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
+#include "game/controller/general.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "history/history.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/runtime.h"
 #include "support/game_fixture.h"

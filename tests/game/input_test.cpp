@@ -5,8 +5,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/general.h"
+#include "game/controller/cards_move.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "log/debug.h"
 #include "platform/console.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/table_words.h"
+#include "game/scene/table_words.h"
 #include "platform/reader.h"
 #include "platform/runtime.h"
 #include "support/game_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/general.h"
-#include "game/keyboard_play.h"
+#include "game/controller/cards_move.h"
+#include "game/controller/general.h"
+#include "game/input/keyboard_play.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "support/game_fixture.h"

@@ -2,7 +2,7 @@
 // The status under the clock and the demo on the headless runtime: the status follows the
 // table, is hidden by its setting, says "Cannot be won" only when proved; the demo plays to
 // the win, stops on a press or key, and counts the game as given up once.
-#include "game/win_status.h"
+#include "game/assist/win_status.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <thread>
 
 #include "cards/playing_card.h"
-#include "game/best_move.h"
-#include "game/coach.h"
-#include "game/deal_number.h"
-#include "game/demo.h"
-#include "game/demo_record.h"
-#include "game/general.h"
-#include "game/solver_bridge.h"
-#include "game/solver_link.h"
+#include "game/assist/best_move.h"
+#include "game/assist/coach.h"
+#include "game/assist/solver_bridge.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
+#include "game/demo/demo.h"
+#include "game/demo/demo_record.h"
 #include "game/timings.h"
 #include "hints/hint.h"
 #include "history/history.h"

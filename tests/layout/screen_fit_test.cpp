@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "layout/display_size_label.h"
 #include "layout/resize_screen.h"
 #include "platform/camera.h"

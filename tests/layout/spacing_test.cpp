@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "layout/refresh_cards_positions.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"

@@ -12,7 +12,7 @@
 
 #include "ads/banner_strip.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/camera.h"
 #include "platform/controls.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "platform/camera.h"
 #include "platform/controls.h"
 #include "platform/game_object.h"

@@ -17,8 +17,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
-#include "game/table_invariants.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
 #include "history/history.h"
 #include "platform/controls.h"
 #include "platform/file_writer.h"

@@ -11,9 +11,9 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
 #include "game/scene/table_scene.h"
-#include "game/table_invariants.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/files.h"

@@ -8,10 +8,10 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
 #include "game/scene/table_scene.h"
-#include "game/solver_link.h"
-#include "game/table_invariants.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "log/debug.h"

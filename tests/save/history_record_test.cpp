@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "cards/playing_card.h"
-#include "game/deal_number.h"
-#include "game/general.h"
-#include "game/solver_bridge.h"
-#include "game/table_invariants.h"
+#include "game/assist/solver_bridge.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
+#include "game/deals/deal_number.h"
 #include "history/history.h"
 #include "log/debug.h"
 #include "platform/console.h"

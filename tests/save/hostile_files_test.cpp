@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
-#include "game/table_invariants.h"
+#include "game/controller/general.h"
+#include "game/controller/table_invariants.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/runtime.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "cards/playing_card.h"
-#include "game/deal_number.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
 #include "hints/hint.h"
 #include "platform/file_writer.h"
 #include "platform/runtime.h"

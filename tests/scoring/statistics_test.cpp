@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/runtime.h"

@@ -11,7 +11,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
 #include "platform/files.h"
 #include "platform/runtime.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
 #include "layout/resize_screen.h"
 #include "platform/files.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
 #include "layout/table_looks.h"
 #include "platform/camera.h"

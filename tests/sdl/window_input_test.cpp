@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/general.h"
+#include "game/controller/cards_move.h"
+#include "game/controller/general.h"
 #include "platform/camera.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"

@@ -9,8 +9,8 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
-#include "game/solver_bridge.h"
+#include "game/assist/solver_bridge.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/random.h"
 #include "solver/deal.h"

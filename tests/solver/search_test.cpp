@@ -3,7 +3,7 @@
 // shortening keeps a win and cuts what is undone.
 #include <gtest/gtest.h>
 
-#include "game/solver_bridge.h"
+#include "game/assist/solver_bridge.h"
 #include "platform/random.h"
 #include "solver/deal.h"
 #include "solver/finder.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "game/solver_bridge.h"
+#include "game/assist/solver_bridge.h"
 #include "platform/random.h"
 #include "solver/deal.h"
 #include "support/game_fixture.h"

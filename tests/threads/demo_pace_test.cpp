@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "game/deal_number.h"
-#include "game/demo.h"
-#include "game/general.h"
-#include "game/solver_link.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
+#include "game/demo/demo.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "save/data_file.h"

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "cards/playing_card.h"
-#include "game/cards_move.h"
-#include "game/general.h"
-#include "game/solver_link.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/cards_move.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/runtime.h"

@@ -2,7 +2,7 @@
 // The coach with the solver's threads: back to where the game could be won on crafted one-suit
 // tables whose answer is known (a move that loses the game, a deal that loses it), the counters
 // after going back, Redo after it, the budget running out; and the best move followed to a win.
-#include "game/win_back.h"
+#include "game/assist/win_back.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/best_move.h"
-#include "game/coach.h"
-#include "game/deal_number.h"
+#include "game/assist/best_move.h"
+#include "game/assist/coach.h"
+#include "game/assist/solver_bridge.h"
+#include "game/assist/solver_link.h"
+#include "game/assist/win_status.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
 #include "game/game.h"
-#include "game/general.h"
-#include "game/solver_bridge.h"
-#include "game/solver_link.h"
-#include "game/win_status.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "platform/controls.h"

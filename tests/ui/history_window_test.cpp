@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "cards/playing_card.h"
-#include "game/deal_number.h"
-#include "game/general.h"
+#include "game/assist/solver_bridge.h"
+#include "game/assist/solver_link.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
 #include "game/scene/window_title.h"
-#include "game/solver_bridge.h"
-#include "game/solver_link.h"
 #include "game/watch/game_watch.h"
 #include "hints/hint.h"
 #include "platform/controls.h"

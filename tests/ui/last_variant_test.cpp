@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/deal_number.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"

@@ -5,7 +5,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "game/scene/table_scene.h"
 #include "layout/resize_screen.h"
 #include "platform/controls.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/camera.h"
 #include "platform/controls.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cards/playing_card.h"
-#include "game/demo.h"
-#include "game/demo_record.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/demo/demo.h"
+#include "game/demo/demo_record.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 #include "support/game_fixture.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"

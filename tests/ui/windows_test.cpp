@@ -6,7 +6,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "platform/controls.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/scene/table_buttons.h"
 
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "history/history.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"

@@ -4,7 +4,7 @@
 // table surface, sound, the score, moves and clock labels).
 #pragma once
 
-#include "game/card_size.h"  // table_scene::CardWidth, CardHeight: the card size in table units
+#include "game/controller/card_size.h"  // table_scene::CardWidth, CardHeight: the card size in table units
 
 namespace platform {
 class Scene;

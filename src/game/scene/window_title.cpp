@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/scene/window_title.h"
 
-#include "game/deal_number.h"
-#include "game/general.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
 #include "game/watch/game_watch.h"
 #include "ui/windows_menager.h"
 

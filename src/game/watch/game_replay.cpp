@@ -5,7 +5,7 @@
 
 #include "cards/add_cards.h"
 #include "cards/playing_card.h"
-#include "game/general.h"
+#include "game/controller/general.h"
 #include "hints/hint.h"
 #include "history/history.h"
 #include "ui/audio_menager.h"

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "cards/playing_card.h"
-#include "game/deal_number.h"
-#include "game/demo.h"
+#include "game/controller/general.h"
+#include "game/deals/deal_number.h"
+#include "game/demo/demo.h"
 #include "game/game.h"
-#include "game/general.h"
 #include "game/watch/game_replay.h"
 #include "hints/hint.h"
 #include "log/debug.h"

@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-// game/demo_record_state: whether the demo has played in the game on the table (DemoRecord).
-// Includes no game class.
-#pragma once
-
-struct DemoRecordState {
-    bool UsedThisGame = false;  // false: the player alone played the game on the table
-};
