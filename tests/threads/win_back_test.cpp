@@ -91,6 +91,18 @@ class WinBackTest : public GameTest {
         ASSERT_TRUE(table.has_value());
         ASSERT_EQ(*table, expected) << table->Text();
     }
+    // The crafted table's losing move played with the status switched off, so that nothing is
+    // known of the table before it (nor of the one after); returns the table before.
+    solver::Position PlayTheLosingMoveUnanswered() {
+        SolverLink::Enabled() = false;
+        Arrange(MoveLoses);
+        backend->Step();
+        const solver::Position before = *solver_bridge::PositionFromTable();
+        EXPECT_TRUE(solver_bridge::PlayMove({3, 5}));
+        backend->Settle();
+        SolverLink::Enabled() = true;
+        return before;
+    }
     void Key(platform::Key key, bool ctrl = false) {
         platform::Runtime::Get().QueueKeyDown({key, ctrl, false});
         backend->Step();
@@ -193,12 +205,7 @@ TEST_F(WinBackTest, aDealThatLoses_isNamedAsTheDeal_theStockOutlined) {
 }
 
 TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsThread) {
-    SolverLink::Enabled() = false;  // nothing is known of the table before the losing move
-    Arrange(MoveLoses);
-    backend->Step();
-    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
-    backend->Settle();
-    SolverLink::Enabled() = true;
+    PlayTheLosingMoveUnanswered();
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
@@ -208,13 +215,7 @@ TEST_F(WinBackTest, positionsTheLiveStatusNeverAnswered_areSearchedOnTheCoachsTh
 }
 
 TEST_F(WinBackTest, aPositionTheStatusAnsweredAfterItWasLeft_isNotSearchedAgain) {
-    SolverLink::Enabled() = false;  // the status says nothing while the table stands
-    Arrange(MoveLoses);
-    backend->Step();
-    const solver::Position before = *solver_bridge::PositionFromTable();
-    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
-    backend->Settle();
-    SolverLink::Enabled() = true;
+    const solver::Position before = PlayTheLosingMoveUnanswered();
     // Its answer comes after the player moved on, as a search of a left table ends.
     solver::WorkerSettings settings;
     settings.idlePriority = false;
@@ -230,12 +231,7 @@ TEST_F(WinBackTest, aPositionTheStatusAnsweredAfterItWasLeft_isNotSearchedAgain)
 }
 
 TEST_F(WinBackTest, aPositionTheWayBackSearched_isNeverSearchedAgain_byItOrByTheStatus) {
-    SolverLink::Enabled() = false;
-    Arrange(MoveLoses);
-    backend->Step();
-    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
-    backend->Settle();
-    SolverLink::Enabled() = true;
+    PlayTheLosingMoveUnanswered();
     ASSERT_TRUE(Think());
     ASSERT_TRUE(StepUntil(Answered));
     ASSERT_EQ(WinBack::FoundDepth(), 0);
@@ -260,12 +256,7 @@ TEST_F(WinBackTest, aPositionTheWayBackSearched_isNeverSearchedAgain_byItOrByThe
 }
 
 TEST_F(WinBackTest, theTableGoneBackTo_saysCanBeWonAtOnce_fromTheCoachsOwnSearch) {
-    SolverLink::Enabled() = false;  // the status never answered for the table gone back to
-    Arrange(MoveLoses);
-    backend->Step();
-    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
-    backend->Settle();
-    SolverLink::Enabled() = true;
+    PlayTheLosingMoveUnanswered();  // the status never answered for the table gone back to
     ASSERT_TRUE(Think());
     ASSERT_EQ(WinStatus::Text(), "Cannot be won");
     ASSERT_TRUE(StepUntil(Answered));
@@ -347,13 +338,8 @@ TEST_F(WinBackTest, goingBackFarther_asksFirst_NoStays_YesGoesBack) {
 }
 
 TEST_F(WinBackTest, theBudgetRunningOut_saysSo_andLeavesTheTable) {
-    SolverLink::Enabled() = false;
-    Arrange(MoveLoses);
-    backend->Step();
-    ASSERT_TRUE(solver_bridge::PlayMove({3, 5}));
-    backend->Settle();
+    PlayTheLosingMoveUnanswered();
     WinBack::Limits().totalSeconds = 0;  // no time at all for the earlier positions
-    SolverLink::Enabled() = true;
     ASSERT_TRUE(Think());
     ASSERT_EQ(SolverLink::Status(), SolverLink::State::Lost);
     ASSERT_TRUE(StepUntil(Answered));
