@@ -266,8 +266,10 @@ TEST(TableBackgrounds, aPartDrawnAlone_isThatPartOfTheWhole) {
 // The bands above and below it, the rims beside it and a strip of it, each drawn alone, are
 // those parts of the whole picture.
 TEST(PanelLooks, theInside_isOpaqueAndOfOneColourAlongEachRow_andItsRimsDrawAlone) {
-    for (const auto& [w, h] :
+    for (const auto& size :
          {std::pair{1740, 990}, std::pair{1160, 660}, std::pair{603, 341}, std::pair{97, 55}}) {
+        const int w = size.first;  // plain names, as a lambda below takes them
+        const int h = size.second;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         looks::Bitmap whole;
         ASSERT_TRUE(looks::DrawSprite("panel", w, h, whole));

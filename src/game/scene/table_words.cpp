@@ -37,6 +37,7 @@ void SayMove(const Position& before, const solver::Move& m, const Position::Chan
 // The suits that `after` has removed beyond `before`, named.
 void SayCompleted(const Position& before, const Position& after, std::vector<std::string>& out) {
     std::vector<int> had;
+    had.reserve(static_cast<std::size_t>(before.RemovedCount()));
     for (int i = 0; i < before.RemovedCount(); ++i) had.push_back(before.RemovedSuit(i));
     for (int i = 0; i < after.RemovedCount(); ++i) {
         const int suit = after.RemovedSuit(i);
