@@ -71,6 +71,15 @@ SDL_Rect OpaqueBody(const looks::Bitmap& bitmap) {
     return OpaqueBody(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width * 4);
 }
 
+// The four strips of a w x h picture around its body b: the band above, the rims left and
+// right of it, the band below.
+void RimsAround(int w, int h, const SDL_Rect& b, SDL_Rect (&rims)[4]) {
+    rims[0] = {0, 0, w, b.y};
+    rims[1] = {0, b.y, b.x, b.h};
+    rims[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
+    rims[3] = {0, b.y + b.h, w, h - b.y - b.h};
+}
+
 // The side of the tile kept for a picture of one colour.
 constexpr int kTileSize = 128;
 
@@ -306,10 +315,7 @@ void SceneRenderer::MakeTextures(Entry& entry, looks::Bitmap& bitmap, bool whole
         }
     }
     if (!split || !entry.bodyTexture) return;
-    entry.rimRects[0] = {0, 0, w, b.y};
-    entry.rimRects[1] = {0, b.y, b.x, b.h};
-    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
-    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    RimsAround(w, h, b, entry.rimRects);
     for (int i = 0; i < 4; ++i) {
         const SDL_Rect& r = entry.rimRects[i];
         if (r.w <= 0 || r.h <= 0) continue;
@@ -794,10 +800,7 @@ const SceneRenderer::Entry* SceneRenderer::CachedRowUniform(const DisplayItem& d
     entry.bodyTexture = strip;
     entry.strip = true;
     entry.usedInFrame = frame_;
-    entry.rimRects[0] = {0, 0, w, in.y};
-    entry.rimRects[1] = {0, in.y, in.x, in.height};
-    entry.rimRects[2] = {in.x + in.width, in.y, w - in.x - in.width, in.height};
-    entry.rimRects[3] = {0, in.y + in.height, w, h - in.y - in.height};
+    RimsAround(w, h, entry.body, entry.rimRects);
     // The rims, each drawn alone and divided back to straight alpha.
     looks::Bitmap rim;
     for (int i = 0; i < 4; ++i) {
@@ -842,10 +845,7 @@ const SceneRenderer::Entry* SceneRenderer::CachedLarge(const DisplayItem& d) {
     entry.body = b;
     entry.bodyIsWhole = true;
     entry.usedInFrame = frame_;
-    entry.rimRects[0] = {0, 0, w, b.y};
-    entry.rimRects[1] = {0, b.y, b.x, b.h};
-    entry.rimRects[2] = {b.x + b.w, b.y, w - b.x - b.w, b.h};
-    entry.rimRects[3] = {0, b.y + b.h, w, h - b.y - b.h};
+    RimsAround(w, h, b, entry.rimRects);
     // The strips around the body, divided back to straight alpha, each a texture of its own.
     looks::Bitmap strip;
     for (int i = 0; i < 4; ++i) {
