@@ -60,17 +60,35 @@
 
 namespace {
 
+// The game on the headless runtime for the life of this object: its files in a fresh folder
+// of the system's temporary one, the table scene loaded and its start window closed; the
+// game, the runtime and the folder are gone with it.
+struct HeadlessTable {
+    explicit HeadlessTable(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir);
+        testing_support::ResetProcessState();
+        platform::Files::SetPersistentDataPath(dir.string());
+        backend = std::make_unique<platform::headless::HeadlessBackend>();
+        platform::Runtime::Get().LoadScene(table_scene::Build);
+        backend->Step();
+        WindowsMenager::CloseActiveWindow();
+    }
+    ~HeadlessTable() {
+        backend.reset();
+        testing_support::ResetProcessState();
+        std::filesystem::remove_all(dir);
+    }
+    HeadlessTable(const HeadlessTable&) = delete;
+    HeadlessTable& operator=(const HeadlessTable&) = delete;
+
+    std::filesystem::path dir;
+    std::unique_ptr<platform::headless::HeadlessBackend> backend;
+};
+
 // Every 8th position of `games` self-played games of a variant.
 std::vector<solver::Position> MidGamePositions(int suits, int games) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("spider-solver-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    testing_support::ResetProcessState();
-    platform::Files::SetPersistentDataPath(dir.string());
-    auto backend = std::make_unique<platform::headless::HeadlessBackend>();
-    platform::Runtime::Get().LoadScene(table_scene::Build);
-    backend->Step();
-    WindowsMenager::CloseActiveWindow();
+    const HeadlessTable table("spider-solver-bench");
     std::vector<solver::Position> positions;
     for (int g = 0; g < games; ++g) {
         platform::Random::Seed(static_cast<std::uint64_t>(1000 + g));
@@ -83,9 +101,6 @@ std::vector<solver::Position> MidGamePositions(int suits, int games) {
         }
         platform::Runtime::Get().animations().StopAll();
     }
-    backend.reset();
-    testing_support::ResetProcessState();
-    std::filesystem::remove_all(dir);
     return positions;
 }
 
@@ -193,15 +208,7 @@ void PlayerBench(double seconds) {
 
 // The positions of `games` four-suit games played by the policy, each game's from its deal.
 std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("spider-play-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    testing_support::ResetProcessState();
-    platform::Files::SetPersistentDataPath(dir.string());
-    auto backend = std::make_unique<platform::headless::HeadlessBackend>();
-    platform::Runtime::Get().LoadScene(table_scene::Build);
-    backend->Step();
-    WindowsMenager::CloseActiveWindow();
+    const HeadlessTable table("spider-play-bench");
     std::vector<std::vector<solver::Position>> played;
     for (int g = 0; g < games; ++g) {
         platform::Random::Seed(static_cast<std::uint64_t>(1 + g));
@@ -215,9 +222,6 @@ std::vector<std::vector<solver::Position>> PlayedGames(int suits, int games) {
         }
         platform::Runtime::Get().animations().StopAll();
     }
-    backend.reset();
-    testing_support::ResetProcessState();
-    std::filesystem::remove_all(dir);
     return played;
 }
 
