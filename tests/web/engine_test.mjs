@@ -8,6 +8,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { check, failed } from "./checks.mjs";
 
 const [native, nodeProgram] = process.argv.slice(2);
 if (!native || !nodeProgram) {
@@ -110,13 +111,6 @@ function isDatabase(path) {
   return existsSync(path) && readFileSync(path).subarray(0, 16).toString("latin1") === "SQLite format 3\0";
 }
 
-let failures = 0;
-function check(condition, message) {
-  if (!condition) {
-    failures += 1;
-    console.error("FAIL: " + message);
-  }
-}
 
 for (const c of cases) {
   const folders = { native: mkdtempSync(join(tmpdir(), "spider-native-")), web: mkdtempSync(join(tmpdir(), "spider-web-")) };
@@ -186,8 +180,8 @@ for (const c of cases) {
   }
 }
 
-if (failures) {
-  console.error(`${failures} failure(s)`);
+if (failed()) {
+  console.error(`${failed()} failure(s)`);
   process.exit(1);
 }
 console.log("engine under node: same dumps and files as the desktop program");

@@ -7,6 +7,7 @@
 //   DISPLAY=:n node tests/web/engines_test.mjs SITE_DIR [firefox] [webkit]
 import { firefoxPath, miniBrowserPath, openFirefox, openWebKit } from "./engines.mjs";
 import { site } from "./browser.mjs";
+import { check, failed } from "./checks.mjs";
 
 const [siteDir, ...asked] = process.argv.slice(2);
 if (!siteDir) {
@@ -15,14 +16,6 @@ if (!siteDir) {
 }
 const engines = asked.length ? asked : ["firefox", "webkit"];
 const Deal = 4242;
-let failures = 0;
-function check(condition, message) {
-  if (!condition) {
-    failures += 1;
-    console.error("FAIL: " + message);
-  }
-  return condition;
-}
 
 // --- in the page ---------------------------------------------------------------------------
 const dump = (tab) => tab.evaluate(() => window.spiderPatience.dump());
@@ -182,8 +175,8 @@ for (const engine of engines) {
   console.log(`${tab ? tab.name : engine}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
 }
 await served.close();
-if (failures) {
-  console.error(`${failures} failure(s)`);
+if (failed()) {
+  console.error(`${failed()} failure(s)`);
   process.exit(1);
 }
 console.log(`page in ${engines.join(" and ")}: ok`);

@@ -4,19 +4,12 @@
 // aside, a game played after it is recorded, and both are there after a reload.
 //   node tests/web/history_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
+import { check, failed } from "./checks.mjs";
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
   console.error("usage: history_test.mjs SITE_DIR");
   process.exit(2);
-}
-let failures = 0;
-function check(condition, message) {
-  if (!condition) {
-    failures += 1;
-    console.error("FAIL: " + message);
-  }
-  return condition;
 }
 
 // Three games as the earlier version wrote them, and one it did not write (no id): left out.
@@ -115,8 +108,8 @@ try {
   await browser.close();
   await served.close();
 }
-if (failures) {
-  console.error(`${failures} failure(s)`);
+if (failed()) {
+  console.error(`${failed()} failure(s)`);
   process.exit(1);
 }
 console.log("page: the history carried over from history.xml into SQLite, recorded after, kept after a reload");

@@ -13,6 +13,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join } from "node:path";
 import { launch, site } from "./browser.mjs";
+import { check, failed } from "./checks.mjs";
 
 const [siteDir, native] = process.argv.slice(2);
 if (!siteDir || !native) {
@@ -20,14 +21,6 @@ if (!siteDir || !native) {
   process.exit(2);
 }
 const Deal = 4242;
-let failures = 0;
-function check(condition, message) {
-  if (!condition) {
-    failures += 1;
-    console.error("FAIL: " + message);
-  }
-  return condition;
-}
 
 // --- the desktop program on the same deal and moves ---------------------------------------
 function nativeDumps(lines) {
@@ -529,8 +522,8 @@ for (const c of cases.filter((c) => !process.env.SPIDER_ONLY || c.name.includes(
   console.log(`${c.name}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
 }
 await served.close();
-if (failures) {
-  console.error(`${failures} failure(s)`);
+if (failed()) {
+  console.error(`${failed()} failure(s)`);
   process.exit(1);
 }
 console.log("page in chromium: ok");

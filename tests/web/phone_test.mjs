@@ -9,6 +9,7 @@
 // up to its neighbour's area.
 //   node tests/web/phone_test.mjs SITE_DIR
 import { launch, site } from "./browser.mjs";
+import { check, failed } from "./checks.mjs";
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -21,14 +22,6 @@ const Phones = [[844, 390], [932, 430], [740, 360]];
 const Insets = { top: 0, right: 47, bottom: 21, left: 47 };
 // The smallest phone asks for reduced motion: the cards then fly not at all.
 const Reduced = [740, 360];
-let failures = 0;
-function check(condition, message) {
-  if (!condition) {
-    failures += 1;
-    console.error("FAIL: " + message);
-  }
-  return condition;
-}
 
 const dump = (page) => page.evaluate(() => window.spiderPatience.dump());
 const spoken = (page) => page.evaluate(() => window.spiderPatience.spoken());
@@ -225,8 +218,8 @@ for (const [width, height] of Phones) {
   console.log(`phone ${width}×${height}: ${((Date.now() - t0) / 1000).toFixed(1)} s`);
 }
 await served.close();
-if (failures) {
-  console.error(`${failures} failure(s)`);
+if (failed()) {
+  console.error(`${failed()} failure(s)`);
   process.exit(1);
 }
 console.log("page on phones: ok");
